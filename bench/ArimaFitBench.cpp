@@ -38,7 +38,8 @@ std::vector<double> airlineSeries(std::size_t n) {
   std::vector<double> w(n, 0.0);
   for (std::size_t t = 0; t < n; ++t) {
     e[t] = noise.normal();
-    w[t] = e[t] + (t >= 1 ? 0.5 * w[t - 1] - 0.3 * e[t - 1] : 0.0) + (t >= 12 ? -0.6 * e[t - 12] : 0.0);
+    w[t] = e[t] + (t >= 1 ? 0.5 * w[t - 1] - 0.3 * e[t - 1] : 0.0) +
+           (t >= 12 ? -0.6 * e[t - 12] : 0.0);
   }
   std::vector<double> seasonal(n);
   for (std::size_t t = 0; t < n; ++t) seasonal[t] = w[t] + (t >= 12 ? seasonal[t - 12] : 0.0);
@@ -54,7 +55,8 @@ void BM_SeasonalArimaFit(benchmark::State& state) {
     const Vexaro::TimeSeries::ArimaFit fit = Vexaro::TimeSeries::fitSeasonalArima(y, orders, 100);
     benchmark::DoNotOptimize(fit.logLikelihood);
   }
-  state.counters["fits"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fits"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SeasonalArimaFit)->Arg(10000)->Unit(benchmark::kMillisecond);
 

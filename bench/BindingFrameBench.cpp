@@ -19,7 +19,8 @@ constexpr std::int32_t kFrameCols = 20;
 const Vexaro::DataFrame& benchFrame() {
   static const Vexaro::DataFrame frame = [] {
     Vexaro::DataFrame built;
-    for (std::int32_t col = 0; col < kFrameCols; ++col) built.append(Vexaro::Vector(kFrameRows, col + 0.5));
+    for (std::int32_t col = 0; col < kFrameCols; ++col)
+      built.append(Vexaro::Vector(kFrameRows, col + 0.5));
     return built;
   }();
   return frame;

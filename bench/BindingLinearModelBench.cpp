@@ -35,7 +35,8 @@ const PredictData& predictData() {
       made.X.append(Vexaro::DataFrameColumn(L"x" + std::to_wstring(col), column));
     }
     made.model = std::make_unique<Vexaro::Regression::LinearModel::Model>(
-        Vexaro::Regression::LinearModel::Estimator().fit(made.X, Vexaro::DataFrameColumn(L"y", target)));
+        Vexaro::Regression::LinearModel::Estimator().fit(made.X,
+                                                         Vexaro::DataFrameColumn(L"y", target)));
     return made;
   }();
   return data;
@@ -44,7 +45,8 @@ const PredictData& predictData() {
 void BM_LinearModelPredictExport(benchmark::State& state) {
   const PredictData& data = predictData();
   for (auto _ : state) {
-    Vexaro::DataFrame* predicted = CSharp_Vexaro_Regression_LinearModel_Model_predict(data.model.get(), &data.X);
+    Vexaro::DataFrame* predicted =
+        CSharp_Vexaro_Regression_LinearModel_Model_predict(data.model.get(), &data.X);
     benchmark::DoNotOptimize(predicted);
     delete predicted;
   }

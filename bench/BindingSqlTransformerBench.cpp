@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kRows = 1000000;
 constexpr const char* kQuery =
-    "SELECT region, count(*) AS n, avg(price) AS meanPrice, sum(weight) AS totalWeight FROM t WHERE id % 3 <> 0 "
+    "SELECT region, count(*) AS n, avg(price) AS meanPrice, sum(weight) AS totalWeight FROM t "
+    "WHERE id % 3 <> 0 "
     "GROUP BY region ORDER BY region";
 
 // The rows as a frame named "t" and as a CSV file, made once per run; the
@@ -40,16 +41,19 @@ class Rows {
       prices.push_back(real(random));
       weights.push_back(real(random) / 7);
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "sql-transformer-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sql-transformer-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) {
       directory_ = pattern;
       std::ofstream out(directory_ / "t.csv", std::ios::binary);
       out << "id,region,price,weight\n";
       char line[128];
       for (int row = 0; row < kRows; ++row) {
-        const std::string region(names[static_cast<std::size_t>(row)].begin(), names[static_cast<std::size_t>(row)].end());
+        const std::string region(names[static_cast<std::size_t>(row)].begin(),
+                                 names[static_cast<std::size_t>(row)].end());
         out.write(line, std::snprintf(line, sizeof line, "%d,%s,%.17g,%.17g\n", row, region.c_str(),
-                                      prices[static_cast<std::size_t>(row)], weights[static_cast<std::size_t>(row)]));
+                                      prices[static_cast<std::size_t>(row)],
+                                      weights[static_cast<std::size_t>(row)]));
       }
     }
     Vexaro::DataFrame frame;
@@ -84,7 +88,8 @@ void BM_SqlTransformerExport(benchmark::State& state) {
   const Vexaro::WString text(std::wstring(query.begin(), query.end()));
   CSharp_Vexaro_SQLTransformer_setQuery(transformer, &text);
   for (auto _ : state) {
-    std::unique_ptr<Vexaro::DataFrame> result(CSharp_Vexaro_SQLTransformer_transform__SWIG_1(transformer, &frames));
+    std::unique_ptr<Vexaro::DataFrame> result(
+        CSharp_Vexaro_SQLTransformer_transform__SWIG_1(transformer, &frames));
     if (!result || result->getNumRows() != 5) state.SkipWithError("the transformation failed");
     benchmark::DoNotOptimize(result);
   }
@@ -97,8 +102,8 @@ void BM_Sqlite3ShellImportAndQuery(benchmark::State& state) {
     state.SkipWithError("the sqlite3 shell is not installed");
     return;
   }
-  const std::vector<std::string> command = {"sqlite3", ":memory:", ".import --csv " + rows().csv().string() + " t",
-                                            kQuery};
+  const std::vector<std::string> command = {
+      "sqlite3", ":memory:", ".import --csv " + rows().csv().string() + " t", kQuery};
   for (auto _ : state)
     if (runSqliteShell(command) != 0) state.SkipWithError("the sqlite3 shell failed");
 }

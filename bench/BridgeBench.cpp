@@ -29,12 +29,13 @@ class BridgeDatabase {
     setenv("FALWICK_DATA_ROOT", directory_.c_str(), 1);
     sqlite3* db = nullptr;
     sqlite3_open(path().c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE rows(id INTEGER, quantity INTEGER, price REAL, region TEXT, note TEXT);"
-                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 100000) "
-                 "INSERT INTO rows SELECT i, (i * 7919) % 1000, (i % 1000) / 7.0, "
-                 "'region-' || (i % 5), 'note ' || i || ', ok' FROM n;",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE rows(id INTEGER, quantity INTEGER, price REAL, region TEXT, note TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 100000) "
+        "INSERT INTO rows SELECT i, (i * 7919) % 1000, (i % 1000) / 7.0, "
+        "'region-' || (i % 5), 'note ' || i || ', ok' FROM n;",
+        nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
   ~BridgeDatabase() {
@@ -54,14 +55,16 @@ const BridgeDatabase& bridgeDatabase() {
 
 void BM_AmbrellQueryGetData(benchmark::State& state) {
   bridgeDatabase();
-  const std::string requests = "CreateDatabase(bench.db)\nCreateQuery(1, rows)\nQuery_GetData(1)\nexit\n";
+  const std::string requests =
+      "CreateDatabase(bench.db)\nCreateQuery(1, rows)\nQuery_GetData(1)\nexit\n";
   for (auto _ : state) {
     // The replies are read through the pipe and counted; the shell's output
     // goes to /dev/null.
     const kelvo::test::AmbrellRun run =
-        kelvo::test::runAmbrell(AMBRELL_PROGRAM, {"/service"}, requests, kelvo::test::AmbrellInput::Pipe,
-                                kelvo::test::AmbrellOutput::Count);
-    if (run.exitStatus != 0 || run.outputBytes < std::size_t(kBridgeRows) * 10) state.SkipWithError("ambrell failed");
+        kelvo::test::runAmbrell(AMBRELL_PROGRAM, {"/service"}, requests,
+                                kelvo::test::AmbrellInput::Pipe, kelvo::test::AmbrellOutput::Count);
+    if (run.exitStatus != 0 || run.outputBytes < std::size_t(kBridgeRows) * 10)
+      state.SkipWithError("ambrell failed");
   }
   state.SetItemsProcessed(state.iterations() * kBridgeRows);
 }
@@ -72,7 +75,8 @@ void BM_Sqlite3ShellCsv(benchmark::State& state) {
     state.SkipWithError("the sqlite3 shell is not installed");
     return;
   }
-  const std::vector<std::string> command = {"sqlite3", "-csv", bridgeDatabase().path(), "SELECT * FROM rows"};
+  const std::vector<std::string> command = {"sqlite3", "-csv", bridgeDatabase().path(),
+                                            "SELECT * FROM rows"};
   for (auto _ : state)
     if (runSqliteShell(command) != 0) state.SkipWithError("the sqlite3 shell failed");
   state.SetItemsProcessed(state.iterations() * kBridgeRows);

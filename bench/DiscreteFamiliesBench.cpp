@@ -98,7 +98,8 @@ void boostQuantiles(benchmark::State& state, Dist d) {
 BENCHMARK_CAPTURE(boostQuantiles, Binomial_100_0_3,
                   boost::math::binomial_distribution<double, RoundUp>(100, 0.3))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(boostQuantiles, Poisson_10, boost::math::poisson_distribution<double, RoundUp>(10))
+BENCHMARK_CAPTURE(boostQuantiles, Poisson_10,
+                  boost::math::poisson_distribution<double, RoundUp>(10))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(boostQuantiles, Poisson_1e4,
                   boost::math::poisson_distribution<double, RoundUp>(1e4))

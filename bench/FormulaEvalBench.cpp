@@ -3,8 +3,8 @@
 // recursive LAMBDA, each in a fresh interpreter context as the example host
 // runs them; the same mix in one context per pass; the mix without the
 // recursive LAMBDA compiled and evaluated ten times over in one context per
-// pass; and the mix compiled once and evaluated again and again. The recursive LAMBDA is a defined name of
-// the in-memory workbook that the tests use.
+// pass; and the mix compiled once and evaluated again and again. The recursive LAMBDA is a defined
+// name of the in-memory workbook that the tests use.
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"

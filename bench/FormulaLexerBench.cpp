@@ -26,7 +26,9 @@ void lexFormula(benchmark::State& state, const wchar_t* formula, bool modelMode)
 }
 
 void BM_LexSpreadsheetFormula(benchmark::State& state) {
-  lexFormula(state, L"IF(SUM(Sheet1!$A$1:$A$100)>=1.5E3, VLOOKUP(B2,'Price List'!A:C,3,FALSE), \"none\")", false);
+  lexFormula(state,
+             L"IF(SUM(Sheet1!$A$1:$A$100)>=1.5E3, VLOOKUP(B2,'Price List'!A:C,3,FALSE), \"none\")",
+             false);
 }
 BENCHMARK(BM_LexSpreadsheetFormula);
 

@@ -69,9 +69,10 @@ BENCHMARK(BM_FrameFromParsedJsonMatrix)->Unit(benchmark::kMillisecond);
 // "library" adds a comment after the document, which leaves the whole file
 // to the JSON library's parse: the reading without the direct scan.
 void BM_ParentStageResultFile(benchmark::State& state, bool library) {
-  const std::string text = R"({"Stage1":{"status":{"code":200,"codeText":"OK"},"statistics":{"Rmse":)" +
-                           matrixFrameDocument(100, 10000) + R"(,"n":10000}}})" +
-                           (library ? "/* read by the library */" : "");
+  const std::string text =
+      R"({"Stage1":{"status":{"code":200,"codeText":"OK"},"statistics":{"Rmse":)" +
+      matrixFrameDocument(100, 10000) + R"(,"n":10000}}})" +
+      (library ? "/* read by the library */" : "");
   char pattern[] = "/tmp/parent-stage-bench-XXXXXX";
   const int descriptor = ::mkstemp(pattern);
   if (descriptor < 0 || ::write(descriptor, text.data(), text.size()) != ssize_t(text.size())) {
@@ -81,7 +82,8 @@ void BM_ParentStageResultFile(benchmark::State& state, bool library) {
   ::close(descriptor);
   for (auto _ : state) {
     Vexaro::Kelvo::ModelDescription engine;
-    engine.settings.parentOutputFiles[L"Stage1"] = Vexaro::WString(std::filesystem::path(pattern).wstring());
+    engine.settings.parentOutputFiles[L"Stage1"] =
+        Vexaro::WString(std::filesystem::path(pattern).wstring());
     Vexaro::DataFrame* frame = nullptr;
     Vexaro::Kelvo::getParentStageData(engine, L"Stage1", L"Rmse", &frame);
     benchmark::DoNotOptimize(frame);

@@ -19,7 +19,8 @@ void BM_BetaIncInvGrid(benchmark::State& state) {
       for (double b : kShapes)
         for (double p : kProbabilities) benchmark::DoNotOptimize(kelvo::betaIncInv(a, b, p));
   }
-  state.SetItemsProcessed(state.iterations() * std::size(kShapes) * std::size(kShapes) * std::size(kProbabilities));
+  state.SetItemsProcessed(state.iterations() * std::size(kShapes) * std::size(kShapes) *
+                          std::size(kProbabilities));
 }
 BENCHMARK(BM_BetaIncInvGrid);
 

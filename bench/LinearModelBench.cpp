@@ -33,7 +33,8 @@ const LinearData& linearData() {
     for (double& value : target) value += 0.1 * normal(generator);
     LinearData made;
     for (int col = 0; col < kLinearCols; ++col) {
-      made.X.append(Vexaro::DataFrameColumn(L"x" + std::to_wstring(col), Vexaro::Vector(columns[col])));
+      made.X.append(
+          Vexaro::DataFrameColumn(L"x" + std::to_wstring(col), Vexaro::Vector(columns[col])));
     }
     made.y.append(Vexaro::DataFrameColumn(L"y", Vexaro::Vector(target)));
     return made;
@@ -48,7 +49,8 @@ void BM_LinearModelFitPredictR2(benchmark::State& state) {
     const Vexaro::Regression::LinearModel::Model model = estimator.fit(data.X, data.y);
     const Vexaro::DataFrame predicted = model.predict(data.X);
     // The columns read as the report reads them, through typed access.
-    const std::vector<double> actual = Vexaro::numericValues(data.y(Vexaro::Util::all, std::size_t{0}), "target");
+    const std::vector<double> actual =
+        Vexaro::numericValues(data.y(Vexaro::Util::all, std::size_t{0}), "target");
     const std::vector<double> fitted =
         Vexaro::numericValues(predicted(Vexaro::Util::all, std::size_t{0}), "predictions");
     double sse = 0.0, sst = 0.0, mean = 0.0;

@@ -39,7 +39,8 @@ struct LookupColumn {
       for (std::int32_t i = 0; i < kLookupRows; ++i) v->array->at(i, 0).setNumber(i + 1);
     }
     std::vector<double> all(kLookupRows);
-    for (std::int32_t i = 0; i < kLookupRows; ++i) all[static_cast<std::size_t>(i)] = i + 1 + keyOffset;
+    for (std::int32_t i = 0; i < kLookupRows; ++i)
+      all[static_cast<std::size_t>(i)] = i + 1 + keyOffset;
     std::shuffle(all.begin(), all.end(), std::mt19937_64(7));
     keys.assign(all.begin(), all.begin() + keyCount);
   }

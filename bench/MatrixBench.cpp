@@ -19,7 +19,8 @@ constexpr int kSize = 1000;
 Vexaro::Matrix benchMatrix(int salt) {
   Vexaro::Matrix m(kSize, kSize);
   for (int i = 0; i < kSize; ++i) {
-    for (int j = 0; j < kSize; ++j) m(i, j) = ((i * 7 + j * 13 + salt) % 17) / 17.0 + (i == j ? kSize : 0);
+    for (int j = 0; j < kSize; ++j)
+      m(i, j) = ((i * 7 + j * 13 + salt) % 17) / 17.0 + (i == j ? kSize : 0);
   }
   return m;
 }
@@ -47,7 +48,8 @@ BENCHMARK(BM_MatrixMultiplyExport)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 void BM_NumPySvdPeer(benchmark::State& state) {
   reportPeerTime(state,
-                 "OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/matrix_svd_multiply.py svd",
+                 "OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " KELVO_SOURCE_DIR
+                 "/bench/peers/matrix_svd_multiply.py svd",
                  "the NumPy peer did not run");
 }
 BENCHMARK(BM_NumPySvdPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

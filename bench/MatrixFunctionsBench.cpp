@@ -92,10 +92,11 @@ BENCHMARK(BM_MINVERSE_ElementValues)
 // The NumPy peer's median time of an operation ("product" or "inverse") at
 // the benchmark's size.
 void numPyPeer(benchmark::State& state, const char* operation) {
-  reportPeerTime(state,
-                 std::string("/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/matrix_functions.py ") +
-                     operation + " " + std::to_string(state.range(0)),
-                 "the NumPy peer did not run");
+  reportPeerTime(
+      state,
+      std::string("/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/matrix_functions.py ") +
+          operation + " " + std::to_string(state.range(0)),
+      "the NumPy peer did not run");
 }
 void BM_NumPyProduct(benchmark::State& state) { numPyPeer(state, "product"); }
 BENCHMARK(BM_NumPyProduct)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

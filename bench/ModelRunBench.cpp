@@ -19,7 +19,8 @@ const std::wstring& chainModelText() {
   static const std::wstring text = [] {
     std::wstring t = L"{datasets: {d: {value: [[1]]}},\n preProcessor: {\n  c0: {formula: \"=1\"}";
     for (int i = 1; i < kChainLength; ++i)
-      t += L",\n  c" + std::to_wstring(i) + L": {formula: \"=c" + std::to_wstring(i - 1) + L"*1.0001+1\"}";
+      t += L",\n  c" + std::to_wstring(i) + L": {formula: \"=c" + std::to_wstring(i - 1) +
+           L"*1.0001+1\"}";
     t += L"\n}}\n";
     return t;
   }();

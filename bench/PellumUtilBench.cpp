@@ -23,7 +23,8 @@ const Vexaro::Vector& benchValues() {
   static const Vexaro::Vector values = [] {
     Vexaro::Vector v(static_cast<std::size_t>(kCount));
     for (long long i = 0; i < kCount; ++i) {
-      v.items()[static_cast<std::size_t>(i)] = static_cast<double>((i * 7919) % 10007) / 10007.0 + i * 1e-7;
+      v.items()[static_cast<std::size_t>(i)] =
+          static_cast<double>((i * 7919) % 10007) / 10007.0 + i * 1e-7;
     }
     return v;
   }();
@@ -73,13 +74,13 @@ BENCHMARK(BM_SvdExport)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-#define NUMPY_PEER(name, operation)                                                                         \
-  void name(benchmark::State& state) {                                                                      \
-    reportPeerTime(state,                                                                                   \
-                   "OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " KELVO_SOURCE_DIR                              \
-                   "/bench/peers/util_statistics.py " operation,                                            \
-                   "the NumPy peer did not run");                                                           \
-  }                                                                                                         \
+#define NUMPY_PEER(name, operation)                                            \
+  void name(benchmark::State& state) {                                         \
+    reportPeerTime(state,                                                      \
+                   "OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " KELVO_SOURCE_DIR \
+                   "/bench/peers/util_statistics.py " operation,               \
+                   "the NumPy peer did not run");                              \
+  }                                                                            \
   BENCHMARK(name)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
 
 NUMPY_PEER(BM_NumPyPercentilePeer, "percentile");

@@ -38,7 +38,9 @@ std::wstring simulationModel() {
   for (int i = 0; i < kCells; ++i)
     text += (i ? L", " : L"") + cellName(i) + L": {formula: \"=QorUniform(0,1)\"}";
   // The engine simulates models with at least one uncertain function.
-  return text + L"}, uncertainFunctions: {total: {formula: \"=d0000+d0001\"}}, engineSettings: {trials: " + std::to_wstring(kTrials) + L", seed: 7}}";
+  return text +
+         L"}, uncertainFunctions: {total: {formula: \"=d0000+d0001\"}}, engineSettings: {trials: " +
+         std::to_wstring(kTrials) + L", seed: 7}}";
 }
 
 Vexaro::StringVector requestedResults() {

@@ -57,17 +57,20 @@ void runStatistic(benchmark::State& state, Call call) {
 }
 
 void BM_fnAVERAGE(benchmark::State& state) {
-  runStatistic(state, [](RandomStatisticColumn& c) { return fnAVERAGE(nullptr, 1, c.args, &c.ctx, 0); });
+  runStatistic(state,
+               [](RandomStatisticColumn& c) { return fnAVERAGE(nullptr, 1, c.args, &c.ctx, 0); });
 }
 BENCHMARK(BM_fnAVERAGE)->Unit(benchmark::kMicrosecond);
 
 void BM_fnSTDEV(benchmark::State& state) {
-  runStatistic(state, [](RandomStatisticColumn& c) { return fnSTDEV(nullptr, 1, c.args, &c.ctx, 0); });
+  runStatistic(state,
+               [](RandomStatisticColumn& c) { return fnSTDEV(nullptr, 1, c.args, &c.ctx, 0); });
 }
 BENCHMARK(BM_fnSTDEV)->Unit(benchmark::kMicrosecond);
 
 void BM_fnMEDIAN(benchmark::State& state) {
-  runStatistic(state, [](RandomStatisticColumn& c) { return fnMEDIAN(nullptr, 1, c.args, &c.ctx, 0); });
+  runStatistic(state,
+               [](RandomStatisticColumn& c) { return fnMEDIAN(nullptr, 1, c.args, &c.ctx, 0); });
 }
 BENCHMARK(BM_fnMEDIAN)->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,8 @@
 
 static void BM_Utf8RoundTrip(benchmark::State& state) {
   std::wstring text;
-  for (int i = 0; i < state.range(0); ++i) text += (i % 7 == 0) ? L'\u20ac' : wchar_t(L'a' + i % 26);
+  for (int i = 0; i < state.range(0); ++i)
+    text += (i % 7 == 0) ? L'\u20ac' : wchar_t(L'a' + i % 26);
   for (auto _ : state) {
     std::string bytes = kelvo::toUtf8(text);
     std::wstring back = kelvo::fromUtf8(bytes);

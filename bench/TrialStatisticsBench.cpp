@@ -43,7 +43,8 @@ void runStatistic(benchmark::State& state, Statistic statistic) {
   const auto& v = trialValues(state.range(0));
   const auto n = static_cast<std::int32_t>(v.size());
   for (auto _ : state) benchmark::DoNotOptimize(statistic(n, v.data()));
-  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<std::int64_t>(sizeof(double)));
+  state.SetBytesProcessed(state.iterations() * state.range(0) *
+                          static_cast<std::int64_t>(sizeof(double)));
 }
 
 void EightAccumulatorSum(benchmark::State& state) {
@@ -60,19 +61,24 @@ void EightAccumulatorSum(benchmark::State& state) {
 }
 
 void TrialMean(benchmark::State& state) {
-  runStatistic(state, [](std::int32_t n, const double* v) { return trialMean(nullptr, n, v, true); });
+  runStatistic(state,
+               [](std::int32_t n, const double* v) { return trialMean(nullptr, n, v, true); });
 }
 
 void TrialVariance(benchmark::State& state) {
-  runStatistic(state, [](std::int32_t n, const double* v) { return trialVariance(nullptr, n, v, true); });
+  runStatistic(state,
+               [](std::int32_t n, const double* v) { return trialVariance(nullptr, n, v, true); });
 }
 
 void TrialPercentile95(benchmark::State& state) {
-  runStatistic(state, [](std::int32_t n, const double* v) { return trialPercentile(nullptr, n, v, 0.95, true); });
+  runStatistic(state, [](std::int32_t n, const double* v) {
+    return trialPercentile(nullptr, n, v, 0.95, true);
+  });
 }
 
 void TrialMedian(benchmark::State& state) {
-  runStatistic(state, [](std::int32_t n, const double* v) { return trialMedian(nullptr, n, v, true); });
+  runStatistic(state,
+               [](std::int32_t n, const double* v) { return trialMedian(nullptr, n, v, true); });
 }
 
 }  // namespace

@@ -29,28 +29,32 @@ BENCHMARK(BM_NextUniform)->DenseRange(kelvo::generator::parkMiller, kelvo::gener
 
 void BM_DrawNormal(benchmark::State& state) {
   kelvo::CVariateGenerator& g = seeded();
-  for (auto _ : state) benchmark::DoNotOptimize(g.drawNormal(10.0, 3.0, -kInf, kInf, 0.0, -1.0, false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(g.drawNormal(10.0, 3.0, -kInf, kInf, 0.0, -1.0, false));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawNormal);
 
 void BM_DrawNormalTruncated(benchmark::State& state) {
   kelvo::CVariateGenerator& g = seeded();
-  for (auto _ : state) benchmark::DoNotOptimize(g.drawNormal(10.0, 3.0, 8.0, 15.0, 0.0, -1.0, false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(g.drawNormal(10.0, 3.0, 8.0, 15.0, 0.0, -1.0, false));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawNormalTruncated);
 
 void BM_DrawTriangular(benchmark::State& state) {
   kelvo::CVariateGenerator& g = seeded();
-  for (auto _ : state) benchmark::DoNotOptimize(g.drawTriangular(2.0, 3.0, 7.0, -kInf, kInf, 0.0, -1.0, false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(g.drawTriangular(2.0, 3.0, 7.0, -kInf, kInf, 0.0, -1.0, false));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawTriangular);
 
 void BM_DrawTriangularTruncated(benchmark::State& state) {
   kelvo::CVariateGenerator& g = seeded();
-  for (auto _ : state) benchmark::DoNotOptimize(g.drawTriangular(2.0, 3.0, 7.0, 2.5, 6.0, 0.0, -1.0, false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(g.drawTriangular(2.0, 3.0, 7.0, 2.5, 6.0, 0.0, -1.0, false));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawTriangularTruncated);
@@ -59,7 +63,8 @@ BENCHMARK(BM_DrawTriangularTruncated);
 void BM_DrawTriangGen(benchmark::State& state) {
   kelvo::CVariateGenerator& g = seeded();
   for (auto _ : state)
-    benchmark::DoNotOptimize(g.drawTriangGen(10.0, 20.0, 30.0, 0.1, 0.9, -kInf, kInf, 0.0, -1.0, false));
+    benchmark::DoNotOptimize(
+        g.drawTriangGen(10.0, 20.0, 30.0, 0.1, 0.9, -kInf, kInf, 0.0, -1.0, false));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawTriangGen);

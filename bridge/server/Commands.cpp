@@ -17,7 +17,8 @@ constexpr int kAnyArgumentCount = -1;
 bool sameCommandName(std::string_view name, std::string_view command) {
   return name.size() == command.size() &&
          std::equal(name.begin(), name.end(), command.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
          });
 }
 
@@ -129,7 +130,8 @@ void replyColumnValues(Server& server, const Arguments& a, std::string& reply, C
       ColumnTexts texts;
       const int result = fetchStringColumn(server, queryId, column, rows, texts);
       if (result < 0) return writeInt(reply, result);
-      return writeValueList(result, texts.rows, [&](std::wstring_view v) { writeWideText(reply, v); }, reply);
+      return writeValueList(
+          result, texts.rows, [&](std::wstring_view v) { writeWideText(reply, v); }, reply);
     }
   }
 }
@@ -137,45 +139,75 @@ void replyColumnValues(Server& server, const Arguments& a, std::string& reply, C
 const std::vector<Command>& commandTable() {
   static const std::vector<Command> table = {
       {"GetError", kAnyArgumentCount, replyGetError},
-      {"ClearError", kAnyArgumentCount, [](Server& s, const Arguments&, std::string&) { s.shim.ClearError(); }},
+      {"ClearError", kAnyArgumentCount,
+       [](Server& s, const Arguments&, std::string&) { s.shim.ClearError(); }},
       {"SetError", kAnyArgumentCount,
        [](Server& s, const Arguments& a, std::string&) {
-         if (a.size() == 1) s.shim.SetError(widen(a[0]));
-         else s.shim.ClearError();
+         if (a.size() == 1)
+           s.shim.SetError(widen(a[0]));
+         else
+           s.shim.ClearError();
        }},
       {"CreateDatabase", 1,
-       [](Server& s, const Arguments& a, std::string& r) { writeInt(r, s.shim.CreateDatabase(widen(a[0]))); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         writeInt(r, s.shim.CreateDatabase(widen(a[0])));
+       }},
       {"CloseDatabase", 1,
-       [](Server& s, const Arguments& a, std::string& r) { writeInt(r, s.shim.CloseDatabase(toInt(a[0]))); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         writeInt(r, s.shim.CloseDatabase(toInt(a[0])));
+       }},
       {"CreateQuery", 2,
        [](Server& s, const Arguments& a, std::string& r) {
          writeInt(r, s.shim.CreateQuery(toInt(a[0]), widen(a[1])));
        }},
       {"DeleteQuery", 1,
-       [](Server& s, const Arguments& a, std::string& r) { writeInt(r, s.shim.DeleteQuery(toInt(a[0]))); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         writeInt(r, s.shim.DeleteQuery(toInt(a[0])));
+       }},
       {"Query_GetTableName", 1,
        [](Server& s, const Arguments& a, std::string& r) { replyTableName(s, toInt(a[0]), r); }},
       {"Query_GetColumnsCount", 1,
-       [](Server& s, const Arguments& a, std::string& r) { writeInt(r, s.shim.Query_GetColumnsCount(toInt(a[0]))); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         writeInt(r, s.shim.Query_GetColumnsCount(toInt(a[0])));
+       }},
       {"Query_GetColumnName", 2,
-       [](Server& s, const Arguments& a, std::string& r) { replyColumnName(s, toInt(a[0]), toInt(a[1]), r); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         replyColumnName(s, toInt(a[0]), toInt(a[1]), r);
+       }},
       {"Query_GetColumnType", 2,
-       [](Server& s, const Arguments& a, std::string& r) { replyColumnType(s, toInt(a[0]), toInt(a[1]), r); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         replyColumnType(s, toInt(a[0]), toInt(a[1]), r);
+       }},
       {"Query_GetRowsCount", 1,
-       [](Server& s, const Arguments& a, std::string& r) { writeInt(r, s.shim.Query_GetRowsCount(toInt(a[0]))); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         writeInt(r, s.shim.Query_GetRowsCount(toInt(a[0])));
+       }},
       {"Query_GetColDataAsInts", 2,
-       [](Server& s, const Arguments& a, std::string& r) { replyColumnValues(s, a, r, ColumnFetch::Ints); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         replyColumnValues(s, a, r, ColumnFetch::Ints);
+       }},
       {"Query_GetColDataAsDouble", 2,
-       [](Server& s, const Arguments& a, std::string& r) { replyColumnValues(s, a, r, ColumnFetch::Doubles); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         replyColumnValues(s, a, r, ColumnFetch::Doubles);
+       }},
       {"Query_GetColDataAsStringLength", 2,
-       [](Server& s, const Arguments& a, std::string& r) { replyColumnValues(s, a, r, ColumnFetch::Lengths); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         replyColumnValues(s, a, r, ColumnFetch::Lengths);
+       }},
       {"Query_GetColDataAsString", 2,
-       [](Server& s, const Arguments& a, std::string& r) { replyColumnValues(s, a, r, ColumnFetch::Texts); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         replyColumnValues(s, a, r, ColumnFetch::Texts);
+       }},
       {"Query_GetColumnNames", 1,
-       [](Server& s, const Arguments& a, std::string& r) { queryGetColumnNames(s, toInt(a[0]), r); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         queryGetColumnNames(s, toInt(a[0]), r);
+       }},
       {"Query_GetColumnTypes", 1,
-       [](Server& s, const Arguments& a, std::string& r) { queryGetColumnTypes(s, toInt(a[0]), r); }},
-      {"Query_GetData", 1, [](Server& s, const Arguments& a, std::string& r) { queryGetData(s, toInt(a[0]), r); }},
+       [](Server& s, const Arguments& a, std::string& r) {
+         queryGetColumnTypes(s, toInt(a[0]), r);
+       }},
+      {"Query_GetData", 1,
+       [](Server& s, const Arguments& a, std::string& r) { queryGetData(s, toInt(a[0]), r); }},
       {"UpdateTable", kAnyArgumentCount, updateTable},
   };
   return table;
@@ -192,7 +224,9 @@ void writeText(std::string& reply, const std::string& text) { reply += text.c_st
 
 void writeWideText(std::string& reply, std::wstring_view text) { appendUtf8(reply, text); }
 
-void setInvalidArgumentCount(const Server& server) { server.shim.SetError(L"Invalid number of input arguments."); }
+void setInvalidArgumentCount(const Server& server) {
+  server.shim.SetError(L"Invalid number of input arguments.");
+}
 
 bool handleRequest(Server& server, const Request& request, std::string& reply) {
   if (sameCommandName(request.name, "exit") || sameCommandName(request.name, "quit")) {
@@ -200,8 +234,9 @@ bool handleRequest(Server& server, const Request& request, std::string& reply) {
     return true;
   }
   const auto& table = commandTable();
-  const auto command = std::find_if(table.begin(), table.end(),
-                                    [&](const Command& c) { return sameCommandName(request.name, c.name); });
+  const auto command = std::find_if(table.begin(), table.end(), [&](const Command& c) {
+    return sameCommandName(request.name, c.name);
+  });
   if (command == table.end()) {
     server.shim.SetError(L"Uknown function name.");
     writeInt(reply, -1);

@@ -17,7 +17,9 @@ constexpr std::int64_t kIdleSeconds = 60;
 
 }  // namespace
 
-bool isParentAlive(long parentId) { return parentId == 0 || platform::os::isProcessAlive(parentId); }
+bool isParentAlive(long parentId) {
+  return parentId == 0 || platform::os::isProcessAlive(parentId);
+}
 
 void RequestInput::waitForBytes() {
   if (!isParentAlive(parentId_)) throw ServerExit{ExitParentGone};

@@ -4,7 +4,8 @@
 
 namespace Ambrell {
 
-Request parseRequest(const std::string& firstLine, const std::function<std::optional<std::string>()>& nextLine) {
+Request parseRequest(const std::string& firstLine,
+                     const std::function<std::optional<std::string>()>& nextLine) {
   Request request;
   const auto open = firstLine.find('(');
   request.name = firstLine.substr(0, open);

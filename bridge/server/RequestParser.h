@@ -17,6 +17,7 @@ struct Request {
 };
 
 // nextLine gives the continuation lines (no value when the input ended).
-Request parseRequest(const std::string& firstLine, const std::function<std::optional<std::string>()>& nextLine);
+Request parseRequest(const std::string& firstLine,
+                     const std::function<std::optional<std::string>()>& nextLine);
 
 }  // namespace Ambrell

@@ -24,9 +24,11 @@ std::string asctimeNow() {
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   platform::os::LocalTime now;
-  if (!platform::os::localTimeNow(now) || now.month < 1 || now.month > 12) return "??? ??? ?? ??:??:?? ????\n";
+  if (!platform::os::localTimeNow(now) || now.month < 1 || now.month > 12)
+    return "??? ??? ?? ??:??:?? ????\n";
   using namespace std::chrono;
-  const weekday day{sys_days{year{now.year} / month{unsigned(now.month)} / std::chrono::day{unsigned(now.day)}}};
+  const weekday day{
+      sys_days{year{now.year} / month{unsigned(now.month)} / std::chrono::day{unsigned(now.day)}}};
   char text[64];
   std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %d\n", kWeekdays[day.c_encoding()],
                 kMonths[now.month - 1], now.day, now.hour, now.minute, now.second, now.year);

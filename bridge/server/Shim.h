@@ -66,7 +66,8 @@ class Shim {
   int Query_GetColDataAsString(int queryId, int column, std::vector<wchar_t*>& slots) const;
   int UpdateTable(int databaseId, const std::wstring& table, int rows, int columns,
                   const std::vector<const wchar_t*>& names, const std::vector<int>& types,
-                  const std::vector<const wchar_t*>& keyColumns, const std::vector<const void*>& cells) const;
+                  const std::vector<const wchar_t*>& keyColumns,
+                  const std::vector<const void*>& cells) const;
   // Passes -1 as the largest count, as the protocol does.
   int GetTableName(int queryId, wchar_t* name) const;
 

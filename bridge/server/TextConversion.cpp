@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kRequestWhiteSpace = " \t\n\v\f\r";
 
 template <typename Char>
-std::vector<std::basic_string<Char>> splitFields(std::basic_string_view<Char> text, Char separator) {
+std::vector<std::basic_string<Char>> splitFields(std::basic_string_view<Char> text,
+                                                 Char separator) {
   std::vector<std::basic_string<Char>> fields;
   std::size_t start = 0;
   while (start < text.size()) {

@@ -41,7 +41,8 @@ struct UpdateCells {
   std::vector<const void*> pointers;
 };
 
-UpdateCells buildCells(const std::vector<std::vector<std::string>>& rows, const std::vector<int>& clientCodes) {
+UpdateCells buildCells(const std::vector<std::vector<std::string>>& rows,
+                       const std::vector<int>& clientCodes) {
   const std::size_t columns = clientCodes.size();
   UpdateCells cells;
   std::size_t counts[4] = {};
@@ -69,7 +70,8 @@ UpdateCells buildCells(const std::vector<std::vector<std::string>>& rows, const 
   return cells;
 }
 
-std::vector<const wchar_t*> textPointers(const std::vector<std::wstring>& texts, std::size_t count) {
+std::vector<const wchar_t*> textPointers(const std::vector<std::wstring>& texts,
+                                         std::size_t count) {
   std::vector<const wchar_t*> pointers;
   for (std::size_t i = 0; i < count; ++i) pointers.push_back(texts[i].c_str());
   return pointers;
@@ -112,8 +114,9 @@ void updateTable(Server& server, const std::vector<std::string>& arguments, std:
     shimCodes.push_back(shimCodeOf(clientCodes.back()));
   }
   const UpdateCells cells = buildCells(rows, clientCodes);
-  writeInt(reply, server.shim.UpdateTable(databaseId, table, rowCount, columnCount, textPointers(names, columns),
-                                          shimCodes, textPointers(keyColumns, keyColumns.size()), cells.pointers));
+  writeInt(reply, server.shim.UpdateTable(
+                      databaseId, table, rowCount, columnCount, textPointers(names, columns),
+                      shimCodes, textPointers(keyColumns, keyColumns.size()), cells.pointers));
 }
 
 }  // namespace Ambrell

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   if (!library.handle) {
     const std::string reason = "Cannot load AmbrellInterface.dll. Library or dependencies missing.";
     if (!pipeMode) {
-      const std::string report = "-1\n\\Error: " + std::to_string(library.errorCode) + "; " + reason;
+      const std::string report =
+          "-1\n\\Error: " + std::to_string(library.errorCode) + "; " + reason;
       [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, report.data(), report.size());
       return ExitNoShimInConsole;
     }
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     ShimFunctions functions;
     if (!bindShim(library, functions)) return ExitShimIncomplete;
     server.shim = Shim(functions);
-    if (loggingOn() && !server.shim.SetLogFile(widen(logPath()))) server.lastError = kCaughtFailureText;
+    if (loggingOn() && !server.shim.SetLogFile(widen(logPath())))
+      server.lastError = kCaughtFailureText;
   }
   return runRequestLoop(server);
 }

@@ -22,9 +22,9 @@ int Query_GetColDataAsDouble(int nQueryID, int nCol, double* pd, int nSize);
 int Query_GetColDataAsStringLength(int nQueryID, int nCol, int* pd, int nSize);
 int Query_GetColDataAsString(int nQueryID, int nCol, wchar_t** ppstr, int nSize);
 void SetLogFile(const wchar_t* pszFile);
-int UpdateTable(int nDBID, const wchar_t* pszTable, int nRowCount, int nColCount, const wchar_t** pszCols,
-                const int* pnColTypes, int nKeyColumnsCount, const wchar_t** pszKeyColumns,
-                const void** pUpdateData);
+int UpdateTable(int nDBID, const wchar_t* pszTable, int nRowCount, int nColCount,
+                const wchar_t** pszCols, const int* pnColTypes, int nKeyColumnsCount,
+                const wchar_t** pszKeyColumns, const void** pUpdateData);
 int GetTableName(int nQueryID, wchar_t* pszName, int nMaxCount);
 
 }

@@ -75,9 +75,9 @@ int DeleteQuery(int nQueryID) {
   return guardedCall([&] { return ASDatabases::Databases().QueryRemoveFromID(nQueryID) ? 0 : 1; });
 }
 
-int UpdateTable(int nDBID, const wchar_t* pszTable, int nRowCount, int nColCount, const wchar_t** pszCols,
-                const int* pnColTypes, int nKeyColumnsCount, const wchar_t** pszKeyColumns,
-                const void** pUpdateData) {
+int UpdateTable(int nDBID, const wchar_t* pszTable, int nRowCount, int nColCount,
+                const wchar_t** pszCols, const int* pnColTypes, int nKeyColumnsCount,
+                const wchar_t** pszKeyColumns, const void** pUpdateData) {
   clearLastError();
   return guardedCall([&] {
     Falwick::ASDatabase* database = ASDatabases::Databases().DBFromID(nDBID);
@@ -85,11 +85,10 @@ int UpdateTable(int nDBID, const wchar_t* pszTable, int nRowCount, int nColCount
       setLastError(L"Database does not exist.");
       return -2;
     }
-    const UpdateRequest request{nRowCount, nColCount, pszCols, pnColTypes, nKeyColumnsCount, pszKeyColumns,
-                                pUpdateData};
+    const UpdateRequest request{nRowCount,        nColCount,     pszCols,    pnColTypes,
+                                nKeyColumnsCount, pszKeyColumns, pUpdateData};
     return database->UpdateTable(textOrEmpty(pszTable), columnNames(request), cellMatrix(request),
                                  keyColumnNames(request));
   });
 }
-
 }

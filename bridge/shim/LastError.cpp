@@ -39,7 +39,8 @@ void setLastError3(std::wstring_view s1, std::wstring_view s2, std::wstring_view
 
 void setLastError(const std::exception& failure) {
   std::wstring message;
-  if (!Vexaro::decodeUtf8(failure.what(), message)) message = L"A failure with an unreadable message.";
+  if (!Vexaro::decodeUtf8(failure.what(), message))
+    message = L"A failure with an unreadable message.";
   setLastError(message);
 }
 

@@ -59,7 +59,8 @@ Number boxedAs(const Falwick::Value& value) {
 }
 
 int textLength(const std::wstring& text) {
-  if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("The text is too long.");
+  if (text.size() > static_cast<std::size_t>(INT32_MAX))
+    throw std::length_error("The text is too long.");
   return static_cast<int>(text.size());
 }
 
@@ -108,29 +109,34 @@ int GetTableName(int nQueryID, wchar_t* pszName, int nMaxCount) {
   return withQuery(nQueryID, [&](const ASQuery& query) {
     const std::wstring& name = query.GetName();
     if (!pszName) return textLength(name);
-    return copyText(name, nMaxCount <= 0 ? name.size() : static_cast<std::size_t>(nMaxCount), pszName);
+    return copyText(name, nMaxCount <= 0 ? name.size() : static_cast<std::size_t>(nMaxCount),
+                    pszName);
   });
 }
 
 int Query_GetColDataAsInts(int nQueryID, int nCol, long long* pn, int nSize) {
-  return fillColumn(nQueryID, nCol, pn, nSize,
-                    [](long long& slot, const Falwick::Value& value) { slot = boxedAs<std::int64_t>(value); });
+  return fillColumn(nQueryID, nCol, pn, nSize, [](long long& slot, const Falwick::Value& value) {
+    slot = boxedAs<std::int64_t>(value);
+  });
 }
 
 int Query_GetColDataAsDouble(int nQueryID, int nCol, double* pd, int nSize) {
-  return fillColumn(nQueryID, nCol, pd, nSize,
-                    [](double& slot, const Falwick::Value& value) { slot = boxedAs<double>(value); });
+  return fillColumn(nQueryID, nCol, pd, nSize, [](double& slot, const Falwick::Value& value) {
+    slot = boxedAs<double>(value);
+  });
 }
 
 int Query_GetColDataAsStringLength(int nQueryID, int nCol, int* pd, int nSize) {
-  return fillColumn(nQueryID, nCol, pd, nSize,
-                    [](int& slot, const Falwick::Value& value) { slot = withTextForm(value, textLength); });
+  return fillColumn(nQueryID, nCol, pd, nSize, [](int& slot, const Falwick::Value& value) {
+    slot = withTextForm(value, textLength);
+  });
 }
 
 int Query_GetColDataAsString(int nQueryID, int nCol, wchar_t** ppstr, int nSize) {
   return fillColumn(nQueryID, nCol, ppstr, nSize, [](wchar_t*& slot, const Falwick::Value& value) {
     if (!slot) throw std::invalid_argument("A text buffer is null.");
-    withTextForm(value, [&](const std::wstring& text) { return copyText(text, text.size(), slot); });
+    withTextForm(value,
+                 [&](const std::wstring& text) { return copyText(text, text.size(), slot); });
   });
 }
 

@@ -29,8 +29,8 @@ void appendToLog(std::string_view text) {
   if (!file) return;
   platform::os::LocalTime now;
   platform::os::localTimeNow(now);
-  std::fprintf(file, "Time:%04d-%02d-%02d %02d:%02d:%02d%.*s", now.year, now.month, now.day, now.hour, now.minute,
-               now.second, static_cast<int>(text.size()), text.data());
+  std::fprintf(file, "Time:%04d-%02d-%02d %02d:%02d:%02d%.*s", now.year, now.month, now.day,
+               now.hour, now.minute, now.second, static_cast<int>(text.size()), text.data());
   std::fclose(file);
 }
 

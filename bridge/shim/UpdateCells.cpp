@@ -7,8 +7,10 @@ namespace AmbrellInterface {
 namespace {
 
 std::vector<std::wstring> namesOf(const wchar_t** names, int count, const char* what) {
-  if (count < 0) throw std::invalid_argument(std::string("The number of ") + what + " is negative.");
-  if (count > 0 && !names) throw std::invalid_argument(std::string("The ") + what + " are missing.");
+  if (count < 0)
+    throw std::invalid_argument(std::string("The number of ") + what + " is negative.");
+  if (count > 0 && !names)
+    throw std::invalid_argument(std::string("The ") + what + " are missing.");
   std::vector<std::wstring> list;
   list.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) list.emplace_back(names[i] ? names[i] : L"");
@@ -39,8 +41,10 @@ Falwick::ObjectMatrix cellMatrix(const UpdateRequest& request) {
   if (request.rowCount < 0 || request.columnCount < 0)
     throw std::invalid_argument("The numbers of rows and columns must not be negative.");
   Falwick::ObjectMatrix matrix{request.rowCount, request.columnCount, {}};
-  const std::size_t count = static_cast<std::size_t>(request.rowCount) * static_cast<std::size_t>(request.columnCount);
-  if (count > 0 && (!request.cells || !request.columnTypes)) throw std::invalid_argument("The cells are missing.");
+  const std::size_t count =
+      static_cast<std::size_t>(request.rowCount) * static_cast<std::size_t>(request.columnCount);
+  if (count > 0 && (!request.cells || !request.columnTypes))
+    throw std::invalid_argument("The cells are missing.");
   matrix.cells.reserve(count);
   for (std::size_t k = 0; k < count; ++k) {
     const int type = request.columnTypes[k % static_cast<std::size_t>(request.columnCount)];

@@ -26,8 +26,8 @@ void handOverStageRecord(const IModeler& engine, const Stage& stage,
     modeler.setParentOutputFile(parentName, parent->resultFile);
   }
   modeler.setDAGInputParamCollection(stage.inputParameters);
-  modeler.setResultsForBinding(Vexaro::StringVector(
-      std::vector<Vexaro::WString>(stage.resultsForBindings.begin(), stage.resultsForBindings.end())));
+  modeler.setResultsForBinding(Vexaro::StringVector(std::vector<Vexaro::WString>(
+      stage.resultsForBindings.begin(), stage.resultsForBindings.end())));
 }
 
 void handOverFittedModel(const IModeler& engine, const FittedModel& fitted,
@@ -90,7 +90,8 @@ std::int32_t runDataMiningStage(IModeler& engine, StageRun& run) {
   recorded.iType = metrics.SubType;
   recorded.iAlgorithm = metrics.Algorithm;
   if (code == Vexaro::Kelvo::StatusSuccess) {
-    for (const auto& evaluation : modeler.getEvaluations()) engine.resultIndex.try_emplace(evaluation);
+    for (const auto& evaluation : modeler.getEvaluations())
+      engine.resultIndex.try_emplace(evaluation);
     if (!modeler.getFittedResultFile().empty())
       engine.fittedResultFiles[run.stageKey] = modeler.getFittedResultFile();
   }

@@ -207,7 +207,8 @@ std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WStr
   if (run.runMode == RunDiagnose) {
     run.result = makeOptimizationDiagnosis(problem, engine.diagnosticVerboseFormat);
   } else if (answersWithFile(engine)) {
-    answerWithResultFile(engine, run, {problem.get_OptimizeStatus(), problem.get_OptimizeStatusText()});
+    answerWithResultFile(engine, run,
+                         {problem.get_OptimizeStatus(), problem.get_OptimizeStatusText()});
   } else {
     run.result = makeOptimizationStageDocument(problem, stageDocumentContext(engine, run));
   }
@@ -234,7 +235,8 @@ std::int32_t runSimulation(IModeler& engine, StageRun& run, const Vexaro::WStrin
   problem.Simulate(-1);
   problem.SaveExternalResults();
   if (answersWithFile(engine)) {
-    answerWithResultFile(engine, run, {problem.get_SimulateStatus(), problem.get_SimulateStatusText()});
+    answerWithResultFile(engine, run,
+                         {problem.get_SimulateStatus(), problem.get_SimulateStatusText()});
   } else {
     run.result = makeSimulationStageDocument(problem, stageDocumentContext(engine, run));
   }

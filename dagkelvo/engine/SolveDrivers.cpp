@@ -33,7 +33,8 @@ const wchar_t* const kTerminatedText = L"Terminated by user request.";
 // are the same text).
 bool sameFile(const Vexaro::WString& first, const Vexaro::WString& second) {
   boost::system::error_code error;
-  const bool same = boost::filesystem::equivalent(Vexaro::toUtf8(first), Vexaro::toUtf8(second), error);
+  const bool same =
+      boost::filesystem::equivalent(Vexaro::toUtf8(first), Vexaro::toUtf8(second), error);
   return error ? first == second : same;
 }
 
@@ -46,7 +47,9 @@ void IModeler::startRun() {
   web::json::keep_object_element_order(true);
 }
 
-std::int32_t IModeler::stageRunMode() const { return calculationOnly ? RunCalculationOnly : RunSolve; }
+std::int32_t IModeler::stageRunMode() const {
+  return calculationOnly ? RunCalculationOnly : RunSolve;
+}
 
 void IModeler::writeRunDocument(const value& document) {
   if (!writeTextFile(resultJSONFile, wideText(document.serialize()))) noteUnwrittenResultFile();

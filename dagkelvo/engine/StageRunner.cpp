@@ -67,7 +67,8 @@ bool IModeler::reuseEarlierResult(StageRun& run) {
   if (existingResultJSONFile.empty() ||
       std::find(skipped.begin(), skipped.end(), run.stage) == skipped.end())
     return false;
-  const value earlier = value::parse(Vexaro::toUtf8(Vexaro::Util::readFile(existingResultJSONFile)));
+  const value earlier =
+      value::parse(Vexaro::toUtf8(Vexaro::Util::readFile(existingResultJSONFile)));
   const std::string member = Vexaro::toUtf8(run.stage);
   if (!earlier.is_object() || !earlier.has_field(member)) return false;
   if (resultDataStorage != Vexaro::Kelvo::StorageNone && !existingResultDBFile.empty()) {
@@ -133,9 +134,10 @@ void IModeler::prepareNamedStage(StageRun& run) {
     const wchar_t* text = readerStageModel(run.stage);
     run.modelRef = text ? Vexaro::WString(text) : Vexaro::WString();
   }
-  run.stageType = !modelType.empty()                    ? modelType
-                  : !run.stageRecord->declaredType.empty() ? Vexaro::WString(run.stageRecord->declaredType)
-                                                         : Vexaro::WString(run.stageRecord->sectionType);
+  run.stageType = !modelType.empty() ? modelType
+                  : !run.stageRecord->declaredType.empty()
+                      ? Vexaro::WString(run.stageRecord->declaredType)
+                      : Vexaro::WString(run.stageRecord->sectionType);
   stageMetrics[run.stageKey].iType = run.stageType;
 }
 

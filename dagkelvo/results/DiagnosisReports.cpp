@@ -36,23 +36,29 @@ struct ReportRow {
 };
 
 template <class Count>
-ReportRow integerRow(const char* key, const char* label, Count (CSolverDiagnostics::*getter)() const) {
-  return {key, label, [getter](const CSolverDiagnostics& d, bool) { return value::number((d.*getter)()); }};
+ReportRow integerRow(const char* key, const char* label,
+                     Count (CSolverDiagnostics::*getter)() const) {
+  return {key, label,
+          [getter](const CSolverDiagnostics& d, bool) { return value::number((d.*getter)()); }};
 }
 
 template <class Flag>
-ReportRow booleanRow(const char* key, const char* label, Flag (CSolverDiagnostics::*getter)() const) {
-  return {key, label, [getter](const CSolverDiagnostics& d, bool) { return value::boolean((d.*getter)()); }};
+ReportRow booleanRow(const char* key, const char* label,
+                     Flag (CSolverDiagnostics::*getter)() const) {
+  return {key, label,
+          [getter](const CSolverDiagnostics& d, bool) { return value::boolean((d.*getter)()); }};
 }
 
-ReportRow exceptionCountRow(const char* key,
-                            const Corvane::CDiagnosticsExceptionCollection& (CSolverDiagnostics::*getter)() const) {
-  return {key, nullptr,
-          [getter](const CSolverDiagnostics& d, bool) { return value::number((d.*getter)().get_Count()); }};
+ReportRow exceptionCountRow(const char* key, const Corvane::CDiagnosticsExceptionCollection& (
+                                                 CSolverDiagnostics::*getter)() const) {
+  return {key, nullptr, [getter](const CSolverDiagnostics& d, bool) {
+            return value::number((d.*getter)().get_Count());
+          }};
 }
 
-ReportRow exceptionTableRow(const char* key, const char* label,
-                            const Corvane::CDiagnosticsExceptionCollection& (CSolverDiagnostics::*getter)() const) {
+ReportRow exceptionTableRow(
+    const char* key, const char* label,
+    const Corvane::CDiagnosticsExceptionCollection& (CSolverDiagnostics::*getter)() const) {
   return {key, label, [getter](const CSolverDiagnostics& d, bool verbose) {
             return makeExceptionTable((d.*getter)(), verbose);
           }};
@@ -91,7 +97,8 @@ const std::vector<ReportRow>& reportRows() {
       integerRow("Bounds", "Number of Bounds", &D::get_Bounds),
       integerRow("Integers", "Number of Integer Variables", &D::get_Integers),
       integerRow("ChanceConst", "Number of Chance Constraints", &D::get_ChanceConst),
-      {"Sparsity", "Sparsity (%)", [](const D& d, bool) { return value::number(d.get_Sparsity()); }},
+      {"Sparsity", "Sparsity (%)",
+       [](const D& d, bool) { return value::number(d.get_Sparsity()); }},
       booleanRow("DummyObjective", "Is Objective Function Dummy", &D::get_DummyObjective),
       booleanRow("LinearEngine", "Does Model Use Linear Engine", &D::get_LinearEngine),
       booleanRow("RangeInfo", nullptr, &D::get_RangeInfo),
@@ -136,13 +143,16 @@ value makeDecisionDiagnosis(Corvane::DAG::CJSONCalculator& calculator) {
 value makeSimulationDiagnosis(Corvane::DAG::CDAGProblem& problem) {
   value report = startReport(problem, kDiagnosisComplete, kDiagnosisCompleteText);
   report[U("Type")] = value::string(U("simulation"));
-  report[U("UncertainVars")] = value::number(problem.get_NumVariables(Corvane::DAG::Element_Type_Uncertain));
-  report[U("UncertainFcns")] = value::number(problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain));
+  report[U("UncertainVars")] =
+      value::number(problem.get_NumVariables(Corvane::DAG::Element_Type_Uncertain));
+  report[U("UncertainFcns")] =
+      value::number(problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain));
   return report;
 }
 
 value makeOptimizationDiagnosis(Corvane::DAG::CDAGProblem& problem, bool verbose) {
-  value report = startReport(problem, problem.get_OptimizeStatus(), problem.get_OptimizeStatusText());
+  value report =
+      startReport(problem, problem.get_OptimizeStatus(), problem.get_OptimizeStatusText());
   if (!optimizationResultStatuses().contains(problem.get_OptimizeStatus())) return report;
   const CSolverDiagnostics diagnostics(problem);
   for (const ReportRow& row : reportRows()) {

@@ -16,8 +16,8 @@ std::vector<std::wstring> ownResultNames(const StageDocumentContext& context,
 }
 
 NameSet requestedResultNames(const StageDocumentContext& context, const std::wstring& outputName) {
-  return collectResultNames(ownResultNames(context, outputName), outputName, context.bindingResults(),
-                            context.keep);
+  return collectResultNames(ownResultNames(context, outputName), outputName,
+                            context.bindingResults(), context.keep);
 }
 
 }  // namespace DAG::Kelvo

@@ -25,7 +25,8 @@ std::vector<Vexaro::StringVector> dimensionColumns(const IndexShape& shape, std:
   std::vector<Vexaro::StringVector> columns(shape.dimensions.size(),
                                             Vexaro::StringVector(rows));
   for (std::size_t k = 0; k < size && k < rows; ++k) {
-    const std::vector<std::wstring> names = dimensionElementNames(shape, static_cast<std::int64_t>(k));
+    const std::vector<std::wstring> names =
+        dimensionElementNames(shape, static_cast<std::int64_t>(k));
     for (std::size_t d = 0; d < columns.size(); ++d)
       for (std::size_t r = k; r < rows; r += size) columns[d][r] = names[d];
   }

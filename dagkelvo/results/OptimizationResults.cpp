@@ -55,7 +55,8 @@ class ElementWriter {
   // The element's table in the document or the database.
   void write(const ResultElement& element) {
     const std::wstring outputName = findFirstMapped(
-        context_.requestedResults(), collectElementNames(problem_.get_ModelParams(), NamedElement{element.name}));
+        context_.requestedResults(),
+        collectElementNames(problem_.get_ModelParams(), NamedElement{element.name}));
     const std::wstring fullName = context_.prefix() + outputName;
     const Vexaro::DataFrame table = resultTable(element, outputName);
     if (table.getNumCols() == 0 || table.empty()) {
@@ -141,8 +142,9 @@ std::vector<ResultElement> variableElements(Corvane::DAG::CDAGProblem& problem) 
       k += block->rows * block->columns;
       ++nextBlock;
     } else {
-      elements.push_back({problem.get_OptimizationResult().variables[static_cast<std::size_t>(k)].name,
-                          1, variable(k)});
+      elements.push_back(
+          {problem.get_OptimizationResult().variables[static_cast<std::size_t>(k)].name, 1,
+           variable(k)});
       ++k;
     }
   }

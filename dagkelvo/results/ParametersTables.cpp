@@ -44,8 +44,10 @@ Vexaro::DataFrame makeCalculationParametersTable(Corvane::DAG::CJSONCalculator& 
     }
     // A list shorter than the table (a parameter of mixed kinds) does not
     // fit it: the data library's exception reaches the caller.
-    if (!reals.empty()) table.append(Vexaro::DataFrameColumn(parameter.get_Name(), std::move(reals)));
-    else if (!integers.empty()) table.append(Vexaro::DataFrameColumn(parameter.get_Name(), std::move(integers)));
+    if (!reals.empty())
+      table.append(Vexaro::DataFrameColumn(parameter.get_Name(), std::move(reals)));
+    else if (!integers.empty())
+      table.append(Vexaro::DataFrameColumn(parameter.get_Name(), std::move(integers)));
     else if (!texts.empty()) table.append(Vexaro::DataFrameColumn(parameter.get_Name(), texts));
   }
   calculator.set_CalculationIndex(current);

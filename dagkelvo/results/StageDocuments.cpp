@@ -29,7 +29,8 @@ value text(const std::wstring& wide) { return value::string(Vexaro::toUtf8(wide)
 // stages.
 template <class Engine>
 value startDocument(const Engine& engine, std::int32_t code, const std::wstring& codeText,
-                    const std::vector<std::wstring>& warnings, const StageDocumentContext& context) {
+                    const std::vector<std::wstring>& warnings,
+                    const StageDocumentContext& context) {
   value document = value::object(true);
   document[U("status")] = makeStatusObject(engine, code, codeText, warnings);
   if (context.standalone) document[U("results")] = value::null();
@@ -113,7 +114,8 @@ Vexaro::DataFrame observationTable(const Corvane::DAG::CDAGObservation& observat
           outputName, Vexaro::Vector{std::numeric_limits<double>::quiet_NaN()}));
       break;
     default:
-      table.append(Vexaro::DataFrameColumn(outputName, Vexaro::StringVector{observation.get_Text()}));
+      table.append(
+          Vexaro::DataFrameColumn(outputName, Vexaro::StringVector{observation.get_Text()}));
   }
   table.setName(outputName);
   return table;
@@ -220,8 +222,9 @@ value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
                  executed, current);
     addRunStatuses(document, "optimizations", "optimizationIndex", runs, [&](std::int32_t i) {
       problem.set_OptimizationIndex(i);
-      return RunStatus{problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
-                       problem.get_OptimizeStatus() == -10 ? 0 : engineStatistic(problem, L"OptTime")};
+      return RunStatus{
+          problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
+          problem.get_OptimizeStatus() == -10 ? 0 : engineStatistic(problem, L"OptTime")};
     });
     problem.set_OptimizationIndex(current);
   }
@@ -245,8 +248,9 @@ value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
     if (executed >= 1)
       addRunStatuses(document, "simulations", "simulationIndex", runs, [&](std::int32_t i) {
         problem.set_SimulationIndex(i);
-        return RunStatus{problem.get_SimulateStatus(), problem.get_SimulateStatusText(),
-                         problem.get_SimulateStatus() == -10 ? 0 : engineStatistic(problem, L"SimTime")};
+        return RunStatus{
+            problem.get_SimulateStatus(), problem.get_SimulateStatusText(),
+            problem.get_SimulateStatus() == -10 ? 0 : engineStatistic(problem, L"SimTime")};
       });
     problem.set_SimulationIndex(current);
   }

@@ -22,8 +22,9 @@ web::json::value makeStatusObject(const Engine& engine, std::int32_t code,
                                   const std::vector<std::wstring>& warnings) {
   web::json::keep_object_element_order(true);
   web::json::value status = web::json::value::object(true);
-  const std::wstring id =
-      !engine.get_ID().empty() ? engine.get_ID() : makeRunId(engine.get_UserID(), engine.get_Name());
+  const std::wstring id = !engine.get_ID().empty()
+                              ? engine.get_ID()
+                              : makeRunId(engine.get_UserID(), engine.get_Name());
   status[U("id")] = web::json::value::string(Vexaro::toUtf8(id));
   status[U("code")] = web::json::value::number(code);
   status[U("codeText")] = web::json::value::string(Vexaro::toUtf8(codeText));

@@ -56,7 +56,8 @@ void appendColumn(Vexaro::DataFrame& table, std::int32_t kind, const ColumnValue
     }));
   } else if (kind >= 2 && kind <= 9) {
     const auto& typed = block<std::int32_t>(values, rows);
-    table.append(Vexaro::IntVector(std::vector<std::int32_t>(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(rows))));
+    table.append(Vexaro::IntVector(std::vector<std::int32_t>(
+        typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(rows))));
   } else if (kind >= 10 && kind <= 12) {
     const auto& typed = block<double>(values, rows);
     std::vector<double> reals(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(rows));

@@ -339,7 +339,8 @@ bool CCodeWriter::writeRowValue(std::wstring_view expression, std::int32_t row, 
     return writeExpLine(statement((language_ == Language::vb ? L"objval" : L"objval[0]") +
                                   std::wstring(L" = ") + e));
   const std::wstring lhs = L"lhs" + subscript(number(row));
-  if (constant != 0) return writeExpLine(statement(lhs + L" = " + lhs + L" - " + numberText(constant)));
+  if (constant != 0)
+    return writeExpLine(statement(lhs + L" = " + lhs + L" - " + numberText(constant)));
   if (subtract) return writeExpLine(statement(lhs + L" = " + lhs + L" - (" + e + L")"));
   if (!e.empty()) return writeExpLine(statement(lhs + L" = " + e));
   return writeExpLine(L"");

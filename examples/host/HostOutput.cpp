@@ -31,7 +31,8 @@ std::wstring numberText(double x) {
   if (std::isnan(x)) return L"nan";  // whatever its sign bit
   if (x == 0) x = 0;  // no "-0"
   char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
   return std::wstring(buffer, written.ptr);
 }
 
@@ -276,7 +277,8 @@ std::wstring outcomeLine(const FormulaEvaluation& evaluation) {
   if (!failed(evaluation)) return valueText(evaluation.value());
   const ErrorCode code = evaluation.error();
   std::wstring line = L"error " + std::to_wstring(code) + L": " + plainMessage(code);
-  if (const std::wstring detail = evaluation.errorDetail(); !detail.empty()) line += L" [" + detail + L"]";
+  if (const std::wstring detail = evaluation.errorDetail(); !detail.empty())
+    line += L" [" + detail + L"]";
   return line;
 }
 

@@ -31,8 +31,8 @@ bool HostActionTracker::getTerminated() const {
 }
 
 void HostActionTracker::onActionSolve() const {
-  line_.show("action " + std::to_string(getNumSolvedActions()) + " of " + std::to_string(getNumActions()) +
-             " done");
+  line_.show("action " + std::to_string(getNumSolvedActions()) + " of " +
+             std::to_string(getNumActions()) + " done");
 }
 
 }  // namespace kelvo::host

@@ -27,8 +27,10 @@ void storeVariantCell(const VariantCell& cell, Value& v) {
       break;
     case VariantCell::Type::error: {
       const double n = cell.number;
-      const bool fits = n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
-      v.setError(static_cast<ErrorValueCode>(fromWorksheetErrorValue(fits ? static_cast<std::int32_t>(n) : 0)));
+      const bool fits = n >= std::numeric_limits<std::int32_t>::min() &&
+                        n <= std::numeric_limits<std::int32_t>::max();
+      v.setError(static_cast<ErrorValueCode>(
+          fromWorksheetErrorValue(fits ? static_cast<std::int32_t>(n) : 0)));
       break;
     }
     case VariantCell::Type::text:
@@ -49,11 +51,13 @@ void cellsIntoValue(const CellTable& rows, Value& v) {
     storeVariantCell(rows[0][0], v);
     return;
   }
-  if (rows.empty() || columns == 0 || !v.makeArray(static_cast<std::int32_t>(rows.size()), static_cast<std::int32_t>(columns)))
+  if (rows.empty() || columns == 0 ||
+      !v.makeArray(static_cast<std::int32_t>(rows.size()), static_cast<std::int32_t>(columns)))
     return;
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
-      storeVariantCell(rows[r][c], v.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c)));
+      storeVariantCell(rows[r][c],
+                       v.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c)));
 }
 
 }  // namespace
@@ -81,21 +85,30 @@ void ModelRunHost::setParseError(std::int32_t, std::int32_t, std::int32_t errorC
   // The message is the table's text with " [detail]" appended: the detail
   // is kept, the decoration dropped.
   const std::wstring decorated = errorMessage(errorCode);
-  const std::wstring detail = message.rfind(decorated, 0) == 0 ? message.substr(decorated.size()) : std::wstring();
+  const std::wstring detail =
+      message.rfind(decorated, 0) == 0 ? message.substr(decorated.size()) : std::wstring();
   errorLine_ = L"error " + std::to_wstring(errorCode) + L": " + plainMessage(errorCode) + detail;
   if (!location.empty()) errorLine_ += L" at " + location;
 }
 
-void ModelRunHost::addBoundData(std::int32_t, const wchar_t* name, const std::vector<std::int32_t>& firstCell,
-                                const std::vector<std::int32_t>& lastCell, const std::vector<double>& values,
-                                const TextList&, const std::wstring&) {
-  const std::int64_t rows = firstCell.size() == 2 && lastCell.size() == 2 ? std::int64_t{lastCell[0]} - firstCell[0] + 1 : 0;
-  const std::int64_t columns = firstCell.size() == 2 && lastCell.size() == 2 ? std::int64_t{lastCell[1]} - firstCell[1] + 1 : 0;
+void ModelRunHost::addBoundData(std::int32_t, const wchar_t* name,
+                                const std::vector<std::int32_t>& firstCell,
+                                const std::vector<std::int32_t>& lastCell,
+                                const std::vector<double>& values, const TextList&,
+                                const std::wstring&) {
+  const std::int64_t rows = firstCell.size() == 2 && lastCell.size() == 2
+                                ? std::int64_t{lastCell[0]} - firstCell[0] + 1
+                                : 0;
+  const std::int64_t columns = firstCell.size() == 2 && lastCell.size() == 2
+                                   ? std::int64_t{lastCell[1]} - firstCell[1] + 1
+                                   : 0;
   Value v;
   if (rows == 1 && columns == 1 && !values.empty()) {
     v.setNumber(values[0]);
-  } else if (rows > 0 && columns > 0 && static_cast<std::uint64_t>(rows * columns) == values.size() &&
-             rows <= std::numeric_limits<std::int32_t>::max() && columns <= std::numeric_limits<std::int16_t>::max() &&
+  } else if (rows > 0 && columns > 0 &&
+             static_cast<std::uint64_t>(rows * columns) == values.size() &&
+             rows <= std::numeric_limits<std::int32_t>::max() &&
+             columns <= std::numeric_limits<std::int16_t>::max() &&
              v.makeArray(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns))) {
     std::size_t next = 0;
     for (std::int32_t r = 0; r < rows; ++r)
@@ -104,21 +117,24 @@ void ModelRunHost::addBoundData(std::int32_t, const wchar_t* name, const std::ve
   printLine(std::wstring(name ? name : L"") + L" = " + valueText(v));
 }
 
-void ModelRunHost::setModelHeader(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                                  const std::wstring&, double) {}
+void ModelRunHost::setModelHeader(const std::wstring&, const std::wstring&, const std::wstring&,
+                                  const std::wstring&, const std::wstring&, double) {}
 
 void ModelRunHost::addDataSource(const DataSourceRecord& record, const TextProperties&,
-                                 const NumberProperties& numberProperties, const TextList&, const TextList&) {
+                                 const NumberProperties& numberProperties, const TextList&,
+                                 const TextList&) {
   printNumbers(record.name, numberProperties);
 }
 
-void ModelRunHost::addDatasetText(const DatasetRecord&, std::uint8_t, const TextProperties&, const NumberProperties&,
-                                  const std::wstring&, const TextList&, const TextList&, const TextList&,
-                                  const TextList&, const TextList&) {}
+void ModelRunHost::addDatasetText(const DatasetRecord&, std::uint8_t, const TextProperties&,
+                                  const NumberProperties&, const std::wstring&, const TextList&,
+                                  const TextList&, const TextList&, const TextList&,
+                                  const TextList&) {}
 
 void ModelRunHost::addDataset(const DatasetRecord& record, std::uint8_t, const TextProperties&,
-                              const NumberProperties& numberProperties, const CellTable& valueRows, const TextList&,
-                              const TextList&, const TextList&, const TextList&, const TextList&) {
+                              const NumberProperties& numberProperties, const CellTable& valueRows,
+                              const TextList&, const TextList&, const TextList&, const TextList&,
+                              const TextList&) {
   printCells(record.name, valueRows);
   printNumbers(record.name, numberProperties);
 }
@@ -129,23 +145,24 @@ void ModelRunHost::addModel(const FittedModelRecord& record, const TextPropertie
 }
 
 void ModelRunHost::addEstimator(const EstimatorRecord& record, const TextProperties&,
-                                const NumberProperties& numberProperties, const std::wstring&, const std::wstring&,
-                                const std::wstring&) {
+                                const NumberProperties& numberProperties, const std::wstring&,
+                                const std::wstring&, const std::wstring&) {
   printNumbers(record.name, numberProperties);
 }
 
-void ModelRunHost::addEstimatorTables(const EstimatorRecord&, const TextProperties&, const NumberProperties&,
-                                      const NumberMap&, const NumberMap&, const std::vector<std::int32_t>&,
-                                      const std::vector<double>&, const TextList&, const TextList&,
-                                      const TextList&) {}
+void ModelRunHost::addEstimatorTables(const EstimatorRecord&, const TextProperties&,
+                                      const NumberProperties&, const NumberMap&, const NumberMap&,
+                                      const std::vector<std::int32_t>&, const std::vector<double>&,
+                                      const TextList&, const TextList&, const TextList&) {}
 
-void ModelRunHost::addEstimatorTerms(const EstimatorRecord&, const NumberMap&, const TextList&, const TextList&,
-                                     const TextList&, const TextList&, const TextList&, const TextList&,
-                                     const TextRows&, const TextRows&) {}
+void ModelRunHost::addEstimatorTerms(const EstimatorRecord&, const NumberMap&, const TextList&,
+                                     const TextList&, const TextList&, const TextList&,
+                                     const TextList&, const TextList&, const TextRows&,
+                                     const TextRows&) {}
 
 void ModelRunHost::addAction(const ActionRecord& record, const TextProperties&,
-                             const NumberProperties& numberProperties, const std::wstring&, const TextRows&,
-                             const std::wstring&) {
+                             const NumberProperties& numberProperties, const std::wstring&,
+                             const TextRows&, const std::wstring&) {
   printNumbers(record.name, numberProperties);
 }
 

@@ -25,7 +25,8 @@ class ModelRunHost : public IDMinerApi {
   void setParseError(std::int32_t errorCount, std::int32_t diagnosticCount, std::int32_t errorCode,
                      std::int32_t diagnosticType, const std::wstring& location,
                      const std::wstring& message) override;
-  void addBoundData(std::int32_t kind, const wchar_t* name, const std::vector<std::int32_t>& firstCell,
+  void addBoundData(std::int32_t kind, const wchar_t* name,
+                    const std::vector<std::int32_t>& firstCell,
                     const std::vector<std::int32_t>& lastCell, const std::vector<double>& values,
                     const TextList& optionNames, const std::wstring& binding) override;
   void setModelHeader(const std::wstring& modelName, const std::wstring& usingText,
@@ -34,29 +35,35 @@ class ModelRunHost : public IDMinerApi {
   void addDataSource(const DataSourceRecord& record, const TextProperties& textProperties,
                      const NumberProperties& numberProperties, const TextList& parameterNames,
                      const TextList& parameterValues) override;
-  void addDatasetText(const DatasetRecord& record, std::uint8_t update, const TextProperties& textProperties,
+  void addDatasetText(const DatasetRecord& record, std::uint8_t update,
+                      const TextProperties& textProperties,
                       const NumberProperties& numberProperties, const std::wstring& valueText,
-                      const TextList& indexCols, const TextList& selectedCols, const TextList& excludedCols,
-                      const TextList& colNames, const TextList& rowNames) override;
-  void addDataset(const DatasetRecord& record, std::uint8_t update, const TextProperties& textProperties,
-                  const NumberProperties& numberProperties, const CellTable& valueRows,
-                  const TextList& indexCols, const TextList& selectedCols, const TextList& excludedCols,
+                      const TextList& indexCols, const TextList& selectedCols,
+                      const TextList& excludedCols, const TextList& colNames,
+                      const TextList& rowNames) override;
+  void addDataset(const DatasetRecord& record, std::uint8_t update,
+                  const TextProperties& textProperties, const NumberProperties& numberProperties,
+                  const CellTable& valueRows, const TextList& indexCols,
+                  const TextList& selectedCols, const TextList& excludedCols,
                   const TextList& colNames, const TextList& rowNames) override;
   void addModel(const FittedModelRecord& record, const TextProperties& textProperties,
-                const NumberProperties& numberProperties, const std::wstring& simulationText) override;
+                const NumberProperties& numberProperties,
+                const std::wstring& simulationText) override;
   void addEstimator(const EstimatorRecord& record, const TextProperties& textProperties,
                     const NumberProperties& numberProperties, const std::wstring& parametersText,
                     const std::wstring& learnersText, const std::wstring& simulationText) override;
   void addEstimatorTables(const EstimatorRecord& record, const TextProperties& textProperties,
                           const NumberProperties& numberProperties, const NumberMap& priorProb,
                           const NumberMap& ratios, const std::vector<std::int32_t>& categories,
-                          const std::vector<double>& weights, const TextList& categoricalFeaturesNames,
-                          const TextList& selectedVariables, const TextList& groupingVariables) override;
-  void addEstimatorTerms(const EstimatorRecord& record, const NumberMap& baseIndex, const TextList& preprocessing,
-                         const TextList& excludedCols, const TextList& exclusionTerms,
-                         const TextList& exclusiveInclusionTerms, const TextList& stopwordsExtraTerms,
-                         const TextList& partitionVariable, const TextRows& phraseReplacement,
-                         const TextRows& synonyms) override;
+                          const std::vector<double>& weights,
+                          const TextList& categoricalFeaturesNames,
+                          const TextList& selectedVariables,
+                          const TextList& groupingVariables) override;
+  void addEstimatorTerms(const EstimatorRecord& record, const NumberMap& baseIndex,
+                         const TextList& preprocessing, const TextList& excludedCols,
+                         const TextList& exclusionTerms, const TextList& exclusiveInclusionTerms,
+                         const TextList& stopwordsExtraTerms, const TextList& partitionVariable,
+                         const TextRows& phraseReplacement, const TextRows& synonyms) override;
   void addAction(const ActionRecord& record, const TextProperties& textProperties,
                  const NumberProperties& numberProperties, const std::wstring& parametersText,
                  const TextRows& levels, const std::wstring& evaluationsText) override;

@@ -20,7 +20,8 @@ void ProgressLine::clear() {
 
 void ProgressLine::show(const std::string& text) {
   if (!enabled_) return;
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   std::fprintf(stderr, "\r\x1b[K%s, %.1f s", text.c_str(), seconds);
   std::fflush(stderr);
   written_ = true;

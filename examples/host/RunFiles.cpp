@@ -49,7 +49,8 @@ bool isResultDatabase(const fs::path& path, std::uintmax_t size) {
 }
 
 // Refuses a target that is there and may not be replaced by a result.
-void checkTarget(const std::string& option, const fs::path& target, const std::string& model, bool database) {
+void checkTarget(const std::string& option, const fs::path& target, const std::string& model,
+                 bool database) {
   if (sameFile(target, model)) refuse(option + " " + target.string() + " is the model file");
   struct stat status {};
   if (::stat(target.c_str(), &status) != 0) {
@@ -60,7 +61,8 @@ void checkTarget(const std::string& option, const fs::path& target, const std::s
   if (::access(target.c_str(), W_OK) != 0)
     refuse("cannot replace " + target.string() + ": " + std::strerror(errno));
   if (database && !isResultDatabase(target, static_cast<std::uintmax_t>(status.st_size)))
-    refuse(option + " " + target.string() + " is not a result database of an earlier run; it is left as it is");
+    refuse(option + " " + target.string() +
+           " is not a result database of an earlier run; it is left as it is");
 }
 
 }  // namespace
@@ -90,7 +92,8 @@ RunFiles::PrivateFolder& RunFiles::folderBeside(const fs::path& target) {
   fs::path parent = target.empty() ? fs::path() : target.parent_path();
   if (!target.empty() && parent.empty()) parent = ".";
   for (const auto& folder : folders_)
-    if (!folder->target.empty() && !parent.empty() && sameFile(folder->target, parent)) return *folder;
+    if (!folder->target.empty() && !parent.empty() && sameFile(folder->target, parent))
+      return *folder;
   const fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
   std::string pattern = (base / ".kelvo-run-XXXXXX").string();
   if (!::mkdtemp(pattern.data()))
@@ -108,8 +111,8 @@ void RunFiles::keep() {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder->path)) {
       const fs::path destination = folder->target / entry.path().filename();
       if (::rename(entry.path().c_str(), destination.c_str()) != 0)
-        throw std::runtime_error("cannot put the result in place at " + destination.string() + ": " +
-                                 std::strerror(errno));
+        throw std::runtime_error("cannot put the result in place at " + destination.string() +
+                                 ": " + std::strerror(errno));
     }
   }
 }

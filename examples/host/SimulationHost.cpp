@@ -144,10 +144,11 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
       case ModelFileStatus::ok: break;
       case ModelFileStatus::tooLarge:
         throw CSolverException(kErrorMissingModel, std::wstring(errorMessage(kErrorMissingModel)) +
-                                                       L" [The model file is larger than " + modelFileLimitText() + L"]");
+                                                       L" [The model file is larger than " +
+                                                       modelFileLimitText() + L"]");
       case ModelFileStatus::cannotOpen:
-        throw CSolverException(kErrorMissingModel,
-                               std::wstring(errorMessage(kErrorMissingModel)) + L" [The model file cannot be opened]");
+        throw CSolverException(kErrorMissingModel, std::wstring(errorMessage(kErrorMissingModel)) +
+                                                       L" [The model file cannot be opened]");
     }
     problem.Load(text, Corvane::DAG::Load_Format_Simulation, L"");
     if (options.hasTrials) problem.set_Trials(options.trials);

@@ -38,7 +38,8 @@ bool isJsonDocument(const std::string& path) {
   }
 }
 
-void applyOptions(const SolveOptions& options, const RunFiles& files, DAG::Kelvo::Modeler& modeler) {
+void applyOptions(const SolveOptions& options, const RunFiles& files,
+                  DAG::Kelvo::Modeler& modeler) {
   modeler.setModel(fromUtf8(options.model))
       .setModelSource(Vexaro::Kelvo::ModelFile)
       .setDataPath(fromUtf8(dataFolderOf(options)))

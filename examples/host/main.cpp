@@ -86,7 +86,8 @@ int usage() {
                "                  FORMULA... (or -)\n"
                "       kelvo run MODEL_FILE\n"
                "       kelvo simulate MODEL_FILE [--trials N] [--seed S] [--quiet]\n"
-               "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--quiet] [--param N=V]...\n"
+               "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--quiet] [--param "
+               "N=V]...\n"
                "                  [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]\n"
                "                  [--reuse-db DB] [--db DB] [--out FILE]\n"
                "       kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]\n"
@@ -129,8 +130,9 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
 int runCommand(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0)
     return kelvo::host::runModel(argv[2], nullptr, std::cout) ? 0 : 1;
-  const bool longRun = argc >= 3 && (std::strcmp(argv[1], "simulate") == 0 || std::strcmp(argv[1], "solve") == 0 ||
-                                      std::strcmp(argv[1], "diagnose") == 0);
+  const bool longRun =
+      argc >= 3 && (std::strcmp(argv[1], "simulate") == 0 || std::strcmp(argv[1], "solve") == 0 ||
+                    std::strcmp(argv[1], "diagnose") == 0);
   if (longRun) kelvo::host::watchInterrupts();
   if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
     const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
@@ -188,7 +190,8 @@ int runCommand(int argc, char** argv) {
       anyFailed = evaluate(line, mode, shared) || anyFailed;
     }
   } else {
-    for (const std::string& formula : formulas) anyFailed = evaluate(formula, mode, shared) || anyFailed;
+    for (const std::string& formula : formulas)
+      anyFailed = evaluate(formula, mode, shared) || anyFailed;
   }
   std::cout.flush();
   return anyFailed ? 1 : 0;

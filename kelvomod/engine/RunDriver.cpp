@@ -50,7 +50,8 @@ bool RunDriver::run(const char* path, const wchar_t* text) {
   if (!c.funObjCompiler) c.funObjCompiler = std::make_unique<CFunObjCompiler>(&c);
   const std::wstring widePath = path ? fromUtf8(path) : std::wstring();
   reader_.reset();
-  reader_ = std::make_unique<CModelReader>(&c, host, path ? widePath.c_str() : nullptr, path ? nullptr : text);
+  reader_ = std::make_unique<CModelReader>(&c, host, path ? widePath.c_str() : nullptr,
+                                           path ? nullptr : text);
   if (!clean()) return fail();
   if (!reader_->isDataScienceModel()) {
     c.setErrorText(kErrorModelTypeMismatch, nullptr, 0, nullptr);

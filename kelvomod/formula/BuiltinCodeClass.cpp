@@ -27,7 +27,9 @@ bool BuiltinCodeClass::needsCallMarker(BuiltinCode code) {
   return isOneOf(code, {53, 55, 56, 57}) || isParameterFunction(code);
 }
 
-bool BuiltinCodeClass::isBoxedDefinition(BuiltinCode code) { return isOneOf(code, {852, 856, 858}); }
+bool BuiltinCodeClass::isBoxedDefinition(BuiltinCode code) {
+  return isOneOf(code, {852, 856, 858});
+}
 
 bool BuiltinCodeClass::isCorrelationFunction(BuiltinCode code) {
   return isOneOf(code, {1352, 1353, 1355, 9381, 9382, 9383});
@@ -35,14 +37,23 @@ bool BuiltinCodeClass::isCorrelationFunction(BuiltinCode code) {
 
 bool BuiltinCodeClass::isFeelFunction(BuiltinCode code) { return inRanges(code, {{1500, 1599}}); }
 
-bool BuiltinCodeClass::isRandomSource(BuiltinCode code) { return isOneOf(code, {38, 39, 1395, 1396, 1397, 1398}); }
+bool BuiltinCodeClass::isRandomSource(BuiltinCode code) {
+  return isOneOf(code, {38, 39, 1395, 1396, 1397, 1398});
+}
 
 bool BuiltinCodeClass::isDistributionFunction(BuiltinCode code) {
-  return inRanges(code, {{1101, 1113}, {1201, 1250}, {1301, 1338}, {1380, 1394}, {9321, 9346}, {9390, 9392},
+  return inRanges(code, {{1101, 1113},
+                         {1201, 1250},
+                         {1301, 1338},
+                         {1380, 1394},
+                         {9321, 9346},
+                         {9390, 9392},
                          {9401, 9417}});
 }
 
-bool BuiltinCodeClass::isParameterFunction(BuiltinCode code) { return isOneOf(code, {857, 1363, 1408, 1410}); }
+bool BuiltinCodeClass::isParameterFunction(BuiltinCode code) {
+  return isOneOf(code, {857, 1363, 1408, 1410});
+}
 
 bool BuiltinCodeClass::linksCallDependency(BuiltinCode code) {
   return isOneOf(code, {33, 38, 39, 156, 157, 160, 311, 315, 857, 1408, 1410, 1412}) ||
@@ -57,7 +68,9 @@ bool BuiltinCodeClass::isIndexFunction(BuiltinCode code) { return code == 808; }
 
 bool BuiltinCodeClass::isSourceFunction(BuiltinCode code) { return isOneOf(code, {854, 855}); }
 
-bool BuiltinCodeClass::isTimeSeriesFunction(BuiltinCode code) { return inRanges(code, {{9470, 9483}}); }
+bool BuiltinCodeClass::isTimeSeriesFunction(BuiltinCode code) {
+  return inRanges(code, {{9470, 9483}});
+}
 
 bool BuiltinCodeClass::takesLambdaArgument(BuiltinCode code) {
   return inRanges(code, {{712, 717}}) || code == 843;

@@ -12,7 +12,8 @@ void BuiltinInfo::record(BuiltinCode code, std::wstring_view registeredName, std
   this->optionalArgs = optionalArgs;
   this->isVolatile = isVolatile;
   resultType = kAnyType;
-  std::size_t typed = maxArgs < 0 ? kArgTypeCount : std::min<std::size_t>(std::size_t(maxArgs), kArgTypeCount);
+  std::size_t typed =
+      maxArgs < 0 ? kArgTypeCount : std::min<std::size_t>(std::size_t(maxArgs), kArgTypeCount);
   std::fill_n(argTypes.begin(), typed, kAnyType);
 }
 

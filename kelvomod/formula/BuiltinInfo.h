@@ -28,7 +28,8 @@ struct BuiltinInfo {
   std::wstring writtenName;  // the identifier as written, before lower-casing
   std::uint32_t resultType = kAnyType;
   std::int16_t maxArgs = 0;       // -1: no limit
-  std::int16_t optionalArgs = 0;  // a call is accepted with maxArgs - optionalArgs to maxArgs arguments
+  std::int16_t optionalArgs =
+      0;  // a call is accepted with maxArgs - optionalArgs to maxArgs arguments
   std::array<std::uint32_t, kArgTypeCount> argTypes = allAny();
   std::uint8_t isVolatile = 0;
   UserFunctionEntry* userEntry = nullptr;  // set for user-defined names only
@@ -37,8 +38,8 @@ struct BuiltinInfo {
   // flag; the result type becomes 28, and so do the first maxArgs argument
   // types (all of them when maxArgs is negative). The written name and the
   // user entry keep what they held.
-  void record(BuiltinCode code, std::wstring_view registeredName, std::int16_t maxArgs, std::int16_t optionalArgs,
-              std::uint8_t isVolatile);
+  void record(BuiltinCode code, std::wstring_view registeredName, std::int16_t maxArgs,
+              std::int16_t optionalArgs, std::uint8_t isVolatile);
 
   // Stores the identifier as written.
   void setWrittenName(std::wstring_view written);

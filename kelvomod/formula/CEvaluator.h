@@ -212,7 +212,8 @@ class CEvaluator final : public ScratchPayloadMaker {
   // value holding #DYN! is evaluated once more, not again. countOperations
   // is accepted for the loop statements; depth, when given, is raised to
   // the deepest stack use. True when no error is pending afterwards.
-  bool evaluateSymbol(Symbol* symbol, bool descend, bool countOperations, std::int32_t* depth = nullptr);
+  bool evaluateSymbol(Symbol* symbol, bool descend, bool countOperations,
+                      std::int32_t* depth = nullptr);
   // Runs a Symbol's code (when it must: forced, a precedent changed, or not
   // yet computed in this pass) and stores the result into it; a Symbol
   // without code is only marked changed. Returns the stored value, or null

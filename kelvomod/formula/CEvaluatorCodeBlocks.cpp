@@ -118,7 +118,8 @@ Value* CEvaluator::runRecursiveCodeBlock(CodeBlock& block, Symbol* callerSymbol,
   std::int32_t arrayContext = 0;
   for (;;) {
     CodeSegment* code = at.block->code.get();
-    const Instruction ins = code ? fetch(*code, &at.position, at.scope, at.caller) : Instruction{OpEnd};
+    const Instruction ins =
+        code ? fetch(*code, &at.position, at.scope, at.caller) : Instruction{OpEnd};
     if (ins.opcode == OpEnd || context->threadErrorCount() != 0) {
       // The end of a callee's body returns behind its call; a pending error
       // unwinds every frame of this run, putting every parameter back.

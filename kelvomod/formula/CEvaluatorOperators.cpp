@@ -177,8 +177,9 @@ BuiltinCode CEvaluator::callBuiltin(EvalStack& s, Symbol* descriptor, std::int32
     return code;
   }
 
-  const bool lift = (CFunctionTable::liftsArrays(code) && arrayAtLiftedPosition(code, args, argc)) ||
-                    liftsByPosition(code, args, argc);
+  const bool lift =
+      (CFunctionTable::liftsArrays(code) && arrayAtLiftedPosition(code, args, argc)) ||
+      liftsByPosition(code, args, argc);
   if (!lift)
     table->dispatch(code, argc, args, instance, callName, out);
   else

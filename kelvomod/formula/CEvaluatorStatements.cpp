@@ -232,7 +232,8 @@ Value* CEvaluator::runStatementCode(CodeBlock& block, Symbol& symbol, std::int32
   return isAggregationOrFor(node) ? nullptr : result;
 }
 
-void CEvaluator::noteArrayStructure(const Symbol& symbol, const CJCodeObj* node, const Value* result) {
+void CEvaluator::noteArrayStructure(const Symbol& symbol, const CJCodeObj* node,
+                                    const Value* result) {
   const bool arrayFormula = symbol.definition && symbol.definition->arrayFormula;
   const bool loopNode = node && node->kind == statementkind::loop;
   if (!(arrayFormula && isArray(result)) && !(isArray(&symbol.value) && !loopNode)) return;

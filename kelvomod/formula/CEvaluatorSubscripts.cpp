@@ -40,7 +40,8 @@ SubscriptIndex readSubscriptIndex(const Value& v) {
     index.all = true;
   } else if (v.kind <= kind::number) {
     const double t = std::trunc(v.number);
-    if (std::isfinite(t) && t >= INT32_MIN && t <= INT32_MAX) index.position = static_cast<std::int32_t>(t);
+    if (std::isfinite(t) && t >= INT32_MIN && t <= INT32_MAX)
+      index.position = static_cast<std::int32_t>(t);
   }
   return index;
 }
@@ -58,7 +59,9 @@ void copyArrayRow(const ValueArray& from, std::int32_t r, Value& out) {
   for (std::int32_t c = 0; c < from.columns; ++c) out.array->at(0, c).assign(from.at(r, c));
 }
 
-bool holdsArray(const Value& v) { return v.kind == kind::array && v.array && v.array->hasStorage(); }
+bool holdsArray(const Value& v) {
+  return v.kind == kind::array && v.array && v.array->hasStorage();
+}
 
 // The 0-based position of a key in a key map: a text by element name, a
 // number by element number, and an integer that is no element number by its
@@ -245,7 +248,8 @@ void CEvaluator::lookupKeyedTable(EvalStack& stack, Symbol& symbol, Value& out) 
   lookupByDimensions(stack, symbol, *index, out);
 }
 
-void CEvaluator::lookupByDimensions(EvalStack& stack, Symbol& symbol, const TableIndex& index, Value& out) {
+void CEvaluator::lookupByDimensions(EvalStack& stack, Symbol& symbol, const TableIndex& index,
+                                    Value& out) {
   const std::int32_t slot = context->threadIndex();
   // One key per dimension, the last dimension's on top; a dimension that
   // no key names stays open unless it is held at its element.

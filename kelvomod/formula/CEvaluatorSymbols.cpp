@@ -34,7 +34,8 @@ bool isVolatileCode(const Symbol& s) { return s.definition && s.definition->isVo
 
 // The Symbol's value is a block of cells: an array with a valid location.
 bool isCellBlock(const Symbol& s) {
-  return s.value.kind == kind::array && s.value.array && s.value.location && s.value.location->isValid();
+  return s.value.kind == kind::array && s.value.array && s.value.location &&
+         s.value.location->isValid();
 }
 
 // Clears the visiting mark on every way out of an evaluation.
@@ -60,7 +61,8 @@ CFormulaLoop* ownLoop(CJCodeObj* node) {
 
 }  // namespace
 
-bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations, std::int32_t* depth) {
+bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations,
+                                std::int32_t* depth) {
   if (!s || context->threadErrorCount() != 0) return false;
   const DepthLimit level(precedentDepth_, kMaxPrecedentDepth);
   if (!level.allowed()) {
@@ -111,8 +113,8 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
     if (p->flags & symbolflag::rangeReference) continue;
     const bool upToDate = slotFlag(p->changed, p->slotChanged, slot) != 0;
     const bool ownPrecedents = p->list.head != nullptr;
-    bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) || p->value.binding ||
-                                   circularCaller_);
+    bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) ||
+                                   p->value.binding || circularCaller_);
     if (!enter) enter = isVolatileCode(*p) || (context->modelTextMode && !upToDate);
     if (enter && !evaluateSymbol(p, descend, false, depth)) return false;
   }
@@ -178,7 +180,8 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   if (block.statement) return storeStatementResult(*s, *result);
   if (s->value.declaredType) {
     if (!assignTyped(s->value, *result))
-      context->setErrorText(kErrorIncompatibleJsonAssignment, s->name.c_str(), block.modelLine, nullptr);
+      context->setErrorText(kErrorIncompatibleJsonAssignment, s->name.c_str(), block.modelLine,
+                            nullptr);
   } else {
     storeResult(*s, *result);
   }
@@ -233,7 +236,8 @@ void CEvaluator::storeResult(Symbol& s, const Value& result) {
     }
     return;
   }
-  const CellLocation* at = target.location && target.location->isValid() ? target.location.get() : nullptr;
+  const CellLocation* at =
+      target.location && target.location->isValid() ? target.location.get() : nullptr;
   if (!at) {
     target.assign(result);
     return;
@@ -250,10 +254,12 @@ void CEvaluator::storeResult(Symbol& s, const Value& result) {
     target.linked = std::move(spill);
     return;
   }
-  const CellLocation* own = result.location && result.location->isValid() ? result.location.get() : nullptr;
+  const CellLocation* own =
+      result.location && result.location->isValid() ? result.location.get() : nullptr;
   if (!own) {
     target.assign(from.at(0, 0));
-  } else if (from.rows == 1 && at->column >= own->column && at->column - own->column < from.columns) {
+  } else if (from.rows == 1 && at->column >= own->column &&
+             at->column - own->column < from.columns) {
     target.assign(from.at(0, at->column - own->column));
   } else if (from.columns == 1 && at->row >= own->row && at->row - own->row < from.rows) {
     target.assign(from.at(at->row - own->row, 0));
@@ -269,7 +275,8 @@ bool CEvaluator::assignTyped(Value& target, const Value& result) {
     target.assign(result);
     return true;
   }
-  if (result.kind != kind::empty && (!declared || !TypeDefSet::checkValue(*declared, result))) return false;
+  if (result.kind != kind::empty && (!declared || !TypeDefSet::checkValue(*declared, result)))
+    return false;
   target.assign(result);
   target.declaredType = declared;
   return true;
@@ -279,7 +286,8 @@ bool CEvaluator::evaluateNumber(Symbol* s, bool first, double& number) {
   number = std::numeric_limits<double>::quiet_NaN();
   if (!s) return false;
   const bool resetMarks = context->dataTableSeen ? context->modelCompileMode : first;
-  if (resetMarks && context->symbolTable) context->symbolTable->classifyCubes(context->threadIndex());
+  if (resetMarks && context->symbolTable)
+    context->symbolTable->classifyCubes(context->threadIndex());
   const bool circular = (s->flags & symbolflag::circular) != 0;
   const bool outerCaller = std::exchange(circularCaller_, circular);
   // The cells of a circle that the run lets iterate read each other's
@@ -307,7 +315,8 @@ bool CEvaluator::evaluateNumber(Symbol* s, bool first, double& number) {
 bool CEvaluator::evaluateIterative(Symbol* s, bool first, double& number) {
   if (!evaluateNumber(s, first, number)) return false;
   const IterationSettings settings = iterationInForce(*context);
-  if (!(s->flags & symbolflag::circular) || !std::isfinite(number) || !settings.iterate) return true;
+  if (!(s->flags & symbolflag::circular) || !std::isfinite(number) || !settings.iterate)
+    return true;
   const double tolerance = settings.maxChange;
   double previousChange = std::numeric_limits<double>::infinity();
   for (std::int32_t k = 0;;) {

@@ -169,7 +169,8 @@ bool CFormulaCompiler::compileOwnFormula(Symbol& s) {
   }
   if (type == kTypeFailed || (externalSeen && type != kTypeExternal)) fail(kErrorTypeMismatch);
   context->locatePendingError(s.value.location.get());
-  if (type == kTypeExternal) block->code.reset();  // a whole-formula external reference keeps no code
+  if (type == kTypeExternal)
+    block->code.reset();  // a whole-formula external reference keeps no code
 
   if (context->sourceMode == 2 && !block->referenceTexts.empty()) {
     std::wstring rewritten = text_.substr(0, kRewrittenTextLimit);
@@ -193,14 +194,15 @@ bool CFormulaCompiler::compileFunctionObjects(Symbol* owner) {
     CFunObj* object = found->second[i];
     if (object->compile()) continue;
     const bool let = object->kind == funobjkind::let;
-    context->setErrorForSymbol(let ? kErrorInvalidLet : kErrorInvalidLambda, let ? L"let" : L"lambda",
-                               owner);
+    context->setErrorForSymbol(let ? kErrorInvalidLet : kErrorInvalidLambda,
+                               let ? L"let" : L"lambda", owner);
     return false;
   }
   return true;
 }
 
-bool CFormulaCompiler::compileDependencies(Symbol& s, SymbolList* compiledList, bool circularIsError) {
+bool CFormulaCompiler::compileDependencies(Symbol& s, SymbolList* compiledList,
+                                           bool circularIsError) {
   for (SymbolList::Node* node = s.list.head; node && !pending(); node = node->next) {
     Symbol* dependency = node->symbol;
     if (!dependency) continue;
@@ -213,11 +215,13 @@ bool CFormulaCompiler::compileDependencies(Symbol& s, SymbolList* compiledList, 
     } else {
       const CodeBlock* block = dependency->definition.get();
       const bool uncompiledFormula = block && block->formulaText && !block->code;
-      const bool uncompiledDependencies = dependency->list.head && !(dependency->flags & kCompiledFlag);
+      const bool uncompiledDependencies =
+          dependency->list.head && !(dependency->flags & kCompiledFlag);
       if (uncompiledFormula || uncompiledDependencies)
         compileStatement(dependency, compiledList, circularIsError);
     }
-    if ((dependency->flags & kVolatileFlag) || hasVolatileCode(*dependency)) s.flags |= kVolatileFlag;
+    if ((dependency->flags & kVolatileFlag) || hasVolatileCode(*dependency))
+      s.flags |= kVolatileFlag;
   }
   return true;
 }

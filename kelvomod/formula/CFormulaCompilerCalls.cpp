@@ -152,8 +152,9 @@ TypeCode CFormulaCompiler::compileCall() {
   const BuiltinCode id = call.info.code;
   const std::wstring& registered = call.info.name;
 
-  if (statement && (CFunctionTable::isDistributionFunction(id) || CFunctionTable::isParameterFunction(id) ||
-                    CFunctionTable::isTimeSeriesFunction(id) || CFunctionTable::isBoxedDefinition(id)))
+  if (statement &&
+      (CFunctionTable::isDistributionFunction(id) || CFunctionTable::isParameterFunction(id) ||
+       CFunctionTable::isTimeSeriesFunction(id) || CFunctionTable::isBoxedDefinition(id)))
     call.record = statement->popBoundRange();
   if (modelNames && (id == kIndirect || id == kOffset)) {
     fail(kErrorUnsupportedFunction, registered);
@@ -218,15 +219,16 @@ TypeCode CFormulaCompiler::compileCall() {
   // A LAMBDA handed to a function that takes one stays its handle.
   const bool handleOnly = id == kLambda && skipArguments;
   if (emitCall && !handleOnly && !pending()) {
-    Symbol* callSymbol = makeCallSymbol(id, call.count, call.name, call.info.writtenName, call.record,
-                                        call.reductionArgument);
+    Symbol* callSymbol = makeCallSymbol(id, call.count, call.name, call.info.writtenName,
+                                        call.record, call.reductionArgument);
     if (!callSymbol) return kTypeFailed;
     if (statement && call.info.isVolatile) statement->markVolatile(1);
     if (statement && (id == kIndirect || id == kOffset)) {
       if (!statement->definition) statement->definition = std::make_unique<CodeBlock>();
       statement->definition->indirect = 1;
     }
-    if (statement && CFunctionTable::linksCallDependency(id)) statement->list.append(callSymbol, true);
+    if (statement && CFunctionTable::linksCallDependency(id))
+      statement->list.append(callSymbol, true);
     registerConditionalAggregate(call);
     emit(OpCall, callSymbol);
   }
@@ -267,7 +269,8 @@ bool CFormulaCompiler::compileArguments(Call& call) {
     }
     call.add(start, type);
     if (call.count == first + 1) afterFirstArgument(call);
-    if (call.count == first + 2 && id == kMakeInput && !makeCompoundNode(call, textStart)) return false;
+    if (call.count == first + 2 && id == kMakeInput && !makeCompoundNode(call, textStart))
+      return false;
     lexer->setNamesAsText(nameAsTextAfter(id, call.count - first));
     if (pending()) return false;
     if (tokenCode != tokenOf(Comma)) return true;
@@ -278,7 +281,8 @@ void CFormulaCompiler::afterFirstArgument(Call& call) {
   const BuiltinCode id = call.info.code;
   const bool toRewriter = rewriterApplies();
   const std::int32_t start = call.starts.back();
-  if (toRewriter && CFunctionTable::isBoxedDefinition(id)) rewriter->markBoxArgument(statement, start);
+  if (toRewriter && CFunctionTable::isBoxedDefinition(id))
+    rewriter->markBoxArgument(statement, start);
   if (id == kCube) {
     if (toRewriter) rewriter->markCubeArgument(statement, start);
     dimensionMode = false;
@@ -301,7 +305,8 @@ bool CFormulaCompiler::makeCompoundNode(Call& call, std::size_t textStart) {
     return false;
   }
   const std::size_t end = std::min(token->start, text_.size());
-  std::wstring nodeText = textStart < end ? text_.substr(textStart, end - textStart) : std::wstring();
+  std::wstring nodeText =
+      textStart < end ? text_.substr(textStart, end - textStart) : std::wstring();
   if (nodeText.size() > CFunObj::kMaxTextLength) nodeText.resize(CFunObj::kMaxTextLength);
   Symbol* node = symbols->findOrInsert(L"compound_arg_node" + std::to_wstring(call.record->id));
   if (!node) return false;
@@ -319,9 +324,11 @@ bool CFormulaCompiler::makeCompoundNode(Call& call, std::size_t textStart) {
 }
 
 Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCount,
-                                         const std::wstring& callName, const std::wstring& writtenName,
-                                         UncertainVar* record, Symbol* reductionArgument) {
-  const bool uncertain = CFunctionTable::isDistributionFunction(id) || CFunctionTable::isRandomSource(id);
+                                         const std::wstring& callName,
+                                         const std::wstring& writtenName, UncertainVar* record,
+                                         Symbol* reductionArgument) {
+  const bool uncertain =
+      CFunctionTable::isDistributionFunction(id) || CFunctionTable::isRandomSource(id);
   const bool special = uncertain || CFunctionTable::isParameterFunction(id) || isCubeFunction(id) ||
                        id == kReduce || CFunctionTable::isBoxedDefinition(id) ||
                        CFunctionTable::isTimeSeriesFunction(id);
@@ -382,10 +389,12 @@ Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCo
   return s;
 }
 
-bool CFormulaCompiler::captureDefinition(std::wstring& definition, const wchar_t* what, Symbol* owner) {
+bool CFormulaCompiler::captureDefinition(std::wstring& definition, const wchar_t* what,
+                                         Symbol* owner) {
   if (lexer->captureBalanced(definition)) return true;
   const bool tooLong = definition.size() >= CFormulaLexer::kMaxCaptureLength;
-  context->setErrorForSymbol(tooLong ? kErrorExpressionTooLong : kErrorMissingRightParen, what, owner);
+  context->setErrorForSymbol(tooLong ? kErrorExpressionTooLong : kErrorMissingRightParen, what,
+                             owner);
   return false;
 }
 
@@ -456,7 +465,8 @@ void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenNa
   if (!entry) return;
   if (entry->functionObject) {
     if (statement)
-      for (SymbolList::Node* node = entry->functionObject->scope->list.head; node; node = node->next)
+      for (SymbolList::Node* node = entry->functionObject->scope->list.head; node;
+           node = node->next)
         statement->list.append(node->symbol, true);
     return;
   }

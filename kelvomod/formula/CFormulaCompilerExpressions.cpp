@@ -59,7 +59,8 @@ TypeCode combine(TypeCode a, TypeCode b, bool division) {
     return CFormulaCompiler::kTypeError;
   if (a == CFormulaCompiler::kTypeNumber || b == CFormulaCompiler::kTypeNumber || division)
     return CFormulaCompiler::kTypeNumber;
-  if (a == CFormulaCompiler::kTypeAny || b == CFormulaCompiler::kTypeAny) return CFormulaCompiler::kTypeAny;
+  if (a == CFormulaCompiler::kTypeAny || b == CFormulaCompiler::kTypeAny)
+    return CFormulaCompiler::kTypeAny;
   return CFormulaCompiler::kTypeInteger;
 }
 
@@ -110,7 +111,8 @@ TypeCode CFormulaCompiler::expression() {
   }
   const TypeCode type = comparison();
   if (tokenCode == tokenOf(End)) emit(OpEnd);
-  if (!containsCode(tokenCode, ExpressionEndTokens)) fail(kErrorUnexpectedEndOfFormula, token->text);
+  if (!containsCode(tokenCode, ExpressionEndTokens))
+    fail(kErrorUnexpectedEndOfFormula, token->text);
   return pending() ? kTypeFailed : type;
 }
 
@@ -423,7 +425,8 @@ bool CFormulaCompiler::isExternalWorkbookFormula(const std::wstring& referenceTe
   if (bang == std::wstring::npos) return false;
   const std::wstring_view before = std::wstring_view(referenceText).substr(0, bang);
   const std::size_t open = before.find(L'[');
-  const bool bracketed = open != std::wstring_view::npos && before.find(L']', open) != std::wstring_view::npos;
+  const bool bracketed =
+      open != std::wstring_view::npos && before.find(L']', open) != std::wstring_view::npos;
   std::wstring_view file = before;
   if (!file.empty() && file.front() == L'\'') file.remove_prefix(1);
   if (!file.empty() && file.back() == L'\'') file.remove_suffix(1);
@@ -547,7 +550,8 @@ Symbol* CFormulaCompiler::resolveModelName(const std::wstring& text) {
   ReferenceNamer* namer = context->referenceNamer.get();
   const std::int32_t lastId = symbols->lastId;
   bool found = false;
-  Symbol* s = namer ? namer->resolveReference(referenceSheet(), text, &found, nullptr, false) : nullptr;
+  Symbol* s =
+      namer ? namer->resolveReference(referenceSheet(), text, &found, nullptr, false) : nullptr;
   // A model has no worksheet: a name made now that holds nothing is unknown,
   // also when it reads as a cell reference (a1) and so got a cell location,
   // unless it lies in a range that fills it.
@@ -591,7 +595,8 @@ std::vector<std::uint8_t> skippedCells(Symbol& s, const CellLocation& range, boo
 }
 
 // The single cell (row, column) of the range.
-void singleCell(const CellLocation& range, std::int32_t row, std::int32_t column, CellLocation& cell) {
+void singleCell(const CellLocation& range, std::int32_t row, std::int32_t column,
+                CellLocation& cell) {
   cell.assign(range);
   cell.row = cell.lastRow = row;
   cell.column = cell.lastColumn = static_cast<std::int16_t>(column);
@@ -611,12 +616,14 @@ void CFormulaCompiler::registerRangeCells(Symbol& s) {
     CellLocation cell;
     for (std::int32_t r = range->row; r <= range->lastRow; ++r)
       for (std::int32_t c = range->column; c <= range->lastColumn; ++c) {
-        if (skip[static_cast<std::size_t>(r - range->row) * columns + (c - range->column)]) continue;
+        if (skip[static_cast<std::size_t>(r - range->row) * columns + (c - range->column)])
+          continue;
         singleCell(*range, r, c, cell);
         if (link && link->isKnownRange(cell)) continue;
         added = context->model->addVariableCell(range->book, range->sheet, c, r) || added;
       }
-  } else if (!s.value.binding && s.value.kind != kind::text && !(link && link->isKnownRange(*range))) {
+  } else if (!s.value.binding && s.value.kind != kind::text &&
+             !(link && link->isKnownRange(*range))) {
     added = context->model->addVariableCell(range->book, range->sheet, range->column, range->row);
   }
   if (added) context->model->rebuildIndexes(false);
@@ -643,9 +650,9 @@ void CFormulaCompiler::registerRangeInputs(Symbol& s) {
   for (std::int32_t r = range->row; r <= range->lastRow; ++r)
     for (std::int32_t c = range->column; c <= range->lastColumn; ++c) {
       singleCell(*range, r, c, cell);
-      const bool skipCell = skip[static_cast<std::size_t>(r - range->row) * columns + (c - range->column)] ||
-                            (link && link->isKnownRange(cell)) ||
-                            (wholeAnswered && link->queryRange(cell));
+      const bool skipCell =
+          skip[static_cast<std::size_t>(r - range->row) * columns + (c - range->column)] ||
+          (link && link->isKnownRange(cell)) || (wholeAnswered && link->queryRange(cell));
       if (skipCell)
         skipped = true;
       else
@@ -655,7 +662,8 @@ void CFormulaCompiler::registerRangeInputs(Symbol& s) {
     context->model->registerInputRange(*range);
     return;
   }
-  for (const auto& [r, c] : cells) context->model->registerInputCell(range->book, range->sheet, c, r);
+  for (const auto& [r, c] : cells)
+    context->model->registerInputCell(range->book, range->sheet, c, r);
 }
 
 }  // namespace kelvo

@@ -64,12 +64,15 @@ void lowerInPlace(std::wstring& text) {
 // Whether a "/" continues a name whose latest "#" stands at hashAt: it does
 // in the error literals #DIV/0! and #N/A.
 bool slashContinuesName(wchar_t c, const std::wstring& text, std::size_t hashAt) {
-  return c == L'/' && hashAt != std::wstring::npos && isErrorLiteralPrefix(std::wstring_view(text).substr(hashAt));
+  return c == L'/' && hashAt != std::wstring::npos &&
+         isErrorLiteralPrefix(std::wstring_view(text).substr(hashAt));
 }
 
 // The characters that can start an element of an array constant, besides
 // quotes.
-bool startsArrayWord(wchar_t c) { return c == L'#' || c == L'F' || c == L'T' || c == L'f' || c == L't'; }
+bool startsArrayWord(wchar_t c) {
+  return c == L'#' || c == L'F' || c == L'T' || c == L'f' || c == L't';
+}
 bool startsArrayNumber(wchar_t c) { return isDigit(c) || c == L'-' || c == L'.'; }
 
 // Makes target the number that the whole text spells in decimal notation
@@ -117,7 +120,8 @@ std::wstring elementText(const Value& element) {
 
 }  // namespace
 
-CFormulaLexer::CFormulaLexer(Context* context, double version, bool modelMode) : context_(context), token_(context) {
+CFormulaLexer::CFormulaLexer(Context* context, double version, bool modelMode)
+    : context_(context), token_(context) {
   context->languageVersion = version;
   context->modelTextMode = modelMode;
 }
@@ -140,7 +144,8 @@ void CFormulaLexer::reset(double version, bool modelMode) {
 }
 
 void* CFormulaLexer::operator new(std::size_t size) {
-  return size == sizeof(CFormulaLexer) ? ThreadSpareBlock<sizeof(CFormulaLexer)>::take() : ::operator new(size);
+  return size == sizeof(CFormulaLexer) ? ThreadSpareBlock<sizeof(CFormulaLexer)>::take()
+                                       : ::operator new(size);
 }
 
 void CFormulaLexer::operator delete(void* block, std::size_t size) {
@@ -153,7 +158,8 @@ void CFormulaLexer::operator delete(void* block, std::size_t size) {
 bool CFormulaLexer::setText(std::wstring_view text) {
   text = text.substr(0, text.find(L'\0'));
   if (text.size() > FormulaSource::kMaxTextLength) {
-    const std::wstring detail = L" max " + std::to_wstring(FormulaSource::kMaxTextLength + 1) + L" chars";
+    const std::wstring detail =
+        L" max " + std::to_wstring(FormulaSource::kMaxTextLength + 1) + L" chars";
     context_->setError(kErrorExpressionTooLong, detail.c_str());
     return false;
   }
@@ -248,7 +254,9 @@ wchar_t CFormulaLexer::readBracketed(std::wstring& out, std::size_t& start) {
   return source_.current();
 }
 
-void CFormulaLexer::setPosition(std::size_t position) { source_.cursor = std::min(position, source_.text.size()); }
+void CFormulaLexer::setPosition(std::size_t position) {
+  source_.cursor = std::min(position, source_.text.size());
+}
 
 FormulaCharClass CFormulaLexer::classOf(wchar_t c, bool bracketScope) const {
   return charClass(c, context_->languageVersion, modelMode(), bracketScope);
@@ -356,7 +364,8 @@ void CFormulaLexer::readName() {
     lookupFunction();
     // A range whose second end is a function call: A1:OFFSET(...) gives the
     // name a1, and the next token starts at the colon.
-    if (std::size_t colon = text.find(L':'); token_.functionInfo.code <= 0 && colon != std::wstring::npos) {
+    if (std::size_t colon = text.find(L':');
+        token_.functionInfo.code <= 0 && colon != std::wstring::npos) {
       text.resize(colon);
       token_.kind = FormulaTokenKind::Name;
       if (colonMark != std::wstring::npos) source_.cursor = colonMark;
@@ -568,7 +577,8 @@ void CFormulaLexer::readText(bool tryNumber, Value& target) {
     token_.writtenForm.insert(0, sheet);
     return;
   }
-  token_.kind = tryNumber && readDecimal(token_.text, target) ? FormulaTokenKind::Number : FormulaTokenKind::Text;
+  token_.kind = tryNumber && readDecimal(token_.text, target) ? FormulaTokenKind::Number
+                                                              : FormulaTokenKind::Text;
 }
 
 void CFormulaLexer::readOperator() {
@@ -686,7 +696,8 @@ void CFormulaLexer::readArray() {
       rejectToken(kErrorInvalidArray);
       return;
     }
-    if (std::wstring piece = elementText(element); text.size() + piece.size() < kArrayTextLimit) text += piece;
+    if (std::wstring piece = elementText(element); text.size() + piece.size() < kArrayTextLimit)
+      text += piece;
 
     const wchar_t separator = source_.current();
     if (separator == L',') {
@@ -750,8 +761,8 @@ void CFormulaLexer::finishName(bool refAfterSheet) {
     return;
   }
   // Sheet1!#REF!: a reference to a deleted range.
-  if (std::size_t bang = text.find(L'!');
-      refAfterSheet && bang != std::wstring::npos && std::wstring_view(text).substr(bang + 1) == L"#ref!") {
+  if (std::size_t bang = text.find(L'!'); refAfterSheet && bang != std::wstring::npos &&
+                                          std::wstring_view(text).substr(bang + 1) == L"#ref!") {
     token_.kind = FormulaTokenKind::Constant;
     token_.value.setError(errorvalue::ref);
     return;

@@ -69,7 +69,8 @@ bool CFormulaRewriter::workOn(Symbol* formula) {
 
 std::optional<CFormulaRewriter::LoneInstruction> CFormulaRewriter::lonePush(std::int32_t from,
                                                                            std::int32_t to) {
-  if (!currentSegment_ || from < 0 || from >= to || to > currentSegment_->cursor()) return std::nullopt;
+  if (!currentSegment_ || from < 0 || from >= to || to > currentSegment_->cursor())
+    return std::nullopt;
   std::int32_t position = from;
   std::int32_t operand = 0;
   const std::uint8_t op = currentSegment_->decode(operand, nullptr, &position);

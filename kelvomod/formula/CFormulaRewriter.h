@@ -127,7 +127,9 @@ class CFormulaRewriter {
 
   // No call is taken over: the only compiled forms of calls are the
   // lookups of rewriteLookup, so every call compiles as written.
-  bool rewriteCall(BuiltinCode, std::int32_t, Symbol*, std::span<const std::int32_t>) const { return false; }
+  bool rewriteCall(BuiltinCode, std::int32_t, Symbol*, std::span<const std::int32_t>) const {
+    return false;
+  }
   // A VLOOKUP (816) or HLOOKUP (806) call of the statement with three or
   // four arguments, whose table is a single push of a named array with a
   // location of more than one row and more than one column, and whose index

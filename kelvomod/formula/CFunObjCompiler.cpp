@@ -101,7 +101,8 @@ bool CFunObjCompiler::compileStatementExpressions() {
   return true;
 }
 
-bool CFunObjCompiler::compileScopedExpression(CodeBlock* expression, FunctionFrame* scope, Symbol* owner) {
+bool CFunObjCompiler::compileScopedExpression(CodeBlock* expression, FunctionFrame* scope,
+                                              Symbol* owner) {
   if (context->memoryGuard && !context->memoryGuard->check(kMemoryCheckPeriod)) {
     context->setError(kErrorNotEnoughMemory);
     return false;

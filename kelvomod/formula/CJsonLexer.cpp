@@ -309,7 +309,8 @@ bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
 void CJsonLexer::readString(bool unquote) {
   if (!readQuoted(L'"', kMaxStringLength)) return;
   std::wstring& s = token_.raw;
-  if (unquote && s.size() >= 2 && s.front() == L'\'' && s.back() == L'\'' && s.find(L'\'', 1) == s.size() - 1)
+  if (unquote && s.size() >= 2 && s.front() == L'\'' && s.back() == L'\'' &&
+      s.find(L'\'', 1) == s.size() - 1)
     s = s.substr(1, s.size() - 2);
   token_.text = s;
 }
@@ -420,7 +421,8 @@ bool CJsonLexer::passOverValue(wchar_t open, wchar_t close) {
   return true;
 }
 
-bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out, bool move) {
+bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out,
+                         bool move) {
   out.clear();
   const wchar_t* saved = source_.position();
   const wchar_t* first = saved ? saved - 1 : nullptr;

@@ -65,7 +65,9 @@ class CJsonLexer {
     return capture(L'{', L'}', prefix, out, true);
   }
   // The same copies; the read position and the line number stay as they were.
-  bool peekArray(const wchar_t* prefix, std::wstring& out) { return capture(L'[', L']', prefix, out, false); }
+  bool peekArray(const wchar_t* prefix, std::wstring& out) {
+    return capture(L'[', L']', prefix, out, false);
+  }
   bool peekObject(const wchar_t* prefix, std::wstring& out) {
     return capture(L'{', L'}', prefix, out, false);
   }

@@ -27,7 +27,8 @@ bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L
 // Structure-analysis modes answer for the call without running the body;
 // true when one of them did.
 bool analysisAnswered(const CLmdObj& lambda, std::int32_t count, const Value* args) {
-  if (lambda.recursive && analysisOverArguments(count, args, false, lambda.name.c_str())) return true;
+  if (lambda.recursive && analysisOverArguments(count, args, false, lambda.name.c_str()))
+    return true;
   return collectArgumentDependencies(count, args) || unionDependenciesOfArgs(count, args, false);
 }
 
@@ -57,13 +58,15 @@ bool callsName(std::wstring_view text, std::wstring_view name) {
     while (i < text.size() && continuesName(text[i])) ++i;
     std::size_t next = i;
     while (next < text.size() && isBlank(text[next])) ++next;
-    if (next < text.size() && text[next] == L'(' && equalsFoldedAtoZ(text.substr(start, i - start), name))
+    if (next < text.size() && text[next] == L'(' &&
+        equalsFoldedAtoZ(text.substr(start, i - start), name))
       return true;
   }
   return false;
 }
 
-CLmdObj::CLmdObj(Context* context, std::int32_t handle, std::wstring_view text, bool inlineDefinition)
+CLmdObj::CLmdObj(Context* context, std::int32_t handle, std::wstring_view text,
+                 bool inlineDefinition)
     : CFunObj(context, funobjkind::lambda, text),
       handle(handle),
       scope(std::make_unique<FunctionFrame>(std::wstring(), framekind::lambda)),
@@ -142,8 +145,9 @@ Value* CLmdObj::evalIfObject(std::int32_t count, Value* args) {
   for (std::int32_t i = 0; i < count; ++i)
     slotValue(*members[static_cast<std::size_t>(i)], slot, *context).assign(args[i]);
 
-  const Value* result = recursive ? evaluator->evaluateRecursiveCode(*body, resultSymbol, scope.get())
-                                  : evaluator->evaluateCode(*body, resultSymbol, scope.get());
+  const Value* result = recursive
+                            ? evaluator->evaluateRecursiveCode(*body, resultSymbol, scope.get())
+                            : evaluator->evaluateCode(*body, resultSymbol, scope.get());
   Value& resultValue = slotValue(*resultSymbol, slot, *context);
   resultValue.assign(*result);
   scratch->assign(resultValue);

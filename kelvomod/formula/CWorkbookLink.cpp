@@ -28,7 +28,8 @@ std::int32_t CWorkbookLink::readRangeTexts(std::int32_t, RangeList<CellLocation>
   return linkedModel && linkedModel->readFormulasOfRanges(ranges.count(), ranges, texts) ? 1 : 0;
 }
 
-bool CWorkbookLink::cellFormulas(const CellLocation& range, std::vector<std::optional<std::wstring>>& texts) {
+bool CWorkbookLink::cellFormulas(const CellLocation& range,
+                                 std::vector<std::optional<std::wstring>>& texts) {
   texts.clear();
   if (!linkedModel) return false;
   RangeList<CellLocation> ranges;
@@ -48,19 +49,22 @@ bool CWorkbookLink::readCellFlags(CellLocation& location) {
   return linkedModel && linkedModel->readRowFlags(location);
 }
 
-bool CWorkbookLink::definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
-                                       std::wstring& text) {
+bool CWorkbookLink::definedNameFormula(std::int32_t book, std::int32_t sheet,
+                                       const std::wstring& name, std::wstring& text) {
   return linkedModel && linkedModel->readNameFormula(book, sheet, name, text);
 }
 
-Symbol* CWorkbookLink::resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool& found,
+Symbol* CWorkbookLink::resolveReference(std::int32_t book, std::int32_t sheet,
+                                        const std::wstring& text, bool& found,
                                         const wchar_t* suffix) {
   found = false;
   return linkedModel ? linkedModel->resolveReference(book, sheet, text, &found, suffix) : nullptr;
 }
 
-Symbol* CWorkbookLink::cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name) {
-  return linkedModel ? linkedModel->resolveReference(book, sheet, a1Name, nullptr, nullptr) : nullptr;
+Symbol* CWorkbookLink::cellSymbol(std::int32_t book, std::int32_t sheet,
+                                  const std::wstring& a1Name) {
+  return linkedModel ? linkedModel->resolveReference(book, sheet, a1Name, nullptr, nullptr)
+                     : nullptr;
 }
 
 bool CWorkbookLink::refreshSymbol(Symbol& symbol, const wchar_t* excluded) {
@@ -75,16 +79,18 @@ std::int32_t CWorkbookLink::queryRange(const CellLocation& location) {
   return linkedModel && linkedModel->hasSpill(location) ? 1 : 0;
 }
 
-std::int32_t CWorkbookLink::resolveIndirectName(std::int32_t book, const std::wstring& text, CellLocation& target) {
+std::int32_t CWorkbookLink::resolveIndirectName(std::int32_t book, const std::wstring& text,
+                                                CellLocation& target) {
   return linkedModel && linkedModel->locateText(book, text, target) ? 1 : 0;
 }
 
-bool CWorkbookLink::parseReferenceText(std::int32_t book, const std::wstring& text, CellLocation& target, bool a1) {
+bool CWorkbookLink::parseReferenceText(std::int32_t book, const std::wstring& text,
+                                       CellLocation& target, bool a1) {
   return linkedModel && linkedModel->parseReference(book, text, target, a1);
 }
 
-bool CWorkbookLink::callHostFunction(std::int32_t code, std::int32_t argumentCount, bool, Value** arguments,
-                                     Value& result) {
+bool CWorkbookLink::callHostFunction(std::int32_t code, std::int32_t argumentCount, bool,
+                                     Value** arguments, Value& result) {
   // The model serves no host function, whatever the book: book 0.
   return linkedModel && linkedModel->evaluateInHost(0, code, argumentCount, arguments, result);
 }

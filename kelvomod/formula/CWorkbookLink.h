@@ -52,11 +52,12 @@ class CWorkbookLink {
   bool readCellFlags(CellLocation& location);
   // The formula of a defined name. A formula holding LAMBDA( comes without
   // the host's "_xlfn." and "_xlpm." prefixes, as the compiler reads it.
-  bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name, std::wstring& text);
+  bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                          std::wstring& text);
   // The symbol of a reference text or name, created on first use; found
   // tells whether it existed (false without a model).
-  Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool& found,
-                           const wchar_t* suffix);
+  Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                           bool& found, const wchar_t* suffix);
   // The symbol of a cell named in A1 form; null without a model.
   Symbol* cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name);
   // Re-reads a cell's value and formula from the host; false without a
@@ -67,10 +68,12 @@ class CWorkbookLink {
   // Whether the cell belongs to a dynamic-array spill.
   std::int32_t queryRange(const CellLocation& location);
   // The host's location of a reference text given to INDIRECT.
-  std::int32_t resolveIndirectName(std::int32_t book, const std::wstring& text, CellLocation& target);
+  std::int32_t resolveIndirectName(std::int32_t book, const std::wstring& text,
+                                   CellLocation& target);
   // Parses a reference text of a known book and sheet into target (A1 or
   // R1C1 style).
-  bool parseReferenceText(std::int32_t book, const std::wstring& text, CellLocation& target, bool a1);
+  bool parseReferenceText(std::int32_t book, const std::wstring& text, CellLocation& target,
+                          bool a1);
   // Functions that only the host can evaluate: the model records error 71
   // and answers false.
   bool callHostFunction(std::int32_t code, std::int32_t argumentCount, bool flag, Value** arguments,

@@ -39,7 +39,8 @@ Symbol* numberedConstantSymbol(SymbolTable& symbols, const std::wstring& text, c
 
 bool isSameConstant(const Value& a, const Value& b) {
   if (a.kind != b.kind) return false;
-  if (isScalarNumberKind(a.kind) || a.kind == kind::error) return sameNumberBits(a.number, b.number);
+  if (isScalarNumberKind(a.kind) || a.kind == kind::error)
+    return sameNumberBits(a.number, b.number);
   if (a.kind == kind::text) return a.text == b.text;
   if (a.kind != kind::array || !a.array || !b.array) return false;
   const ValueArray& x = *a.array;

@@ -38,9 +38,11 @@ constexpr std::array<FormulaCharClass, 128> makeTable() {
   table[127] = Stop;
   for (wchar_t c = L'A'; c <= L'Z'; ++c) table[static_cast<std::size_t>(c)] = NameChar;
   for (wchar_t c = L'a'; c <= L'z'; ++c) table[static_cast<std::size_t>(c)] = NameChar;
-  for (wchar_t c : std::wstring_view(L"!#$'.:?[\\]_")) table[static_cast<std::size_t>(c)] = NameChar;
+  for (wchar_t c : std::wstring_view(L"!#$'.:?[\\]_"))
+    table[static_cast<std::size_t>(c)] = NameChar;
   for (wchar_t c = L'0'; c <= L'9'; ++c) table[static_cast<std::size_t>(c)] = Digit;
-  for (wchar_t c : std::wstring_view(L"%&()*+,-/<=>^")) table[static_cast<std::size_t>(c)] = Operator;
+  for (wchar_t c : std::wstring_view(L"%&()*+,-/<=>^"))
+    table[static_cast<std::size_t>(c)] = Operator;
   table[L'"'] = Quote;
   table[L'{'] = ArrayOpen;
   return table;

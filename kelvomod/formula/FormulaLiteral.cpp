@@ -28,9 +28,10 @@ bool containsName(std::wstring_view text, std::span<const std::wstring_view> lis
 }
 
 bool literalValue(std::wstring_view name, Value& value, bool ignoreCase) {
-  auto found = std::find_if(formulaLiteralNames.begin(), formulaLiteralNames.end(), [&](std::wstring_view literal) {
-    return ignoreCase ? equalsFoldedAtoZ(name, literal) : name == literal;
-  });
+  auto found = std::find_if(formulaLiteralNames.begin(), formulaLiteralNames.end(),
+                            [&](std::wstring_view literal) {
+                              return ignoreCase ? equalsFoldedAtoZ(name, literal) : name == literal;
+                            });
   if (found == formulaLiteralNames.end()) return false;
   std::size_t position = static_cast<std::size_t>(found - formulaLiteralNames.begin());
   if (position < 2)

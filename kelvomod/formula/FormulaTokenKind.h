@@ -45,11 +45,13 @@ enum class FormulaTokenKind : std::int32_t {
 
 // Fixed sets of token kinds and opcodes that the compilers and the evaluator
 // test membership in.
-inline constexpr std::uint32_t ExpressionEndTokens[] = {8, 9, 11, 12, 36};  // may follow a complete expression
+inline constexpr std::uint32_t ExpressionEndTokens[] = {8, 9, 11, 12,
+                                                        36};  // may follow a complete expression
 inline constexpr std::uint32_t ComparisonTokens[] = {24, 25, 26, 27, 28, 29, 30};
 inline constexpr std::uint32_t AdditiveTokens[] = {21, 22};  // additive level and prefix signs
 inline constexpr std::uint32_t MultiplicativeTokens[] = {19, 20};
-inline constexpr std::uint32_t BinaryOperatorOpcodes[] = {23, 24, 25, 26, 27, 28, 29, 30, 18, 19, 20, 21, 22};
+inline constexpr std::uint32_t BinaryOperatorOpcodes[] = {23, 24, 25, 26, 27, 28, 29,
+                                                          30, 18, 19, 20, 21, 22};
 inline constexpr std::uint32_t CallMarkerOpcodes[] = {31, 32};  // call and statement markers
 
 // Whether value is a member of the list; an absent (empty) list holds nothing.

@@ -35,7 +35,8 @@ constexpr std::array<JsonCharClass, 128> makeJsonCharClasses() {
   t['-'] = JsonCharClass::Minus;
   t['"'] = JsonCharClass::DoubleQuote;
   t['\''] = JsonCharClass::SingleQuote;
-  for (char c : {',', ':', '[', ']', '{', '}'}) t[static_cast<unsigned char>(c)] = JsonCharClass::Punct;
+  for (char c : {',', ':', '[', ']', '{', '}'})
+    t[static_cast<unsigned char>(c)] = JsonCharClass::Punct;
   t[' '] = JsonCharClass::Blank;
   t['\t'] = JsonCharClass::Blank;
   t['\n'] = JsonCharClass::LineFeed;

@@ -72,7 +72,8 @@ bool CLoopManager::nextSymbol(std::wstring& out) {
 }
 
 bool CLogicManager::isStop(wchar_t c) const {
-  return CHeaderManager::isStop(c) || c == L'=' || c == L'<' || c == L'>' || c == L'(' || c == L')' || c == L',';
+  return CHeaderManager::isStop(c) || c == L'=' || c == L'<' || c == L'>' || c == L'(' ||
+         c == L')' || c == L',';
 }
 
 bool CLogicManager::nextSymbol(std::wstring& out) {
@@ -83,7 +84,8 @@ bool CLogicManager::nextSymbol(std::wstring& out) {
   if (c != L'=' && c != L'<' && c != L'>' && c != L'(' && c != L')') return false;
   out.assign(1, c);
   ++cursor_;
-  if (!atEnd() && (text_[cursor_] == L'=' || text_[cursor_] == L'>')) out.push_back(text_[cursor_++]);
+  if (!atEnd() && (text_[cursor_] == L'=' || text_[cursor_] == L'>'))
+    out.push_back(text_[cursor_++]);
   return true;
 }
 

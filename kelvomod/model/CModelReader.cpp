@@ -43,7 +43,8 @@ constexpr std::wstring_view kWhileHeads[] = {L"while"};
 
 }  // namespace
 
-CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* path, const wchar_t* text)
+CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* path,
+                           const wchar_t* text)
     : context_(context), host_(host), lexer_(context) {
   context->errorLine = 0;
   if (!context->errorLocation) context->errorLocation = std::make_unique<CellLocation>();
@@ -65,15 +66,17 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
 bool CModelReader::isDataScienceModel() const { return dataScience_; }
 
 bool CModelReader::holdsDataScienceWord() const {
-  static constexpr const wchar_t* kWords[] = {L"datasets",    L"Datasets",   L"actions",     L"Actions",
-                                              L"estimator",   L"Estimator",  L"transformer", L"Transformer",
-                                              L"fittedModel", L"FittedModel"};
-  return std::any_of(std::begin(kWords), std::end(kWords),
-                     [&](const wchar_t* w) { return namer_->modelText.find(w) != std::wstring::npos; });
+  static constexpr const wchar_t* kWords[] = {
+      L"datasets",  L"Datasets",    L"actions",     L"Actions",     L"estimator",
+      L"Estimator", L"transformer", L"Transformer", L"fittedModel", L"FittedModel"};
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const wchar_t* w) {
+    return namer_->modelText.find(w) != std::wstring::npos;
+  });
 }
 
 bool CModelReader::isLearnerSection(SectionState state) {
-  return state == section::estimator || state == section::transformer || state == section::weakLearner;
+  return state == section::estimator || state == section::transformer ||
+         state == section::weakLearner;
 }
 
 bool CModelReader::isLoopKey(std::wstring_view key) {
@@ -97,7 +100,8 @@ bool CModelReader::fail(ErrorCode code) {
 }
 
 bool CModelReader::failWith(ErrorCode code, const std::wstring& text) {
-  context_->setErrorString(code, text.empty() ? nullptr : text.c_str(), lexer_.lineNumber, std::wstring());
+  context_->setErrorString(code, text.empty() ? nullptr : text.c_str(), lexer_.lineNumber,
+                           std::wstring());
   return false;
 }
 
@@ -155,8 +159,8 @@ bool CModelReader::readData() {
 }
 
 bool CModelReader::readModels() {
-  return readModel({}, {section::inputParameters, section::dataSources, section::data, section::datasets,
-                        section::preProcessor});
+  return readModel({}, {section::inputParameters, section::dataSources, section::data,
+                        section::datasets, section::preProcessor});
 }
 
 bool CModelReader::startPass() {
@@ -193,7 +197,8 @@ bool CModelReader::readModelMembers(std::initializer_list<SectionState> onlySet,
     const std::wstring key = lexer_.token().raw;
     const SectionState state = sectionStateOf(key);
     if (state == section::none)
-      return failWith(kErrorUnsupportedModelSection, lexer_.token().text.empty() ? key : lexer_.token().text);
+      return failWith(kErrorUnsupportedModelSection,
+                      lexer_.token().text.empty() ? key : lexer_.token().text);
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
     if (tokenKind_ == K::BeginArray || tokenKind_ == K::BeginObject) {
@@ -310,7 +315,8 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
 
 bool CModelReader::readBody(SectionState state) { return readObjectMembers(state, true); }
 
-bool CModelReader::readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey) {
+bool CModelReader::readEntry(SectionState state, const std::wstring* key,
+                             const std::wstring* writtenKey) {
   std::unique_ptr<EntryRecord> entry =
       spareEntry_ ? std::move(spareEntry_) : std::make_unique<EntryRecord>(context_);
   const bool read = readEntryInto(*entry, state, key, writtenKey);

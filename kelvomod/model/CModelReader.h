@@ -102,8 +102,8 @@ class CModelReader {
   CFormulaLoop* makeLoop(const std::wstring& key);
   // lower..upper: each a whole decimal number or the name of an index or
   // symbol (the upper one also of an index set, its size).
-  bool parseRange(CFormulaLoop& loop, const std::wstring& text, std::int32_t& lower, std::int32_t& upper,
-                  Symbol*& lowerSymbol, Symbol*& upperSymbol);
+  bool parseRange(CFormulaLoop& loop, const std::wstring& text, std::int32_t& lower,
+                  std::int32_t& upper, Symbol*& lowerSymbol, Symbol*& upperSymbol);
   // Renames an index name to name_i<instance> and returns the instance: 0
   // for the first loop over that name, else one more than the largest.
   std::int32_t makeIndexName(std::wstring& name);
@@ -130,7 +130,9 @@ class CModelReader {
   // The data objects of the model's data sources.
   DataObjectRegistry& dataObjects() { return dataObjects_; }
   // The input parameters in section order.
-  const std::vector<std::unique_ptr<InputSourceEntry>>& inputParameters() const { return inputParameters_; }
+  const std::vector<std::unique_ptr<InputSourceEntry>>& inputParameters() const {
+    return inputParameters_;
+  }
   // The input parameter of the written name; null when there is none.
   InputSourceEntry* findInputParameter(const std::wstring& name) const;
 
@@ -156,12 +158,13 @@ class CModelReader {
   // A BoundRange of the entry appended to the model document; false (and
   // nothing built) for an entry kind other than BoundRange::kEntryKind.
   bool addBoundRange(const std::wstring& name, const CellLocation& location,
-                     const std::vector<std::wstring>& resultOptions, std::int32_t entryKind, Symbol* symbol,
-                     const std::wstring& bindingText);
+                     const std::vector<std::wstring>& resultOptions, std::int32_t entryKind,
+                     Symbol* symbol, const std::wstring& bindingText);
 
  private:
   bool holdsDataScienceWord() const;
-  bool readModel(std::initializer_list<SectionState> onlySet, std::initializer_list<SectionState> skipSet);
+  bool readModel(std::initializer_list<SectionState> onlySet,
+                 std::initializer_list<SectionState> skipSet);
   bool readModelMembers(std::initializer_list<SectionState> onlySet,
                         std::initializer_list<SectionState> skipSet);
   bool readHeaderScalar(SectionState state);
@@ -171,7 +174,8 @@ class CModelReader {
   bool readObjectMembers(SectionState state, bool body);
   bool readBody(SectionState state);
   // Reads the body of a statement built for key (null: record error).
-  bool readStatementBody(SectionState state, CJCodeObj* statement, ErrorCode failure, const std::wstring& key);
+  bool readStatementBody(SectionState state, CJCodeObj* statement, ErrorCode failure,
+                         const std::wstring& key);
   // Whether the statement being read may take a new statement (error 175
   // with the key's first word otherwise).
   bool acceptsNestedStatement(const std::wstring& key, bool forLoop);
@@ -179,7 +183,9 @@ class CModelReader {
   // in the context's statement list.
   template <class T>
   T* attachStatement(std::unique_ptr<T> statement);
-  CJCodeObj* innermostStatement() const { return statementStack_.empty() ? nullptr : statementStack_.back(); }
+  CJCodeObj* innermostStatement() const {
+    return statementStack_.empty() ? nullptr : statementStack_.back();
+  }
   // One index specification of a loop head; false when it does not build.
   bool readLoopIndex(CLoopManager& manager, CFormulaLoop& loop);
   // Reads an entry into a record reused from entry to entry (a fresh one
@@ -228,9 +234,12 @@ class CModelReader {
   bool readValueArray(EntryArray& array);
   bool readDimensions(EntryArray& array);
   bool readLevelList(LevelList& list);
-  bool bindBooleanParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
-  bool bindNumberParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
-  bool bindTextParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
+  bool bindBooleanParameter(const std::wstring& writtenKey, EntryRecord& entry,
+                            const std::wstring& name);
+  bool bindNumberParameter(const std::wstring& writtenKey, EntryRecord& entry,
+                           const std::wstring& name);
+  bool bindTextParameter(const std::wstring& writtenKey, EntryRecord& entry,
+                         const std::wstring& name);
   void bindArrayParameter(const Symbol& symbol, const std::wstring& name, EntryArray& array,
                           EntryRecord& entry);
   // The symbol of a name given as a parameter value (found in lower case).

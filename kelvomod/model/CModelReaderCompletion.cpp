@@ -81,7 +81,8 @@ void fillArrayRowByRow(Value& array, const std::deque<Value>& values) {
   ValueArray& cells = *array.array;
   std::size_t next = 0;
   for (std::int32_t r = 0; r < cells.rows; ++r)
-    for (std::int32_t c = 0; c < cells.columns && next < values.size(); ++c) cells.at(r, c).assign(values[next++]);
+    for (std::int32_t c = 0; c < cells.columns && next < values.size(); ++c)
+      cells.at(r, c).assign(values[next++]);
 }
 
 bool isOrderedMultiCellRange(const CellLocation& l) {
@@ -111,7 +112,8 @@ bool CModelReader::completeEntry(SectionState state, EntryRecord& entry) {
   }
   switch (state) {
     case section::inputParameters:
-      if (entry.typeName && equalsIgnoringAsciiCase(*entry.typeName, L"dataset") && !completeDataset(entry, true))
+      if (entry.typeName && equalsIgnoringAsciiCase(*entry.typeName, L"dataset") &&
+          !completeDataset(entry, true))
         return false;
       setModelInput(*symbol);
       return completeInputParameter(entry);
@@ -138,7 +140,8 @@ bool CModelReader::makeEntryArray(const EntryRecord& entry, Symbol& symbol) {
   if (symbol.value.kind == kind::array || !entry.valueArray) return true;
   const std::int32_t rows = std::max(entry.valueArray->rows, 1);
   const std::int32_t columns = std::max(entry.valueArray->columns, 1);
-  if (columns > std::numeric_limits<std::int16_t>::max()) return failWith(kErrorJsonArrayDimensions, entry.name);
+  if (columns > std::numeric_limits<std::int16_t>::max())
+    return failWith(kErrorJsonArrayDimensions, entry.name);
   if (!symbol.value.makeArray(rows, columns)) return failWith(kErrorNotEnoughMemory, entry.name);
   if (!symbol.value.location) symbol.value.location = std::make_unique<CellLocation>();
   CellLocation& cells = symbol.value.location->init();
@@ -174,23 +177,27 @@ Symbol* CModelReader::defineEntrySymbol(EntryRecord& entry, SectionState state) 
   }
   symbol->line = entry.line;
   if (!makeEntryArray(entry, *symbol)) return nullptr;
-  if (current && isAggregationLoopKind(CJCodeObj::loopKind(current)) && symbol->value.kind == kind::array) {
+  if (current && isAggregationLoopKind(CJCodeObj::loopKind(current)) &&
+      symbol->value.kind == kind::array) {
     failWith(kErrorIncompatibleJsonAssignment, base);
     return nullptr;
   }
-  if (!(entry.formulaFlag ? assignEntryFormula(entry, *symbol, indices) : assignEntryValue(entry, *symbol, indices)))
+  if (!(entry.formulaFlag ? assignEntryFormula(entry, *symbol, indices)
+                          : assignEntryValue(entry, *symbol, indices)))
     return nullptr;
   if (symbol->definition) {
     symbol->definition->modelLine = entry.line;
     if (state == section::preProcessor) context_->preprocessorFormulas.push_back(symbol);
   }
   if (!current && !tieToArrayPart(entry, *symbol)) return nullptr;
-  if (entry.binding && !equalsIgnoringAsciiCase(*entry.binding, L"get") && !bindEntryToDataObject(entry, state, *symbol))
+  if (entry.binding && !equalsIgnoringAsciiCase(*entry.binding, L"get") &&
+      !bindEntryToDataObject(entry, state, *symbol))
     return nullptr;
   return symbol;
 }
 
-bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol, const std::vector<Symbol*>& indices) {
+bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol,
+                                      const std::vector<Symbol*>& indices) {
   if (entry.formula.kind != kind::text) return failWith(kErrorInvalidJsonDataType, symbol.name);
   if (!symbol.definition) symbol.definition = std::make_unique<CodeBlock>();
   const bool hadFormula = symbol.definition->formulaText.has_value();
@@ -201,10 +208,12 @@ bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol, const 
   if (current) {
     if (!symbol.definition->statement) symbol.definition->statement = current;
     if (CJCodeObj::loopKind(current) != loopkind::forLoop) {
-      if (isAggregationLoopKind(CJCodeObj::loopKind(current)) && current->parent && !current->body.members.empty())
+      if (isAggregationLoopKind(CJCodeObj::loopKind(current)) && current->parent &&
+          !current->body.members.empty())
         return failWith(kErrorOneFormulaPerAggregation, symbol.name);
-      current->openList().appendAssignment(std::make_unique<CAssign>(
-          &symbol, indices, entry.line, hadFormula ? entry.formula.text.c_str() : nullptr, nullptr));
+      current->openList().appendAssignment(
+          std::make_unique<CAssign>(&symbol, indices, entry.line,
+                                    hadFormula ? entry.formula.text.c_str() : nullptr, nullptr));
     }
   }
   if (entry.value.kind != kind::empty) {
@@ -216,11 +225,13 @@ bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol, const 
   return true;
 }
 
-bool CModelReader::assignEntryValue(EntryRecord& entry, Symbol& symbol, const std::vector<Symbol*>& indices) {
+bool CModelReader::assignEntryValue(EntryRecord& entry, Symbol& symbol,
+                                    const std::vector<Symbol*>& indices) {
   if (symbol.value.kind == kind::array) {
     if (entry.valueArray && !entry.valueArray->values.empty()) {
       const ValueArray& cells = *symbol.value.array;
-      const std::size_t count = static_cast<std::size_t>(cells.rows) * static_cast<std::size_t>(cells.columns);
+      const std::size_t count =
+          static_cast<std::size_t>(cells.rows) * static_cast<std::size_t>(cells.columns);
       const std::size_t given = entry.valueArray->values.size();
       if (given < count) return failWith(kErrorLessArrayElements, symbol.name);
       if (given > count) return failWith(kErrorMoreArrayElements, symbol.name);
@@ -261,8 +272,8 @@ bool CModelReader::bindEntryToDataObject(EntryRecord& entry, SectionState state,
   if (!object || !takesBinding) return failWith(kErrorInconsistentDataSource, binding);
   if (state == section::data || state == section::datasets) {
     object->handDataTo(symbol.value);
-    if ((object->rowIndexSet || object->columnIndexSet) && object->handedData().kind == kind::array &&
-        symbol.value.array) {
+    if ((object->rowIndexSet || object->columnIndexSet) &&
+        object->handedData().kind == kind::array && symbol.value.array) {
       TableIndex* table = makeTableReference(object->rowIndexSet, object->columnIndexSet);
       if (!table) return failWith(kErrorInconsistentTable, binding);
       symbol.value.array->tableCube = table;
@@ -295,8 +306,9 @@ bool CModelReader::completeGetBinding(EntryRecord& entry, Symbol* symbol) {
   } else if (own) {
     location.assign(*own);
   }
-  addBoundRange(entry.writtenName.empty() ? entry.name : entry.writtenName, location, entry.resultOptions,
-                BoundRange::kEntryKind, symbol, entry.binding ? *entry.binding : std::wstring());
+  addBoundRange(entry.writtenName.empty() ? entry.name : entry.writtenName, location,
+                entry.resultOptions, BoundRange::kEntryKind, symbol,
+                entry.binding ? *entry.binding : std::wstring());
   symbol->markVolatile(1);
   symbol->flags |= symbolflag::changedInPass;
   symbol->getBound = 1;
@@ -304,8 +316,9 @@ bool CModelReader::completeGetBinding(EntryRecord& entry, Symbol* symbol) {
 }
 
 bool CModelReader::addBoundRange(const std::wstring& name, const CellLocation& location,
-                                 const std::vector<std::wstring>& resultOptions, std::int32_t entryKind,
-                                 Symbol* symbol, const std::wstring& bindingText) {
+                                 const std::vector<std::wstring>& resultOptions,
+                                 std::int32_t entryKind, Symbol* symbol,
+                                 const std::wstring& bindingText) {
   if (entryKind != BoundRange::kEntryKind || !sections_) return false;
   auto range = std::make_unique<BoundRange>();
   range->entryName = name;
@@ -318,7 +331,8 @@ bool CModelReader::addBoundRange(const std::wstring& name, const CellLocation& l
 }
 
 template <class Record>
-Record& CModelReader::appendRecord(std::vector<std::unique_ptr<ModelSection>>& list, EntryRecord& entry) {
+Record& CModelReader::appendRecord(std::vector<std::unique_ptr<ModelSection>>& list,
+                                   EntryRecord& entry) {
   auto record = std::make_unique<Record>();
   record->name = entry.writtenName.empty() ? entry.name : entry.writtenName;
   record->numberProperties.insert(entry.numberProperties.begin(), entry.numberProperties.end());
@@ -344,7 +358,8 @@ bool CModelReader::completeDataSource(EntryRecord& entry) {
     if (!context_->indexSets) context_->indexSets = std::make_unique<IndexSetRegistry>();
     if (entry.colIndex) {
       object->colIndex = *entry.colIndex;
-      object->columnIndexSet = context_->indexSets->findOrCreate(lowerAscii(*entry.colIndex), 0, 0, 0);
+      object->columnIndexSet =
+          context_->indexSets->findOrCreate(lowerAscii(*entry.colIndex), 0, 0, 0);
     }
     if (entry.rowIndex) {
       object->rowIndex = *entry.rowIndex;
@@ -366,7 +381,8 @@ bool CModelReader::completeDataset(EntryRecord& entry, bool asInput) {
   record.updateFlag = asInput ? 1 : 0;
   if (entry.valueArray) {
     for (const Value& v : entry.valueArray->values) record.values.emplace_back().assign(v);
-    record.valueRows = toCellRows(std::max(entry.valueArray->rows, 1), entry.valueArray->columns, record.values);
+    record.valueRows =
+        toCellRows(std::max(entry.valueArray->rows, 1), entry.valueArray->columns, record.values);
     record.valueText = entry.valueText;
   } else if (entry.value.kind == kind::text) {
     record.textProperties.try_emplace(L"value", entry.value.text);
@@ -394,12 +410,15 @@ bool CModelReader::completeEstimator(EntryRecord& entry) {
   record.parametersText = entry.parametersText;
   record.learnersText = entry.learnersText;
   record.simulationText = entry.simulationText;
-  const std::pair<const wchar_t*, NumberMap*> maps[] = {
-      {L"priorProb", &record.priorProb}, {L"ratios", &record.ratios}, {L"baseIndex", &record.baseIndex}};
+  const std::pair<const wchar_t*, NumberMap*> maps[] = {{L"priorProb", &record.priorProb},
+                                                        {L"ratios", &record.ratios},
+                                                        {L"baseIndex", &record.baseIndex}};
   for (const auto& [name, target] : maps)
     if (const EntryArray* array = listSlotOf(entry, name)) *target = toNumberMap(*array);
-  if (const EntryArray* array = listSlotOf(entry, L"weights")) record.weights = toNumberList(*array);
-  if (const EntryArray* array = listSlotOf(entry, L"categories")) record.categories = toIntList(*array);
+  if (const EntryArray* array = listSlotOf(entry, L"weights"))
+    record.weights = toNumberList(*array);
+  if (const EntryArray* array = listSlotOf(entry, L"categories"))
+    record.categories = toIntList(*array);
   const std::pair<const wchar_t*, TextList*> lists[] = {
       {L"categoricalFeaturesNames", &record.categoricalFeaturesNames},
       {L"selectedVariables", &record.selectedVariables},
@@ -411,7 +430,8 @@ bool CModelReader::completeEstimator(EntryRecord& entry) {
       {L"partitionVariable", &record.partitionVariable},
       {L"stopwordsExtraTerms", &record.stopwordsExtraTerms}};
   for (const auto& [name, target] : lists) convertTextList(entry, name, *target);
-  if (const EntryArray* array = listSlotOf(entry, L"phraseReplacement")) record.phraseReplacement = toTextRows(*array);
+  if (const EntryArray* array = listSlotOf(entry, L"phraseReplacement"))
+    record.phraseReplacement = toTextRows(*array);
   if (entry.synonyms) record.synonyms = levelsToTextRows(*entry.synonyms);
   if (!algorithmFitsFamily(lowerTextField(entry, L"type"), lowerTextField(entry, L"algorithm")))
     return failWith(kErrorInvalidAlgorithmName, std::wstring());
@@ -446,7 +466,8 @@ InputSourceEntry* CModelReader::findInputParameter(const std::wstring& name) con
 bool CModelReader::completeInputParameter(EntryRecord& entry) {
   const std::wstring name = entry.writtenName.empty() ? entry.name : entry.writtenName;
   if (findInputParameter(name)) return failWith(kErrorInputNotUnique, name);
-  InputSourceEntry& record = *inputParameters_.emplace_back(std::make_unique<InputSourceEntry>(name));
+  InputSourceEntry& record =
+      *inputParameters_.emplace_back(std::make_unique<InputSourceEntry>(name));
   record.texts[0] = entry.typeName.value_or(std::wstring());
   record.texts[1] = entry.comment;
   const auto& texts = entry.textPropertiesWithSection();

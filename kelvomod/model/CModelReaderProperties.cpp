@@ -51,7 +51,8 @@ bool checkImputationStrategy(const EntryArray* table) {
   for (std::size_t i = 0; i + 1 < table->values.size(); i += 2) {
     const Value& column = table->values[i];
     const Value& strategy = table->values[i + 1];
-    if (column.kind != kind::text || strategy.kind != kind::text || !isImputationStrategy(strategy.text))
+    if (column.kind != kind::text || strategy.kind != kind::text ||
+        !isImputationStrategy(strategy.text))
       return false;
   }
   return true;
@@ -87,7 +88,8 @@ bool CModelReader::readEntryProperty(SectionState state, EntryRecord& entry) {
   std::wstring lowered;
   const std::wstring& key = lowerAscii(keyRaw, lowered);
   std::wstring writtenCopy;
-  const std::wstring& written = t.text.empty() || t.text == keyRaw ? keyRaw : (writtenCopy = t.text);
+  const std::wstring& written =
+      t.text.empty() || t.text == keyRaw ? keyRaw : (writtenCopy = t.text);
   const std::wstring* outerSecret = secretKey_;
   if (isSecretKey(key)) secretKey_ = &written;
   const bool ok = readPropertyValue(state, entry, key, keyRaw, written);
@@ -228,15 +230,18 @@ bool CModelReader::readDataSourceParameters(EntryRecord& entry) {
     nextToken();
     return true;
   }
-  if (tokenKind_ != K::BeginObject) return failWith(kErrorExpectingOpenBracket, lexer_.token().text);
+  if (tokenKind_ != K::BeginObject)
+    return failWith(kErrorExpectingOpenBracket, lexer_.token().text);
   bool first = true;
   do {
     if (nextToken() == K::EndObject && first) break;
     first = false;
     const std::wstring name = lowerAscii(lexer_.token().raw);
-    const std::wstring written = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    const std::wstring written =
+        lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
     if (nextToken() != K::Colon) return failWith(kErrorExpectingColon, lexer_.token().text);
-    if (nextToken() != K::BeginObject) return failWith(kErrorExpectingOpenBracket, lexer_.token().text);
+    if (nextToken() != K::BeginObject)
+      return failWith(kErrorExpectingOpenBracket, lexer_.token().text);
     if (!readDataSourceParameter(name, written, entry)) return false;
   } while (tokenKind_ == K::Comma);
   if (tokenKind_ != K::EndObject) return failWith(kErrorExpectingCloseBracket, lexer_.token().text);
@@ -244,8 +249,8 @@ bool CModelReader::readDataSourceParameters(EntryRecord& entry) {
   return true;
 }
 
-bool CModelReader::readDataSourceParameter(const std::wstring& name, const std::wstring& writtenName,
-                                           EntryRecord& source) {
+bool CModelReader::readDataSourceParameter(const std::wstring& name,
+                                           const std::wstring& writtenName, EntryRecord& source) {
   EntryRecord member(context_);
   member.name = name;
   member.writtenName = writtenName;
@@ -310,11 +315,13 @@ bool CModelReader::readCapturedText(const wchar_t* prefix, std::wstring& target)
   return true;
 }
 
-bool CModelReader::readTypeProperty(SectionState state, EntryRecord& entry, const std::wstring& keyRaw) {
+bool CModelReader::readTypeProperty(SectionState state, EntryRecord& entry,
+                                    const std::wstring& keyRaw) {
   std::wstring text;
   if (!readStringProperty(text)) return false;
   if (isLearnerSection(state) && !isEstimatorFamily(text)) return fail(kErrorInvalidEstimatorType);
-  if (state == section::dataSources && !isDataSourceType(text)) return fail(kErrorInvalidDataSourceType);
+  if (state == section::dataSources && !isDataSourceType(text))
+    return fail(kErrorInvalidDataSourceType);
   entry.setTextProperty(keyRaw, text);
   if (state == section::dataSources) setOnce(entry.dataSourceType, text);
   if (state == section::inputParameters || state == section::data) {
@@ -412,7 +419,8 @@ bool CModelReader::readListParameter(const std::wstring& written, EntryRecord& e
   } else {
     return fail(kErrorInvalidJsonDataType);
   }
-  if (equalsIgnoringAsciiCase(written, L"imputationStrategy") && !checkImputationStrategy(array.get()))
+  if (equalsIgnoringAsciiCase(written, L"imputationStrategy") &&
+      !checkImputationStrategy(array.get()))
     return failWith(kErrorInvalidEnumerationValue, L"imputationStrategy");
   nextToken();
   return true;
@@ -448,7 +456,8 @@ bool CModelReader::readNumberParameter(const std::wstring& written, EntryRecord&
   return true;
 }
 
-bool CModelReader::readTextParameter(SectionState state, const std::wstring& written, EntryRecord& entry) {
+bool CModelReader::readTextParameter(SectionState state, const std::wstring& written,
+                                     EntryRecord& entry) {
   if (!expectColon()) return false;
   const JsonToken& t = lexer_.token();
   nextToken();
@@ -602,8 +611,8 @@ bool CModelReader::bindTextParameter(const std::wstring& written, EntryRecord& e
   return true;
 }
 
-void CModelReader::bindArrayParameter(const Symbol& symbol, const std::wstring& name, EntryArray& array,
-                                      EntryRecord& entry) {
+void CModelReader::bindArrayParameter(const Symbol& symbol, const std::wstring& name,
+                                      EntryArray& array, EntryRecord& entry) {
   const ValueArray& source = *symbol.value.array;
   array.rows = source.rows;
   array.columns = source.columns;
@@ -634,7 +643,8 @@ bool CModelReader::resolveSizeReference(std::wstring_view text, double& out) {
       out = rows * columns;
     else if (equalsIgnoringAsciiCase(suffix, L"rows"))
       out = rows;
-    else if (equalsIgnoringAsciiCase(suffix, L"cols") || equalsIgnoringAsciiCase(suffix, L"columns"))
+    else if (equalsIgnoringAsciiCase(suffix, L"cols") ||
+             equalsIgnoringAsciiCase(suffix, L"columns"))
       out = columns;
     else
       return false;

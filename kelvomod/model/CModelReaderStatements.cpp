@@ -89,8 +89,8 @@ bool CModelReader::readWhile(SectionState state, const std::wstring& key) {
 bool CModelReader::readCompound(SectionState state, const std::wstring& key) {
   if (state != section::preProcessor) return failWith(kErrorStatementInWrongSection, key);
   if (!statementStack_.empty()) return failWith(kErrorUnsupportedLoopNesting, key);
-  return readStatementBody(state, attachStatement(std::make_unique<CCompdStatement>()), kErrorInvalidStatement,
-                           key);
+  return readStatementBody(state, attachStatement(std::make_unique<CCompdStatement>()),
+                           kErrorInvalidStatement, key);
 }
 
 bool CModelReader::acceptsNestedStatement(const std::wstring& key, bool forLoop) {
@@ -116,7 +116,8 @@ T* CModelReader::attachStatement(std::unique_ptr<T> statement) {
 CIfStatement* CModelReader::makeIfStatement(const std::wstring& key) {
   CLogicManager head(key);
   std::wstring keyword, word, symbol, condition;
-  if (!head.nextWord(keyword) || !head.nextWord(word) || !head.nextSymbol(symbol) || symbol != L"(") return nullptr;
+  if (!head.nextWord(keyword) || !head.nextWord(word) || !head.nextSymbol(symbol) || symbol != L"(")
+    return nullptr;
   if (!head.readRestAsCondition(condition) || !acceptsNestedStatement(key, false)) return nullptr;
   auto statement = std::make_unique<CIfStatement>();
   statement->condition = std::make_unique<CodeBlock>();
@@ -127,7 +128,8 @@ CIfStatement* CModelReader::makeIfStatement(const std::wstring& key) {
 CWhileStatement* CModelReader::makeWhileStatement(const std::wstring& key) {
   CLogicManager head(key);
   std::wstring keyword, word, symbol, condition;
-  if (!head.nextWord(keyword) || !head.nextWord(word) || !head.nextSymbol(symbol) || symbol != L"(") return nullptr;
+  if (!head.nextWord(keyword) || !head.nextWord(word) || !head.nextSymbol(symbol) || symbol != L"(")
+    return nullptr;
   if (!head.readRestAsCondition(condition) || !acceptsNestedStatement(key, false)) return nullptr;
   auto statement = std::make_unique<CWhileStatement>();
   statement->condition = std::make_unique<CodeBlock>();
@@ -183,9 +185,11 @@ bool CModelReader::readLoopIndex(CLoopManager& head, CFormulaLoop& loop) {
   } else {
     return false;
   }
-  const bool repeated = std::any_of(loop.indices.begin(), loop.indices.end(), [&](const auto& other) {
-    return (index->indexSet && other->indexSet == index->indexSet) || other->symbol == index->symbol;
-  });
+  const bool repeated =
+      std::any_of(loop.indices.begin(), loop.indices.end(), [&](const auto& other) {
+        return (index->indexSet && other->indexSet == index->indexSet) ||
+               other->symbol == index->symbol;
+      });
   if (repeated) return failWith(kErrorDuplicateLoopIndices, written);
   loop.indices.push_back(std::move(index));
   return true;
@@ -196,7 +200,8 @@ std::int32_t CModelReader::makeIndexName(std::wstring& name) {
   for (const auto& statement : context_->statements) {
     if (statement->kind != statementkind::loop) continue;
     for (const auto& index : static_cast<const CFormulaLoop&>(*statement).indices)
-      if (equalsIgnoringAsciiCase(index->writtenName, name)) instance = std::max(instance, index->instance + 1);
+      if (equalsIgnoringAsciiCase(index->writtenName, name))
+        instance = std::max(instance, index->instance + 1);
   }
   name += L"_i" + std::to_wstring(instance);
   return instance;
@@ -213,7 +218,8 @@ bool CModelReader::parseRange(CFormulaLoop& loop, const std::wstring& text, std:
     Symbol* symbol = CJCodeObj::findLoopIndex(&loop, name);
     if (!symbol) symbol = symbols_->find(name);
     if (!symbol) return failWith(kErrorUnrecognizedJsonIdentifier, written);
-    if (symbol->value.kind > kind::number || !truncateToInt32(symbol->value.number, bound)) return false;
+    if (symbol->value.kind > kind::number || !truncateToInt32(symbol->value.number, bound))
+      return false;
     named = symbol;
     return true;
   };
@@ -224,7 +230,8 @@ bool CModelReader::parseRange(CFormulaLoop& loop, const std::wstring& text, std:
   if (lowerNumber == NumberBound::none && !symbolBound(lowerText, lower, lowerSymbol)) return false;
   const NumberBound upperNumber = readNumberBound(upperText, upper);
   if (upperNumber != NumberBound::none) return upperNumber == NumberBound::read;
-  const IndexSet* set = context_->indexSets ? context_->indexSets->find(lowerAscii(upperText).c_str()) : nullptr;
+  const IndexSet* set =
+      context_->indexSets ? context_->indexSets->find(lowerAscii(upperText).c_str()) : nullptr;
   if (set) {
     upper = set->count;
     return true;
@@ -275,11 +282,12 @@ Symbol* CModelReader::readConditionalEntry(EntryRecord& entry, SectionState stat
   symbol->line = entry.line;
   // Evaluated like any formula entry of the section.
   context_->preprocessorFormulas.push_back(symbol);
-  statement->body.appendAssignment(std::make_unique<CAssign>(symbol, indices, entry.line, nullptr, nullptr));
+  statement->body.appendAssignment(
+      std::make_unique<CAssign>(symbol, indices, entry.line, nullptr, nullptr));
   ++statement->childCount;
   if (entry.elseText.kind == kind::text) {
-    statement->elsePart.appendAssignment(
-        std::make_unique<CAssign>(symbol, indices, entry.line, entry.elseText.text.c_str(), nullptr));
+    statement->elsePart.appendAssignment(std::make_unique<CAssign>(
+        symbol, indices, entry.line, entry.elseText.text.c_str(), nullptr));
     ++statement->childCount;
   }
   return symbol;

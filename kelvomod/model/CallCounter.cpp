@@ -33,7 +33,8 @@ void CallCounter::release() {
 
 void CallCounter::restart(std::int32_t slot) {
   if (slot < 0) count = 0;
-  else if (static_cast<std::size_t>(slot) < threadCounts.size()) threadCounts[static_cast<std::size_t>(slot)] = 0;
+  else if (static_cast<std::size_t>(slot) < threadCounts.size())
+    threadCounts[static_cast<std::size_t>(slot)] = 0;
 }
 
 }  // namespace kelvo

@@ -47,7 +47,8 @@ void DataTableRecord::propagateInputs(SymbolTable& symbols) {
       const std::int32_t r = cell->row - at->row;
       const std::int32_t c = cell->column - at->column;
       // Only elements inside the array are written.
-      if (r >= 0 && c >= 0 && r < array->rows && c < array->columns) array->at(r, c).assign(input->value);
+      if (r >= 0 && c >= 0 && r < array->rows && c < array->columns)
+        array->at(r, c).assign(input->value);
     }
   };
   propagate(rowInput, rowInputCovers);

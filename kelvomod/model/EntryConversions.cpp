@@ -9,7 +9,9 @@ namespace kelvo {
 
 namespace {
 
-std::wstring entryValueText(const Value& v) { return v.kind == kind::text ? v.text : std::wstring(); }
+std::wstring entryValueText(const Value& v) {
+  return v.kind == kind::text ? v.text : std::wstring();
+}
 
 double entryValueNumber(const Value& v) { return isScalarNumberKind(v.kind) ? v.number : 0; }
 
@@ -40,7 +42,8 @@ std::vector<std::int32_t> toIntList(const EntryArray& array) {
   for (const Value& v : array.values) {
     const double x = entryValueNumber(v);
     // Out-of-range numbers saturate rather than overflow the conversion.
-    out.push_back(x != x ? 0 : static_cast<std::int32_t>(std::clamp(x, -2147483648.0, 2147483647.0)));
+    out.push_back(x != x ? 0
+                         : static_cast<std::int32_t>(std::clamp(x, -2147483648.0, 2147483647.0)));
   }
   return out;
 }
@@ -63,7 +66,8 @@ TextRows toTextRows(const EntryArray& array) {
   std::size_t next = 0;
   for (TextList& row : out)
     for (std::int32_t c = 0; c < array.columns; ++c, ++next)
-      row.push_back(next < array.values.size() ? entryValueText(array.values[next]) : std::wstring());
+      row.push_back(next < array.values.size() ? entryValueText(array.values[next])
+                                               : std::wstring());
   return out;
 }
 

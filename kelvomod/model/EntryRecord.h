@@ -27,7 +27,9 @@ struct EntryRecord {
   void reset();
 
   // Keeps the first value stored under a name (names compare exactly).
-  void setNumberProperty(const std::wstring& name, double x) { numberProperties.try_emplace(name, x); }
+  void setNumberProperty(const std::wstring& name, double x) {
+    numberProperties.try_emplace(name, x);
+  }
   void setTextProperty(const std::wstring& name, const std::wstring& text) {
     textProperties.try_emplace(name, text);
   }
@@ -54,7 +56,8 @@ struct EntryRecord {
   std::unique_ptr<LevelList> levels;
   std::unique_ptr<LevelList> synonyms;
   // Set once: the first value stays.
-  std::optional<std::wstring> dataSourceType, connection, selection, content, direction, colIndex, rowIndex;
+  std::optional<std::wstring> dataSourceType, connection, selection, content, direction, colIndex,
+      rowIndex;
   // Set by every occurrence: the last value stays.
   std::optional<std::wstring> modelName, binding, typeName;
   std::wstring comment;

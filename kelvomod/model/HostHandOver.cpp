@@ -105,12 +105,13 @@ bool copyFrameIntoArray(const Vexaro::DataFrame& frame, Value& v) {
 
 // Gives the index set named by indexName the names and publishes it; true
 // when there is no such set.
-bool bindFrameIndexSet(Context& context, const std::wstring& indexName, const std::vector<std::wstring>& names,
-                       IndexSet*& link) {
+bool bindFrameIndexSet(Context& context, const std::wstring& indexName,
+                       const std::vector<std::wstring>& names, IndexSet*& link) {
   if (indexName.empty() || !context.indexSets) return true;
   IndexSet* set = context.indexSets->find(lowerAscii(indexName).c_str());
   if (!set) return true;
-  if (!set->setElementNames(names) || !context.modelReader || !context.modelReader->publishIndexSet(*set))
+  if (!set->setElementNames(names) || !context.modelReader ||
+      !context.modelReader->publishIndexSet(*set))
     return false;
   link = set;
   return true;
@@ -124,7 +125,8 @@ Symbol* CModelReader::publishIndexSet(const IndexSet& set) {
   if (!symbol || existed) return symbol;
   const bool names = !set.elementNames.empty();
   const std::size_t count = names ? set.elementNames.size() : set.elementNumbers.size();
-  if (count == 0 || count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return nullptr;
+  if (count == 0 || count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return nullptr;
   if (!symbol->value.makeArray(static_cast<std::int32_t>(count), 1)) return nullptr;
   for (std::size_t i = 0; i < count; ++i) {
     Value& cell = symbol->value.array->at(static_cast<std::int32_t>(i), 0);
@@ -138,8 +140,8 @@ Symbol* CModelReader::publishIndexSet(const IndexSet& set) {
 
 void Context::describeModelToHost(IDMinerApi& host) {
   const ModelDocument& document = *modelDocument;
-  host.setModelHeader(document.modelName, document.usingText, document.modelDescription, document.outerName,
-                      document.modelRecency, document.displayPrecision);
+  host.setModelHeader(document.modelName, document.usingText, document.modelDescription,
+                      document.outerName, document.modelRecency, document.displayPrecision);
   if (!modelReader) return;
   static const std::vector<std::wstring> kNoTexts;
   for (const auto& section : document.dataSources) {
@@ -172,10 +174,12 @@ bool Context::bindDataSourceFrames(IDMinerApi& host) {
       return false;
     }
     std::vector<std::wstring> columnNames;
-    for (std::size_t c = 0; c < frame->getNumCols(); ++c) columnNames.emplace_back(frame->getColName(c).data());
+    for (std::size_t c = 0; c < frame->getNumCols(); ++c)
+      columnNames.emplace_back(frame->getColName(c).data());
     std::vector<std::wstring> rowNames;
     if (!object->rowIndex.empty())
-      for (std::size_t r = 0; r < frame->getNumRows(); ++r) rowNames.emplace_back(frame->getRowName(r).data());
+      for (std::size_t r = 0; r < frame->getNumRows(); ++r)
+        rowNames.emplace_back(frame->getRowName(r).data());
     if (!bindFrameIndexSet(*this, object->colIndex, columnNames, object->columnIndexSet) ||
         !bindFrameIndexSet(*this, object->rowIndex, rowNames, object->rowIndexSet)) {
       setError(kErrorInconsistentIndexSet, object->name.c_str());
@@ -217,7 +221,8 @@ bool Context::bindInputParameters(IDMinerApi& host) {
       return fail();
     }
     if (declared && !TypeDefSet::checkValue(*declared, symbol->value)) {
-      setError(kErrorValueTypeMismatch, (parameter->name + L" must be of type " + declared->name).c_str());
+      setError(kErrorValueTypeMismatch,
+               (parameter->name + L" must be of type " + declared->name).c_str());
       return false;
     }
   }
@@ -240,12 +245,13 @@ void Context::reportBoundData(IDMinerApi& host) {
         static_cast<std::size_t>(v.array->rows) * static_cast<std::size_t>(v.array->columns) == n) {
       std::size_t next = 0;
       for (std::int32_t r = 0; r < v.array->rows; ++r)
-        for (std::int32_t c = 0; c < v.array->columns; ++c) values[next++] = v.array->at(r, c).number;
+        for (std::int32_t c = 0; c < v.array->columns; ++c)
+          values[next++] = v.array->at(r, c).number;
     } else {
       values[0] = v.number;
     }
-    host.addBoundData(range->kindNumber, range->entryName.c_str(), first, last, values, range->optionNames,
-                      range->bindingText);
+    host.addBoundData(range->kindNumber, range->entryName.c_str(), first, last, values,
+                      range->optionNames, range->bindingText);
   }
 }
 
@@ -254,8 +260,8 @@ void Context::deliverModelSections(IDMinerApi& host) {
   const ModelDocument& document = *modelDocument;
   for (const auto& section : document.datasets) {
     const auto& d = static_cast<const DatasetRecord&>(*section);
-    host.addDatasetText(d, d.updateFlag, d.textProperties, d.numberProperties, d.valueText, d.indexCols,
-                        d.selectedCols, d.excludedCols, d.colNames, d.rowNames);
+    host.addDatasetText(d, d.updateFlag, d.textProperties, d.numberProperties, d.valueText,
+                        d.indexCols, d.selectedCols, d.excludedCols, d.colNames, d.rowNames);
     host.addDataset(d, d.updateFlag, d.textProperties, d.numberProperties, d.valueRows, d.indexCols,
                     d.selectedCols, d.excludedCols, d.colNames, d.rowNames);
   }
@@ -265,16 +271,19 @@ void Context::deliverModelSections(IDMinerApi& host) {
   }
   for (const auto& section : document.estimators) {
     const auto& e = static_cast<const EstimatorRecord&>(*section);
-    host.addEstimator(e, e.textProperties, e.numberProperties, e.parametersText, e.learnersText, e.simulationText);
-    host.addEstimatorTables(e, e.textProperties, e.numberProperties, e.priorProb, e.ratios, e.categories, e.weights,
-                            e.categoricalFeaturesNames, e.selectedVariables, e.groupingVariables);
+    host.addEstimator(e, e.textProperties, e.numberProperties, e.parametersText, e.learnersText,
+                      e.simulationText);
+    host.addEstimatorTables(e, e.textProperties, e.numberProperties, e.priorProb, e.ratios,
+                            e.categories, e.weights, e.categoricalFeaturesNames,
+                            e.selectedVariables, e.groupingVariables);
     host.addEstimatorTerms(e, e.baseIndex, e.preprocessing, e.excludedCols, e.exclusionTerms,
                            e.exclusiveInclusionTerms, e.stopwordsExtraTerms, e.partitionVariable,
                            e.phraseReplacement, e.synonyms);
   }
   for (const auto& section : document.actions) {
     const auto& a = static_cast<const ActionRecord&>(*section);
-    host.addAction(a, a.textProperties, a.numberProperties, a.parametersText, a.levels, a.evaluationsText);
+    host.addAction(a, a.textProperties, a.numberProperties, a.parametersText, a.levels,
+                   a.evaluationsText);
   }
 }
 

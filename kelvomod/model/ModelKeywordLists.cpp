@@ -35,32 +35,52 @@ bool inKeywordList(std::wstring_view text, ModelKeywordList list) {
 }
 
 bool isActionName(std::wstring_view text) { return inKeywordList(text, kActionNames); }
-bool isAffinityAlgorithm(std::wstring_view text) { return inKeywordList(text, kAffinityAlgorithms); }
+bool isAffinityAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kAffinityAlgorithms);
+}
 bool isAlgorithmName(std::wstring_view text) { return inKeywordList(text, kAlgorithmNames); }
-bool isListParameterName(std::wstring_view text) { return inKeywordList(text, kListParameterNames); }
+bool isListParameterName(std::wstring_view text) {
+  return inKeywordList(text, kListParameterNames);
+}
 bool isBigDataAlgorithm(std::wstring_view text) { return inKeywordList(text, kBigDataAlgorithms); }
-bool isBooleanParameterName(std::wstring_view text) { return inKeywordList(text, kBooleanParameterNames); }
+bool isBooleanParameterName(std::wstring_view text) {
+  return inKeywordList(text, kBooleanParameterNames);
+}
 bool isClassificationAlgorithm(std::wstring_view text) {
   return inKeywordList(text, kClassificationAlgorithms);
 }
-bool isClusteringAlgorithm(std::wstring_view text) { return inKeywordList(text, kClusteringAlgorithms); }
+bool isClusteringAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kClusteringAlgorithms);
+}
 bool isResultOptionName(std::wstring_view text) { return inKeywordList(text, kResultOptionNames); }
 bool isEstimatorFamily(std::wstring_view text) { return inKeywordList(text, kEstimatorFamilies); }
 bool isFeatureSelectionAlgorithm(std::wstring_view text) {
   return inKeywordList(text, kFeatureSelectionAlgorithms);
 }
-bool isNumberParameterName(std::wstring_view text) { return inKeywordList(text, kNumberParameterNames); }
-bool isRegressionAlgorithm(std::wstring_view text) { return inKeywordList(text, kRegressionAlgorithms); }
+bool isNumberParameterName(std::wstring_view text) {
+  return inKeywordList(text, kNumberParameterNames);
+}
+bool isRegressionAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kRegressionAlgorithms);
+}
 bool isJsonConstant(std::wstring_view text) { return inKeywordList(text, kJsonConstants); }
-bool isTextParameterName(std::wstring_view text) { return inKeywordList(text, kTextParameterNames); }
-bool isTextMiningAlgorithm(std::wstring_view text) { return inKeywordList(text, kTextMiningAlgorithms); }
-bool isTimeSeriesAlgorithm(std::wstring_view text) { return inKeywordList(text, kTimeSeriesAlgorithms); }
+bool isTextParameterName(std::wstring_view text) {
+  return inKeywordList(text, kTextParameterNames);
+}
+bool isTextMiningAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kTextMiningAlgorithms);
+}
+bool isTimeSeriesAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kTimeSeriesAlgorithms);
+}
 bool isTransformationAlgorithm(std::wstring_view text) {
   return inKeywordList(text, kTransformationAlgorithms);
 }
 bool isDataSourceType(std::wstring_view text) { return inKeywordList(text, kDataSourceTypes); }
 bool isDataTypeName(std::wstring_view text) { return inKeywordList(text, kDataTypeNames); }
-bool isImputationStrategy(std::wstring_view text) { return inKeywordList(text, kImputationStrategies); }
+bool isImputationStrategy(std::wstring_view text) {
+  return inKeywordList(text, kImputationStrategies);
+}
 bool isModelType(std::wstring_view text) { return inKeywordList(text, kModelTypes); }
 
 std::int32_t listParameterSlot(std::wstring_view name) {

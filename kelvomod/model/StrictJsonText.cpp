@@ -46,7 +46,8 @@ void appendNumber(std::wstring& out, double x) {
   out.append(buffer, end);
 }
 
-const std::wstring* substitutionFor(const JsonSubstitutions& substitutions, const std::wstring& text) {
+const std::wstring* substitutionFor(const JsonSubstitutions& substitutions,
+                                    const std::wstring& text) {
   for (const auto& [name, json] : substitutions)
     if (name == text) return &json;
   return nullptr;
@@ -116,8 +117,8 @@ std::wstring strictJsonText(const std::wstring& text, const JsonSubstitutions& s
       }
       case K::Number: {
         // A number written as JSON writes it is kept as written.
-        const std::wstring_view written(lexer.tokenStart(),
-                                        static_cast<std::size_t>(lexer.position() - lexer.tokenStart()));
+        const std::wstring_view written(
+            lexer.tokenStart(), static_cast<std::size_t>(lexer.position() - lexer.tokenStart()));
         if (isJsonNumber(written))
           out += written;
         else

@@ -15,7 +15,8 @@ namespace kelvo {
 // Pairs of a string (compared exactly) and the JSON text that replaces it.
 using JsonSubstitutions = std::vector<std::pair<std::wstring, std::wstring>>;
 
-std::wstring strictJsonText(const std::wstring& captured, const JsonSubstitutions& substitutions = {});
+std::wstring strictJsonText(const std::wstring& captured,
+                            const JsonSubstitutions& substitutions = {});
 
 // Appends text as a JSON string: in double quotes, with quotes,
 // backslashes and control characters escaped.

@@ -183,7 +183,8 @@ void forEachPart(const Value& x, std::int32_t rows, std::int32_t columns, Merge 
   if (x.kind != kind::array || !x.array) return;
   const ValueArray& a = *x.array;
   const std::int32_t lastRow = rows < 0 ? a.rows : std::min(rows, a.rows);
-  const std::int32_t lastColumn = columns < 0 ? a.columns : std::min<std::int32_t>(columns, a.columns);
+  const std::int32_t lastColumn =
+      columns < 0 ? a.columns : std::min<std::int32_t>(columns, a.columns);
   for (std::int32_t r = 0; r < lastRow; ++r)
     for (std::int32_t c = 0; c < lastColumn; ++c)
       if (a.at(r, c).kind == kind::degreeMap) merge(a.at(r, c));

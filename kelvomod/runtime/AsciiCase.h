@@ -24,7 +24,8 @@ inline void assignLowerAscii(std::wstring_view text, std::wstring& out) {
 // text with A to Z folded: text itself when it holds none of them (no copy
 // made), else a folded copy kept in spare.
 inline const std::wstring& lowerAscii(const std::wstring& text, std::wstring& spare) {
-  if (std::none_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; })) return text;
+  if (std::none_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; }))
+    return text;
   assignLowerAscii(text, spare);
   return spare;
 }

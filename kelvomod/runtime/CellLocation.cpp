@@ -118,7 +118,8 @@ void CellLocation::set(std::int32_t sheetIndex, std::int32_t firstRow, std::int3
 }
 
 bool CellLocation::intersects(const CellLocation& other) const {
-  return sameSheetAndFlags(*this, other) && std::max(row, other.row) <= std::min(lastRow, other.lastRow) &&
+  return sameSheetAndFlags(*this, other) &&
+         std::max(row, other.row) <= std::min(lastRow, other.lastRow) &&
          std::max(column, other.column) <= std::min(lastColumn, other.lastColumn);
 }
 

@@ -21,7 +21,9 @@ bool appendColumnLetters(std::int32_t c, wchar_t firstLetter, std::wstring& out)
     }
   }
   if (first > 25) return false;
-  const auto letter = [firstLetter](std::int32_t n) { return static_cast<wchar_t>(firstLetter + n - 1); };
+  const auto letter = [firstLetter](std::int32_t n) {
+    return static_cast<wchar_t>(firstLetter + n - 1);
+  };
   if (first > 0) out += letter(first);
   if (middle > 0) out += letter(middle);
   out += letter(last);

@@ -29,9 +29,11 @@ struct DiagnosticsRecord {
   static constexpr std::size_t kNoteLimit = 15;
 
   // Types counted in typeCounts, in this order.
-  static constexpr std::array<DiagnosticType, 12> kCountedTypes = {2, 3, 4, 5, 6, 7, 8, 9, 10, 16, 17, 18};
+  static constexpr std::array<DiagnosticType, 12> kCountedTypes = {2, 3, 4,  5,  6,  7,
+                                                                   8, 9, 10, 16, 17, 18};
   // Types whose first occurrence is kept in entries, in this order.
-  static constexpr std::array<DiagnosticType, 10> kEntryTypes = {11, 12, 13, 14, 15, 20, 21, 22, 23, 24};
+  static constexpr std::array<DiagnosticType, 10> kEntryTypes = {11, 12, 13, 14, 15,
+                                                                 20, 21, 22, 23, 24};
   // The type whose text goes to the note.
   static constexpr DiagnosticType kNoteType = 25;
 

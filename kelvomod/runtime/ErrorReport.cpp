@@ -16,8 +16,8 @@ constexpr std::size_t kLocationLimit = 255;
 // "Line<n>[<statement text>]", or "Line<n>" without a text. An error
 // without a line is named by its cell, "'sheet'!R1C1", when a workbook model
 // can name it; otherwise the location text is empty.
-std::wstring locationText(const Context& context, std::int32_t line, const std::wstring& statementText,
-                          const CellLocation* cell) {
+std::wstring locationText(const Context& context, std::int32_t line,
+                          const std::wstring& statementText, const CellLocation* cell) {
   if (line <= 0) {
     std::wstring text;
     const CWorkbookModel* model = context.workbook ? context.workbook->linkedModel.get() : nullptr;

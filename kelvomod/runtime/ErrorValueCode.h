@@ -20,7 +20,7 @@ inline constexpr ErrorValueCode na = 0xE004002A;      // #N/A
 inline constexpr ErrorValueCode spill = 0xE0040032;   // #SPILL!
 inline constexpr ErrorValueCode field = 0xE0040033;   // #FIELD!
 inline constexpr ErrorValueCode calc = 0xE0040034;    // #CALC!
-inline constexpr ErrorValueCode dyn = 0xE004002C;     // #DYN!: a range not yet known as a dependency
+inline constexpr ErrorValueCode dyn = 0xE004002C;  // #DYN!: a range not yet known as a dependency
 }  // namespace errorvalue
 
 // A kind-24 Value keeps its code in `number` as the double value of the code

@@ -46,7 +46,8 @@ bool FunctionFrame::buildMemberArray() {
 }
 
 void FunctionFrame::releaseThreadValues() {
-  for (std::int32_t i = 1; i <= memberCount; ++i) memberArray[static_cast<std::size_t>(i)]->releaseThreadValues();
+  for (std::int32_t i = 1; i <= memberCount; ++i)
+    memberArray[static_cast<std::size_t>(i)]->releaseThreadValues();
 }
 
 void FunctionFrame::clearMembers() {

@@ -50,7 +50,8 @@ std::uintmax_t modelFileLimit() {
 std::wstring modelFileLimitText() {
   const std::uintmax_t limit = modelFileLimit();
   constexpr std::uintmax_t kMiB = std::uintmax_t{1} << 20;
-  return limit % kMiB == 0 ? std::to_wstring(limit / kMiB) + L" MiB" : std::to_wstring(limit) + L" bytes";
+  return limit % kMiB == 0 ? std::to_wstring(limit / kMiB) + L" MiB"
+                           : std::to_wstring(limit) + L" bytes";
 }
 
 std::wstring decodeModelText(std::string_view bytes) {

@@ -71,7 +71,8 @@ Probe<Node> search(Node* root, std::wstring_view name) {
   const PackedPrefix prefix = packedPrefix(name);
   for (Node* n = root; n;) {
     const bool prefixesOrder = !prefix.empty() && !n->namePrefix.empty() && prefix != n->namePrefix;
-    const int order = prefixesOrder ? (prefix < n->namePrefix ? -1 : 1) : compareNames(name, n->name);
+    const int order =
+        prefixesOrder ? (prefix < n->namePrefix ? -1 : 1) : compareNames(name, n->name);
     if (order == 0) {
       probe.match = n;
       return probe;

@@ -29,7 +29,8 @@ constexpr int kHighestPlainExponent = 14;
 // not fit the limit.
 bool formatDouble(std::chars_format form, int precision, double x, std::wstring& out) {
   char buffer[kNumberTextLength];
-  const auto [end, error] = std::to_chars(buffer, buffer + kNumberTextLength - 1, x, form, precision);
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + kNumberTextLength - 1, x, form, precision);
   if (error != std::errc()) return false;
   out.assign(buffer, end);
   return true;
@@ -48,7 +49,8 @@ int roundedDecimalExponent(double x) {
   std::wstring text;
   formatDouble(std::chars_format::scientific, kValueTextDigits - 1, x, text);
   const std::size_t e = text.find(L'e');
-  return e == std::wstring::npos ? 0 : static_cast<int>(std::wcstol(text.c_str() + e + 1, nullptr, 10));
+  return e == std::wstring::npos ? 0
+                                 : static_cast<int>(std::wcstol(text.c_str() + e + 1, nullptr, 10));
 }
 
 // The fixed form with the decimals given, or the "%g" form when it would
@@ -69,7 +71,8 @@ void numberToText(double x, std::wstring& out, bool fixedAllowed, std::int32_t p
     out = x > 0 ? L"inf" : L"-inf";
   } else if (x == std::trunc(x) && std::fabs(x) < kIntegerLimit) {
     char buffer[16];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(x));
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(x));
     out.assign(buffer, written.ptr);
   } else if (precision >= 0 && precision <= 15) {
     writeFixed(precision, x, out);

@@ -21,7 +21,9 @@ CWorkbookModel* workbookModel(const Context* context) {
   return context && context->workbook ? context->workbook->primaryModel : nullptr;
 }
 
-const CellLocation* cellOf(const Symbol* current) { return current ? current->value.location.get() : nullptr; }
+const CellLocation* cellOf(const Symbol* current) {
+  return current ? current->value.location.get() : nullptr;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ bool sheetFlagSet(Context& context, const Symbol* current) {
 
 bool cancellationGateOpen(Context& context) {
   constexpr std::int32_t kNoCancellation = 0x800;
-  const FormulaEntry* entry = context.formulaTable ? context.formulaTable->find(context.formulaIndex) : nullptr;
+  const FormulaEntry* entry =
+      context.formulaTable ? context.formulaTable->find(context.formulaIndex) : nullptr;
   if (entry && (entry->flags & kNoCancellation) != 0) return false;
   return context.dimensions->usedElementCount() == 1;
 }

@@ -11,7 +11,8 @@ QualifiedNameIndex::Node* QualifiedNameIndex::find(const std::wstring& text) con
   return nametree::search(root, text).match;
 }
 
-QualifiedNameIndex::Node* QualifiedNameIndex::findOrInsert(const std::wstring& text, Symbol* symbol) {
+QualifiedNameIndex::Node* QualifiedNameIndex::findOrInsert(const std::wstring& text,
+                                                           Symbol* symbol) {
   const nametree::Probe<Node> probe = nametree::search(root, text);
   if (probe.match) return probe.match;
   if (!idarray::canHandOutId(lastId, context)) return nullptr;
@@ -27,6 +28,8 @@ QualifiedNameIndex::Node* QualifiedNameIndex::findOrInsert(const std::wstring& t
   return added;
 }
 
-bool QualifiedNameIndex::rebuildIdArray() { return idarray::rebuild(root, lastId, ids, count, context); }
+bool QualifiedNameIndex::rebuildIdArray() {
+  return idarray::rebuild(root, lastId, ids, count, context);
+}
 
 }  // namespace kelvo

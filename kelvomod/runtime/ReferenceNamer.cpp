@@ -28,7 +28,9 @@ namespace {
 // The last date serial: 9999-12-31.
 constexpr double kLastDateSerial = 2958465;
 
-bool coversSeveralCells(const CellLocation& l) { return l.lastRow != l.row || l.lastColumn != l.column; }
+bool coversSeveralCells(const CellLocation& l) {
+  return l.lastRow != l.row || l.lastColumn != l.column;
+}
 
 // Rows or columns of a range counted from first to last; -1 when the count
 // does not fit 32 bits (which no array can hold).
@@ -68,8 +70,8 @@ bool isCanonicalCellText(std::wstring_view text) {
 // The key of a reference parsed into range: the text itself when it is
 // already the canonical text of the cell (nothing copied), else the
 // canonical text, written into canonical.
-std::wstring_view referenceKey(const ReferenceNamer& namer, std::wstring_view text, const CellLocation& range,
-                               std::wstring& canonical) {
+std::wstring_view referenceKey(const ReferenceNamer& namer, std::wstring_view text,
+                               const CellLocation& range, std::wstring& canonical) {
   const bool ownSheet = range.sheet == 0 || range.sheet == namer.currentSheet;
   if (ownSheet && isCanonicalCellText(text)) return text;
   namer.cellText(range, canonical);
@@ -106,11 +108,13 @@ ReferenceNamer::ReferenceNamer(Context* c)
   if (context) context->modelTextMode = true;
 }
 
-ReferenceNamer* ReferenceNamer::create(Context* context, const wchar_t* fileName, const wchar_t* text) {
+ReferenceNamer* ReferenceNamer::create(Context* context, const wchar_t* fileName,
+                                       const wchar_t* text) {
   if (!context) return nullptr;
   context->referenceNamer = std::make_unique<ReferenceNamer>(context);
   ReferenceNamer* namer = context->referenceNamer.get();
-  if (!namer->loadText(fileName, text)) context->setError(kErrorMissingModel, namer->loadFailure_.c_str());
+  if (!namer->loadText(fileName, text))
+    context->setError(kErrorMissingModel, namer->loadFailure_.c_str());
   return namer;
 }
 
@@ -165,7 +169,8 @@ std::int32_t ReferenceNamer::parseReference(std::wstring_view text, CellLocation
     // Sheet numbers are 8-bit: sheets past 255 cannot be named.
     const std::size_t named = std::min<std::size_t>(sheetNames.size(), 255);
     for (std::size_t i = 0; i < named && out.sheet == 0; ++i)
-      if (equalsIgnoringAsciiCase(sheetNames[i], sheet)) out.sheet = static_cast<std::uint8_t>(i + 1);
+      if (equalsIgnoringAsciiCase(sheetNames[i], sheet))
+        out.sheet = static_cast<std::uint8_t>(i + 1);
     if (out.sheet == 0) return 0;
   }
   return a1 ? parseA1Cell(text, out) : parseR1C1Cell(text, out);
@@ -179,7 +184,8 @@ Symbol* ReferenceNamer::createReferenceSymbol(std::wstring_view key, const CellL
 Symbol* ReferenceNamer::makeReferenceSymbol(Symbol* s, const CellLocation& location) {
   s->kind = symbolkind::reference;
   if (coversSeveralCells(location) &&
-      !s->value.makeArray(spanOf(location.row, location.lastRow), spanOf(location.column, location.lastColumn)))
+      !s->value.makeArray(spanOf(location.row, location.lastRow),
+                          spanOf(location.column, location.lastColumn)))
     return nullptr;
   if (location.isValid()) {
     s->value.location = std::make_unique<CellLocation>();
@@ -212,7 +218,9 @@ void ReferenceNamer::linkFormulaCells(Symbol& s, const CellLocation& range) {
   std::vector<Symbol*> formulas;
   nametree::forEach(symbols->root, [&](Symbol* f) {
     const CellLocation* at = f->value.location.get();
-    if (!isFormula(f) || !at || at->flags != 0 || at->sheet != range.sheet || coversSeveralCells(*at)) return;
+    if (!isFormula(f) || !at || at->flags != 0 || at->sheet != range.sheet ||
+        coversSeveralCells(*at))
+      return;
     if (at->row < range.row || at->row > range.lastRow || at->column < range.column ||
         at->column > range.lastColumn)
       return;
@@ -228,8 +236,8 @@ void ReferenceNamer::linkFormulaCells(Symbol& s, const CellLocation& range) {
   for (Symbol* f : formulas) s.list.append(f, false);
 }
 
-Symbol* ReferenceNamer::resolveReference(std::int32_t sheetHint, std::wstring_view text, bool* found,
-                                         const wchar_t* suffix, bool noCreate) {
+Symbol* ReferenceNamer::resolveReference(std::int32_t sheetHint, std::wstring_view text,
+                                         bool* found, const wchar_t* suffix, bool noCreate) {
   if (found) *found = false;
   if (!symbols) return nullptr;
   CellLocation range;
@@ -270,7 +278,8 @@ Symbol* ReferenceNamer::resolveReference(std::int32_t sheetHint, std::wstring_vi
             (sheet.find(L' ') != std::wstring::npos ? L"'" + sheet + L"'" : sheet) + L"!" + name;
         candidate = findDefinedName(qualified.c_str());
       }
-      if (!candidate || candidate->kind == symbolkind::function) candidate = findDefinedName(name.c_str());
+      if (!candidate || candidate->kind == symbolkind::function)
+        candidate = findDefinedName(name.c_str());
     }
     if (candidate) {
       if (candidate->value.location) range.assign(*candidate->value.location);
@@ -330,8 +339,9 @@ Symbol* ReferenceNamer::findTableFor(Symbol* s) {
   return nullptr;
 }
 
-std::wstring ReferenceNamer::indexedName(std::wstring_view name, std::int32_t row, std::int32_t column,
-                                         std::int32_t rows, std::int32_t columns) {
+std::wstring ReferenceNamer::indexedName(std::wstring_view name, std::int32_t row,
+                                         std::int32_t column, std::int32_t rows,
+                                         std::int32_t columns) {
   std::wstring out(name);
   if (rows == 1 && columns == 1) return out;
   if (rows == 1)
@@ -343,12 +353,14 @@ std::wstring ReferenceNamer::indexedName(std::wstring_view name, std::int32_t ro
   return out;
 }
 
-Symbol* ReferenceNamer::resolveIndexedName(std::wstring_view text, CellLocation& out, bool& notArray) {
+Symbol* ReferenceNamer::resolveIndexedName(std::wstring_view text, CellLocation& out,
+                                           bool& notArray) {
   out.clear();
   notArray = false;
   const std::size_t open = text.find(L'[');
   const std::size_t close = text.find(L']');
-  if (open == std::wstring_view::npos || close == std::wstring_view::npos || close < open) return nullptr;
+  if (open == std::wstring_view::npos || close == std::wstring_view::npos || close < open)
+    return nullptr;
   Symbol* a = symbols ? symbols->find(std::wstring(text.substr(0, open))) : nullptr;
   if (!a || a->value.kind != kind::array || !a->value.array) {
     notArray = true;
@@ -359,7 +371,8 @@ Symbol* ReferenceNamer::resolveIndexedName(std::wstring_view text, CellLocation&
   std::int32_t r = 0;
   std::int32_t c = 1;
   if (!readPosition(inside.substr(0, comma), r)) return nullptr;
-  if (comma != std::wstring_view::npos && !readPosition(inside.substr(comma + 1), c)) return nullptr;
+  if (comma != std::wstring_view::npos && !readPosition(inside.substr(comma + 1), c))
+    return nullptr;
   const ValueArray& array = *a->value.array;
   if (!selectPositions(r, array.rows, out.row, out.lastRow) ||
       !selectPositions<std::int16_t>(c, array.columns, out.column, out.lastColumn)) {
@@ -442,7 +455,8 @@ double ReferenceNamer::textToNumber(std::wstring_view text) {
   }
   std::string plain;
   for (wchar_t c : text) {
-    if (!((c >= L'0' && c <= L'9') || c == L'.' || c == L'e' || c == L'E' || c == L'-' || c == L'+'))
+    if (!((c >= L'0' && c <= L'9') || c == L'.' || c == L'e' || c == L'E' || c == L'-' ||
+          c == L'+'))
       return kNaN;
     plain.push_back(static_cast<char>(c));
   }

@@ -71,7 +71,8 @@ bool readA1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row, std
 }
 
 // One R1C1 corner: "r", a row, "c", a column (both required).
-bool readR1C1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row, std::int32_t& column) {
+bool readR1C1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row,
+                    std::int32_t& column) {
   if (foldedAt(text, i) != L'r') return false;
   ++i;
   row = readBoundedNumber(text, i, kMaxRow);
@@ -137,7 +138,8 @@ bool ReferenceNamer::parseR1C1Cell(std::wstring_view text, CellLocation& locatio
   if (!atEnd(cell, i)) {
     if (cell[i] != L':') return clearRange(location);
     ++i;
-    if (!readR1C1Corner(cell, i, lastRow, lastColumn) || !atEnd(cell, i)) return clearRange(location);
+    if (!readR1C1Corner(cell, i, lastRow, lastColumn) || !atEnd(cell, i))
+      return clearRange(location);
   }
   return storeRange(location, row, column, lastRow, lastColumn);
 }
@@ -157,7 +159,8 @@ bool ReferenceNamer::parseTimeText(std::wstring_view text, double& out) {
     if (!isDigit(c)) return false;
   // Minutes and whole seconds as a time of day; the fraction of a second is
   // added to it, so that 59.5 seconds stays within its minute.
-  const std::wstring time = L"0:" + std::wstring(text.substr(0, colon)) + L":" + std::wstring(whole);
+  const std::wstring time =
+      L"0:" + std::wstring(text.substr(0, colon)) + L":" + std::wstring(whole);
   platform::ole::Variant source;
   source.type = platform::ole::VT_BSTR;
   source.text = time;

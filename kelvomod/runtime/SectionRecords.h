@@ -38,8 +38,8 @@ class EstimatorRecord : public ModelSection {
   NumberMap priorProb, ratios, baseIndex;
   std::vector<std::int32_t> categories;
   std::vector<double> weights;
-  TextList categoricalFeaturesNames, selectedVariables, groupingVariables, preprocessing, excludedCols,
-      exclusionTerms, exclusiveInclusionTerms, stopwordsExtraTerms, partitionVariable;
+  TextList categoricalFeaturesNames, selectedVariables, groupingVariables, preprocessing,
+      excludedCols, exclusionTerms, exclusiveInclusionTerms, stopwordsExtraTerms, partitionVariable;
   TextRows phraseReplacement;
   TextRows synonyms;
 };

@@ -15,7 +15,8 @@ template <class T, std::size_t InPlace = 16>
 class SmallPointerSet {
  public:
   bool contains(const T* p) const {
-    if (large_.empty()) return std::find(small_.begin(), small_.begin() + count_, p) != small_.begin() + count_;
+    if (large_.empty())
+      return std::find(small_.begin(), small_.begin() + count_, p) != small_.begin() + count_;
     return large_.contains(p);
   }
   void insert(const T* p) {

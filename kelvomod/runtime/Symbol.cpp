@@ -5,7 +5,8 @@
 
 namespace kelvo {
 
-Symbol::Symbol(std::wstring name) : name(std::move(name)), namePrefix(nametree::packedPrefix(this->name)) {}
+Symbol::Symbol(std::wstring name)
+    : name(std::move(name)), namePrefix(nametree::packedPrefix(this->name)) {}
 
 Symbol::~Symbol() = default;
 
@@ -26,7 +27,8 @@ void Symbol::releaseNames() {
 }
 
 bool Symbol::definesFormula() const {
-  return definition && ((definition->formulaText && !definition->formulaText->empty()) || definition->code);
+  return definition &&
+         ((definition->formulaText && !definition->formulaText->empty()) || definition->code);
 }
 
 namespace {
@@ -44,7 +46,9 @@ void setDefinitionFlag(std::unique_ptr<CodeBlock>& definition, std::uint8_t Code
 
 }  // namespace
 
-void Symbol::markVolatile(std::uint8_t value) { setDefinitionFlag(definition, &CodeBlock::isVolatile, value); }
+void Symbol::markVolatile(std::uint8_t value) {
+  setDefinitionFlag(definition, &CodeBlock::isVolatile, value);
+}
 
 void Symbol::setArrayFormula(std::uint8_t value) {
   setDefinitionFlag(definition, &CodeBlock::arrayFormula, value);

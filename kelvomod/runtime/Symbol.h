@@ -28,12 +28,14 @@ inline constexpr std::uint16_t passMarks = 0x2 | 0x80;  // cleared when the id a
 inline constexpr std::uint16_t plain = 0x4;
 inline constexpr std::uint16_t hasFormula = 0x8;
 inline constexpr std::uint16_t rangeReference = 0x10;  // pushed by reference, never descended into
-inline constexpr std::uint16_t byReference = 0x20;   // pushed by reference (a cube function's argument)
+inline constexpr std::uint16_t byReference =
+    0x20;  // pushed by reference (a cube function's argument)
 inline constexpr std::uint16_t resolved = 0x100;     // reference already resolved
 // Its formula closes a circle that the workbook calculates iteratively
 // (marked by the compiler).
 inline constexpr std::uint16_t circular = 0x200;
-inline constexpr std::uint16_t boxArgument = 0x800;  // named by the first argument of a box function
+inline constexpr std::uint16_t boxArgument =
+    0x800;  // named by the first argument of a box function
 inline constexpr std::uint16_t elementReference = 0x400;  // names a part of an array symbol
 inline constexpr std::uint16_t trackUse = 0x2000;
 inline constexpr std::uint16_t used = 0x4000;        // found while tracked

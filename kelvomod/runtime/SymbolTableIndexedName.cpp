@@ -4,8 +4,8 @@
 
 namespace kelvo {
 
-bool SymbolTable::splitIndexedName(const std::wstring& text, std::wstring& base, const CJCodeObj* statement,
-                                   std::vector<Symbol*>& symbols) {
+bool SymbolTable::splitIndexedName(const std::wstring& text, std::wstring& base,
+                                   const CJCodeObj* statement, std::vector<Symbol*>& symbols) {
   symbols.clear();
   const std::size_t bracket = text.find(L'[');
   if (bracket == std::wstring::npos) {

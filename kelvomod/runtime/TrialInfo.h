@@ -28,7 +28,8 @@ class TrialInfo {
   // for a slot that has none), else the slot's.
   TrialPosition at(std::int32_t slot) const {
     if (!dimension_) return {};
-    return {dimension_->currentIndex(slot), dimension_->countFor(slot), dimension_->counterFor(slot)};
+    return {dimension_->currentIndex(slot), dimension_->countFor(slot),
+            dimension_->counterFor(slot)};
   }
   std::int32_t currentTrial(std::int32_t slot) const { return at(slot).currentTrial; }
   std::int32_t trialCount(std::int32_t slot) const { return at(slot).trialCount; }

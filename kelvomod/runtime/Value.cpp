@@ -180,7 +180,8 @@ bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed
     if (fresh && fresh->hasStorage()) array = std::move(fresh);
   }
   if (!shapeOk || !array) {
-    if (context) context->setErrorForSymbol(kErrorNotEnoughMemory, nullptr, context->currentSymbol());
+    if (context)
+      context->setErrorForSymbol(kErrorNotEnoughMemory, nullptr, context->currentSymbol());
     return false;
   }
   array->rows = rows;

@@ -35,7 +35,8 @@ ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns
     : context_(context) {
   if (rows < 1 || columns < 1) return;
   if (form == Form::packedNumbers) {
-    packed = tryAllocateZeroedNumbers(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    packed = tryAllocateZeroedNumbers(static_cast<std::size_t>(rows) *
+                                      static_cast<std::size_t>(columns));
     if (!packed) return;
   } else {
     try {

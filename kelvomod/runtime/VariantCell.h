@@ -13,7 +13,15 @@ class Value;
 struct VariantCell {
   // A host workbook also hands over missing arguments and errors (the
   // number then holds the worksheet error number).
-  enum class Type : std::uint8_t { empty = 0, missing = 1, boolean = 2, integer = 3, number = 4, error = 5, text = 6 };
+  enum class Type : std::uint8_t {
+    empty = 0,
+    missing = 1,
+    boolean = 2,
+    integer = 3,
+    number = 4,
+    error = 5,
+    text = 6
+  };
 
   Type type = Type::empty;
   double number = 0;                    // a boolean is 0 or 1, an integer its double

@@ -44,14 +44,17 @@ std::vector<double> numbers(const DataFrameColumn& column) {
   for (std::size_t row = 0; row < column.size(); ++row) {
     const DataFrameElement element = column[row];
     if (element.getTypeCode() != IntegerType && element.getTypeCode() != NumberType) {
-      throwInput("Row " + std::to_string(row) + " of column " + toUtf8(column.getName()) + " is not a number.");
+      throwInput("Row " + std::to_string(row) + " of column " + toUtf8(column.getName()) +
+                 " is not a number.");
     }
     values.push_back(element.toDouble());
   }
   return values;
 }
 
-std::vector<double> numbers(const IntVector& values) { return std::vector<double>(values.begin(), values.end()); }
+std::vector<double> numbers(const IntVector& values) {
+  return std::vector<double>(values.begin(), values.end());
+}
 
 std::vector<double> numbers(const StringVector& texts) {
   std::vector<double> values;
@@ -72,11 +75,13 @@ std::vector<double> scores(const DataFrame& frame, const WString& label) {
 void requirePairs(std::size_t actual, std::size_t predicted) {
   if (actual == 0) throwInput("No values to evaluate.");
   if (actual != predicted) {
-    throwInput(std::to_string(actual) + " actual values but " + std::to_string(predicted) + " predicted ones.");
+    throwInput(std::to_string(actual) + " actual values but " + std::to_string(predicted) +
+               " predicted ones.");
   }
 }
 
-ClassLabel::ClassLabel(double number) : text_(Convert::toString(number)), isNumber_(true), number_(number) {}
+ClassLabel::ClassLabel(double number)
+    : text_(Convert::toString(number)), isNumber_(true), number_(number) {}
 
 bool ClassLabel::matches(const WString& label) const {
   if (!isNumber_) return label == text_;

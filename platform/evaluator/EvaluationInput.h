@@ -25,8 +25,12 @@ std::vector<double> numbers(const IntVector& values);
 std::vector<double> numbers(const StringVector& texts);
 
 std::vector<double> scores(const DataFrame& frame, const WString& label);
-inline std::vector<double> scores(const DataFrameColumn& column, const WString&) { return numbers(column); }
-inline const std::vector<double>& scores(const Vector& values, const WString&) { return values.items(); }
+inline std::vector<double> scores(const DataFrameColumn& column, const WString&) {
+  return numbers(column);
+}
+inline const std::vector<double>& scores(const Vector& values, const WString&) {
+  return values.items();
+}
 
 // Two lists of one positive length.
 void requirePairs(std::size_t actual, std::size_t predicted);

@@ -25,7 +25,8 @@ DataFrame frameOf(std::initializer_list<std::pair<const wchar_t*, Numbers>> colu
 std::vector<std::size_t> ranked(const Numbers& values) {
   std::vector<std::size_t> order(values.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
   return order;
 }
 
@@ -58,7 +59,8 @@ DataFrame rocCurve(const Numbers& responses, const Numbers& scores) {
   const double positives = std::accumulate(responses.begin(), responses.end(), 0.0);
   const double negatives = static_cast<double>(responses.size()) - positives;
   if (positives == 0 || negatives == 0) {
-    throw Exception("The ROC curve needs rows of the class label and of other labels.", InvalidData);
+    throw Exception("The ROC curve needs rows of the class label and of other labels.",
+                    InvalidData);
   }
   Numbers falseRate{0.0}, trueRate{0.0};
   double truePositive = 0, falsePositive = 0;
@@ -88,20 +90,22 @@ DataFrame rrocCurve(const Numbers& actual, const Numbers& predicted) {
   return frameOf({{L"Over", over}, {L"Under", under}});
 }
 
-DataFrame classChart(Evaluator::ChartType type, const StringVector& labelList, const Numbers& scores,
-                     const WString& label) {
+DataFrame classChart(Evaluator::ChartType type, const StringVector& labelList,
+                     const Numbers& scores, const WString& label) {
   requirePairs(labelList.size(), scores.size());
   const Numbers responses = classResponses(labelList, label);
   if (type == Evaluator::ROC) return rocCurve(responses, scores);
   if (type == Evaluator::Lift || type == Evaluator::Gain) return gainChart(type, responses, scores);
-  throw Exception("Unknown chart type " + std::to_string(static_cast<int>(type)) + ".", InvalidData);
+  throw Exception("Unknown chart type " + std::to_string(static_cast<int>(type)) + ".",
+                  InvalidData);
 }
 
 DataFrame valueChart(Evaluator::ChartType type, const Numbers& actual, const Numbers& predicted) {
   requirePairs(actual.size(), predicted.size());
   if (type == Evaluator::ROC) return rrocCurve(actual, predicted);
   if (type == Evaluator::Lift || type == Evaluator::Gain) return gainChart(type, actual, predicted);
-  throw Exception("Unknown chart type " + std::to_string(static_cast<int>(type)) + ".", InvalidData);
+  throw Exception("Unknown chart type " + std::to_string(static_cast<int>(type)) + ".",
+                  InvalidData);
 }
 
 // The ranked rows of decile d (0..9); with fewer than ten rows some deciles
@@ -130,14 +134,18 @@ DataFrame classDeciles(const StringVector& labelList, const Numbers& scores, con
     gain.push_back(running / total);
     lift.push_back(end > first ? hits / static_cast<double>(end - first) / rate : 0.0);
   }
-  return frameOf({{L"Decile", decile}, {L"Count", count}, {L"Positives", positives}, {L"CumulativeGain", gain},
+  return frameOf({{L"Decile", decile},
+                  {L"Count", count},
+                  {L"Positives", positives},
+                  {L"CumulativeGain", gain},
                   {L"Lift", lift}});
 }
 
 DataFrame valueDeciles(const Numbers& actual, const Numbers& predicted) {
   requirePairs(actual.size(), predicted.size());
   const std::vector<std::size_t> order = ranked(predicted);
-  const double mean = std::accumulate(actual.begin(), actual.end(), 0.0) / static_cast<double>(actual.size());
+  const double mean =
+      std::accumulate(actual.begin(), actual.end(), 0.0) / static_cast<double>(actual.size());
   Numbers decile, count, meanPredicted, meanActual, lift;
   for (std::size_t d = 0; d < 10; ++d) {
     const auto [first, end] = decileRange(order.size(), d);
@@ -167,8 +175,10 @@ DataFrame confusionOf(const StringVector& actual, const StringVector& predicted)
   };
   for (const WString& label : actual) indexOf(label);
   for (const WString& label : predicted) indexOf(label);
-  std::vector<std::vector<std::int32_t>> counts(classes.size(), std::vector<std::int32_t>(classes.size(), 0));
-  for (std::size_t i = 0; i < actual.size(); ++i) ++counts[indexOf(actual[i])][indexOf(predicted[i])];
+  std::vector<std::vector<std::int32_t>> counts(classes.size(),
+                                                std::vector<std::int32_t>(classes.size(), 0));
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    ++counts[indexOf(actual[i])][indexOf(predicted[i])];
   DataFrame frame;
   for (std::size_t predictedClass = 0; predictedClass < classes.size(); ++predictedClass) {
     std::vector<std::int32_t> column;
@@ -198,7 +208,9 @@ Vector residualsOf(const Numbers& actual, const Numbers& predicted) {
 }
 
 DataFrame residualFrame(const Numbers& actual, const Numbers& predicted) {
-  return frameOf({{L"Actual", actual}, {L"Predicted", predicted}, {L"Residual", residualsOf(actual, predicted).items()}});
+  return frameOf({{L"Actual", actual},
+                  {L"Predicted", predicted},
+                  {L"Residual", residualsOf(actual, predicted).items()}});
 }
 
 }  // namespace
@@ -206,22 +218,29 @@ DataFrame residualFrame(const Numbers& actual, const Numbers& predicted) {
 DataFrame Evaluator::chart(ChartType t, const DataFrame& l, const Vector& s, const WString& label) {
   return classChart(t, labels(l), scores(s, label), label);
 }
-DataFrame Evaluator::chart(ChartType t, const StringVector& l, const Vector& s, const WString& label) {
+DataFrame Evaluator::chart(ChartType t, const StringVector& l, const Vector& s,
+                           const WString& label) {
   return classChart(t, l, scores(s, label), label);
 }
-DataFrame Evaluator::chart(ChartType t, const DataFrame& l, const DataFrame& s, const WString& label) {
+DataFrame Evaluator::chart(ChartType t, const DataFrame& l, const DataFrame& s,
+                           const WString& label) {
   return classChart(t, labels(l), scores(s, label), label);
 }
-DataFrame Evaluator::chart(ChartType t, const DataFrame& l, const DataFrameColumn& s, const WString& label) {
+DataFrame Evaluator::chart(ChartType t, const DataFrame& l, const DataFrameColumn& s,
+                           const WString& label) {
   return classChart(t, labels(l), scores(s, label), label);
 }
-DataFrame Evaluator::chart(ChartType t, const StringVector& l, const DataFrame& s, const WString& label) {
+DataFrame Evaluator::chart(ChartType t, const StringVector& l, const DataFrame& s,
+                           const WString& label) {
   return classChart(t, l, scores(s, label), label);
 }
-DataFrame Evaluator::chart(ChartType t, const StringVector& l, const DataFrameColumn& s, const WString& label) {
+DataFrame Evaluator::chart(ChartType t, const StringVector& l, const DataFrameColumn& s,
+                           const WString& label) {
   return classChart(t, l, scores(s, label), label);
 }
-DataFrame Evaluator::chart(ChartType t, const Vector& a, const Vector& p) { return valueChart(t, numbers(a), numbers(p)); }
+DataFrame Evaluator::chart(ChartType t, const Vector& a, const Vector& p) {
+  return valueChart(t, numbers(a), numbers(p));
+}
 DataFrame Evaluator::chart(ChartType t, const DataFrame& a, const DataFrame& p) {
   return valueChart(t, numbers(a), numbers(p));
 }
@@ -238,40 +257,82 @@ DataFrame Evaluator::decileTable(const DataFrame& l, const Vector& s, const WStr
 DataFrame Evaluator::decileTable(const StringVector& l, const DataFrame& s, const WString& label) {
   return classDeciles(l, scores(s, label), label);
 }
-DataFrame Evaluator::decileTable(const StringVector& l, const DataFrameColumn& s, const WString& label) {
+DataFrame Evaluator::decileTable(const StringVector& l, const DataFrameColumn& s,
+                                 const WString& label) {
   return classDeciles(l, scores(s, label), label);
 }
 DataFrame Evaluator::decileTable(const DataFrame& l, const DataFrame& s, const WString& label) {
   return classDeciles(labels(l), scores(s, label), label);
 }
-DataFrame Evaluator::decileTable(const DataFrame& l, const DataFrameColumn& s, const WString& label) {
+DataFrame Evaluator::decileTable(const DataFrame& l, const DataFrameColumn& s,
+                                 const WString& label) {
   return classDeciles(labels(l), scores(s, label), label);
 }
-DataFrame Evaluator::decileTable(const Vector& a, const Vector& p) { return valueDeciles(numbers(a), numbers(p)); }
-DataFrame Evaluator::decileTable(const DataFrame& a, const DataFrame& p) { return valueDeciles(numbers(a), numbers(p)); }
+DataFrame Evaluator::decileTable(const Vector& a, const Vector& p) {
+  return valueDeciles(numbers(a), numbers(p));
+}
+DataFrame Evaluator::decileTable(const DataFrame& a, const DataFrame& p) {
+  return valueDeciles(numbers(a), numbers(p));
+}
 
-DataFrame Evaluator::confusion(const DataFrame& a, const DataFrame& p) { return confusionOf(labels(a), labels(p)); }
-DataFrame Evaluator::confusion(const DataFrameColumn& a, const DataFrame& p) { return confusionOf(labels(a), labels(p)); }
-DataFrame Evaluator::confusion(const IntVector& a, const DataFrame& p) { return confusionOf(labels(a), labels(p)); }
-DataFrame Evaluator::confusion(const Vector& a, const DataFrame& p) { return confusionOf(labels(a), labels(p)); }
-DataFrame Evaluator::confusion(const StringVector& a, const DataFrame& p) { return confusionOf(a, labels(p)); }
+DataFrame Evaluator::confusion(const DataFrame& a, const DataFrame& p) {
+  return confusionOf(labels(a), labels(p));
+}
+DataFrame Evaluator::confusion(const DataFrameColumn& a, const DataFrame& p) {
+  return confusionOf(labels(a), labels(p));
+}
+DataFrame Evaluator::confusion(const IntVector& a, const DataFrame& p) {
+  return confusionOf(labels(a), labels(p));
+}
+DataFrame Evaluator::confusion(const Vector& a, const DataFrame& p) {
+  return confusionOf(labels(a), labels(p));
+}
+DataFrame Evaluator::confusion(const StringVector& a, const DataFrame& p) {
+  return confusionOf(a, labels(p));
+}
 
-IntVector Evaluator::misclassifications(const DataFrame& a, const DataFrame& p) { return misclassified(labels(a), labels(p)); }
+IntVector Evaluator::misclassifications(const DataFrame& a, const DataFrame& p) {
+  return misclassified(labels(a), labels(p));
+}
 IntVector Evaluator::misclassifications(const DataFrameColumn& a, const DataFrame& p) {
   return misclassified(labels(a), labels(p));
 }
-IntVector Evaluator::misclassifications(const IntVector& a, const DataFrame& p) { return misclassified(labels(a), labels(p)); }
-IntVector Evaluator::misclassifications(const Vector& a, const DataFrame& p) { return misclassified(labels(a), labels(p)); }
-IntVector Evaluator::misclassifications(const StringVector& a, const DataFrame& p) { return misclassified(a, labels(p)); }
-IntVector Evaluator::misclassifications(const StringVector& a, const StringVector& p) { return misclassified(a, p); }
+IntVector Evaluator::misclassifications(const IntVector& a, const DataFrame& p) {
+  return misclassified(labels(a), labels(p));
+}
+IntVector Evaluator::misclassifications(const Vector& a, const DataFrame& p) {
+  return misclassified(labels(a), labels(p));
+}
+IntVector Evaluator::misclassifications(const StringVector& a, const DataFrame& p) {
+  return misclassified(a, labels(p));
+}
+IntVector Evaluator::misclassifications(const StringVector& a, const StringVector& p) {
+  return misclassified(a, p);
+}
 
-Vector Evaluator::residuals(const DataFrame& a, const DataFrame& p) { return residualsOf(numbers(a), numbers(p)); }
-Vector Evaluator::residuals(const DataFrameColumn& a, const DataFrame& p) { return residualsOf(numbers(a), numbers(p)); }
-Vector Evaluator::residuals(const IntVector& a, const DataFrame& p) { return residualsOf(numbers(a), numbers(p)); }
-Vector Evaluator::residuals(const Vector& a, const DataFrame& p) { return residualsOf(numbers(a), numbers(p)); }
-Vector Evaluator::residuals(const StringVector& a, const DataFrame& p) { return residualsOf(numbers(a), numbers(p)); }
-Vector Evaluator::residuals(const Vector& a, const Vector& p) { return residualsOf(numbers(a), numbers(p)); }
-DataFrame Evaluator::residualsDF(const DataFrame& a, const DataFrame& p) { return residualFrame(numbers(a), numbers(p)); }
-DataFrame Evaluator::residualsDF(const Vector& a, const Vector& p) { return residualFrame(numbers(a), numbers(p)); }
+Vector Evaluator::residuals(const DataFrame& a, const DataFrame& p) {
+  return residualsOf(numbers(a), numbers(p));
+}
+Vector Evaluator::residuals(const DataFrameColumn& a, const DataFrame& p) {
+  return residualsOf(numbers(a), numbers(p));
+}
+Vector Evaluator::residuals(const IntVector& a, const DataFrame& p) {
+  return residualsOf(numbers(a), numbers(p));
+}
+Vector Evaluator::residuals(const Vector& a, const DataFrame& p) {
+  return residualsOf(numbers(a), numbers(p));
+}
+Vector Evaluator::residuals(const StringVector& a, const DataFrame& p) {
+  return residualsOf(numbers(a), numbers(p));
+}
+Vector Evaluator::residuals(const Vector& a, const Vector& p) {
+  return residualsOf(numbers(a), numbers(p));
+}
+DataFrame Evaluator::residualsDF(const DataFrame& a, const DataFrame& p) {
+  return residualFrame(numbers(a), numbers(p));
+}
+DataFrame Evaluator::residualsDF(const Vector& a, const Vector& p) {
+  return residualFrame(numbers(a), numbers(p));
+}
 
 }  // namespace Vexaro

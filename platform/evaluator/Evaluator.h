@@ -17,27 +17,37 @@ class Evaluator {
   // (gain over population); ROC "FalsePositiveRate" and "TruePositiveRate"
   // from (0, 0) at each distinct score. Value charts: Gain and Lift of the
   // actual total; ROC the regression ROC curve, "Over" and "Under".
-  static DataFrame chart(ChartType type, const DataFrame& labels, const Vector& scores, const WString& label);
-  static DataFrame chart(ChartType type, const StringVector& labels, const Vector& scores, const WString& label);
-  static DataFrame chart(ChartType type, const DataFrame& labels, const DataFrame& scores, const WString& label);
+  static DataFrame chart(ChartType type, const DataFrame& labels, const Vector& scores,
+                         const WString& label);
+  static DataFrame chart(ChartType type, const StringVector& labels, const Vector& scores,
+                         const WString& label);
+  static DataFrame chart(ChartType type, const DataFrame& labels, const DataFrame& scores,
+                         const WString& label);
   static DataFrame chart(ChartType type, const DataFrame& labels, const DataFrameColumn& scores,
                          const WString& label);
-  static DataFrame chart(ChartType type, const StringVector& labels, const DataFrame& scores, const WString& label);
+  static DataFrame chart(ChartType type, const StringVector& labels, const DataFrame& scores,
+                         const WString& label);
   static DataFrame chart(ChartType type, const StringVector& labels, const DataFrameColumn& scores,
                          const WString& label);
   static DataFrame chart(ChartType type, const Vector& actual, const Vector& predicted);
   static DataFrame chart(ChartType type, const DataFrame& actual, const DataFrame& predicted);
-  static DataFrame chart(ChartType type, const DataFrameColumn& actual, const DataFrameColumn& predicted);
+  static DataFrame chart(ChartType type, const DataFrameColumn& actual,
+                         const DataFrameColumn& predicted);
 
   // Ten rows of ranked rows ("Decile", "Count", then for a class table
   // "Positives", "CumulativeGain", "Lift"; for a value table "MeanPredicted",
   // "MeanActual", "Lift", the lift being the decile's rate or mean over all).
-  static DataFrame decileTable(const StringVector& labels, const Vector& scores, const WString& label);
+  static DataFrame decileTable(const StringVector& labels, const Vector& scores,
+                               const WString& label);
   static DataFrame decileTable(const DataFrame& labels, const Vector& scores, const WString& label);
-  static DataFrame decileTable(const StringVector& labels, const DataFrame& scores, const WString& label);
-  static DataFrame decileTable(const StringVector& labels, const DataFrameColumn& scores, const WString& label);
-  static DataFrame decileTable(const DataFrame& labels, const DataFrame& scores, const WString& label);
-  static DataFrame decileTable(const DataFrame& labels, const DataFrameColumn& scores, const WString& label);
+  static DataFrame decileTable(const StringVector& labels, const DataFrame& scores,
+                               const WString& label);
+  static DataFrame decileTable(const StringVector& labels, const DataFrameColumn& scores,
+                               const WString& label);
+  static DataFrame decileTable(const DataFrame& labels, const DataFrame& scores,
+                               const WString& label);
+  static DataFrame decileTable(const DataFrame& labels, const DataFrameColumn& scores,
+                               const WString& label);
   static DataFrame decileTable(const Vector& actual, const Vector& predicted);
   static DataFrame decileTable(const DataFrame& actual, const DataFrame& predicted);
 

@@ -43,7 +43,8 @@ struct LabelCounts {
   double truePositive = 0, falsePositive = 0, falseNegative = 0, trueNegative = 0;
 };
 
-LabelCounts countLabel(const DataFrame& actualFrame, const DataFrame& predictedFrame, const ClassLabel& label) {
+LabelCounts countLabel(const DataFrame& actualFrame, const DataFrame& predictedFrame,
+                       const ClassLabel& label) {
   const StringVector actual = labels(actualFrame);
   const StringVector predicted = labels(predictedFrame);
   requirePairs(actual.size(), predicted.size());
@@ -55,7 +56,8 @@ LabelCounts countLabel(const DataFrame& actualFrame, const DataFrame& predictedF
               : (isPredicted ? counts.falsePositive : counts.trueNegative)) += 1;
   }
   if (counts.truePositive + counts.falseNegative + counts.falsePositive == 0) {
-    throw Exception("The class label " + label.describe() + " occurs in neither list.", InvalidData);
+    throw Exception("The class label " + label.describe() + " occurs in neither list.",
+                    InvalidData);
   }
   return counts;
 }
@@ -82,7 +84,8 @@ double areaUnderRoc(const StringVector& labelList, const Numbers& scores, const 
   requirePairs(labelList.size(), scores.size());
   std::vector<std::size_t> order(scores.size());
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return scores[a] < scores[b]; });
   double positives = 0, rankSum = 0;
   for (std::size_t start = 0; start < order.size();) {
     std::size_t end = start;
@@ -113,19 +116,33 @@ double areaOverRroc(const Numbers& actual, const Numbers& predicted) {
 
 }  // namespace
 
-double Metrics::SSE(const DataFrame& a, const DataFrame& p) { return errorMeasure(numbers(a), numbers(p), kelvo::sumSquaredErrors); }
-double Metrics::SSE(const Vector& a, const Vector& p) { return errorMeasure(numbers(a), numbers(p), kelvo::sumSquaredErrors); }
-double Metrics::MSE(const DataFrame& a, const DataFrame& p) { return errorMeasure(numbers(a), numbers(p), kelvo::meanSquaredError); }
-double Metrics::MSE(const Vector& a, const Vector& p) { return errorMeasure(numbers(a), numbers(p), kelvo::meanSquaredError); }
+double Metrics::SSE(const DataFrame& a, const DataFrame& p) {
+  return errorMeasure(numbers(a), numbers(p), kelvo::sumSquaredErrors);
+}
+double Metrics::SSE(const Vector& a, const Vector& p) {
+  return errorMeasure(numbers(a), numbers(p), kelvo::sumSquaredErrors);
+}
+double Metrics::MSE(const DataFrame& a, const DataFrame& p) {
+  return errorMeasure(numbers(a), numbers(p), kelvo::meanSquaredError);
+}
+double Metrics::MSE(const Vector& a, const Vector& p) {
+  return errorMeasure(numbers(a), numbers(p), kelvo::meanSquaredError);
+}
 double Metrics::RMSE(const DataFrame& a, const DataFrame& p) {
   return errorMeasure(numbers(a), numbers(p), kelvo::rootMeanSquaredError);
 }
 double Metrics::RMSE(const Vector& a, const Vector& p) {
   return errorMeasure(numbers(a), numbers(p), kelvo::rootMeanSquaredError);
 }
-double Metrics::MAD(const DataFrame& a, const DataFrame& p) { return errorMeasure(numbers(a), numbers(p), kelvo::meanAbsoluteError); }
-double Metrics::MAD(const Vector& a, const Vector& p) { return errorMeasure(numbers(a), numbers(p), kelvo::meanAbsoluteError); }
-double Metrics::R2(const DataFrame& a, const DataFrame& p) { return rSquared(numbers(a), numbers(p)); }
+double Metrics::MAD(const DataFrame& a, const DataFrame& p) {
+  return errorMeasure(numbers(a), numbers(p), kelvo::meanAbsoluteError);
+}
+double Metrics::MAD(const Vector& a, const Vector& p) {
+  return errorMeasure(numbers(a), numbers(p), kelvo::meanAbsoluteError);
+}
+double Metrics::R2(const DataFrame& a, const DataFrame& p) {
+  return rSquared(numbers(a), numbers(p));
+}
 double Metrics::R2(const Vector& a, const Vector& p) { return rSquared(numbers(a), numbers(p)); }
 double Metrics::SS(const DataFrame& values) { return sumOfSquares(numbers(values)); }
 double Metrics::SS(const Vector& values) { return sumOfSquares(numbers(values)); }
@@ -139,7 +156,8 @@ double Metrics::accuracy(const DataFrame& actual, const DataFrame& predicted, bo
 double Metrics::accuracy(const StringVector& actual, const StringVector& predicted, bool fraction) {
   requirePairs(actual.size(), predicted.size());
   double hits = 0;
-  for (std::size_t i = 0; i < actual.size(); ++i) hits += actual.items()[i] == predicted.items()[i] ? 1 : 0;
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    hits += actual.items()[i] == predicted.items()[i] ? 1 : 0;
   return fraction ? hits / static_cast<double>(actual.size()) : hits;
 }
 
@@ -179,8 +197,12 @@ double Metrics::rocAUC(const StringVector& l, const DataFrameColumn& s, const WS
   return areaUnderRoc(l, scores(s, label), label);
 }
 
-double Metrics::rrocAOC(const Vector& a, const Vector& p) { return areaOverRroc(numbers(a), numbers(p)); }
-double Metrics::rrocAOC(const DataFrame& a, const DataFrame& p) { return areaOverRroc(numbers(a), numbers(p)); }
+double Metrics::rrocAOC(const Vector& a, const Vector& p) {
+  return areaOverRroc(numbers(a), numbers(p));
+}
+double Metrics::rrocAOC(const DataFrame& a, const DataFrame& p) {
+  return areaOverRroc(numbers(a), numbers(p));
+}
 double Metrics::rrocAOC(const DataFrameColumn& a, const DataFrameColumn& p) {
   return areaOverRroc(numbers(a), numbers(p));
 }

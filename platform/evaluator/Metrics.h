@@ -29,21 +29,25 @@ class Metrics {
 
   // The share (fraction) or the count of equal labels.
   static double accuracy(const DataFrame& actual, const DataFrame& predicted, bool fraction = true);
-  static double accuracy(const StringVector& actual, const StringVector& predicted, bool fraction = true);
+  static double accuracy(const StringVector& actual, const StringVector& predicted,
+                         bool fraction = true);
 
   // Of one class label, given as a text or as a number matched as a number;
   // a label found neither among the actual nor the predicted labels throws.
   // A ratio whose denominator is 0 is 0. recall and sensitivity are one.
-  static double precision(const DataFrame& actual, const DataFrame& predicted, const WString& label);
+  static double precision(const DataFrame& actual, const DataFrame& predicted,
+                          const WString& label);
   static double precision(const DataFrame& actual, const DataFrame& predicted, int label);
   static double precision(const DataFrame& actual, const DataFrame& predicted, double label);
   static double recall(const DataFrame& actual, const DataFrame& predicted, const WString& label);
   static double recall(const DataFrame& actual, const DataFrame& predicted, int label);
   static double recall(const DataFrame& actual, const DataFrame& predicted, double label);
-  static double sensitivity(const DataFrame& actual, const DataFrame& predicted, const WString& label);
+  static double sensitivity(const DataFrame& actual, const DataFrame& predicted,
+                            const WString& label);
   static double sensitivity(const DataFrame& actual, const DataFrame& predicted, int label);
   static double sensitivity(const DataFrame& actual, const DataFrame& predicted, double label);
-  static double specificity(const DataFrame& actual, const DataFrame& predicted, const WString& label);
+  static double specificity(const DataFrame& actual, const DataFrame& predicted,
+                            const WString& label);
   static double specificity(const DataFrame& actual, const DataFrame& predicted, int label);
   static double specificity(const DataFrame& actual, const DataFrame& predicted, double label);
   static double f1(const DataFrame& actual, const DataFrame& predicted, const WString& label);
@@ -55,9 +59,11 @@ class Metrics {
   static double rocAUC(const DataFrame& labels, const Vector& scores, const WString& label);
   static double rocAUC(const StringVector& labels, const Vector& scores, const WString& label);
   static double rocAUC(const DataFrame& labels, const DataFrame& scores, const WString& label);
-  static double rocAUC(const DataFrame& labels, const DataFrameColumn& scores, const WString& label);
+  static double rocAUC(const DataFrame& labels, const DataFrameColumn& scores,
+                       const WString& label);
   static double rocAUC(const StringVector& labels, const DataFrame& scores, const WString& label);
-  static double rocAUC(const StringVector& labels, const DataFrameColumn& scores, const WString& label);
+  static double rocAUC(const StringVector& labels, const DataFrameColumn& scores,
+                       const WString& label);
 
   // The area over the regression ROC curve (total over-estimation against
   // total under-estimation as a shift is added to the predictions), which is

@@ -5,7 +5,8 @@
 namespace Falwick {
 
 Value ASColumn::GetValue(int row) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= cells_.size()) throw std::out_of_range("Row index was out of range.");
+  if (row < 0 || static_cast<std::size_t>(row) >= cells_.size())
+    throw std::out_of_range("Row index was out of range.");
   return cells_.value(static_cast<std::size_t>(row), dataType_);
 }
 

@@ -11,7 +11,8 @@ int ASDatabase::CreateQuery(const std::wstring& queryText) {
 }
 
 int ASDatabase::UpdateTable(const std::wstring& table, const std::vector<std::wstring>& columns,
-                            const ObjectMatrix& cells, const std::vector<std::wstring>& keyColumns) {
+                            const ObjectMatrix& cells,
+                            const std::vector<std::wstring>& keyColumns) {
   return updateTable(connection_.get(), table, columns, cells, keyColumns);
 }
 

@@ -21,8 +21,8 @@ class ASDatabase {
   // Writes the rows into the table, updating rows whose key columns match;
   // returns the number of rows written. Throws, with nothing written, on
   // any failure.
-  int UpdateTable(const std::wstring& table, const std::vector<std::wstring>& columns, const ObjectMatrix& cells,
-                  const std::vector<std::wstring>& keyColumns);
+  int UpdateTable(const std::wstring& table, const std::vector<std::wstring>& columns,
+                  const ObjectMatrix& cells, const std::vector<std::wstring>& keyColumns);
 
  private:
   int id_;

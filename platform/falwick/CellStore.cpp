@@ -15,7 +15,9 @@ void CellStore::append(Kind kind, std::uint64_t payload) {
   payloads_.push_back(payload);
 }
 
-CellStore::Kind CellStore::kindOf(std::size_t row) const { return kinds_.empty() ? firstKind_ : kinds_[row]; }
+CellStore::Kind CellStore::kindOf(std::size_t row) const {
+  return kinds_.empty() ? firstKind_ : kinds_[row];
+}
 
 void CellStore::appendNull() { append(Kind::Null, 0); }
 
@@ -30,10 +32,12 @@ void CellStore::appendReal(double value) {
 }
 
 void CellStore::appendText(std::string_view utf8) {
-  if (!Vexaro::isValidUtf8(utf8)) throw std::runtime_error("The query result holds text that is not UTF-8.");
+  if (!Vexaro::isValidUtf8(utf8))
+    throw std::runtime_error("The query result holds text that is not UTF-8.");
   if (textPool_.size() + utf8.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("The query result holds too much text.");
-  const TextPlace place{static_cast<std::uint32_t>(textPool_.size()), static_cast<std::uint32_t>(utf8.size())};
+  const TextPlace place{static_cast<std::uint32_t>(textPool_.size()),
+                        static_cast<std::uint32_t>(utf8.size())};
   textPool_ += utf8;
   append(Kind::Text, std::bit_cast<std::uint64_t>(place));
   ++texts_;

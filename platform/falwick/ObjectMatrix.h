@@ -13,7 +13,8 @@ struct ObjectMatrix {
   std::vector<Value> cells;  // rows * columns values, row-major
 
   const Value& at(int row, int column) const {
-    return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)];
+    return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(column)];
   }
 };
 

@@ -25,12 +25,14 @@ bool isReadOnlyPragma(const char* name) {
   std::string lower(name);
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return std::find(std::begin(kReadOnlyPragmas), std::end(kReadOnlyPragmas), lower) != std::end(kReadOnlyPragmas);
+  return std::find(std::begin(kReadOnlyPragmas), std::end(kReadOnlyPragmas), lower) !=
+         std::end(kReadOnlyPragmas);
 }
 
 int authorize(void*, int action, const char* detail, const char*, const char*, const char*) {
   if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
-  if (action == SQLITE_FUNCTION && detail && std::strcmp(detail, "load_extension") == 0) return SQLITE_DENY;
+  if (action == SQLITE_FUNCTION && detail && std::strcmp(detail, "load_extension") == 0)
+    return SQLITE_DENY;
   if (!tPreparingQuery) return SQLITE_OK;
   switch (action) {
     case SQLITE_PRAGMA: return isReadOnlyPragma(detail) ? SQLITE_OK : SQLITE_DENY;
@@ -83,7 +85,8 @@ int RunningQuery::onProgress(void* self) {
 }
 
 void endOpenTransaction(sqlite3* connection) {
-  if (!sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(connection))
+    sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace Falwick

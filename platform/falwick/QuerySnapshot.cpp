@@ -23,7 +23,8 @@ namespace {
 // The stored name of the table or view the text names, or empty.
 std::wstring existingTableName(sqlite3* connection, const std::wstring& text) {
   Vexaro::Database::SQLiteStatement lookup(
-      connection, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+      connection,
+      "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
       "looking up a table");
   lookup.bindText(1, Vexaro::toUtf8(text));
   if (!lookup.step()) return std::wstring();
@@ -34,7 +35,9 @@ std::wstring existingTableName(sqlite3* connection, const std::wstring& text) {
 
 bool isBlankSql(const char* text) {
   for (; *text; ++text)
-    if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != '\f' && *text != '\v') return false;
+    if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != '\f' &&
+        *text != '\v')
+      return false;
   return true;
 }
 
@@ -78,7 +81,8 @@ void appendCell(sqlite3_stmt* statement, int column, CellStore& cells) {
 }
 
 // Prepares the one statement of a query text, held to what a query may do.
-std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> preparedQuery(sqlite3* connection, const std::string& sql) {
+std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> preparedQuery(sqlite3* connection,
+                                                                    const std::string& sql) {
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
   int result;
@@ -89,9 +93,11 @@ std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> preparedQuery(sqlite3* con
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
   if (result == SQLITE_AUTH) throw std::runtime_error("A query may only read.");
   if (result != SQLITE_OK)
-    throw std::runtime_error(std::string("The query cannot be prepared: ") + sqlite3_errmsg(connection) + ".");
+    throw std::runtime_error(std::string("The query cannot be prepared: ") +
+                             sqlite3_errmsg(connection) + ".");
   if (!raw) throw std::runtime_error("The query text holds no statement.");
-  if (!isBlankSql(tail)) throw std::runtime_error("A query is one statement; nothing may follow it.");
+  if (!isBlankSql(tail))
+    throw std::runtime_error("A query is one statement; nothing may follow it.");
   if (!sqlite3_stmt_readonly(raw) || changesDespiteReading(firstKeyword(sql.c_str())))
     throw std::runtime_error("A query may only read.");
   return statement;
@@ -110,11 +116,14 @@ int readRows(sqlite3* connection, sqlite3_stmt* statement, std::vector<CellStore
       throw std::runtime_error("The query ran past its time limit of " +
                                std::to_string(budget.maxTime.count() / 1000) + " s.");
     if (step != SQLITE_ROW)
-      throw std::runtime_error(std::string("The query failed: ") + sqlite3_errmsg(connection) + ".");
+      throw std::runtime_error(std::string("The query failed: ") + sqlite3_errmsg(connection) +
+                               ".");
     if (rows == INT_MAX || rows >= budget.maxRows)
-      throw std::runtime_error("The query returns more than " + std::to_string(std::min<std::int64_t>(
-                                                                    budget.maxRows, INT_MAX)) + " rows.");
-    for (int c = 0; c < columnCount; ++c) appendCell(statement, c, values[static_cast<std::size_t>(c)]);
+      throw std::runtime_error("The query returns more than " +
+                               std::to_string(std::min<std::int64_t>(budget.maxRows, INT_MAX)) +
+                               " rows.");
+    for (int c = 0; c < columnCount; ++c)
+      appendCell(statement, c, values[static_cast<std::size_t>(c)]);
     ++rows;
   }
 }
@@ -123,8 +132,9 @@ int readRows(sqlite3* connection, sqlite3_stmt* statement, std::vector<CellStore
 
 ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
   const std::wstring tableName = existingTableName(connection, queryText);
-  const std::string sql = tableName.empty() ? Vexaro::toUtf8(queryText)
-                                            : "SELECT * FROM " + Vexaro::Database::quotedIdentifier(tableName);
+  const std::string sql = tableName.empty()
+                              ? Vexaro::toUtf8(queryText)
+                              : "SELECT * FROM " + Vexaro::Database::quotedIdentifier(tableName);
   // Whatever happens, the connection is left outside any transaction.
   struct TransactionEnd {
     sqlite3* connection;

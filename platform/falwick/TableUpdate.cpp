@@ -40,7 +40,8 @@ void bindCell(SQLiteStatement& statement, int index, const Value& value) {
   if (const auto* n = std::get_if<std::int32_t>(&value)) statement.bindInteger(index, *n);
   else if (const auto* n64 = std::get_if<std::int64_t>(&value)) statement.bindInteger(index, *n64);
   else if (const auto* d = std::get_if<double>(&value)) statement.bindReal(index, *d);
-  else if (const auto* text = std::get_if<std::wstring>(&value)) statement.bindText(index, Vexaro::toUtf8(*text));
+  else if (const auto* text = std::get_if<std::wstring>(&value))
+    statement.bindText(index, Vexaro::toUtf8(*text));
   else statement.bindNull(index);
 }
 
@@ -62,21 +63,25 @@ bool isInternalTable(const std::wstring& table) {
 
 }  // namespace
 
-int updateTable(sqlite3* connection, const std::wstring& table, const std::vector<std::wstring>& columns,
-                const ObjectMatrix& cells, const std::vector<std::wstring>& keyColumns) {
+int updateTable(sqlite3* connection, const std::wstring& table,
+                const std::vector<std::wstring>& columns, const ObjectMatrix& cells,
+                const std::vector<std::wstring>& keyColumns) {
   if (cells.columns != static_cast<int>(columns.size()) || cells.rows < 0)
     throw std::invalid_argument("The cells do not match the columns.");
   if (isInternalTable(table))
-    throw std::invalid_argument("Table " + Vexaro::quoted(table) + " belongs to the database itself; it is never updated.");
+    throw std::invalid_argument("Table " + Vexaro::quoted(table) +
+                                " belongs to the database itself; it is never updated.");
   std::vector<int> keyIndexes, otherIndexes;
   for (const std::wstring& key : keyColumns) {
     const auto found = std::find(columns.begin(), columns.end(), key);
     if (found == columns.end())
-      throw std::invalid_argument("Key column " + Vexaro::quoted(key) + " is not among the columns.");
+      throw std::invalid_argument("Key column " + Vexaro::quoted(key) +
+                                  " is not among the columns.");
     keyIndexes.push_back(static_cast<int>(found - columns.begin()));
   }
   for (int c = 0; c < cells.columns; ++c)
-    if (std::find(keyIndexes.begin(), keyIndexes.end(), c) == keyIndexes.end()) otherIndexes.push_back(c);
+    if (std::find(keyIndexes.begin(), keyIndexes.end(), c) == keyIndexes.end())
+      otherIndexes.push_back(c);
 
   const std::string quotedTable = quotedIdentifier(table);
   std::vector<std::string> names, placeholders, keyTests, assignments;
@@ -96,7 +101,8 @@ int updateTable(sqlite3* connection, const std::wstring& table, const std::vecto
   const std::string where = " WHERE " + joined(keyTests, " AND ");
   std::unique_ptr<SQLiteStatement> exists, update;
   if (!keyIndexes.empty()) {
-    exists = std::make_unique<SQLiteStatement>(connection, "SELECT 1 FROM " + quotedTable + where + " LIMIT 1", doing);
+    exists = std::make_unique<SQLiteStatement>(
+        connection, "SELECT 1 FROM " + quotedTable + where + " LIMIT 1", doing);
     if (!otherIndexes.empty())
       update = std::make_unique<SQLiteStatement>(
           connection, "UPDATE " + quotedTable + " SET " + joined(assignments, ", ") + where, doing);
@@ -106,7 +112,8 @@ int updateTable(sqlite3* connection, const std::wstring& table, const std::vecto
   for (int r = 0; r < cells.rows; ++r) {
     bool stored = false;
     if (exists) {
-      for (std::size_t k = 0; k < keyIndexes.size(); ++k) bindCell(*exists, int(k) + 1, cells.at(r, keyIndexes[k]));
+      for (std::size_t k = 0; k < keyIndexes.size(); ++k)
+        bindCell(*exists, int(k) + 1, cells.at(r, keyIndexes[k]));
       stored = exists->step();
       exists->reset();
     }

@@ -15,7 +15,8 @@ namespace Falwick {
 // The number of rows written (inserted or updated). Throws, with nothing
 // written, for a key column that is not among the columns, a cell matrix of
 // another width, or a database failure.
-int updateTable(sqlite3* connection, const std::wstring& table, const std::vector<std::wstring>& columns,
-                const ObjectMatrix& cells, const std::vector<std::wstring>& keyColumns);
+int updateTable(sqlite3* connection, const std::wstring& table,
+                const std::vector<std::wstring>& columns, const ObjectMatrix& cells,
+                const std::vector<std::wstring>& keyColumns);
 
 }  // namespace Falwick

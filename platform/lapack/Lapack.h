@@ -19,7 +19,8 @@ const LapackEngine& lapackEngine();
 
 #define LAPACKE_dgehrd(...) (::platform::lapack::lapackEngine().LAPACKE_dgehrd)(__VA_ARGS__)
 #define LAPACKE_dgeqp3(...) (::platform::lapack::lapackEngine().LAPACKE_dgeqp3)(__VA_ARGS__)
-#define LAPACKE_dgeqrf_work(...) (::platform::lapack::lapackEngine().LAPACKE_dgeqrf_work)(__VA_ARGS__)
+#define LAPACKE_dgeqrf_work(...) \
+  (::platform::lapack::lapackEngine().LAPACKE_dgeqrf_work)(__VA_ARGS__)
 #define LAPACKE_dgesdd(...) (::platform::lapack::lapackEngine().LAPACKE_dgesdd)(__VA_ARGS__)
 #define LAPACKE_dgetrf(...) (::platform::lapack::lapackEngine().LAPACKE_dgetrf)(__VA_ARGS__)
 #define LAPACKE_dgetri(...) (::platform::lapack::lapackEngine().LAPACKE_dgetri)(__VA_ARGS__)
@@ -29,13 +30,17 @@ const LapackEngine& lapackEngine();
 #define LAPACKE_dorgqr(...) (::platform::lapack::lapackEngine().LAPACKE_dorgqr)(__VA_ARGS__)
 #define LAPACKE_dorgtr(...) (::platform::lapack::lapackEngine().LAPACKE_dorgtr)(__VA_ARGS__)
 #define LAPACKE_dormqr(...) (::platform::lapack::lapackEngine().LAPACKE_dormqr)(__VA_ARGS__)
-#define LAPACKE_dormqr_work(...) (::platform::lapack::lapackEngine().LAPACKE_dormqr_work)(__VA_ARGS__)
+#define LAPACKE_dormqr_work(...) \
+  (::platform::lapack::lapackEngine().LAPACKE_dormqr_work)(__VA_ARGS__)
 #define LAPACKE_dpotrf(...) (::platform::lapack::lapackEngine().LAPACKE_dpotrf)(__VA_ARGS__)
-#define LAPACKE_dpotrf_work(...) (::platform::lapack::lapackEngine().LAPACKE_dpotrf_work)(__VA_ARGS__)
+#define LAPACKE_dpotrf_work(...) \
+  (::platform::lapack::lapackEngine().LAPACKE_dpotrf_work)(__VA_ARGS__)
 #define LAPACKE_dpotri(...) (::platform::lapack::lapackEngine().LAPACKE_dpotri)(__VA_ARGS__)
-#define LAPACKE_dpotri_work(...) (::platform::lapack::lapackEngine().LAPACKE_dpotri_work)(__VA_ARGS__)
+#define LAPACKE_dpotri_work(...) \
+  (::platform::lapack::lapackEngine().LAPACKE_dpotri_work)(__VA_ARGS__)
 #define LAPACKE_dpotrs(...) (::platform::lapack::lapackEngine().LAPACKE_dpotrs)(__VA_ARGS__)
-#define LAPACKE_dpotrs_work(...) (::platform::lapack::lapackEngine().LAPACKE_dpotrs_work)(__VA_ARGS__)
+#define LAPACKE_dpotrs_work(...) \
+  (::platform::lapack::lapackEngine().LAPACKE_dpotrs_work)(__VA_ARGS__)
 #define LAPACKE_dsteqr(...) (::platform::lapack::lapackEngine().LAPACKE_dsteqr)(__VA_ARGS__)
 #define LAPACKE_dsterf(...) (::platform::lapack::lapackEngine().LAPACKE_dsterf)(__VA_ARGS__)
 #define LAPACKE_dsyev(...) (::platform::lapack::lapackEngine().LAPACKE_dsyev)(__VA_ARGS__)
@@ -46,9 +51,11 @@ const LapackEngine& lapackEngine();
 #define LAPACKE_dsytrf(...) (::platform::lapack::lapackEngine().LAPACKE_dsytrf)(__VA_ARGS__)
 #define LAPACKE_dsytri(...) (::platform::lapack::lapackEngine().LAPACKE_dsytri)(__VA_ARGS__)
 #define LAPACKE_dtrevc(...) (::platform::lapack::lapackEngine().LAPACKE_dtrevc)(__VA_ARGS__)
-#define LAPACKE_dtrtri_work(...) (::platform::lapack::lapackEngine().LAPACKE_dtrtri_work)(__VA_ARGS__)
+#define LAPACKE_dtrtri_work(...) \
+  (::platform::lapack::lapackEngine().LAPACKE_dtrtri_work)(__VA_ARGS__)
 #define LAPACKE_dtrtrs(...) (::platform::lapack::lapackEngine().LAPACKE_dtrtrs)(__VA_ARGS__)
-#define LAPACKE_dtrtrs_work(...) (::platform::lapack::lapackEngine().LAPACKE_dtrtrs_work)(__VA_ARGS__)
+#define LAPACKE_dtrtrs_work(...) \
+  (::platform::lapack::lapackEngine().LAPACKE_dtrtrs_work)(__VA_ARGS__)
 #define cblas_dgemm(...) (::platform::lapack::lapackEngine().cblas_dgemm)(__VA_ARGS__)
 #define cblas_dgemv(...) (::platform::lapack::lapackEngine().cblas_dgemv)(__VA_ARGS__)
 #define cblas_dtrsm(...) (::platform::lapack::lapackEngine().cblas_dtrsm)(__VA_ARGS__)

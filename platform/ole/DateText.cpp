@@ -60,7 +60,8 @@ std::optional<int> monthOf(std::wstring_view word) {
       L"january", L"february", L"march", L"april", L"may", L"june",
       L"july", L"august", L"september", L"october", L"november", L"december"};
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (equalsFolded(word, names[i]) || equalsFolded(word, names[i].substr(0, 3))) return int(i) + 1;
+    if (equalsFolded(word, names[i]) || equalsFolded(word, names[i].substr(0, 3)))
+      return int(i) + 1;
   return std::nullopt;
 }
 
@@ -108,10 +109,12 @@ bool isNameGap(const std::vector<Token>& gap, wchar_t dateSeparator) {
 // Three numbers with the same separator twice.
 std::optional<Ymd> readNumericDate(const std::vector<Token>& tokens, const Locale& locale) {
   if (tokens.size() != 5 || tokens[0].kind != Token::Number || tokens[2].kind != Token::Number ||
-      tokens[4].kind != Token::Number || tokens[1].kind != Token::Separator || tokens[1].text != tokens[3].text)
+      tokens[4].kind != Token::Number || tokens[1].kind != Token::Separator ||
+      tokens[1].text != tokens[3].text)
     return std::nullopt;
   wchar_t separator = tokens[1].text[0];
-  if (separator != L'-' && separator != L'/' && separator != locale.dateSeparator) return std::nullopt;
+  if (separator != L'-' && separator != L'/' && separator != locale.dateSeparator)
+    return std::nullopt;
   std::wstring_view a = tokens[0].text, b = tokens[2].text, c = tokens[4].text;
   if (a.size() >= 3 || locale.dateOrder == DateOrder::YearMonthDay) {
     std::optional<int> year = yearOf(a), month = numberOf(b, 2), day = numberOf(c, 2);
@@ -122,7 +125,8 @@ std::optional<Ymd> readNumericDate(const std::vector<Token>& tokens, const Local
   // when that order gives no valid date.
   std::optional<int> year = yearOf(c), first = numberOf(a, 2), second = numberOf(b, 2);
   if (!year || !first || !second) return std::nullopt;
-  Ymd date = locale.dateOrder == DateOrder::MonthDayYear ? Ymd{*year, *first, *second} : Ymd{*year, *second, *first};
+  Ymd date = locale.dateOrder == DateOrder::MonthDayYear ? Ymd{*year, *first, *second}
+                                                         : Ymd{*year, *second, *first};
   if (isValidDay(date.year, date.month, date.day)) return date;
   std::swap(date.month, date.day);
   if (isValidDay(date.year, date.month, date.day)) return date;
@@ -142,7 +146,8 @@ std::optional<Ymd> readNamedDate(const std::vector<Token>& tokens, const Locale&
     }
   }
   if (parts.size() != 3 || !gaps.front().empty() || !gaps.back().empty()) return std::nullopt;
-  if (!isNameGap(gaps[1], locale.dateSeparator) || !isNameGap(gaps[2], locale.dateSeparator)) return std::nullopt;
+  if (!isNameGap(gaps[1], locale.dateSeparator) || !isNameGap(gaps[2], locale.dateSeparator))
+    return std::nullopt;
   std::size_t namePos = parts[0]->kind == Token::Word ? 0 : 1;
   std::vector<std::wstring_view> numbers;
   for (std::size_t i = 0; i < 3; ++i) {
@@ -150,7 +155,8 @@ std::optional<Ymd> readNamedDate(const std::vector<Token>& tokens, const Locale&
     if (parts[i]->kind != Token::Number) return std::nullopt;
     numbers.push_back(parts[i]->text);
   }
-  std::optional<int> month = parts[namePos]->kind == Token::Word ? monthOf(parts[namePos]->text) : std::nullopt;
+  std::optional<int> month =
+      parts[namePos]->kind == Token::Word ? monthOf(parts[namePos]->text) : std::nullopt;
   bool yearFirst = numbers[0].size() >= 3;
   std::optional<int> year = yearOf(numbers[yearFirst ? 0 : 1]);
   std::optional<int> day = numberOf(numbers[yearFirst ? 1 : 0], 2);

@@ -27,8 +27,9 @@ struct Locale {
   std::array<std::wstring_view, 12> monthNames{
       L"January", L"February", L"March",     L"April",   L"May",      L"June",
       L"July",    L"August",   L"September", L"October", L"November", L"December"};
-  std::array<std::wstring_view, 12> abbreviatedMonthNames{
-      L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun", L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+  std::array<std::wstring_view, 12> abbreviatedMonthNames{L"Jan", L"Feb", L"Mar", L"Apr",
+                                                          L"May", L"Jun", L"Jul", L"Aug",
+                                                          L"Sep", L"Oct", L"Nov", L"Dec"};
 };
 
 // A copy of the user's default locale.

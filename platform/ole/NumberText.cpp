@@ -11,7 +11,8 @@ namespace {
 // Reads the integer part at pos: digits, grouped by the thousands separator
 // into a first group of one to three digits and later groups of exactly three.
 // Appends the digits to plain; false on a malformed grouping.
-bool readIntegerPart(std::wstring_view text, std::size_t& pos, wchar_t separator, std::string& plain) {
+bool readIntegerPart(std::wstring_view text, std::size_t& pos, wchar_t separator,
+                     std::string& plain) {
   std::size_t groupLength = 0;
   bool grouped = false;
   while (pos < text.size()) {
@@ -48,14 +49,16 @@ long long decimalMagnitude(const std::string& plain) {
     std::size_t pos = exponentAt + 1;
     bool negative = plain[pos] == '-';
     if (plain[pos] == '-' || plain[pos] == '+') ++pos;
-    for (; pos < plain.size() && exponent < 1000000; ++pos) exponent = exponent * 10 + (plain[pos] - '0');
+    for (; pos < plain.size() && exponent < 1000000; ++pos)
+      exponent = exponent * 10 + (plain[pos] - '0');
     if (negative) exponent = -exponent;
   }
   std::size_t point = mantissa.find('.');
   if (point == std::string::npos) point = mantissa.size();
   std::size_t leading = mantissa.find_first_of("123456789");
   if (leading == std::string::npos) return -1;
-  long long position = leading < point ? (long long)(point - leading) - 1 : -(long long)(leading - point);
+  long long position =
+      leading < point ? (long long)(point - leading) - 1 : -(long long)(leading - point);
   return position + exponent;
 }
 
@@ -67,7 +70,8 @@ ConversionStatus parseNumberText(std::wstring_view text, const Locale& locale, d
   std::size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) negative = text[pos++] == L'-';
-  if (!readIntegerPart(text, pos, locale.thousandsSeparator, plain)) return ConversionStatus::TypeMismatch;
+  if (!readIntegerPart(text, pos, locale.thousandsSeparator, plain))
+    return ConversionStatus::TypeMismatch;
   std::size_t integerDigits = plain.size();
   std::size_t fractionDigits = 0;
   if (pos < text.size() && text[pos] == locale.decimalSeparator) {
@@ -79,7 +83,8 @@ ConversionStatus parseNumberText(std::wstring_view text, const Locale& locale, d
   if (pos < text.size() && (text[pos] == L'e' || text[pos] == L'E')) {
     ++pos;
     plain.push_back('e');
-    if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) plain.push_back(char(text[pos++]));
+    if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-'))
+      plain.push_back(char(text[pos++]));
     if (readDigits(text, pos, plain) == 0) return ConversionStatus::TypeMismatch;
   }
   if (pos != text.size()) return ConversionStatus::TypeMismatch;

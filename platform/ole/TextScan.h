@@ -13,9 +13,13 @@ inline bool isBlank(wchar_t c) {
 
 inline bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-inline bool isAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+inline bool isAsciiLetter(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
 
-inline wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; }
+inline wchar_t foldAscii(wchar_t c) {
+  return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+}
 
 // The text without leading and trailing blanks.
 inline std::wstring_view trimBlanks(std::wstring_view text) {

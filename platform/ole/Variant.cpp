@@ -6,7 +6,9 @@
 
 namespace platform::ole {
 
-std::wstring SysAllocString(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+std::wstring SysAllocString(const wchar_t* text) {
+  return text ? std::wstring(text) : std::wstring();
+}
 
 void VariantClear(Variant& variant) { variant = Variant(); }
 
@@ -14,7 +16,8 @@ ConversionStatus VariantChangeType(Variant& dest, const Variant& source, VarType
   return VariantChangeType(dest, source, type, userDefaultLocale());
 }
 
-ConversionStatus VariantChangeType(Variant& dest, const Variant& source, VarType type, const Locale& locale) {
+ConversionStatus VariantChangeType(Variant& dest, const Variant& source, VarType type,
+                                   const Locale& locale) {
   if (source.type == type) {
     dest = source;
     return ConversionStatus::Ok;

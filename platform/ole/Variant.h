@@ -38,6 +38,7 @@ void VariantClear(Variant& variant);
 ConversionStatus VariantChangeType(Variant& dest, const Variant& source, VarType type);
 
 // The same with the given locale.
-ConversionStatus VariantChangeType(Variant& dest, const Variant& source, VarType type, const Locale& locale);
+ConversionStatus VariantChangeType(Variant& dest, const Variant& source, VarType type,
+                                   const Locale& locale);
 
 }  // namespace platform::ole

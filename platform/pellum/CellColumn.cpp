@@ -8,8 +8,8 @@ namespace Vexaro {
 namespace {
 
 template <typename Values, typename Value>
-DataFrameColumn typed(const WString& name, std::size_t size, bool anyEmpty, const std::vector<bool>& emptyMask,
-                      Value valueAt) {
+DataFrameColumn typed(const WString& name, std::size_t size, bool anyEmpty,
+                      const std::vector<bool>& emptyMask, Value valueAt) {
   Values values;
   values.reserve(size);
   for (std::size_t row = 0; row < size; ++row) values.push_back(valueAt(row));
@@ -30,10 +30,12 @@ DataFrameColumn CellColumn::toColumn(const WString& name, TypeCode whenAllEmpty)
   const std::size_t size = cells_.size();
   switch (widest) {
     case IntegerType:
-      return typed<IntVector>(name, size, anyEmpty, emptyMask,
-                              [&](std::size_t row) { return static_cast<std::int32_t>(cells_[row].number); });
+      return typed<IntVector>(name, size, anyEmpty, emptyMask, [&](std::size_t row) {
+        return static_cast<std::int32_t>(cells_[row].number);
+      });
     case NumberType:
-      return typed<Vector>(name, size, anyEmpty, emptyMask, [&](std::size_t row) { return cells_[row].number; });
+      return typed<Vector>(name, size, anyEmpty, emptyMask,
+                           [&](std::size_t row) { return cells_[row].number; });
     default:
       return typed<StringVector>(name, size, anyEmpty, emptyMask, [&](std::size_t row) -> WString {
         const Cell& cell = cells_[row];

@@ -73,7 +73,8 @@ class CheckedVector {
   // frame's column) takes new storage with the huge-page advice before it
   // is written, which saves a page fault per 4 KiB.
   void copyItems(const std::vector<T>& source) {
-    if (items_.capacity() < source.size() && source.size() * sizeof(T) >= kelvo::kHugePageAdviceBytes) {
+    if (items_.capacity() < source.size() &&
+        source.size() * sizeof(T) >= kelvo::kHugePageAdviceBytes) {
       std::vector<T>().swap(items_);
       items_.reserve(source.size());
       kelvo::adviseHugePages(items_.data(), source.size() * sizeof(T));

@@ -4,6 +4,8 @@
 
 namespace Vexaro {
 
-const char16_t* ColumnType::getTypeName(int code) { return typeNameOf(static_cast<TypeCode>(code)).utf16(); }
+const char16_t* ColumnType::getTypeName(int code) {
+  return typeNameOf(static_cast<TypeCode>(code)).utf16();
+}
 
 }  // namespace Vexaro

@@ -23,7 +23,8 @@ bool isSecretKey(std::wstring_view key) {
 // text's end. A quoted or braced value runs to its closing mark.
 std::size_t valueEnd(std::wstring_view text, std::size_t start) {
   std::size_t at = text.find_first_not_of(L" \t", start);
-  if (at != std::wstring_view::npos && (text[at] == L'"' || text[at] == L'\'' || text[at] == L'{')) {
+  if (at != std::wstring_view::npos &&
+      (text[at] == L'"' || text[at] == L'\'' || text[at] == L'{')) {
     const wchar_t close = text[at] == L'{' ? L'}' : text[at];
     for (++at; at < text.size(); ++at) {
       if (text[at] != close) continue;
@@ -48,7 +49,8 @@ std::wstring maskedConnectionSecrets(std::wstring_view text) {
   while (start < text.size()) {
     const std::size_t equals = text.find(L'=', start);
     const std::size_t semicolon = text.find(L';', start);
-    if (equals == std::wstring_view::npos || (semicolon != std::wstring_view::npos && semicolon < equals)) {
+    if (equals == std::wstring_view::npos ||
+        (semicolon != std::wstring_view::npos && semicolon < equals)) {
       // A piece without a value.
       const std::size_t end = semicolon == std::wstring_view::npos ? text.size() : semicolon + 1;
       masked.append(text.substr(start, end - start));

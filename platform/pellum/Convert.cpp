@@ -36,12 +36,14 @@ StringVector toStringVector(const DataFrameColumn& column) {
 }
 
 DataFrame toTimeSeries(const DataFrame& frame) {
-  if (frame.getNumCols() == 0) throw Exception("Frame " + quoted(frame.getName()) + " has no column to make a time series of.", InvalidData);
+  if (frame.getNumCols() == 0)
+    throw Exception("Frame " + quoted(frame.getName()) + " has no column to make a time series of.",
+                    InvalidData);
   const std::size_t valueColumn = frame.getNumCols() == 1 ? 0 : 1;
   const int type = frame.getTypeCode(valueColumn);
   if (type != IntegerType && type != NumberType)
-    throw Exception("Column " + quoted(frame.getColName(valueColumn)) + " of frame " + quoted(frame.getName()) +
-                        " holds no numbers for a time series.",
+    throw Exception("Column " + quoted(frame.getColName(valueColumn)) + " of frame " +
+                        quoted(frame.getName()) + " holds no numbers for a time series.",
                     InvalidData);
   if (valueColumn == 0) return frame;
   DataFrame series(frame(Util::all, valueColumn));

@@ -17,7 +17,8 @@ namespace {
 template <typename C>
 DataFrame oneColumn(const C& values) {
   DataFrame frame;
-  frame.append(DataFrameColumn(values.getName().empty() ? WString(L"Col1") : values.getName(), values));
+  frame.append(
+      DataFrameColumn(values.getName().empty() ? WString(L"Col1") : values.getName(), values));
   return frame;
 }
 
@@ -68,7 +69,8 @@ Vector toDoubleVector(const MatrixRow& row) { return row.toDoubleVector(); }
 Vector toDoubleVector(const MatrixColumn& column) { return column.toDoubleVector(); }
 Vector toDoubleVector(const DataFrameColumn& column) { return column.toDoubleVector(); }
 Vector toDoubleVector(const DataFrame& frame) {
-  return columnAfterColumn<Vector>(frame, [](const DataFrameColumn& column) { return column.toDoubleVector(); });
+  return columnAfterColumn<Vector>(
+      frame, [](const DataFrameColumn& column) { return column.toDoubleVector(); });
 }
 
 IntVector toIntVector(const Vector& values) {
@@ -79,7 +81,8 @@ IntVector toIntVector(const StringVector& values) {
 }
 IntVector toIntVector(const DataFrameColumn& column) { return column.toIntVector(); }
 IntVector toIntVector(const DataFrame& frame) {
-  return columnAfterColumn<IntVector>(frame, [](const DataFrameColumn& column) { return column.toIntVector(); });
+  return columnAfterColumn<IntVector>(
+      frame, [](const DataFrameColumn& column) { return column.toIntVector(); });
 }
 
 Matrix toMatrix(const MatrixExportable& value) { return value.toMatrix(); }
@@ -92,7 +95,8 @@ StringVector toStringVector(const Vector& values) {
 }
 StringVector toStringVector(const StringVector& values) { return values; }
 StringVector toStringVector(const DataFrame& frame) {
-  return columnAfterColumn<StringVector>(frame, [](const DataFrameColumn& column) { return toStringVector(column); });
+  return columnAfterColumn<StringVector>(
+      frame, [](const DataFrameColumn& column) { return toStringVector(column); });
 }
 
 }  // namespace Vexaro::Convert

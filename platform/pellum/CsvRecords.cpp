@@ -12,7 +12,8 @@ namespace {
 // Fields are passed on while the sink has found no fault.
 void onField(void* bytes, std::size_t length, void* data) {
   auto* sink = static_cast<CsvSink*>(data);
-  if (sink->failure.empty()) sink->field(std::string_view(static_cast<const char*>(bytes), bytes ? length : 0));
+  if (sink->failure.empty())
+    sink->field(std::string_view(static_cast<const char*>(bytes), bytes ? length : 0));
 }
 
 void onRecordEnd(int, void* data) {
@@ -39,9 +40,11 @@ class Parser {
 
 char fieldDelimiter(const WString& separator) {
   if (separator.empty()) return ',';
-  if (separator.size() != 1 || separator[0] > 0x7E || separator[0] == L'"' || separator[0] == L'\n' ||
-      separator[0] == L'\r') {
-    throw Exception("A field separator must be one ASCII character other than a quote or line break.", InvalidData);
+  if (separator.size() != 1 || separator[0] > 0x7E || separator[0] == L'"' ||
+      separator[0] == L'\n' || separator[0] == L'\r') {
+    throw Exception(
+        "A field separator must be one ASCII character other than a quote or line break.",
+        InvalidData);
   }
   return static_cast<char>(separator[0]);
 }
@@ -58,12 +61,14 @@ void parseCsvRecords(InputFile& file, CsvSink& sink, char delimiter) {
     if (got == 0) break;
     std::string_view bytes(buffer.data(), got);
     if (first) bytes = withoutByteOrderMark(bytes);
-    const std::size_t taken = csv_parse(parser.get(), bytes.data(), bytes.size(), onField, onRecordEnd, &sink);
+    const std::size_t taken =
+        csv_parse(parser.get(), bytes.data(), bytes.size(), onField, onRecordEnd, &sink);
     if (taken != bytes.size())
-      throw Exception("File " + quoted(file.path()) + " is no valid CSV near line " +
-                          std::to_string(lines + std::count(bytes.begin(), bytes.begin() + taken, '\n')) + ": " +
-                          csv_strerror(csv_error(parser.get())) + ".",
-                      InvalidData);
+      throw Exception(
+          "File " + quoted(file.path()) + " is no valid CSV near line " +
+              std::to_string(lines + std::count(bytes.begin(), bytes.begin() + taken, '\n')) +
+              ": " + csv_strerror(csv_error(parser.get())) + ".",
+          InvalidData);
     if (!sink.failure.empty()) throw Exception(sink.failure, InvalidData);
     lines += std::count(bytes.begin(), bytes.end(), '\n');
   }

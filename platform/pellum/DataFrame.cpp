@@ -12,7 +12,8 @@ namespace {
 
 void requireCount(std::size_t given, std::size_t wanted, const char* what) {
   if (given != wanted)
-    throw NumColumnsMismatch(std::to_string(given) + " " + what + " names given for " + std::to_string(wanted) + ".");
+    throw NumColumnsMismatch(std::to_string(given) + " " + what + " names given for " +
+                             std::to_string(wanted) + ".");
 }
 
 std::size_t checkedPosition(std::int32_t position, std::size_t size) {
@@ -31,10 +32,16 @@ DataFrame::DataFrame(const DataFrameColumn& column) {
 
 DataFrame::DataFrame(const DataFrameRow& row) : DataFrame(row.toDataFrame()) {}
 
-DataFrame& DataFrame::append(const IntVector& values) { return append(DataFrameColumn(L"", values)); }
+DataFrame& DataFrame::append(const IntVector& values) {
+  return append(DataFrameColumn(L"", values));
+}
 DataFrame& DataFrame::append(const Vector& values) { return append(DataFrameColumn(L"", values)); }
-DataFrame& DataFrame::append(const StringVector& values) { return append(DataFrameColumn(L"", values)); }
-DataFrame& DataFrame::append(DataFrameColumn column) { return insert(columns_.size(), std::move(column)); }
+DataFrame& DataFrame::append(const StringVector& values) {
+  return append(DataFrameColumn(L"", values));
+}
+DataFrame& DataFrame::append(DataFrameColumn column) {
+  return insert(columns_.size(), std::move(column));
+}
 DataFrame& DataFrame::append(const DataFrame& other) { return insert(columns_.size(), other); }
 
 DataFrame& DataFrame::insert(std::size_t position, const IntVector& values) {
@@ -72,16 +79,16 @@ DataFrame& DataFrame::insertColumns(std::size_t position, std::vector<DataFrameC
       columns[i].setName(L"Col" + Convert::toString(static_cast<std::int32_t>(position + i + 1)));
     columns[i].placeAt(0, RowNames());
   }
-  columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(position), std::make_move_iterator(columns.begin()),
-                  std::make_move_iterator(columns.end()));
+  columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(position),
+                  std::make_move_iterator(columns.begin()), std::make_move_iterator(columns.end()));
   refreshColNames();
   return *this;
 }
 
 void DataFrame::checkColumnLength(std::size_t length) const {
   if (!columns_.empty() && length != getNumRows())
-    throw Exception("A column of " + std::to_string(length) + " elements does not fit frame " + quoted(getName()) +
-                        " of " + std::to_string(getNumRows()) + " rows.",
+    throw Exception("A column of " + std::to_string(length) + " elements does not fit frame " +
+                        quoted(getName()) + " of " + std::to_string(getNumRows()) + " rows.",
                     InvalidData);
 }
 
@@ -120,7 +127,9 @@ DataFrame& DataFrame::setColName(std::size_t col, const WString& name) {
   return *this;
 }
 
-DataFrame& DataFrame::setColName(const WString& col, const WString& name) { return setColName(positionOf(col), name); }
+DataFrame& DataFrame::setColName(const WString& col, const WString& name) {
+  return setColName(positionOf(col), name);
+}
 
 DataFrame& DataFrame::setRowName(std::size_t row, const WString& name) {
   if (row >= getNumRows()) throwIndexOutOfRange(row, getNumRows());
@@ -128,17 +137,21 @@ DataFrame& DataFrame::setRowName(std::size_t row, const WString& name) {
   return *this;
 }
 
-DataFrame& DataFrame::setRowName(const WString& row, const WString& name) { return setRowName(getRowIndex(row), name); }
+DataFrame& DataFrame::setRowName(const WString& row, const WString& name) {
+  return setRowName(getRowIndex(row), name);
+}
 
 StringVector DataFrame::getColNames(const IntVector& positions) const {
   StringVector names;
-  for (std::int32_t position : positions) names.push_back(colNames_.items()[checkedPosition(position, getNumCols())]);
+  for (std::int32_t position : positions)
+    names.push_back(colNames_.items()[checkedPosition(position, getNumCols())]);
   return names;
 }
 
 StringVector DataFrame::getRowNames(const IntVector& positions) const {
   StringVector names;
-  for (std::int32_t position : positions) names.push_back(rowNames_.name(checkedPosition(position, getNumRows())));
+  for (std::int32_t position : positions)
+    names.push_back(rowNames_.name(checkedPosition(position, getNumRows())));
   return names;
 }
 
@@ -160,23 +173,28 @@ StringVector DataFrame::getIndexedColNames() const {
 
 IntVector DataFrame::getIndexedColIndices() const {
   IntVector positions;
-  for (std::size_t position : indexedCols_) positions.push_back(static_cast<std::int32_t>(position));
+  for (std::size_t position : indexedCols_)
+    positions.push_back(static_cast<std::int32_t>(position));
   return positions;
 }
 
 std::size_t DataFrame::getColIndex(const WString& name) const { return positionOf(name); }
 
-std::size_t DataFrame::getRowIndex(const WString& name) const { return rowNames_.position(name, getNumRows()); }
+std::size_t DataFrame::getRowIndex(const WString& name) const {
+  return rowNames_.position(name, getNumRows());
+}
 
 IntVector DataFrame::getColIndexes(const StringVector& names) const {
   IntVector positions;
-  for (const WString& name : names) positions.push_back(static_cast<std::int32_t>(positionOf(name)));
+  for (const WString& name : names)
+    positions.push_back(static_cast<std::int32_t>(positionOf(name)));
   return positions;
 }
 
 IntVector DataFrame::getRowIndexes(const StringVector& names) const {
   IntVector positions;
-  for (const WString& name : names) positions.push_back(static_cast<std::int32_t>(getRowIndex(name)));
+  for (const WString& name : names)
+    positions.push_back(static_cast<std::int32_t>(getRowIndex(name)));
   return positions;
 }
 
@@ -184,7 +202,8 @@ std::size_t DataFrame::getNumRows() const { return columns_.empty() ? 0 : column
 
 std::size_t DataFrame::getNumCols(int typeCode) const {
   return static_cast<std::size_t>(
-      std::count_if(columns_.begin(), columns_.end(), [&](const auto& column) { return column.getTypeCode() == typeCode; }));
+      std::count_if(columns_.begin(), columns_.end(),
+                    [&](const auto& column) { return column.getTypeCode() == typeCode; }));
 }
 
 void DataFrame::clear() {
@@ -206,14 +225,17 @@ bool DataFrame::isIndexColumn(const WString& name) const {
 }
 
 bool DataFrame::isNumeric() const {
-  return std::all_of(columns_.begin(), columns_.end(), [](const auto& column) { return column.isNumeric(); });
+  return std::all_of(columns_.begin(), columns_.end(),
+                     [](const auto& column) { return column.isNumeric(); });
 }
 
 bool DataFrame::isNumeric(std::size_t col) const { return (*this)(Util::all, col).isNumeric(); }
 
 int DataFrame::getTypeCode(std::size_t col) const { return (*this)(Util::all, col).getTypeCode(); }
 
-const WString& DataFrame::getTypeName(std::size_t col) const { return (*this)(Util::all, col).getTypeName(); }
+const WString& DataFrame::getTypeName(std::size_t col) const {
+  return (*this)(Util::all, col).getTypeName();
+}
 
 IntVector DataFrame::getTypeCodes() const {
   IntVector codes;
@@ -227,7 +249,9 @@ StringVector DataFrame::getTypeNames() const {
   return names;
 }
 
-DataFrameElement DataFrame::operator()(std::size_t row, std::size_t col) const { return (*this)(Util::all, col)[row]; }
+DataFrameElement DataFrame::operator()(std::size_t row, std::size_t col) const {
+  return (*this)(Util::all, col)[row];
+}
 
 DataFrameElement DataFrame::namedElement(std::size_t row, std::size_t col) const {
   const DataFrameElement element = (*this)(row, col);
@@ -266,7 +290,8 @@ WString DataFrame::toString() const {
   return text;
 }
 
-std::vector<std::size_t> DataFrame::allBut(std::size_t count, const std::vector<std::size_t>& excluded) {
+std::vector<std::size_t> DataFrame::allBut(std::size_t count,
+                                           const std::vector<std::size_t>& excluded) {
   std::vector<bool> dropped(count, false);
   for (std::size_t position : excluded) dropped[position] = true;
   std::vector<std::size_t> kept;
@@ -295,7 +320,9 @@ std::vector<std::size_t> DataFrame::rowPositions(const StringVector& names) cons
   return rows;
 }
 
-std::vector<std::size_t> DataFrame::colPositions(const Util::All&) const { return allBut(getNumCols(), {}); }
+std::vector<std::size_t> DataFrame::colPositions(const Util::All&) const {
+  return allBut(getNumCols(), {});
+}
 std::vector<std::size_t> DataFrame::colPositions(const Util::Except& excluded) const {
   std::vector<std::size_t> dropped = colPositions(excluded.extractExceptNames());
   const std::vector<std::size_t> byPosition = colPositions(excluded.extractExceptIndexes());
@@ -316,21 +343,26 @@ std::vector<std::size_t> DataFrame::colPositions(const StringVector& names) cons
 std::size_t DataFrame::positionOf(const WString& name) const {
   auto found = std::find(colNames_.begin(), colNames_.end(), name);
   if (found == colNames_.end())
-    throw Exception("Column " + quoted(name) + " does not exist in frame " + quoted(getName()) + ".", InvalidData);
+    throw Exception(
+        "Column " + quoted(name) + " does not exist in frame " + quoted(getName()) + ".",
+        InvalidData);
   return static_cast<std::size_t>(found - colNames_.begin());
 }
 
-DataFrame DataFrame::withCells(const std::vector<std::size_t>& rows, const std::vector<std::size_t>& cols) const {
+DataFrame DataFrame::withCells(const std::vector<std::size_t>& rows,
+                               const std::vector<std::size_t>& cols) const {
   const bool allRows = rows.size() == getNumRows() && std::is_sorted(rows.begin(), rows.end()) &&
                        std::adjacent_find(rows.begin(), rows.end()) == rows.end();
   DataFrame selected;
   selected.setName(getName());
-  for (std::size_t col : cols) selected.columns_.push_back(allRows ? columns_[col] : columns_[col].withRows(rows));
+  for (std::size_t col : cols)
+    selected.columns_.push_back(allRows ? columns_[col] : columns_[col].withRows(rows));
   selected.refreshColNames();
   if (!selected.columns_.empty()) selected.rowNames_ = allRows ? rowNames_ : rowNames_.subset(rows);
   for (std::size_t index : indexedCols_) {
     auto kept = std::find(cols.begin(), cols.end(), index);
-    if (kept != cols.end()) selected.indexedCols_.push_back(static_cast<std::size_t>(kept - cols.begin()));
+    if (kept != cols.end())
+      selected.indexedCols_.push_back(static_cast<std::size_t>(kept - cols.begin()));
   }
   return selected;
 }

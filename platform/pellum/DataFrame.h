@@ -27,8 +27,8 @@ class DataFrameRow;
 // What selects rows or columns for a part of a frame: all of them, all but
 // the named ones, the given positions or the given names.
 template <typename S>
-concept FrameSelector = std::same_as<S, Util::All> || std::same_as<S, Util::Except> || std::same_as<S, IntVector> ||
-                        std::same_as<S, StringVector>;
+concept FrameSelector = std::same_as<S, Util::All> || std::same_as<S, Util::Except> ||
+    std::same_as<S, IntVector> || std::same_as<S, StringVector>;
 
 class DataFrame : public MatrixExportable,
                   public Identifiable,
@@ -159,10 +159,12 @@ class DataFrame : public MatrixExportable,
   std::vector<std::size_t> colPositions(const IntVector& positions) const;
   std::vector<std::size_t> colPositions(const StringVector& names) const;
   // Every position below count but the excluded ones.
-  static std::vector<std::size_t> allBut(std::size_t count, const std::vector<std::size_t>& excluded);
+  static std::vector<std::size_t> allBut(std::size_t count,
+                                         const std::vector<std::size_t>& excluded);
 
   std::size_t positionOf(const WString& name) const;
-  DataFrame withCells(const std::vector<std::size_t>& rows, const std::vector<std::size_t>& cols) const;
+  DataFrame withCells(const std::vector<std::size_t>& rows,
+                      const std::vector<std::size_t>& cols) const;
   // Puts columns before position after checking them all; unnamed columns
   // are named "Col" and their position from 1.
   DataFrame& insertColumns(std::size_t position, std::vector<DataFrameColumn> columns);

@@ -15,15 +15,18 @@ std::size_t DataFrameColumn::size() const {
 
 void DataFrameColumn::checkMask() const {
   if (!emptyMask_.empty() && emptyMask_.size() != size())
-    throw Exception("The empty-element flags of column " + quoted(getName()) + " do not match its length.",
-                    InvalidData);
+    throw Exception(
+        "The empty-element flags of column " + quoted(getName()) + " do not match its length.",
+        InvalidData);
 }
 
 DataFrameElement DataFrameColumn::operator[](std::size_t row) const {
   if (row >= size()) throwIndexOutOfRange(row, size());
   if (!emptyMask_.empty() && emptyMask_[row]) return DataFrameElement::emptyElement();
-  if (auto* integers = std::get_if<IntVector>(&values_)) return DataFrameElement::integer(integers->items()[row]);
-  if (auto* numbers = std::get_if<Vector>(&values_)) return DataFrameElement::number(numbers->items()[row]);
+  if (auto* integers = std::get_if<IntVector>(&values_))
+    return DataFrameElement::integer(integers->items()[row]);
+  if (auto* numbers = std::get_if<Vector>(&values_))
+    return DataFrameElement::number(numbers->items()[row]);
   return DataFrameElement::text(std::get<Utf8TextList>(values_)[row]);
 }
 
@@ -35,8 +38,8 @@ WString DataFrameColumn::getRowName(std::size_t row) const {
 void DataFrameColumn::replaceValues(Storage values) {
   const std::size_t count = std::visit([](const auto& given) { return given.size(); }, values);
   if (count != size())
-    throw Exception("A column of " + std::to_string(size()) + " elements cannot take " + std::to_string(count) +
-                        " values.",
+    throw Exception("A column of " + std::to_string(size()) + " elements cannot take " +
+                        std::to_string(count) + " values.",
                     InvalidData);
   values_ = std::move(values);
   emptyMask_.clear();

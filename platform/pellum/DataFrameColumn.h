@@ -21,8 +21,8 @@
 namespace Vexaro {
 
 template <typename V>
-concept ColumnValues = std::same_as<V, IntVector> || std::same_as<V, Vector> || std::same_as<V, StringVector> ||
-                       std::same_as<V, Utf8TextList>;
+concept ColumnValues = std::same_as<V, IntVector> || std::same_as<V, Vector> ||
+    std::same_as<V, StringVector> || std::same_as<V, Utf8TextList>;
 
 class DataFrameColumn : public DataFrameExportable, public Identifiable {
  public:

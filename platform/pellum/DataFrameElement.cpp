@@ -20,7 +20,8 @@ std::int32_t DataFrameElement::toInt() const {
     case NumberType:
       if (std::isfinite(number_) && number_ > -2147483649.0 && number_ < 2147483648.0)
         return static_cast<std::int32_t>(number_);
-      throw ConversionFailure("The number " + toUtf8(Convert::toString(number_)) + " does not fit an integer.");
+      throw ConversionFailure("The number " + toUtf8(Convert::toString(number_)) +
+                              " does not fit an integer.");
     case TextType:
       if (auto value = parseInteger(utf8())) return *value;
       throw ConversionFailure("The text '" + std::string(utf8()) + "' is no integer.");
@@ -68,7 +69,8 @@ void DataFrameElement::set(std::int32_t value) { set(integer(value)); }
 void DataFrameElement::set(double value) { set(number(value)); }
 
 void DataFrameElement::set(const WString&) {
-  throw Exception("A frame element cannot hold a new text; set the text through its column.", InvalidData);
+  throw Exception("A frame element cannot hold a new text; set the text through its column.",
+                  InvalidData);
 }
 
 void DataFrameElement::set(const DataFrameElement& other) {

@@ -17,10 +17,16 @@ namespace Vexaro {
 class DataFrameElement {
  public:
   static DataFrameElement emptyElement() { return DataFrameElement(EmptyType, 0, 0, {}); }
-  static DataFrameElement integer(std::int32_t value) { return DataFrameElement(IntegerType, value, 0, {}); }
-  static DataFrameElement number(double value) { return DataFrameElement(NumberType, 0, value, {}); }
+  static DataFrameElement integer(std::int32_t value) {
+    return DataFrameElement(IntegerType, value, 0, {});
+  }
+  static DataFrameElement number(double value) {
+    return DataFrameElement(NumberType, 0, value, {});
+  }
   // utf8 must be well-formed.
-  static DataFrameElement text(std::string_view utf8) { return DataFrameElement(TextType, 0, 0, utf8); }
+  static DataFrameElement text(std::string_view utf8) {
+    return DataFrameElement(TextType, 0, 0, utf8);
+  }
 
   // 0 empty, 1 integer, 2 number, 3 text.
   int getTypeCode() const { return type_; }
@@ -53,7 +59,11 @@ class DataFrameElement {
 
  private:
   DataFrameElement(TypeCode type, std::int32_t integer, double number, std::string_view text)
-      : type_(type), integer_(integer), number_(number), text_(text.data()), textLength_(text.size()) {}
+      : type_(type),
+        integer_(integer),
+        number_(number),
+        text_(text.data()),
+        textLength_(text.size()) {}
   std::string_view utf8() const { return std::string_view(text_, textLength_); }
 
   TypeCode type_;

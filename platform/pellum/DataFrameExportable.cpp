@@ -4,6 +4,8 @@
 
 namespace Vexaro {
 
-DataFrameVector DataFrameExportable::toDataFrameVector() const { return DataFrameVector(1, toDataFrame()); }
+DataFrameVector DataFrameExportable::toDataFrameVector() const {
+  return DataFrameVector(1, toDataFrame());
+}
 
 }  // namespace Vexaro

@@ -33,7 +33,8 @@ DataFrame frameFromJsonText(const WString& json, const WString& source, const WS
   try {
     document = value::parse(toUtf8(json));
   } catch (const web::json::json_exception& e) {
-    throw Exception("The frame's JSON text in " + quoted(source) + " does not parse: " + e.what(), InvalidData);
+    throw Exception("The frame's JSON text in " + quoted(source) + " does not parse: " + e.what(),
+                    InvalidData);
   }
   DataFrame read = frameFromWrittenDocument(document, source);
   read.setName(name);
@@ -89,13 +90,21 @@ value frameRowsDocument(const DataFrame& frame, bool withHeader) {
   return table;
 }
 
-WString DataFrame::toJsonCoerce(bool asTexts) const { return serializedJson(frameTableDocument(*this, asTexts)); }
+WString DataFrame::toJsonCoerce(bool asTexts) const {
+  return serializedJson(frameTableDocument(*this, asTexts));
+}
 
-WString DataFrame::toJsonArray(bool withHeader) const { return serializedJson(frameRowsDocument(*this, withHeader)); }
+WString DataFrame::toJsonArray(bool withHeader) const {
+  return serializedJson(frameRowsDocument(*this, withHeader));
+}
 
-void DataFrame::fromJsonString(const WString& json) { *this = frameFromJsonText(json, L"(JSON text)", getName()); }
+void DataFrame::fromJsonString(const WString& json) {
+  *this = frameFromJsonText(json, L"(JSON text)", getName());
+}
 
-void DataFrame::load(const WString& path) { *this = frameFromJsonText(loadListFile(path), path, getName()); }
+void DataFrame::load(const WString& path) {
+  *this = frameFromJsonText(loadListFile(path), path, getName());
+}
 
 void DataFrame::save(const WString& path) const { saveListFile(path, toJson()); }
 

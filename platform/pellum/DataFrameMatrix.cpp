@@ -13,7 +13,8 @@ DataFrame& DataFrame::append(const Matrix& matrix) { return insert(columns_.size
 
 DataFrame& DataFrame::insert(std::size_t position, const Matrix& matrix) {
   std::vector<DataFrameColumn> columns;
-  for (int c = 0; c < matrix.getNumCols(); ++c) columns.emplace_back(L"", matrix(Util::all, c).toDoubleVector());
+  for (int c = 0; c < matrix.getNumCols(); ++c)
+    columns.emplace_back(L"", matrix(Util::all, c).toDoubleVector());
   return insertColumns(position, std::move(columns));
 }
 

@@ -5,7 +5,8 @@
 namespace Vexaro {
 
 DataFrameRow::DataFrameRow(const DataFrame& frame, std::size_t position)
-    : position_(position), cells_(frame(IntVector{static_cast<std::int32_t>(position)}, Util::all)) {
+    : position_(position),
+      cells_(frame(IntVector{static_cast<std::int32_t>(position)}, Util::all)) {
   cells_.setRowNames(StringVector{frame.getRowName(position)});
 }
 

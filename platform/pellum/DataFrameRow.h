@@ -25,7 +25,9 @@ class DataFrameRow : public DataFrameExportable {
   int getTypeCode(std::size_t col) const { return cells_.getTypeCode(col); }
   int getTypeCode(const WString& col) const { return cells_.getTypeCode(getColIndex(col)); }
   const WString& getTypeName(std::size_t col) const { return cells_.getTypeName(col); }
-  const WString& getTypeName(const WString& col) const { return cells_.getTypeName(getColIndex(col)); }
+  const WString& getTypeName(const WString& col) const {
+    return cells_.getTypeName(getColIndex(col));
+  }
 
   // The cells, names and types of other; the position stays.
   void set(const DataFrameRow& other) { cells_ = other.cells_; }

@@ -10,16 +10,20 @@
 namespace Vexaro {
 
 bool DataFrameVector::exists(const WString& name) const {
-  return std::any_of(begin(), end(), [&](const DataFrame& frame) { return frame.getName() == name; });
+  return std::any_of(begin(), end(),
+                     [&](const DataFrame& frame) { return frame.getName() == name; });
 }
 
 std::size_t DataFrameVector::getIndex(const WString& name) const {
-  const auto found = std::find_if(begin(), end(), [&](const DataFrame& frame) { return frame.getName() == name; });
+  const auto found =
+      std::find_if(begin(), end(), [&](const DataFrame& frame) { return frame.getName() == name; });
   if (found == end()) throw Exception("Frame " + quoted(name) + " does not exist.", InvalidData);
   return static_cast<std::size_t>(found - begin());
 }
 
-DataFrameVector& DataFrameVector::append(const DataFrameVector& other) { return insert(size(), other); }
+DataFrameVector& DataFrameVector::append(const DataFrameVector& other) {
+  return insert(size(), other);
+}
 
 DataFrameVector& DataFrameVector::insert(std::size_t position, const DataFrame& frame) {
   CheckedVector::insert(position, frame);
@@ -29,13 +33,18 @@ DataFrameVector& DataFrameVector::insert(std::size_t position, const DataFrame& 
 DataFrameVector& DataFrameVector::insert(std::size_t position, const DataFrameVector& frames) {
   if (position > size()) throwIndexOutOfRange(position, size());
   const std::vector<DataFrame> added = frames.items();  // frames may be this list
-  items().insert(items().begin() + static_cast<std::ptrdiff_t>(position), added.begin(), added.end());
+  items().insert(items().begin() + static_cast<std::ptrdiff_t>(position), added.begin(),
+                 added.end());
   return *this;
 }
 
-void DataFrameVector::assign(std::size_t count, const DataFrame& frame) { items().assign(count, frame); }
+void DataFrameVector::assign(std::size_t count, const DataFrame& frame) {
+  items().assign(count, frame);
+}
 
-void DataFrameVector::resize(std::size_t count, const DataFrame& frame) { items().resize(count, frame); }
+void DataFrameVector::resize(std::size_t count, const DataFrame& frame) {
+  items().resize(count, frame);
+}
 
 DataFrameVector& DataFrameVector::remove(std::size_t position) {
   if (position >= size()) throwIndexOutOfRange(position, size());

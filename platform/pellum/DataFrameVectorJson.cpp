@@ -24,14 +24,16 @@ DataFrameVector framesFromJsonText(const WString& json, const WString& source) {
   try {
     document = value::parse(toUtf8(json));
   } catch (const web::json::json_exception& e) {
-    throw Exception("The frames' JSON text in " + quoted(source) + " does not parse: " + e.what(), InvalidData);
+    throw Exception("The frames' JSON text in " + quoted(source) + " does not parse: " + e.what(),
+                    InvalidData);
   }
   if (document.is_object() && document.has_array_field("frames")) document = document.at("frames");
   DataFrameVector frames;
   if (document.is_array()) {
     for (const value& item : document.as_array()) {
       const bool named = item.is_object() && item.has_string_field("name");
-      frames.push_back(namedFrame(item, named ? jsonText(item.at("name"), source) : WString(), source));
+      frames.push_back(
+          namedFrame(item, named ? jsonText(item.at("name"), source) : WString(), source));
     }
     return frames;
   }
@@ -51,13 +53,16 @@ namespace {
 
 value frameDocuments(const DataFrameVector& frames) {
   value documents = value::array(frames.size());
-  for (std::size_t i = 0; i < frames.size(); ++i) documents[i] = frameTableDocument(frames[i], false);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    documents[i] = frameTableDocument(frames[i], false);
   return documents;
 }
 
 }  // namespace
 
-WString DataFrameVector::toJsonVectorString() const { return serializedJson(frameDocuments(*this)); }
+WString DataFrameVector::toJsonVectorString() const {
+  return serializedJson(frameDocuments(*this));
+}
 
 WString DataFrameVector::toJson() const {
   value document = value::object(true);

@@ -37,7 +37,8 @@ class ConversionFailure : public Exception {
 class NumColumnsMismatch : public Exception {
  public:
   NumColumnsMismatch() : Exception("Number of columns mismatch.", ColumnCountMismatch) {}
-  explicit NumColumnsMismatch(const std::string& message) : Exception(message, ColumnCountMismatch) {}
+  explicit NumColumnsMismatch(const std::string& message)
+      : Exception(message, ColumnCountMismatch) {}
 };
 
 }  // namespace Vexaro

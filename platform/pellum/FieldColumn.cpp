@@ -81,7 +81,8 @@ DataFrameColumn FieldColumn::toColumn(const WString& name) && {
   switch (state_) {
     case Integers:
       if (values_ > 0) return DataFrameColumn(name, std::move(integers_), std::move(emptyMask_));
-      return DataFrameColumn(name, StringVector(std::vector<WString>(rows_)), std::move(emptyMask_));  // all empty
+      return DataFrameColumn(name, StringVector(std::vector<WString>(rows_)),
+                             std::move(emptyMask_));  // all empty
     case Numbers: return DataFrameColumn(name, std::move(numbers_), std::move(emptyMask_));
     default: return DataFrameColumn(name, std::move(texts_), std::move(emptyMask_));
   }

@@ -11,11 +11,15 @@
 namespace Vexaro::Writer {
 namespace {
 
-const xmlChar* xmlText(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
+const xmlChar* xmlText(const std::string& text) {
+  return reinterpret_cast<const xmlChar*>(text.c_str());
+}
 
 }  // namespace
 
-void textFile(const DataFrame& frame, const WString& path) { writeFileBytes(path, frameCsv(frame, true)); }
+void textFile(const DataFrame& frame, const WString& path) {
+  writeFileBytes(path, frameCsv(frame, true));
+}
 
 void jsonFile(const DataFrame& frame, const WString& path) {
   writeFileBytes(path, frameDocument(frame, true, false).serialize());
@@ -26,7 +30,8 @@ void xmlFile(const DataFrame& frame, const WString& path) {
   for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
     names.push_back(toUtf8(frame.getColName(col)));
     if (xmlValidateName(xmlText(names.back()), 0) != 0) {
-      throw Exception("The column name " + quoted(frame.getColName(col)) + " is no XML name.", InvalidData);
+      throw Exception("The column name " + quoted(frame.getColName(col)) + " is no XML name.",
+                      InvalidData);
     }
   }
   const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(xmlNewDoc(xmlText("1.0")), xmlFreeDoc);
@@ -35,7 +40,8 @@ void xmlFile(const DataFrame& frame, const WString& path) {
   for (std::size_t row = 0; row < frame.getNumRows(); ++row) {
     xmlNode* record = xmlNewChild(root, nullptr, xmlText("row"), nullptr);
     for (std::size_t col = 0; col < names.size(); ++col) {
-      xmlNewTextChild(record, nullptr, xmlText(names[col]), xmlText(toUtf8(frame(row, col).toString())));
+      xmlNewTextChild(record, nullptr, xmlText(names[col]),
+                      xmlText(toUtf8(frame(row, col).toString())));
     }
   }
   xmlChar* bytes = nullptr;

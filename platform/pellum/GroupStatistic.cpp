@@ -16,7 +16,8 @@ Matrix scatter(const Matrix& x, const std::vector<int>& rows, const Matrix& mean
   Matrix sums(p, p);
   for (int row : rows) {
     for (int i = 0; i < p; ++i) {
-      for (int j = 0; j <= i; ++j) sums(i, j) += (x(row, i) - means(group, i)) * (x(row, j) - means(group, j));
+      for (int j = 0; j <= i; ++j)
+        sums(i, j) += (x(row, i) - means(group, i)) * (x(row, j) - means(group, j));
     }
   }
   for (int i = 0; i < p; ++i) {
@@ -38,7 +39,8 @@ GroupStatistic::GroupStatistic(const Matrix& x, const IntVector& groups, bool sa
   const int g = static_cast<int>(distinct.size());
   std::vector<std::vector<int>> members(static_cast<std::size_t>(g));
   for (int row = 0; row < n; ++row) {
-    const auto at = std::lower_bound(index_.begin(), index_.end(), groups.items()[static_cast<std::size_t>(row)]);
+    const auto at = std::lower_bound(index_.begin(), index_.end(),
+                                     groups.items()[static_cast<std::size_t>(row)]);
     members[static_cast<std::size_t>(at - index_.begin())].push_back(row);
   }
   groupMean_ = Matrix(g, p);
@@ -74,12 +76,14 @@ const Matrix& GroupStatistic::getGroupCovariance(int group) const {
 
 GroupStatistic& GroupStatistic::setGroupIndex(const IntVector& index) {
   if (index.size() != index_.size()) throwListLengthMismatch(index_.size(), index.size());
-  if (std::set<int>(index.begin(), index.end()).size() != index.size()) throwGroups("Group numbers must be distinct.");
+  if (std::set<int>(index.begin(), index.end()).size() != index.size())
+    throwGroups("Group numbers must be distinct.");
   index_ = index;
   return *this;
 }
 
-GroupStatistic Matrix::groupStatistic(const IntVector& groups, bool sampleCovariance, bool groupCovariances) const {
+GroupStatistic Matrix::groupStatistic(const IntVector& groups, bool sampleCovariance,
+                                      bool groupCovariances) const {
   return GroupStatistic(*this, groups, sampleCovariance, groupCovariances);
 }
 

@@ -15,7 +15,8 @@ class GroupStatistic {
   // covariance divides by its count - 1 and the pooled one by rows - groups,
   // else by the counts; without groupCovariances only the pooled covariance
   // (of the rows about their group means) is kept.
-  GroupStatistic(const Matrix& x, const IntVector& groups, bool sampleCovariance, bool groupCovariances);
+  GroupStatistic(const Matrix& x, const IntVector& groups, bool sampleCovariance,
+                 bool groupCovariances);
 
   // The covariance of the group at position group of the group index.
   const Matrix& getGroupCovariance(int group) const;

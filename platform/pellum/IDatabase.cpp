@@ -34,7 +34,8 @@ std::string sqliteFileName(const WString& path) {
 void requireRegularFile(const WString& path, bool absentAllowed, struct stat& status) {
   if (::stat(toUtf8(path).c_str(), &status) != 0) {
     if (absentAllowed && errno == ENOENT) return;
-    throw Exception("Cannot use database file " + quoted(path) + ": " + std::strerror(errno) + ".", FileAccess);
+    throw Exception("Cannot use database file " + quoted(path) + ": " + std::strerror(errno) + ".",
+                    FileAccess);
   }
   if (!S_ISREG(status.st_mode))
     throw Exception("Database file " + quoted(path) + " is not a regular file.", FileAccess);
@@ -142,7 +143,8 @@ void IDatabase::create(const WString& name, const DataFrame& table, bool append)
 }
 
 DataFrame IDatabase::readDataFrame(const WString& name) const {
-  if (!tableExists(name)) throw Exception("Table " + quoted(name) + " does not exist.", DatabaseFailure);
+  if (!tableExists(name))
+    throw Exception("Table " + quoted(name) + " does not exist.", DatabaseFailure);
   return connection_ ? readTable(connection_, name) : memory_->read(name);
 }
 
@@ -152,13 +154,17 @@ void IDatabase::save(const WString& path) {
   requireRegularFile(path, true, target);
   const char* ownFile = connection ? sqlite3_db_filename(connection, "main") : nullptr;
   struct stat own {};
-  if (ownFile && *ownFile && ::stat(ownFile, &own) == 0 && target.st_ino == own.st_ino && target.st_dev == own.st_dev)
+  if (ownFile && *ownFile && ::stat(ownFile, &own) == 0 && target.st_ino == own.st_ino &&
+      target.st_dev == own.st_dev)
     return;  // every change is already in that file
 
   const std::string doing = "saving to file " + quoted(path);
   std::string temporary = toUtf8(path) + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw Exception("Cannot save the database to file " + quoted(path) + ": " + std::strerror(errno) + ".", FileAccess);
+  if (fd < 0)
+    throw Exception(
+        "Cannot save the database to file " + quoted(path) + ": " + std::strerror(errno) + ".",
+        FileAccess);
   ::close(fd);
   try {
     sqlite3* copy = openConnection(temporary.starts_with("file:") ? "./" + temporary : temporary,
@@ -173,7 +179,8 @@ void IDatabase::save(const WString& path) {
       sqlite3_close_v2(copy);
       throw;
     }
-    if (sqlite3_close_v2(copy) != SQLITE_OK || std::rename(temporary.c_str(), toUtf8(path).c_str()) != 0)
+    if (sqlite3_close_v2(copy) != SQLITE_OK ||
+        std::rename(temporary.c_str(), toUtf8(path).c_str()) != 0)
       throw Exception("Cannot save the database to file " + quoted(path) + ".", FileAccess);
   } catch (...) {
     std::remove(temporary.c_str());

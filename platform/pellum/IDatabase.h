@@ -1,10 +1,9 @@
 #pragma once
 // The result database: a store of named tables on SQLite, either a database
 // file opened in place or a database in memory ("mixed") that save writes to
-// a file as a whole, its tables made as they were made in memory. Table names are matched as SQLite matches identifiers
-// (ASCII letters without regard to case); they are only ever bound as values
-// or quoted as identifiers. Every failure throws Vexaro::Exception naming the
-// file or table.
+// a file as a whole, its tables made as they were made in memory. Table names are matched as SQLite
+// matches identifiers (ASCII letters without regard to case); they are only ever bound as values or
+// quoted as identifiers. Every failure throws Vexaro::Exception naming the file or table.
 
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/StringVector.h"

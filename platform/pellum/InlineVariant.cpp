@@ -7,7 +7,9 @@
 namespace Vexaro::InlineVariant {
 namespace {
 
-bool isInt32(double value) { return value >= -2147483648.0 && value <= 2147483647.0 && std::trunc(value) == value; }
+bool isInt32(double value) {
+  return value >= -2147483648.0 && value <= 2147483647.0 && std::trunc(value) == value;
+}
 
 void addCell(CellColumn& column, const InlineCell& cell) {
   switch (cell.type) {
@@ -34,8 +36,9 @@ DataFrame toDataFrame(const InlineRows& rows) {
   std::vector<CellColumn> columns(width);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].size() != width)
-      throw Exception("Inline row " + std::to_string(r + 1) + " has " + std::to_string(rows[r].size()) +
-                          " values where the first row has " + std::to_string(width) + ".",
+      throw Exception("Inline row " + std::to_string(r + 1) + " has " +
+                          std::to_string(rows[r].size()) + " values where the first row has " +
+                          std::to_string(width) + ".",
                       InvalidData);
     for (std::size_t c = 0; c < width; ++c) addCell(columns[c], rows[r][c]);
   }

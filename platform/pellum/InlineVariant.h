@@ -10,7 +10,15 @@ namespace Vexaro {
 
 // One inline value. The text is not owned and must outlive the conversion.
 struct InlineCell {
-  enum Type : std::uint8_t { Empty = 0, Missing = 1, Boolean = 2, Integer = 3, Number = 4, Error = 5, Text = 6 };
+  enum Type : std::uint8_t {
+    Empty = 0,
+    Missing = 1,
+    Boolean = 2,
+    Integer = 3,
+    Number = 4,
+    Error = 5,
+    Text = 6
+  };
   std::uint8_t type = Empty;
   double number = 0;              // a boolean is 0 or 1, an integer is held as a double
   const wchar_t* text = nullptr;  // Text only; null reads as the empty text

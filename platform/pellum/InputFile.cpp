@@ -20,7 +20,8 @@ InputFile::InputFile(const WString& path) : path_(path) {
   struct stat status {};
   if (::fstat(fd_, &status) != 0) fail(std::strerror(errno));
   if (!S_ISREG(status.st_mode)) fail("not a regular file");
-  if (static_cast<std::size_t>(status.st_size) > maxFileBytes) fail("larger than the limit of 1 GiB");
+  if (static_cast<std::size_t>(status.st_size) > maxFileBytes)
+    fail("larger than the limit of 1 GiB");
   size_ = static_cast<std::size_t>(status.st_size);
 }
 
@@ -37,17 +38,21 @@ std::size_t InputFile::read(char* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, capacity);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw Exception("Cannot read file " + quoted(path_) + ": " + std::strerror(errno) + ".", FileAccess);
+    if (got < 0)
+      throw Exception("Cannot read file " + quoted(path_) + ": " + std::strerror(errno) + ".",
+                      FileAccess);
     consumed_ += static_cast<std::size_t>(got);
     if (consumed_ > maxFileBytes)
-      throw Exception("Cannot read file " + quoted(path_) + ": larger than the limit of 1 GiB.", FileAccess);
+      throw Exception("Cannot read file " + quoted(path_) + ": larger than the limit of 1 GiB.",
+                      FileAccess);
     return static_cast<std::size_t>(got);
   }
 }
 
 void InputFile::rewind() {
   if (::lseek(fd_, 0, SEEK_SET) != 0)
-    throw Exception("Cannot read file " + quoted(path_) + ": " + std::strerror(errno) + ".", FileAccess);
+    throw Exception("Cannot read file " + quoted(path_) + ": " + std::strerror(errno) + ".",
+                    FileAccess);
   consumed_ = 0;
 }
 

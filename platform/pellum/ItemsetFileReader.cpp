@@ -42,7 +42,8 @@ DataFrame itemsetToBinary(const WString& path, const WString& separator) {
   InputFile file(path);
   TransactionSink sink(path);
   parseCsvRecords(file, sink, delimiter);
-  if (sink.transactions.empty()) throw Exception("File " + quoted(path) + " holds no data.", InvalidData);
+  if (sink.transactions.empty())
+    throw Exception("File " + quoted(path) + " holds no data.", InvalidData);
   return itemIndicators(sink.transactions);
 }
 

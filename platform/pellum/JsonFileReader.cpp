@@ -39,8 +39,11 @@ DataFrame jsonFile(const WString& path, const WString& selection) {
   // Records keep their members in the order written, so columns follow it.
   web::json::keep_object_element_order(true);
   std::error_code error;
-  web::json::value document = web::json::value::parse(std::string(withoutByteOrderMark(bytes)), error);
-  if (error) throw Exception("File " + quoted(path) + " is no valid JSON: " + error.message() + ".", InvalidData);
+  web::json::value document =
+      web::json::value::parse(std::string(withoutByteOrderMark(bytes)), error);
+  if (error)
+    throw Exception("File " + quoted(path) + " is no valid JSON: " + error.message() + ".",
+                    InvalidData);
   try {
     if (!selection.empty()) {
       const std::string member = toUtf8(selection);

@@ -6,7 +6,8 @@
 namespace Vexaro {
 namespace {
 
-void addCell(CellColumn& column, const web::json::value& cell, const WString& path, std::size_t record) {
+void addCell(CellColumn& column, const web::json::value& cell, const WString& path,
+             std::size_t record) {
   if (cell.is_null()) {
     column.addEmpty();
   } else if (cell.is_number()) {
@@ -18,7 +19,8 @@ void addCell(CellColumn& column, const web::json::value& cell, const WString& pa
   } else if (cell.is_string() || cell.is_boolean()) {
     column.addText(jsonText(cell, path));
   } else {
-    throwBadShape(path, "record " + std::to_string(record + 1) + " holds an object or array as a value");
+    throwBadShape(path,
+                  "record " + std::to_string(record + 1) + " holds an object or array as a value");
   }
 }
 
@@ -32,17 +34,21 @@ DataFrame frameFromRecords(const web::json::array& records, const WString& path)
   for (std::size_t r = 0; r < records.size(); ++r) {
     const web::json::value& record = records.at(r);
     if (!record.is_object() || record.size() != keys.size())
-      throwBadShape(path, "record " + std::to_string(r + 1) + " does not have the members of the first");
+      throwBadShape(path,
+                    "record " + std::to_string(r + 1) + " does not have the members of the first");
     for (std::size_t c = 0; c < keys.size(); ++c) {
       if (!record.has_field(keys[c]))
-        throwBadShape(path, "record " + std::to_string(r + 1) + " does not have the members of the first");
+        throwBadShape(
+            path, "record " + std::to_string(r + 1) + " does not have the members of the first");
       addCell(columns[c], record.at(keys[c]), path, r);
     }
   }
   DataFrame frame;
   for (std::size_t c = 0; c < keys.size(); ++c) {
     WString name;
-    if (!decodeUtf8(keys[c], name)) throw Exception("File " + quoted(path) + " holds a member name that is not valid UTF-8.", InvalidData);
+    if (!decodeUtf8(keys[c], name))
+      throw Exception("File " + quoted(path) + " holds a member name that is not valid UTF-8.",
+                      InvalidData);
     frame.append(columns[c].toColumn(name));
   }
   return frame;

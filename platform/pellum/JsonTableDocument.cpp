@@ -23,7 +23,8 @@ const value* presentMember(const value& document, const char* name) {
 const web::json::array* arrayMember(const value& document, const char* name, const WString& path) {
   const value* found = presentMember(document, name);
   if (!found) return nullptr;
-  if (!found->is_array()) throwBadShape(path, std::string("member \"") + name + "\" is not an array");
+  if (!found->is_array())
+    throwBadShape(path, std::string("member \"") + name + "\" is not an array");
   return &found->as_array();
 }
 
@@ -37,7 +38,8 @@ StringVector textsOf(const web::json::array& items, const WString& path) {
 // every inner array must have the same length.
 class Cells {
  public:
-  Cells(const web::json::array& data, bool columnOrder, const WString& path) : data_(data), columnOrder_(columnOrder) {
+  Cells(const web::json::array& data, bool columnOrder, const WString& path)
+      : data_(data), columnOrder_(columnOrder) {
     if (data.size() == 0) throwBadShape(path, "\"data\" is empty");
     for (const value& inner : data)
       if (!inner.is_array() || inner.as_array().size() != data.at(0).as_array().size())
@@ -58,19 +60,23 @@ class Cells {
   std::size_t rows_ = 0, cols_ = 0;
 };
 
-[[noreturn]] void badCell(const WString& path, std::size_t row, std::size_t col, const char* wanted) {
-  throw ConversionFailure("Row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1) + " of file " +
-                          quoted(path) + " is not " + wanted + ".");
+[[noreturn]] void badCell(const WString& path, std::size_t row, std::size_t col,
+                          const char* wanted) {
+  throw ConversionFailure("Row " + std::to_string(row + 1) + ", column " + std::to_string(col + 1) +
+                          " of file " + quoted(path) + " is not " + wanted + ".");
 }
 
-DataFrameColumn column(const Cells& cells, std::size_t col, const WString& type, const WString& path) {
+DataFrameColumn column(const Cells& cells, std::size_t col, const WString& type,
+                       const WString& path) {
   if (type == TypeTrait<int>::name) {
     IntVector values;
     for (std::size_t row = 0; row < cells.rows(); ++row) {
       const value& cell = cells.at(row, col);
       if (!cell.is_number()) badCell(path, row, col, "an integer");
-      const double number = cell.as_number().is_int32() ? cell.as_number().to_int32() : cell.as_double();
-      if (!(number > -2147483649.0 && number < 2147483648.0)) badCell(path, row, col, "a 32-bit integer");
+      const double number =
+          cell.as_number().is_int32() ? cell.as_number().to_int32() : cell.as_double();
+      if (!(number > -2147483649.0 && number < 2147483648.0))
+        badCell(path, row, col, "a 32-bit integer");
       values.push_back(static_cast<std::int32_t>(number));  // a fraction is cut toward zero
     }
     return DataFrameColumn(L"", std::move(values));
@@ -97,19 +103,19 @@ DataFrameColumn column(const Cells& cells, std::size_t col, const WString& type,
     }
     return DataFrameColumn(L"", std::move(values));
   }
-  throw Exception("File " + quoted(path) + " gives column " + std::to_string(col + 1) + " the unknown type " +
-                      quoted(type) + ".",
+  throw Exception("File " + quoted(path) + " gives column " + std::to_string(col + 1) +
+                      " the unknown type " + quoted(type) + ".",
                   InvalidData);
 }
 
 // A names list of the wanted length, else the generated names.
-StringVector namesOf(const value& document, const char* member, std::size_t count, const wchar_t* prefix,
-                     const WString& path) {
+StringVector namesOf(const value& document, const char* member, std::size_t count,
+                     const wchar_t* prefix, const WString& path) {
   const web::json::array* given = arrayMember(document, member, path);
   if (!given) return Util::generateNames(prefix, 1, static_cast<int>(count) + 1);
   if (given->size() != count)
-    throw NumColumnsMismatch("File " + quoted(path) + " has " + std::to_string(given->size()) + " entries in \"" +
-                             member + "\" for " + std::to_string(count) + ".");
+    throw NumColumnsMismatch("File " + quoted(path) + " has " + std::to_string(given->size()) +
+                             " entries in \"" + member + "\" for " + std::to_string(count) + ".");
   return textsOf(*given, path);
 }
 
@@ -119,13 +125,15 @@ DataFrame frameFromTableDocument(const value& document, const WString& path) {
   DataFrame frame;
   if (document.is_array()) {  // a bare array of column arrays
     const Cells cells(document.as_array(), true, path);
-    for (std::size_t col = 0; col < cells.cols(); ++col) frame.append(column(cells, col, TypeTrait<WString>::name, path));
+    for (std::size_t col = 0; col < cells.cols(); ++col)
+      frame.append(column(cells, col, TypeTrait<WString>::name, path));
     frame.setName(L"DataFrame");
     frame.setColNames(Util::generateNames(L"Col", 1, static_cast<int>(cells.cols()) + 1));
     frame.setRowNames(Util::generateNames(L"Row", 1, static_cast<int>(cells.rows()) + 1));
     return frame;
   }
-  if (const value* type = presentMember(document, "objectType"); type && jsonText(*type, path) != L"dataFrame")
+  if (const value* type = presentMember(document, "objectType");
+      type && jsonText(*type, path) != L"dataFrame")
     throwBadShape(path, "its \"objectType\" is not \"dataFrame\"");
   const value* name = presentMember(document, "name");
   frame.setName(name ? jsonText(*name, path) : WString(L"DataFrame"));
@@ -144,9 +152,11 @@ DataFrame frameFromTableDocument(const value& document, const WString& path) {
   if (const web::json::array* indexCols = arrayMember(document, "indexCols", path)) {
     const StringVector names = textsOf(*indexCols, path);
     if (names.size() > cells.cols())
-      throw NumColumnsMismatch("File " + quoted(path) + " names more index columns than the table has.");
+      throw NumColumnsMismatch("File " + quoted(path) +
+                               " names more index columns than the table has.");
     for (const WString& indexName : names)
-      if (!frame.isColumn(indexName)) throwBadShape(path, "\"indexCols\" names no column " + quoted(indexName));
+      if (!frame.isColumn(indexName))
+        throwBadShape(path, "\"indexCols\" names no column " + quoted(indexName));
     frame.setIndexedColNames(names);
   }
   return frame;

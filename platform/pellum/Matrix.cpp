@@ -36,8 +36,8 @@ double over(double a, double b) { return a / b; }
 
 void requireMatrixPosition(int position, int count) {
   if (position < 0 || position >= count) {
-    throw std::out_of_range("Matrix index " + std::to_string(position) + " outside 0.." + std::to_string(count - 1) +
-                            ".");
+    throw std::out_of_range("Matrix index " + std::to_string(position) + " outside 0.." +
+                            std::to_string(count - 1) + ".");
   }
 }
 
@@ -48,11 +48,13 @@ Matrix::Matrix(int rows, int cols, MatrixOrderType order) : Matrix(rows, cols, 0
 Matrix::Matrix(int rows, int cols, double value, MatrixOrderType order) {
   reshape(rows, cols, Vector(elementCount(rows, cols), value), order);
 }
-Matrix::Matrix(int rows, int cols, const Vector& values) : Matrix(rows, cols, values, ColumnMajor) {}
+Matrix::Matrix(int rows, int cols, const Vector& values)
+    : Matrix(rows, cols, values, ColumnMajor) {}
 Matrix::Matrix(int rows, int cols, const Vector& values, MatrixOrderType order) {
   reshape(rows, cols, values, order);
 }
-Matrix::Matrix(int rows, int cols, const IntVector& values) : Matrix(rows, cols, integersAsDoubles(values)) {}
+Matrix::Matrix(int rows, int cols, const IntVector& values)
+    : Matrix(rows, cols, integersAsDoubles(values)) {}
 Matrix::Matrix(int rows, int cols, const IntVector& values, MatrixOrderType order)
     : Matrix(rows, cols, integersAsDoubles(values), order) {}
 Matrix::Matrix(const MatrixRow& row) : Matrix(1, row.getNumCols(), row.values()) {}
@@ -69,7 +71,8 @@ Matrix::Matrix(const DataFrame& frame) {
   for (std::size_t c = 0; c < cols; ++c) {
     const DataFrameColumn& column = frame(Util::all, c);
     for (std::size_t r = 0; r < rows; ++r) {
-      if (column.isEmptyAt(r)) throwShape("Column " + toUtf8(frame.getColName(c)) + " has an empty cell.");
+      if (column.isEmptyAt(r))
+        throwShape("Column " + toUtf8(frame.getColName(c)) + " has an empty cell.");
       values.items()[c * rows + r] = column[r].toDouble();
     }
   }
@@ -154,7 +157,8 @@ double Matrix::absSum(bool skipNaN) const { return lineSum(values_, skipNaN, tru
 void Matrix::requireSameShape(const Matrix& other) const {
   if (rows_ != other.rows_ || cols_ != other.cols_) {
     throwShape("Matrices of " + std::to_string(rows_) + " x " + std::to_string(cols_) + " and " +
-               std::to_string(other.rows_) + " x " + std::to_string(other.cols_) + " do not conform.");
+               std::to_string(other.rows_) + " x " + std::to_string(other.cols_) +
+               " do not conform.");
   }
 }
 
@@ -221,12 +225,16 @@ Matrix& Matrix::switchMatrixOrder() {
 }
 
 Matrix& Matrix::resize(int rows, int cols) { return resize(rows, cols, 0.0, order_); }
-Matrix& Matrix::resize(int rows, int cols, double value) { return resize(rows, cols, value, order_); }
+Matrix& Matrix::resize(int rows, int cols, double value) {
+  return resize(rows, cols, value, order_);
+}
 Matrix& Matrix::resize(int rows, int cols, double value, MatrixOrderType order) {
   reshape(rows, cols, Vector(elementCount(rows, cols), value), order);
   return *this;
 }
-Matrix& Matrix::resize(int rows, int cols, const Vector& values) { return resize(rows, cols, values, order_); }
+Matrix& Matrix::resize(int rows, int cols, const Vector& values) {
+  return resize(rows, cols, values, order_);
+}
 Matrix& Matrix::resize(int rows, int cols, const Vector& values, MatrixOrderType order) {
   reshape(rows, cols, values, order);
   return *this;
@@ -237,8 +245,8 @@ void Matrix::insertLine(bool asRow, int position, const Vector& values) {
   const int length = asRow ? cols_ : rows_;
   if (position < 0 || position > lines) requireMatrixPosition(position, lines + 1);
   if (lines > 0 && static_cast<std::size_t>(length) != values.size()) {
-    throwShape("A matrix line needs " + std::to_string(length) + " values, not " + std::to_string(values.size()) +
-               ".");
+    throwShape("A matrix line needs " + std::to_string(length) + " values, not " +
+               std::to_string(values.size()) + ".");
   }
   const int newLength = lines > 0 ? length : static_cast<int>(values.size());
   const int newRows = asRow ? lines + 1 : newLength;
@@ -261,7 +269,9 @@ void Matrix::insertLine(bool asRow, int position, const Vector& values) {
 }
 
 Matrix& Matrix::appendColumn(const Vector& values) { return insertColumn(cols_, values); }
-Matrix& Matrix::appendColumn(const MatrixColumn& column) { return insertColumn(cols_, column.values()); }
+Matrix& Matrix::appendColumn(const MatrixColumn& column) {
+  return insertColumn(cols_, column.values());
+}
 Matrix& Matrix::appendRow(const Vector& values) { return insertRow(rows_, values); }
 Matrix& Matrix::appendRow(const MatrixRow& row) { return insertRow(rows_, row.values()); }
 Matrix& Matrix::insertColumn(int position, const Vector& values) {
@@ -275,7 +285,9 @@ Matrix& Matrix::insertRow(int position, const Vector& values) {
   insertLine(true, position, values);
   return *this;
 }
-Matrix& Matrix::insertRow(int position, const MatrixRow& row) { return insertRow(position, row.values()); }
+Matrix& Matrix::insertRow(int position, const MatrixRow& row) {
+  return insertRow(position, row.values());
+}
 
 void Matrix::set(const Vector& values) { reshape(rows_, cols_, values, order_); }
 
@@ -292,7 +304,8 @@ Matrix& Matrix::set(const IntVector& rows, const Util::All&, const Matrix& sourc
 }
 
 Matrix& Matrix::set(const IntVector& rows, const IntVector& cols, const Matrix& source) {
-  if (static_cast<std::size_t>(source.rows_) != rows.size() || static_cast<std::size_t>(source.cols_) != cols.size()) {
+  if (static_cast<std::size_t>(source.rows_) != rows.size() ||
+      static_cast<std::size_t>(source.cols_) != cols.size()) {
     throwShape("The source matrix does not have the shape of the selection.");
   }
   for (int r : rows) requireMatrixPosition(r, rows_);

@@ -63,8 +63,12 @@ class Matrix : public DataFrameExportable,
   bool empty() const { return rows_ == 0 || cols_ == 0; }
   void clear();
 
-  double operator()(int row, int col) const { return values_.items()[static_cast<std::size_t>(index(row, col))]; }
-  double& operator()(int row, int col) { return values_.items()[static_cast<std::size_t>(index(row, col))]; }
+  double operator()(int row, int col) const {
+    return values_.items()[static_cast<std::size_t>(index(row, col))];
+  }
+  double& operator()(int row, int col) {
+    return values_.items()[static_cast<std::size_t>(index(row, col))];
+  }
   MatrixRow operator()(int row, const Util::All&) const;
   MatrixColumn operator()(const Util::All&, int col) const;
   // Element (0, 0) and the last element; an empty matrix throws.
@@ -99,7 +103,9 @@ class Matrix : public DataFrameExportable,
   bool equalTo(const Matrix& other) const { return equalTo(other, 0.0); }
   bool equalTo(const Matrix& other, double tolerance) const;
   bool notEqualTo(const Matrix& other) const { return !equalTo(other); }
-  bool notEqualTo(const Matrix& other, double tolerance) const { return !equalTo(other, tolerance); }
+  bool notEqualTo(const Matrix& other, double tolerance) const {
+    return !equalTo(other, tolerance);
+  }
 
   Matrix& exp();
   Matrix& ln();
@@ -146,7 +152,8 @@ class Matrix : public DataFrameExportable,
   // Rows grouped by groups (one non-negative group number per row); with
   // sampleCovariance the covariances divide by n - 1, else by n; without
   // groupCovariances only the pooled covariance is computed.
-  GroupStatistic groupStatistic(const IntVector& groups, bool sampleCovariance, bool groupCovariances) const;
+  GroupStatistic groupStatistic(const IntVector& groups, bool sampleCovariance,
+                                bool groupCovariances) const;
 
   // Factorisations and solutions of symmetric positive definite systems.
   // The Cholesky factor in the given triangle, the other triangle zero; a
@@ -154,7 +161,8 @@ class Matrix : public DataFrameExportable,
   Matrix cholesky(TriangularityType triangle) const;
   static Matrix inversePositiveDefinite(const Matrix& a);
   // factor is a Cholesky factor kept in the given triangle.
-  static Matrix inversePositiveDefiniteFromCholesky(const Matrix& factor, TriangularityType triangle);
+  static Matrix inversePositiveDefiniteFromCholesky(const Matrix& factor,
+                                                    TriangularityType triangle);
   static Matrix solvePositiveDefiniteSystem(const Matrix& a, const Matrix& b);
   static Vector solvePositiveDefiniteSystem(const Matrix& a, const Vector& b);
   static Matrix solvePositiveDefiniteSystemFromCholesky(const Matrix& factor, const Matrix& b,
@@ -163,8 +171,8 @@ class Matrix : public DataFrameExportable,
                                                         TriangularityType triangle);
   // X with op(A) X = alpha B (LeftSide) or X op(A) = alpha B (RightSide),
   // A triangular in the given triangle, op(A) its transpose when transposed.
-  static Matrix solveTriangularSystem(const Matrix& a, const Matrix& b, SideType side, TriangularityType triangle,
-                                      bool transposed, double alpha);
+  static Matrix solveTriangularSystem(const Matrix& a, const Matrix& b, SideType side,
+                                      TriangularityType triangle, bool transposed, double alpha);
   // The standard form C of the generalized symmetric eigenproblem of type
   // problemType (1: A x = l B x; 2: A B x = l x; 3: B A x = l x), with
   // factor the Cholesky factor of B in the given triangle.

@@ -14,21 +14,27 @@ namespace MatrixLapack {
 
 void requireFinite(const Matrix& m, const char* operation) {
   for (double value : m.getAsDoubleVector()) {
-    if (!std::isfinite(value)) throw Exception(std::string(operation) + ": the matrix holds a non-finite value.", InvalidData);
+    if (!std::isfinite(value))
+      throw Exception(std::string(operation) + ": the matrix holds a non-finite value.",
+                      InvalidData);
   }
 }
 
 void requireSquare(const Matrix& m, const char* operation) {
-  if (m.getNumRows() != m.getNumCols()) throw Exception(std::string(operation) + ": the matrix is not square.", InvalidData);
+  if (m.getNumRows() != m.getNumCols())
+    throw Exception(std::string(operation) + ": the matrix is not square.", InvalidData);
 }
 
 void checkInfo(int info, const char* routine) {
-  if (info != 0) throw Exception(std::string(routine) + " failed with info " + std::to_string(info) + ".", InvalidData);
+  if (info != 0)
+    throw Exception(std::string(routine) + " failed with info " + std::to_string(info) + ".",
+                    InvalidData);
 }
 
 char triangleCode(TriangularityType triangle) {
   if (triangle != UpperTriangular && triangle != LowerTriangular) {
-    throw Exception("Unknown triangle " + std::to_string(static_cast<int>(triangle)) + ".", InvalidData);
+    throw Exception("Unknown triangle " + std::to_string(static_cast<int>(triangle)) + ".",
+                    InvalidData);
   }
   return triangle == UpperTriangular ? 'U' : 'L';
 }
@@ -48,7 +54,9 @@ namespace {
 
 using namespace MatrixLapack;
 
-CBLAS_ORDER layoutOf(const Matrix& m) { return m.getMatrixOrder() == ColumnMajor ? CblasColMajor : CblasRowMajor; }
+CBLAS_ORDER layoutOf(const Matrix& m) {
+  return m.getMatrixOrder() == ColumnMajor ? CblasColMajor : CblasRowMajor;
+}
 
 void requireRows(const Matrix& a, int rows, const char* operation) {
   if (a.getNumRows() != rows) {
@@ -71,8 +79,8 @@ Matrix solveWithFactor(const std::vector<double>& factor, int n, char triangle, 
   requireRows(b, n, "Positive definite solve");
   requireFinite(b, "Positive definite solve");
   std::vector<double> x = columnMajor(b);
-  checkInfo(LAPACKE_dpotrs(LAPACK_COL_MAJOR, triangle, n, b.getNumCols(), factor.data(), std::max(1, n), x.data(),
-                           std::max(1, n)),
+  checkInfo(LAPACKE_dpotrs(LAPACK_COL_MAJOR, triangle, n, b.getNumCols(), factor.data(),
+                           std::max(1, n), x.data(), std::max(1, n)),
             "dpotrs");
   return fromColumnMajor(n, b.getNumCols(), std::move(x));
 }
@@ -114,8 +122,9 @@ Matrix Matrix::cholesky(TriangularityType triangle) const {
 
 Matrix Matrix::multiply(const Matrix& other) const {
   if (cols_ != other.rows_) {
-    throw Exception("Matrices of " + std::to_string(rows_) + " x " + std::to_string(cols_) + " and " +
-                        std::to_string(other.rows_) + " x " + std::to_string(other.cols_) + " do not conform.",
+    throw Exception("Matrices of " + std::to_string(rows_) + " x " + std::to_string(cols_) +
+                        " and " + std::to_string(other.rows_) + " x " +
+                        std::to_string(other.cols_) + " do not conform.",
                     InvalidData);
   }
   Matrix product(rows_, other.cols_, order_);
@@ -130,11 +139,12 @@ Matrix Matrix::multiply(const Matrix& other) const {
 }
 
 Vector Matrix::multiply(const Vector& vector) const {
-  if (vector.size() != static_cast<std::size_t>(cols_)) throwListLengthMismatch(cols_, vector.size());
+  if (vector.size() != static_cast<std::size_t>(cols_))
+    throwListLengthMismatch(cols_, vector.size());
   Vector product(static_cast<std::size_t>(rows_));
   if (empty()) return product;
-  cblas_dgemv(layoutOf(*this), CblasNoTrans, rows_, cols_, 1.0, values_.items().data(), getLeadingDimension(),
-              vector.items().data(), 1, 0.0, product.items().data(), 1);
+  cblas_dgemv(layoutOf(*this), CblasNoTrans, rows_, cols_, 1.0, values_.items().data(),
+              getLeadingDimension(), vector.items().data(), 1, 0.0, product.items().data(), 1);
   return product;
 }
 
@@ -161,7 +171,8 @@ Matrix Matrix::inversePositiveDefinite(const Matrix& a) {
   return symmetricFrom(n, std::move(block), 'L');
 }
 
-Matrix Matrix::inversePositiveDefiniteFromCholesky(const Matrix& factor, TriangularityType triangle) {
+Matrix Matrix::inversePositiveDefiniteFromCholesky(const Matrix& factor,
+                                                   TriangularityType triangle) {
   const char code = triangleCode(triangle);
   std::vector<double> block = checkedFactor(factor, "Inverse from a Cholesky factor");
   const int n = factor.getNumRows();
@@ -181,16 +192,18 @@ Vector Matrix::solvePositiveDefiniteSystem(const Matrix& a, const Vector& b) {
 Matrix Matrix::solvePositiveDefiniteSystemFromCholesky(const Matrix& factor, const Matrix& b,
                                                        TriangularityType triangle) {
   const char code = triangleCode(triangle);
-  return solveWithFactor(checkedFactor(factor, "Solve from a Cholesky factor"), factor.getNumRows(), code, b);
+  return solveWithFactor(checkedFactor(factor, "Solve from a Cholesky factor"), factor.getNumRows(),
+                         code, b);
 }
 
 Vector Matrix::solvePositiveDefiniteSystemFromCholesky(const Matrix& factor, const Vector& b,
                                                        TriangularityType triangle) {
-  return solvePositiveDefiniteSystemFromCholesky(factor, columnOf(b), triangle).getAsNewDoubleVector();
+  return solvePositiveDefiniteSystemFromCholesky(factor, columnOf(b), triangle)
+      .getAsNewDoubleVector();
 }
 
-Matrix Matrix::solveTriangularSystem(const Matrix& a, const Matrix& b, SideType side, TriangularityType triangle,
-                                     bool transposed, double alpha) {
+Matrix Matrix::solveTriangularSystem(const Matrix& a, const Matrix& b, SideType side,
+                                     TriangularityType triangle, bool transposed, double alpha) {
   const char code = triangleCode(triangle);
   if (side != LeftSide && side != RightSide) {
     throw Exception("Unknown side " + std::to_string(static_cast<int>(side)) + ".", InvalidData);
@@ -199,13 +212,14 @@ Matrix Matrix::solveTriangularSystem(const Matrix& a, const Matrix& b, SideType 
   const int n = a.getNumRows();
   const int m = b.getNumRows();
   const int k = b.getNumCols();
-  if ((side == LeftSide ? m : k) != n) throw Exception("Triangular solve: the matrices do not conform.", InvalidData);
+  if ((side == LeftSide ? m : k) != n)
+    throw Exception("Triangular solve: the matrices do not conform.", InvalidData);
   requireFinite(b, "Triangular solve");
   std::vector<double> x = columnMajor(b);
   if (!x.empty()) {
-    cblas_dtrsm(CblasColMajor, side == LeftSide ? CblasLeft : CblasRight, code == 'U' ? CblasUpper : CblasLower,
-                transposed ? CblasTrans : CblasNoTrans, CblasNonUnit, m, k, alpha, factor.data(), std::max(1, n),
-                x.data(), std::max(1, m));
+    cblas_dtrsm(CblasColMajor, side == LeftSide ? CblasLeft : CblasRight,
+                code == 'U' ? CblasUpper : CblasLower, transposed ? CblasTrans : CblasNoTrans,
+                CblasNonUnit, m, k, alpha, factor.data(), std::max(1, n), x.data(), std::max(1, m));
   }
   return fromColumnMajor(m, k, std::move(x));
 }
@@ -220,10 +234,12 @@ Matrix Matrix::standardizeEigenvalueProblem(const Matrix& a, const Matrix& facto
   requireFinite(a, "Standard eigenproblem");
   const std::vector<double> b = checkedFactor(factor, "Standard eigenproblem");
   const int n = a.getNumRows();
-  if (factor.getNumRows() != n) throw Exception("Standard eigenproblem: the matrices do not conform.", InvalidData);
+  if (factor.getNumRows() != n)
+    throw Exception("Standard eigenproblem: the matrices do not conform.", InvalidData);
   if (n == 0) return a;
   std::vector<double> c = columnMajor(a);
-  checkInfo(LAPACKE_dsygst(LAPACK_COL_MAJOR, problemType, code, n, c.data(), n, b.data(), n), "dsygst");
+  checkInfo(LAPACKE_dsygst(LAPACK_COL_MAJOR, problemType, code, n, c.data(), n, b.data(), n),
+            "dsygst");
   return symmetricFrom(n, std::move(c), code);
 }
 

@@ -16,7 +16,8 @@ namespace {
 }
 
 int sizeMember(const web::json::value& document, const char* name) {
-  if (!document.has_field(name) || !document.at(name).is_integer() || !document.at(name).as_number().is_int32()) {
+  if (!document.has_field(name) || !document.at(name).is_integer() ||
+      !document.at(name).as_number().is_int32()) {
     throwJson(std::string("has no whole number \"") + name + "\".");
   }
   return document.at(name).as_number().to_int32();
@@ -32,7 +33,9 @@ WString Matrix::toJson() const {
   document["order"] = web::json::value::string(order_ == ColumnMajor ? "col" : "row");
   std::vector<web::json::value> data;
   data.reserve(values_.size());
-  for (double value : values_) data.push_back(std::isfinite(value) ? web::json::value::number(value) : web::json::value::null());
+  for (double value : values_)
+    data.push_back(std::isfinite(value) ? web::json::value::number(value)
+                                        : web::json::value::null());
   document["data"] = web::json::value::array(std::move(data));
   WString text;
   decodeUtf8(document.serialize(), text);
@@ -57,7 +60,8 @@ void Matrix::fromJsonString(const WString& json) {
     }
     order = text.as_string() == "col" ? ColumnMajor : RowMajor;
   }
-  if (!document.has_field("data") || !document.at("data").is_array()) throwJson("has no \"data\" array.");
+  if (!document.has_field("data") || !document.at("data").is_array())
+    throwJson("has no \"data\" array.");
   Vector values;
   for (const web::json::value& item : document.at("data").as_array()) {
     if (!item.is_number() && !item.is_null()) throwJson("holds an element that is no number.");

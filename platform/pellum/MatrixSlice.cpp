@@ -28,7 +28,8 @@ double lineNorm(const Vector& values, NormType type, bool perElement) {
       for (double value : values) norm = std::max(norm, std::fabs(value));
       break;
     default:
-      throw Exception("Unknown norm type " + std::to_string(static_cast<int>(type)) + ".", InvalidData);
+      throw Exception("Unknown norm type " + std::to_string(static_cast<int>(type)) + ".",
+                      InvalidData);
   }
   return perElement && !values.empty() ? norm / static_cast<double>(values.size()) : norm;
 }
@@ -45,7 +46,8 @@ IntVector lineToIntegers(const Vector& values) {
     const double value = values.items()[i];
     if (!(value == std::trunc(value) && value >= std::numeric_limits<std::int32_t>::min() &&
           value <= std::numeric_limits<std::int32_t>::max())) {
-      throw ConversionFailure("Element " + std::to_string(i) + " is not a whole number within 32 bits.");
+      throw ConversionFailure("Element " + std::to_string(i) +
+                              " is not a whole number within 32 bits.");
     }
     integers.items()[i] = static_cast<std::int32_t>(value);
   }

@@ -45,7 +45,9 @@ class MatrixSlice {
   void divide(double value) { values_ = values_.divide(value); }
 
   double dotProduct(const C& other) const { return dotProduct(other.values_); }
-  double dotProduct(const Vector& other) const { return lineSum(values_.multiply(other), false, false); }
+  double dotProduct(const Vector& other) const {
+    return lineSum(values_.multiply(other), false, false);
+  }
 
   void exp() { values_.exp(); }
   void ln() { values_.ln(); }

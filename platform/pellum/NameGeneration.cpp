@@ -13,7 +13,8 @@ namespace Vexaro::Util {
 
 StringVector generateNames(const WString& prefix, int first, int end) {
   StringVector names;
-  for (std::int64_t n = first; n < end; ++n) names.push_back(prefix + Convert::toString(static_cast<std::int32_t>(n)));
+  for (std::int64_t n = first; n < end; ++n)
+    names.push_back(prefix + Convert::toString(static_cast<std::int32_t>(n)));
   return names;
 }
 
@@ -27,19 +28,23 @@ StringVector generateNames(const WString& prefix, int first, int end, int step) 
 }
 
 IntVector sequence(int count, int start, int step) {
-  if (count < 0) throw Exception("A sequence cannot have " + std::to_string(count) + " numbers.", InvalidData);
+  if (count < 0)
+    throw Exception("A sequence cannot have " + std::to_string(count) + " numbers.", InvalidData);
   const std::int64_t last = start + std::int64_t{step} * (count > 0 ? count - 1 : 0);
-  if (last < INT32_MIN || last > INT32_MAX) throw Exception("The sequence leaves the 32-bit integer range.", InvalidData);
+  if (last < INT32_MIN || last > INT32_MAX)
+    throw Exception("The sequence leaves the 32-bit integer range.", InvalidData);
   IntVector numbers;
   numbers.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) numbers.push_back(static_cast<std::int32_t>(start + std::int64_t{step} * i));
+  for (int i = 0; i < count; ++i)
+    numbers.push_back(static_cast<std::int32_t>(start + std::int64_t{step} * i));
   return numbers;
 }
 
 IntVector sequence(int count, int start) { return sequence(count, start, 1); }
 
 Vector sequence(int count, double start, double step) {
-  if (count < 0) throw Exception("A sequence cannot have " + std::to_string(count) + " numbers.", InvalidData);
+  if (count < 0)
+    throw Exception("A sequence cannot have " + std::to_string(count) + " numbers.", InvalidData);
   Vector numbers(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) numbers.items()[static_cast<std::size_t>(i)] = start + step * i;
   return numbers;
@@ -57,7 +62,8 @@ std::size_t rangeCount(double start, double end, double step) {
   }
   const double count = std::ceil((end - start) / step);
   if (!(count > 0.0)) return 0;
-  if (count > static_cast<double>(kMaxElements)) throw Exception("The range holds too many numbers.", InvalidData);
+  if (count > static_cast<double>(kMaxElements))
+    throw Exception("The range holds too many numbers.", InvalidData);
   return static_cast<std::size_t>(count);
 }
 
@@ -69,7 +75,8 @@ IntVector range(int start, int end, int step) {
   const std::size_t count = rangeCount(start, end, step);
   IntVector numbers(count);
   for (std::size_t i = 0; i < count; ++i) {
-    numbers.items()[i] = static_cast<std::int32_t>(start + std::int64_t{step} * static_cast<std::int64_t>(i));
+    numbers.items()[i] =
+        static_cast<std::int32_t>(start + std::int64_t{step} * static_cast<std::int64_t>(i));
   }
   return numbers;
 }
@@ -79,7 +86,8 @@ Vector range(double start, double end) { return range(start, end, 1.0); }
 Vector range(double start, double end, double step) {
   const std::size_t count = rangeCount(start, end, step);
   Vector numbers(count);
-  for (std::size_t i = 0; i < count; ++i) numbers.items()[i] = start + step * static_cast<double>(i);
+  for (std::size_t i = 0; i < count; ++i)
+    numbers.items()[i] = start + step * static_cast<double>(i);
   return numbers;
 }
 

@@ -29,7 +29,9 @@ std::optional<std::string> asciiOf(std::wstring_view text) {
 
 }  // namespace
 
-std::optional<std::int32_t> parseInteger(std::string_view text) { return parseWhole<std::int32_t>(text); }
+std::optional<std::int32_t> parseInteger(std::string_view text) {
+  return parseWhole<std::int32_t>(text);
+}
 
 std::optional<std::int32_t> parseInteger(std::wstring_view text) {
   auto bytes = asciiOf(text);

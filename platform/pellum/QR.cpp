@@ -18,7 +18,8 @@ QR::QR(const Matrix& a) : rows_(a.getNumRows()), cols_(a.getNumCols()), factors_
   tau_.resize(static_cast<std::size_t>(reflectorCount()));
   std::vector<lapack_int> pivots(static_cast<std::size_t>(cols_), 0);
   if (rows_ > 0 && cols_ > 0) {
-    checkInfo(LAPACKE_dgeqp3(LAPACK_COL_MAJOR, rows_, cols_, factors_.data(), rows_, pivots.data(), tau_.data()),
+    checkInfo(LAPACKE_dgeqp3(LAPACK_COL_MAJOR, rows_, cols_, factors_.data(), rows_, pivots.data(),
+                             tau_.data()),
               "dgeqp3");
   }
   pivots_.assign(pivots.begin(), pivots.end());
@@ -39,14 +40,17 @@ Matrix QR::q(int columns, int reflectors) const {
   if (reflectors < 0 || reflectors > std::min(columns, reflectorCount())) {
     requireMatrixPosition(reflectors, std::min(columns, reflectorCount()) + 1);
   }
-  std::vector<double> block(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns), 0.0);
+  std::vector<double> block(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns),
+                            0.0);
   for (int c = 0; c < columns; ++c) {
     for (int r = 0; r < rows_; ++r) {
-      block[static_cast<std::size_t>(c) * rows_ + r] = c < cols_ ? factors_[static_cast<std::size_t>(c) * rows_ + r] : 0.0;
+      block[static_cast<std::size_t>(c) * rows_ + r] =
+          c < cols_ ? factors_[static_cast<std::size_t>(c) * rows_ + r] : 0.0;
     }
   }
   if (rows_ > 0 && columns > 0) {
-    checkInfo(LAPACKE_dorgqr(LAPACK_COL_MAJOR, rows_, columns, reflectors, block.data(), rows_, tau_.data()),
+    checkInfo(LAPACKE_dorgqr(LAPACK_COL_MAJOR, rows_, columns, reflectors, block.data(), rows_,
+                             tau_.data()),
               "dorgqr");
   }
   return fromColumnMajor(rows_, columns, std::move(block));
@@ -58,15 +62,18 @@ Matrix QR::qMultiply(const Matrix& c, SideType side, bool transposed) const {
 
 Matrix QR::qMultiply(const Matrix& c, SideType side, bool transposed, int reflectors) const {
   if (side != LeftSide && side != RightSide) throw Exception("Unknown side.", InvalidData);
-  if (reflectors < 0 || reflectors > reflectorCount()) requireMatrixPosition(reflectors, reflectorCount() + 1);
+  if (reflectors < 0 || reflectors > reflectorCount())
+    requireMatrixPosition(reflectors, reflectorCount() + 1);
   const int m = c.getNumRows();
   const int n = c.getNumCols();
-  if ((side == LeftSide ? m : n) != rows_) throw Exception("QR multiply: the matrices do not conform.", InvalidData);
+  if ((side == LeftSide ? m : n) != rows_)
+    throw Exception("QR multiply: the matrices do not conform.", InvalidData);
   requireFinite(c, "QR multiply");
   std::vector<double> block = columnMajor(c);
   if (m > 0 && n > 0) {
-    checkInfo(LAPACKE_dormqr(LAPACK_COL_MAJOR, side == LeftSide ? 'L' : 'R', transposed ? 'T' : 'N', m, n,
-                             reflectors, factors_.data(), std::max(1, rows_), tau_.data(), block.data(), m),
+    checkInfo(LAPACKE_dormqr(LAPACK_COL_MAJOR, side == LeftSide ? 'L' : 'R', transposed ? 'T' : 'N',
+                             m, n, reflectors, factors_.data(), std::max(1, rows_), tau_.data(),
+                             block.data(), m),
               "dormqr");
   }
   return fromColumnMajor(m, n, std::move(block));
@@ -76,7 +83,8 @@ Matrix QR::r() const {
   const int k = reflectorCount();
   Matrix upper(k, cols_);
   for (int c = 0; c < cols_; ++c) {
-    for (int r = 0; r <= std::min(c, k - 1); ++r) upper(r, c) = factors_[static_cast<std::size_t>(c) * rows_ + r];
+    for (int r = 0; r <= std::min(c, k - 1); ++r)
+      upper(r, c) = factors_[static_cast<std::size_t>(c) * rows_ + r];
   }
   return upper;
 }

@@ -14,8 +14,8 @@ namespace Vexaro::Reader {
 // record must have as many fields as the first. options and selection must
 // be empty (queries on text files are not offered); parameters fill a
 // selection's query and are unused without one.
-DataFrame textFileQuery(const WString& path, bool header, const WString& options, const WString& selection,
-                        const WString& parameters);
+DataFrame textFileQuery(const WString& path, bool header, const WString& options,
+                        const WString& selection, const WString& parameters);
 
 // The same without a query: with a header unless header is false, fields
 // separated by the one ASCII character of separator ("," when empty).
@@ -66,8 +66,8 @@ DataFrame xmlFile(const WString& path);
 // the sheet's cells throw naming it. excelTableQuery reads the same:
 // selection repeats sheet and range, and parameters have no query to fill.
 DataFrame excelTable(const WString& path, const WString& sheet, const WString& range, bool header);
-DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range, bool header,
-                          const WString& selection, const WString& parameters);
+DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range,
+                          bool header, const WString& selection, const WString& parameters);
 
 // Databases. The selection names a table, read whole, or is one query
 // that only reads, its "?" markers filled from the parameter text in order
@@ -76,12 +76,16 @@ DataFrame excelTableQuery(const WString& path, const WString& sheet, const WStri
 // readers compose one for the driver their setting names
 // (odbc/ServerConnections.h). The Access reader reads the table the
 // selection names from a .mdb or .accdb file through mdbtools.
-DataFrame odbcDatabase(const WString& connection, const WString& selection, const WString& parameters);
-DataFrame msAccessDatabase(const WString& path, const WString& selection, const WString& parameters);
-DataFrame msSQLDatabase(const WString& server, const WString& database, bool trusted, const WString& userId,
-                        const WString& password, const WString& selection, const WString& parameters);
+DataFrame odbcDatabase(const WString& connection, const WString& selection,
+                       const WString& parameters);
+DataFrame msAccessDatabase(const WString& path, const WString& selection,
+                           const WString& parameters);
+DataFrame msSQLDatabase(const WString& server, const WString& database, bool trusted,
+                        const WString& userId, const WString& password, const WString& selection,
+                        const WString& parameters);
 DataFrame oracleDatabase(const WString& server, const WString& database, const WString& userId,
-                         const WString& password, const WString& selection, const WString& parameters);
+                         const WString& password, const WString& selection,
+                         const WString& parameters);
 // The rows of an OData service: connection is the service URL (http or
 // https), selection the entity set, parameters its query options, headers
 // the request headers (@Header=name:value, repeated); every page is read

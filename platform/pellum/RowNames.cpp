@@ -35,7 +35,8 @@ WString RowNames::name(std::size_t row) const {
 std::size_t RowNames::position(const WString& name, std::size_t count) const {
   const auto& names = list(count).items();
   const auto found = std::find(names.begin(), names.end(), name);
-  if (found == names.end()) throw Exception("Row " + quoted(name) + " does not exist.", InvalidData);
+  if (found == names.end())
+    throw Exception("Row " + quoted(name) + " does not exist.", InvalidData);
   return static_cast<std::size_t>(found - names.begin());
 }
 

@@ -20,7 +20,8 @@ SVD::SVD(const Matrix& a) {
   std::vector<double> u(static_cast<std::size_t>(m) * k);
   std::vector<double> vt(static_cast<std::size_t>(k) * n);
   if (k > 0) {
-    checkInfo(LAPACKE_dgesdd(LAPACK_COL_MAJOR, 'S', m, n, block.data(), m, s.data(), u.data(), m, vt.data(), k),
+    checkInfo(LAPACKE_dgesdd(LAPACK_COL_MAJOR, 'S', m, n, block.data(), m, s.data(), u.data(), m,
+                             vt.data(), k),
               "dgesdd");
   }
   left_ = fromColumnMajor(m, k, std::move(u));

@@ -13,7 +13,8 @@ IntVector Except::extractIndexes(const IntVector& positions) const {
 IntVector Except::extractIndexes(const StringVector& names) const {
   IntVector kept;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!isMember(static_cast<int>(i)) && !isMember(names.items()[i])) kept.push_back(static_cast<int>(i));
+    if (!isMember(static_cast<int>(i)) && !isMember(names.items()[i]))
+      kept.push_back(static_cast<int>(i));
   }
   return kept;
 }

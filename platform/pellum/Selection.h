@@ -20,7 +20,8 @@ inline constexpr All all{};
 class Except {
  public:
   Except() = default;
-  Except(IntVector positions, StringVector names) : positions_(std::move(positions)), names_(std::move(names)) {}
+  Except(IntVector positions, StringVector names)
+      : positions_(std::move(positions)), names_(std::move(names)) {}
 
   const IntVector& extractExceptIndexes() const { return positions_; }
   const StringVector& extractExceptNames() const { return names_; }

@@ -20,8 +20,8 @@ Spectral::Spectral(const Matrix& a) {
   std::vector<lapack_int> support(2 * static_cast<std::size_t>(n));
   if (n > 0) {
     lapack_int found = 0;
-    checkInfo(LAPACKE_dsyevr(LAPACK_COL_MAJOR, 'V', 'A', 'L', n, block.data(), n, 0.0, 0.0, 0, 0, 0.0, &found,
-                             w.data(), z.data(), n, support.data()),
+    checkInfo(LAPACKE_dsyevr(LAPACK_COL_MAJOR, 'V', 'A', 'L', n, block.data(), n, 0.0, 0.0, 0, 0,
+                             0.0, &found, w.data(), z.data(), n, support.data()),
               "dsyevr");
   }
   values_ = Vector(std::move(w));

@@ -76,11 +76,13 @@ class TableSink : public CsvSink {
       throw Exception("File " + quoted(path_) + " changed while it was read.", InvalidData);
     if (columns_.empty()) throw Exception("File " + quoted(path_) + " holds no data.", InvalidData);
     DataFrame frame;
-    const StringVector generated = Util::generateNames(L"Col", 1, static_cast<int>(columns_.size()) + 1);
+    const StringVector generated =
+        Util::generateNames(L"Col", 1, static_cast<int>(columns_.size()) + 1);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
       WString name = generated.items()[c];
       if (header_ && !decodeUtf8(headerFields_[c], name))
-        throw Exception("The header of file " + quoted(path_) + " is not valid UTF-8.", InvalidData);
+        throw Exception("The header of file " + quoted(path_) + " is not valid UTF-8.",
+                        InvalidData);
       frame.append(std::move(columns_[c]).toColumn(name));
     }
     return frame;
@@ -94,7 +96,8 @@ class TableSink : public CsvSink {
   void reserveForFile() {
     std::size_t recordBytes = columns_.size();  // the separators
     for (std::size_t bytes : sampleBytes_) recordBytes += bytes;
-    const std::size_t rows = fileSize_ / std::max<std::size_t>(1, recordBytes / sampleRecords) * 11 / 10;
+    const std::size_t rows =
+        fileSize_ / std::max<std::size_t>(1, recordBytes / sampleRecords) * 11 / 10;
     for (std::size_t c = 0; c < columns_.size(); ++c)
       columns_[c].reserve(rows, sampleBytes_[c] * (rows / sampleRecords + 1));
   }
@@ -105,13 +108,14 @@ class TableSink : public CsvSink {
       sampleBytes_[position_] += bytes.size();
     }
     if (taking_[position_] && !columns_[position_].add(bytes))
-      failure = "Record " + std::to_string(records_ + 1) + ", field " + std::to_string(position_ + 1) + " of file " +
-                quoted(path_) + " is not valid UTF-8.";
+      failure = "Record " + std::to_string(records_ + 1) + ", field " +
+                std::to_string(position_ + 1) + " of file " + quoted(path_) +
+                " is not valid UTF-8.";
   }
 
   std::string mismatch() const {
-    return "Record " + std::to_string(records_ + 1) + " of file " + quoted(path_) + " does not have " +
-           std::to_string(columns_.size()) + " fields like the first.";
+    return "Record " + std::to_string(records_ + 1) + " of file " + quoted(path_) +
+           " does not have " + std::to_string(columns_.size()) + " fields like the first.";
   }
 
   const WString& path_;
@@ -141,8 +145,8 @@ DataFrame readTable(const WString& path, bool header, bool textOnly, char delimi
 
 }  // namespace
 
-DataFrame textFileQuery(const WString& path, bool header, const WString& options, const WString& selection,
-                        const WString&) {
+DataFrame textFileQuery(const WString& path, bool header, const WString& options,
+                        const WString& selection, const WString&) {
   if (!options.empty()) refuseUnsupported("Options for text files");
   if (!selection.empty()) refuseUnsupported("Selections on text files");
   return readTable(path, header, false);

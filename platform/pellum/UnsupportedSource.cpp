@@ -4,11 +4,14 @@
 
 namespace Vexaro {
 
-void refuseUnsupported(const std::string& what) { throw Exception(what + " are not supported.", Unsupported); }
+void refuseUnsupported(const std::string& what) {
+  throw Exception(what + " are not supported.", Unsupported);
+}
 
 void refuseAccessTargets() {
-  throw Exception("Access database targets are not supported: no library writes Access databases on Linux.",
-                  Unsupported);
+  throw Exception(
+      "Access database targets are not supported: no library writes Access databases on Linux.",
+      Unsupported);
 }
 
 }  // namespace Vexaro

@@ -13,8 +13,8 @@ namespace {
 
 void requireSameCount(std::size_t left, std::size_t right, const char* what) {
   if (left != right) {
-    throw Exception(std::string(what) + " of " + std::to_string(left) + " and " + std::to_string(right) +
-                        " values.",
+    throw Exception(std::string(what) + " of " + std::to_string(left) + " and " +
+                        std::to_string(right) + " values.",
                     InvalidData);
   }
 }
@@ -43,7 +43,8 @@ double distance(const Vector& a, const Vector& b, bool squared, DissimilarityTyp
 Matrix distances(const std::vector<Vector>& from, const std::vector<Vector>& to, bool squared,
                  DissimilarityType type) {
   if (type != Manhattan && type != Euclidean) {
-    throw Exception("Unknown dissimilarity type " + std::to_string(static_cast<int>(type)) + ".", InvalidData);
+    throw Exception("Unknown dissimilarity type " + std::to_string(static_cast<int>(type)) + ".",
+                    InvalidData);
   }
   Matrix result(static_cast<int>(from.size()), static_cast<int>(to.size()));
   for (std::size_t i = 0; i < from.size(); ++i) {
@@ -62,7 +63,8 @@ std::vector<int> reordering(const IntVector& permutation, int count, Permutation
   for (int i = 0; i < count; ++i) {
     const int p = permutation.items()[static_cast<std::size_t>(i)];
     if (p < 0 || p >= count || seen[static_cast<std::size_t>(p)]) {
-      throw Exception("The positions are no permutation of 0 to " + std::to_string(count - 1) + ".", InvalidData);
+      throw Exception("The positions are no permutation of 0 to " + std::to_string(count - 1) + ".",
+                      InvalidData);
     }
     seen[static_cast<std::size_t>(p)] = true;
     if (type == Gather) {
@@ -84,8 +86,8 @@ Matrix filled(int rows, int cols, double value, bool diagonalOnly) {
 
 DataFrameColumn columnDifference(const DataFrameColumn& a, const DataFrameColumn& b) {
   if (!a.isNumeric() || !b.isNumeric()) {
-    throw Exception("Cannot subtract column " + quoted(b.getColName()) + " from " + quoted(a.getColName()) +
-                        ": both must hold numbers.",
+    throw Exception("Cannot subtract column " + quoted(b.getColName()) + " from " +
+                        quoted(a.getColName()) + ": both must hold numbers.",
                     InvalidData);
   }
   return DataFrameColumn(a.getColName(), subtract(a.toDoubleVector(), b.toDoubleVector()));
@@ -101,11 +103,14 @@ Vector subtract(const Vector& a, const Vector& b) {
 DataFrame subtract(const DataFrame& a, const DataFrame& b) {
   requireSameCount(a.getNumCols(), b.getNumCols(), "Frames with columns");
   DataFrame result;
-  for (std::size_t c = 0; c < a.getNumCols(); ++c) result.append(columnDifference(a(Util::All(), c), b(Util::All(), c)));
+  for (std::size_t c = 0; c < a.getNumCols(); ++c)
+    result.append(columnDifference(a(Util::All(), c), b(Util::All(), c)));
   return result;
 }
 
-DataFrame subtract(const DataFrameColumn& a, const DataFrameColumn& b) { return DataFrame(columnDifference(a, b)); }
+DataFrame subtract(const DataFrameColumn& a, const DataFrameColumn& b) {
+  return DataFrame(columnDifference(a, b));
+}
 
 Matrix add(const Matrix& a, const Matrix& b) { return a.add(b); }
 IntVector add(const IntVector& values, int value) { return values.add(value); }
@@ -124,23 +129,34 @@ double dotProduct(const Matrix& a, const Matrix& b) {
   return lineSum(a.multiplyElementwise(b).getAsDoubleVector(), false, false);
 }
 
-double dotProduct(const MatrixColumn& a, const MatrixColumn& b) { return dotProduct(a.toDoubleVector(), b.toDoubleVector()); }
-double dotProduct(const MatrixRow& a, const MatrixRow& b) { return dotProduct(a.toDoubleVector(), b.toDoubleVector()); }
+double dotProduct(const MatrixColumn& a, const MatrixColumn& b) {
+  return dotProduct(a.toDoubleVector(), b.toDoubleVector());
+}
+double dotProduct(const MatrixRow& a, const MatrixRow& b) {
+  return dotProduct(a.toDoubleVector(), b.toDoubleVector());
+}
 double innerProduct(const Vector& values) { return dotProduct(values, values); }
 double innerProduct(const Matrix& m) { return dotProduct(m, m); }
 double innerProduct(const MatrixColumn& column) { return dotProduct(column, column); }
 double innerProduct(const MatrixRow& row) { return dotProduct(row, row); }
 
-double norm(const MatrixColumn& column, NormType type, bool perElement) { return column.norm(type, perElement); }
-double norm(const MatrixRow& row, NormType type, bool perElement) { return row.norm(type, perElement); }
-double norm(const Vector& values, NormType type, bool perElement) { return lineNorm(values, type, perElement); }
+double norm(const MatrixColumn& column, NormType type, bool perElement) {
+  return column.norm(type, perElement);
+}
+double norm(const MatrixRow& row, NormType type, bool perElement) {
+  return row.norm(type, perElement);
+}
+double norm(const Vector& values, NormType type, bool perElement) {
+  return lineNorm(values, type, perElement);
+}
 double norm(const IntVector& values, NormType type, bool perElement) {
   return lineNorm(lineFromIntegers(values), type, perElement);
 }
 
 Vector normColumns(const Matrix& m, NormType type, bool perElement) {
   Vector result;
-  for (const Vector& column : linesOf(m, ColumnMajor)) result.push_back(norm(column, type, perElement));
+  for (const Vector& column : linesOf(m, ColumnMajor))
+    result.push_back(norm(column, type, perElement));
   return result;
 }
 
@@ -159,7 +175,8 @@ Matrix diag(const Vector& values, int k) {
   const int count = static_cast<int>(values.size());
   const int size = count + std::abs(k);
   Matrix m(size, size);
-  for (int i = 0; i < count; ++i) m(k < 0 ? i - k : i, k > 0 ? i + k : i) = values.items()[static_cast<std::size_t>(i)];
+  for (int i = 0; i < count; ++i)
+    m(k < 0 ? i - k : i, k > 0 ? i + k : i) = values.items()[static_cast<std::size_t>(i)];
   return m;
 }
 
@@ -171,7 +188,8 @@ Matrix permuteCols(const Matrix& m, IntVector permutation, PermutationType type)
   const std::vector<int> order = reordering(permutation, m.getNumCols(), type);
   Matrix result(m.getNumRows(), m.getNumCols(), 0.0, m.getMatrixOrder());
   for (int c = 0; c < m.getNumCols(); ++c) {
-    for (int r = 0; r < m.getNumRows(); ++r) result(r, c) = m(r, order[static_cast<std::size_t>(c)]);
+    for (int r = 0; r < m.getNumRows(); ++r)
+      result(r, c) = m(r, order[static_cast<std::size_t>(c)]);
   }
   return result;
 }
@@ -180,7 +198,8 @@ Matrix permuteRows(const Matrix& m, IntVector permutation, PermutationType type)
   const std::vector<int> order = reordering(permutation, m.getNumRows(), type);
   Matrix result(m.getNumRows(), m.getNumCols(), 0.0, m.getMatrixOrder());
   for (int r = 0; r < m.getNumRows(); ++r) {
-    for (int c = 0; c < m.getNumCols(); ++c) result(r, c) = m(order[static_cast<std::size_t>(r)], c);
+    for (int c = 0; c < m.getNumCols(); ++c)
+      result(r, c) = m(order[static_cast<std::size_t>(r)], c);
   }
   return result;
 }
@@ -215,7 +234,8 @@ Matrix pairwiseDistance(const Matrix& m, MatrixOrderType lines, bool squared) {
 }
 
 Vector pairwiseDistance(const Vector& point, const Matrix& m, bool squared) {
-  return distances({point}, linesOf(m, RowMajor), squared, Euclidean)(0, Util::All()).toDoubleVector();
+  return distances({point}, linesOf(m, RowMajor), squared, Euclidean)(0, Util::All())
+      .toDoubleVector();
 }
 
 double jaccardIndex(const IntVector& a, const IntVector& b) {

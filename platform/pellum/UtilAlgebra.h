@@ -83,7 +83,8 @@ Spectral spectral(const Matrix& m);
 // is set), or between their columns with the order ColumnMajor; of a
 // matrix's rows among themselves; of a vector to each row of a matrix.
 Matrix pairwiseDistance(const Matrix& a, const Matrix& b, bool squared = false);
-Matrix pairwiseDistance(const Matrix& a, const Matrix& b, MatrixOrderType lines, bool squared = false);
+Matrix pairwiseDistance(const Matrix& a, const Matrix& b, MatrixOrderType lines,
+                        bool squared = false);
 Matrix pairwiseDistance(const Matrix& m, bool squared = false, DissimilarityType type = Euclidean);
 Matrix pairwiseDistance(const Matrix& m, MatrixOrderType lines, bool squared = false);
 Vector pairwiseDistance(const Vector& point, const Matrix& m, bool squared = false);

@@ -21,16 +21,19 @@ DataFrameColumn stackedColumn(const DataFrameVector& frames, std::size_t c) {
   const WString& name = frames.items().front().getColName(c);
   if (integers) {
     IntVector values;
-    for (const DataFrame& frame : frames.items()) values.append(frame(Util::All(), c).toIntVector());
+    for (const DataFrame& frame : frames.items())
+      values.append(frame(Util::All(), c).toIntVector());
     return DataFrameColumn(name, values);
   }
   if (numeric) {
     Vector values;
-    for (const DataFrame& frame : frames.items()) values.append(frame(Util::All(), c).toDoubleVector());
+    for (const DataFrame& frame : frames.items())
+      values.append(frame(Util::All(), c).toDoubleVector());
     return DataFrameColumn(name, values);
   }
   StringVector values;
-  for (const DataFrame& frame : frames.items()) values.append(frame(Util::All(), c).toStringVector());
+  for (const DataFrame& frame : frames.items())
+    values.append(frame(Util::All(), c).toStringVector());
   return DataFrameColumn(name, values);
 }
 
@@ -48,7 +51,8 @@ DataFrame rowBind(const DataFrameVector& frames) {
   const std::size_t columns = frames.items().front().getNumCols();
   for (const DataFrame& frame : frames.items()) {
     if (frame.getNumCols() != columns) {
-      throw Exception("Frames of " + std::to_string(columns) + " and " + std::to_string(frame.getNumCols()) +
+      throw Exception("Frames of " + std::to_string(columns) + " and " +
+                          std::to_string(frame.getNumCols()) +
                           " columns cannot be bound one under another.",
                       InvalidData);
     }
@@ -57,7 +61,9 @@ DataFrame rowBind(const DataFrameVector& frames) {
   return result;
 }
 
-DataFrame bind(const DataFrame& left, const DataFrame& right) { return colBind(DataFrameVector{left, right}); }
+DataFrame bind(const DataFrame& left, const DataFrame& right) {
+  return colBind(DataFrameVector{left, right});
+}
 
 DataFrame bind(const DataFrameColumn& column, const IntVector& values) {
   DataFrame result(column);

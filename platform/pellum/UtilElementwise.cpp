@@ -21,14 +21,16 @@ Vector eachOf(const Vector& values, F f) {
 
 template <typename F>
 Matrix eachOf(const Matrix& m, F f) {
-  return Matrix(m.getNumRows(), m.getNumCols(), eachOf(m.getAsDoubleVector(), f), m.getMatrixOrder());
+  return Matrix(m.getNumRows(), m.getNumCols(), eachOf(m.getAsDoubleVector(), f),
+                m.getMatrixOrder());
 }
 
 template <typename F>
 Vector pairwise(const Vector& a, const Vector& b, F f) {
   if (a.size() != b.size()) {
-    throw Exception("Lists of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " values.",
-                    InvalidData);
+    throw Exception(
+        "Lists of " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " values.",
+        InvalidData);
   }
   Vector result(a.size());
   std::transform(a.items().begin(), a.items().end(), b.items().begin(), result.items().begin(), f);
@@ -54,7 +56,9 @@ IntVector absolute(const IntVector& values) { return IntVector(values).abs(); }
 
 int sqr(int value) {
   const long long square = static_cast<long long>(value) * value;
-  if (square > std::numeric_limits<int>::max()) throw Exception("The square of " + std::to_string(value) + " does not fit an integer.", InvalidData);
+  if (square > std::numeric_limits<int>::max())
+    throw Exception("The square of " + std::to_string(value) + " does not fit an integer.",
+                    InvalidData);
   return static_cast<int>(square);
 }
 
@@ -87,7 +91,9 @@ double nanToNum(double value) {
   if (std::isinf(value)) return std::copysign(std::numeric_limits<double>::max(), value);
   return value;
 }
-Vector nanToNum(const Vector& values) { return eachOf(values, [](double v) { return nanToNum(v); }); }
+Vector nanToNum(const Vector& values) {
+  return eachOf(values, [](double v) { return nanToNum(v); });
+}
 Matrix nanToNum(const Matrix& m) { return eachOf(m, [](double v) { return nanToNum(v); }); }
 
 Vector maxScalar(const Vector& values, double value) {
@@ -105,7 +111,8 @@ Vector minVector(const Vector& a, const Vector& b) {
 
 double choose(int n, int k) {
   if (k < 0 || n < 0 || k > n) return 0.0;
-  return std::round(std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0)));
+  return std::round(
+      std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0)));
 }
 
 double relu(double value) { return reluOf(value); }
@@ -123,7 +130,8 @@ Matrix softmaxCols(const Matrix& m) {
   Matrix result(m.getNumRows(), m.getNumCols(), 0.0, m.getMatrixOrder());
   for (int c = 0; c < m.getNumCols(); ++c) {
     const Vector column = softmaxOf(m(Util::All(), c).toDoubleVector());
-    for (int r = 0; r < m.getNumRows(); ++r) result(r, c) = column.items()[static_cast<std::size_t>(r)];
+    for (int r = 0; r < m.getNumRows(); ++r)
+      result(r, c) = column.items()[static_cast<std::size_t>(r)];
   }
   return result;
 }
@@ -132,7 +140,8 @@ Matrix softmaxRows(const Matrix& m) {
   Matrix result(m.getNumRows(), m.getNumCols(), 0.0, m.getMatrixOrder());
   for (int r = 0; r < m.getNumRows(); ++r) {
     const Vector row = softmaxOf(m(r, Util::All()).toDoubleVector());
-    for (int c = 0; c < m.getNumCols(); ++c) result(r, c) = row.items()[static_cast<std::size_t>(c)];
+    for (int c = 0; c < m.getNumCols(); ++c)
+      result(r, c) = row.items()[static_cast<std::size_t>(c)];
   }
   return result;
 }
@@ -155,7 +164,9 @@ bool equal(const Matrix& a, const Matrix& b) {
 }
 
 bool notEqual(const Matrix& a, const Matrix& b) { return !equal(a, b); }
-bool notEqual(const Matrix& a, const Matrix& b, double tolerance) { return !equal(a, b, tolerance); }
+bool notEqual(const Matrix& a, const Matrix& b, double tolerance) {
+  return !equal(a, b, tolerance);
+}
 bool isZero(double value) { return value == 0.0; }
 
 }  // namespace Vexaro::Util

@@ -100,7 +100,8 @@ class ExpressionReader {
       if (at_ < text_.size() && (text_[at_] == L'+' || text_[at_] == L'-')) ++at_;
       skipDigits();
     }
-    const std::optional<double> value = parseNumber(std::wstring_view(text_).substr(start, at_ - start));
+    const std::optional<double> value =
+        parseNumber(std::wstring_view(text_).substr(start, at_ - start));
     if (!value) fail("malformed number");
     return *value;
   }
@@ -111,7 +112,9 @@ class ExpressionReader {
 
   WString plainName() {
     const std::size_t start = at_;
-    while (at_ < text_.size() && (std::iswalnum(text_[at_]) || text_[at_] == L'_' || text_[at_] == L'.')) ++at_;
+    while (at_ < text_.size() &&
+           (std::iswalnum(text_[at_]) || text_[at_] == L'_' || text_[at_] == L'.'))
+      ++at_;
     return text_.substr(start, at_ - start);
   }
 
@@ -150,7 +153,8 @@ class ExpressionReader {
   }
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw Exception("Expression \"" + toUtf8(text_) + "\" at character " + std::to_string(at_ + 1) + ": " + what + ".",
+    throw Exception("Expression \"" + toUtf8(text_) + "\" at character " + std::to_string(at_ + 1) +
+                        ": " + what + ".",
                     InvalidData);
   }
 

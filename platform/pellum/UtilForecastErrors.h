@@ -25,7 +25,8 @@ double meanAbsoluteDeviation(const Vector& errors, bool skipNaN = false);
 double trackingSignalError(const Vector& actual, const Vector& forecast, bool skipNaN = false);
 double trackingSignalError(const Vector& errors, bool skipNaN = false);
 // 100 sum |e / actual| / n.
-double meanAbsolutePercentageError(const Vector& actual, const Vector& forecast, bool skipNaN = false);
+double meanAbsolutePercentageError(const Vector& actual, const Vector& forecast,
+                                   bool skipNaN = false);
 
 // The residual sum of squares of the least-squares fit of y on the columns
 // of x (with an intercept column when intercept is set), on one predictor

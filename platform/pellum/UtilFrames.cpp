@@ -21,7 +21,8 @@ DataFrame rowsFrom(const DataFrame& frame, int rows, bool fromEnd) {
   const std::size_t count = std::min(frame.getNumRows(), static_cast<std::size_t>(rows));
   const std::size_t first = fromEnd ? frame.getNumRows() - count : 0;
   IntVector positions;
-  for (std::size_t r = first; r < first + count; ++r) positions.push_back(static_cast<std::int32_t>(r));
+  for (std::size_t r = first; r < first + count; ++r)
+    positions.push_back(static_cast<std::int32_t>(r));
   return frame(positions, Util::all);
 }
 

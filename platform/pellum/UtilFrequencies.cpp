@@ -37,14 +37,16 @@ bool numberBefore(double a, double b) { return std::isnan(b) ? !std::isnan(a) : 
 
 std::vector<double> distinctSorted(std::vector<double> values) {
   std::sort(values.begin(), values.end(), numberBefore);
-  values.erase(std::unique(values.begin(), values.end(),
-                           [](double a, double b) { return !numberBefore(a, b) && !numberBefore(b, a); }),
-               values.end());
+  values.erase(
+      std::unique(values.begin(), values.end(),
+                  [](double a, double b) { return !numberBefore(a, b) && !numberBefore(b, a); }),
+      values.end());
   return values;
 }
 
 int positionIn(const std::vector<double>& distinct, double value) {
-  return static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), value, numberBefore) - distinct.begin());
+  return static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), value, numberBefore) -
+                          distinct.begin());
 }
 
 }  // namespace
@@ -75,12 +77,14 @@ DataFrame statsCatDF(const StringVector& values) {
 
 Matrix contigencyTable(const Vector& x, const Vector& y) {
   if (x.size() != y.size()) {
-    throw Exception("Lists of " + std::to_string(x.size()) + " and " + std::to_string(y.size()) + " values.",
-                    InvalidData);
+    throw Exception(
+        "Lists of " + std::to_string(x.size()) + " and " + std::to_string(y.size()) + " values.",
+        InvalidData);
   }
   const std::vector<double> rows = distinctSorted(x.items()), cols = distinctSorted(y.items());
   Matrix table(static_cast<int>(rows.size()), static_cast<int>(cols.size()));
-  for (std::size_t i = 0; i < x.size(); ++i) table(positionIn(rows, x.items()[i]), positionIn(cols, y.items()[i])) += 1.0;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    table(positionIn(rows, x.items()[i]), positionIn(cols, y.items()[i])) += 1.0;
   return table;
 }
 

@@ -55,10 +55,14 @@ std::vector<Vector> columnsOf(const Matrix& m) {
 }  // namespace
 
 double sum(const Matrix& m, bool skipNaN) { return sum(m.getAsDoubleVector(), skipNaN); }
-double sum(const MatrixColumn& column, bool skipNaN) { return sum(column.toDoubleVector(), skipNaN); }
+double sum(const MatrixColumn& column, bool skipNaN) {
+  return sum(column.toDoubleVector(), skipNaN);
+}
 double sum(const MatrixRow& row, bool skipNaN) { return sum(row.toDoubleVector(), skipNaN); }
 double absSum(const Matrix& m, bool skipNaN) { return absSum(m.getAsDoubleVector(), skipNaN); }
-double absSum(const MatrixColumn& column, bool skipNaN) { return absSum(column.toDoubleVector(), skipNaN); }
+double absSum(const MatrixColumn& column, bool skipNaN) {
+  return absSum(column.toDoubleVector(), skipNaN);
+}
 double absSum(const MatrixRow& row, bool skipNaN) { return absSum(row.toDoubleVector(), skipNaN); }
 double mean(const MatrixRow& row) { return mean(row.toDoubleVector()); }
 double mean(const MatrixColumn& column) { return mean(column.toDoubleVector()); }
@@ -70,9 +74,13 @@ double maxValue(const MatrixColumn& column) { return maxValue(column.toDoubleVec
 double maxValue(const MatrixRow& row) { return maxValue(row.toDoubleVector()); }
 double minValue(const MatrixColumn& column) { return minValue(column.toDoubleVector()); }
 double minValue(const MatrixRow& row) { return minValue(row.toDoubleVector()); }
-int maxIndex(const MatrixColumn& column) { return static_cast<int>(maxIndex(column.toDoubleVector())); }
+int maxIndex(const MatrixColumn& column) {
+  return static_cast<int>(maxIndex(column.toDoubleVector()));
+}
 int maxIndex(const MatrixRow& row) { return static_cast<int>(maxIndex(row.toDoubleVector())); }
-int minIndex(const MatrixColumn& column) { return static_cast<int>(minIndex(column.toDoubleVector())); }
+int minIndex(const MatrixColumn& column) {
+  return static_cast<int>(minIndex(column.toDoubleVector()));
+}
 int minIndex(const MatrixRow& row) { return static_cast<int>(minIndex(row.toDoubleVector())); }
 
 double SST(const Matrix& m) {
@@ -115,19 +123,27 @@ Vector stdDeviationColumns(const Matrix& m, bool sample) {
 }
 
 IntVector indexesOfColMax(const Matrix& m) {
-  return perColumn<IntVector>(m, [](const Vector& v) { return static_cast<std::int32_t>(maxIndex(v)); });
+  return perColumn<IntVector>(
+      m, [](const Vector& v) { return static_cast<std::int32_t>(maxIndex(v)); });
 }
 IntVector indexesOfColMin(const Matrix& m) {
-  return perColumn<IntVector>(m, [](const Vector& v) { return static_cast<std::int32_t>(minIndex(v)); });
+  return perColumn<IntVector>(
+      m, [](const Vector& v) { return static_cast<std::int32_t>(minIndex(v)); });
 }
 IntVector indexesOfRowMax(const Matrix& m) {
-  return perRow<IntVector>(m, [](const Vector& v) { return static_cast<std::int32_t>(maxIndex(v)); });
+  return perRow<IntVector>(m,
+                           [](const Vector& v) { return static_cast<std::int32_t>(maxIndex(v)); });
 }
 IntVector indexesOfRowMin(const Matrix& m) {
-  return perRow<IntVector>(m, [](const Vector& v) { return static_cast<std::int32_t>(minIndex(v)); });
+  return perRow<IntVector>(m,
+                           [](const Vector& v) { return static_cast<std::int32_t>(minIndex(v)); });
 }
-Matrix indexesOfColMinMax(const Matrix& m) { return minMaxPositions(indexesOfColMin(m), indexesOfColMax(m), false); }
-Matrix indexesOfRowMinMax(const Matrix& m) { return minMaxPositions(indexesOfRowMin(m), indexesOfRowMax(m), true); }
+Matrix indexesOfColMinMax(const Matrix& m) {
+  return minMaxPositions(indexesOfColMin(m), indexesOfColMax(m), false);
+}
+Matrix indexesOfRowMinMax(const Matrix& m) {
+  return minMaxPositions(indexesOfRowMin(m), indexesOfRowMax(m), true);
+}
 
 Matrix covariance(const Matrix& m) { return covarianceOf(columnsOf(m)); }
 
@@ -141,7 +157,8 @@ Matrix correlation(const Matrix& m, bool ranked) {
   std::vector<double> spread;
   for (int i = 0; i < count; ++i) spread.push_back(std::sqrt(result(i, i)));
   for (int i = 0; i < count; ++i) {
-    for (int j = 0; j < count; ++j) result(i, j) /= spread[static_cast<std::size_t>(i)] * spread[static_cast<std::size_t>(j)];
+    for (int j = 0; j < count; ++j)
+      result(i, j) /= spread[static_cast<std::size_t>(i)] * spread[static_cast<std::size_t>(j)];
   }
   return result;
 }

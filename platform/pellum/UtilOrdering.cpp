@@ -26,7 +26,8 @@ std::vector<std::size_t> sortedPositions(const std::vector<T>& values, bool asce
   std::vector<std::size_t> positions(values.size());
   std::iota(positions.begin(), positions.end(), 0);
   std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-    if (isMissing(values[a]) || isMissing(values[b])) return !isMissing(values[a]) && isMissing(values[b]);
+    if (isMissing(values[a]) || isMissing(values[b]))
+      return !isMissing(values[a]) && isMissing(values[b]);
     return ascending ? values[a] < values[b] : values[b] < values[a];
   });
   return positions;
@@ -47,7 +48,8 @@ C sorted(const C& values, int order) {
 template <typename C>
 IntVector positionsOf(const C& values, int order) {
   IntVector result;
-  for (std::size_t p : sortedPositions(values.items(), order > 0)) result.push_back(static_cast<std::int32_t>(p));
+  for (std::size_t p : sortedPositions(values.items(), order > 0))
+    result.push_back(static_cast<std::int32_t>(p));
   return result;
 }
 
@@ -56,8 +58,8 @@ C reordered(const C& values, const IntVector& positions) {
   std::vector<std::size_t> at;
   for (int p : positions.items()) {
     if (p < 0 || static_cast<std::size_t>(p) >= values.size()) {
-      throw Exception("Position " + std::to_string(p) + " is outside a list of " + std::to_string(values.size()) +
-                          " values.",
+      throw Exception("Position " + std::to_string(p) + " is outside a list of " +
+                          std::to_string(values.size()) + " values.",
                       IndexOutOfRange);
     }
     at.push_back(static_cast<std::size_t>(p));
@@ -81,7 +83,8 @@ C selected(const C& values, const Except& excluded) {
   return kept;
 }
 
-std::vector<std::size_t> topPositions(const Vector& values, int k, bool largest, bool skipNaN, Ordering order) {
+std::vector<std::size_t> topPositions(const Vector& values, int k, bool largest, bool skipNaN,
+                                      Ordering order) {
   if (k < 0) throw Exception("Cannot take the top " + std::to_string(k) + " values.", InvalidData);
   std::vector<std::size_t> positions = sortedPositions(values.items(), !largest);
   if (skipNaN) {
@@ -114,7 +117,8 @@ struct SortKey {
 DataFrame sortedRows(const DataFrame& frame, const IntVector& keys, const IntVector& orders) {
   if (keys.empty()) throw Exception("No columns to sort the frame by.", InvalidData);
   if (orders.size() != keys.size()) {
-    throw Exception(std::to_string(keys.size()) + " sort columns and " + std::to_string(orders.size()) + " orders.",
+    throw Exception(std::to_string(keys.size()) + " sort columns and " +
+                        std::to_string(orders.size()) + " orders.",
                     InvalidData);
   }
   std::vector<SortKey> sortKeys;
@@ -170,16 +174,32 @@ StringVector sort(const StringVector& values, int order) { return sorted(values,
 IntVector argSort(const Vector& values, int order) { return positionsOf(values, order); }
 IntVector argSort(const IntVector& values, int order) { return positionsOf(values, order); }
 IntVector argSort(const StringVector& values, int order) { return positionsOf(values, order); }
-IntVector reorder(const IntVector& values, const IntVector& positions) { return reordered(values, positions); }
-Vector reorder(const Vector& values, const IntVector& positions) { return reordered(values, positions); }
-StringVector reorder(const StringVector& values, const IntVector& positions) { return reordered(values, positions); }
+IntVector reorder(const IntVector& values, const IntVector& positions) {
+  return reordered(values, positions);
+}
+Vector reorder(const Vector& values, const IntVector& positions) {
+  return reordered(values, positions);
+}
+StringVector reorder(const StringVector& values, const IntVector& positions) {
+  return reordered(values, positions);
+}
 
-IntVector select(const IntVector& values, const IntVector& positions) { return reordered(values, positions); }
-Vector select(const Vector& values, const IntVector& positions) { return reordered(values, positions); }
-StringVector select(const StringVector& values, const IntVector& positions) { return reordered(values, positions); }
-IntVector select(const IntVector& values, const Except& excluded) { return selected(values, excluded); }
+IntVector select(const IntVector& values, const IntVector& positions) {
+  return reordered(values, positions);
+}
+Vector select(const Vector& values, const IntVector& positions) {
+  return reordered(values, positions);
+}
+StringVector select(const StringVector& values, const IntVector& positions) {
+  return reordered(values, positions);
+}
+IntVector select(const IntVector& values, const Except& excluded) {
+  return selected(values, excluded);
+}
 Vector select(const Vector& values, const Except& excluded) { return selected(values, excluded); }
-StringVector select(const StringVector& values, const Except& excluded) { return selected(values, excluded); }
+StringVector select(const StringVector& values, const Except& excluded) {
+  return selected(values, excluded);
+}
 
 Vector kTopValues(const Vector& values, int k, bool largest, bool skipNaN, Ordering order) {
   return picked(values, topPositions(values, k, largest, skipNaN, order));
@@ -187,7 +207,8 @@ Vector kTopValues(const Vector& values, int k, bool largest, bool skipNaN, Order
 
 IntVector kTopIndices(const Vector& values, int k, bool largest, bool skipNaN, Ordering order) {
   IntVector result;
-  for (std::size_t p : topPositions(values, k, largest, skipNaN, order)) result.push_back(static_cast<std::int32_t>(p));
+  for (std::size_t p : topPositions(values, k, largest, skipNaN, order))
+    result.push_back(static_cast<std::int32_t>(p));
   return result;
 }
 

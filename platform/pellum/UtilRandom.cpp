@@ -22,7 +22,8 @@ std::mt19937& threadGenerator() {
 void refuse(const std::string& message) { throw Exception(message, InvalidData); }
 
 template <typename Distribution>
-Matrix randomMatrix(int rows, int cols, MatrixOrderType order, Distribution distribution, int seed) {
+Matrix randomMatrix(int rows, int cols, MatrixOrderType order, Distribution distribution,
+                    int seed) {
   Matrix m(rows, cols, 0.0, order);  // checks the sizes before drawing
   std::mt19937 generator(static_cast<unsigned int>(seed));
   Vector values(static_cast<std::size_t>(m.getNumElements()));
@@ -39,9 +40,11 @@ double gaussian(double mean, double standardDeviation) {
   return std::normal_distribution<double>(mean, standardDeviation)(threadGenerator());
 }
 
-Matrix gaussianMatrix(int rows, int cols, MatrixOrderType order, double mean, double standardDeviation, int seed) {
+Matrix gaussianMatrix(int rows, int cols, MatrixOrderType order, double mean,
+                      double standardDeviation, int seed) {
   if (!(standardDeviation >= 0.0)) refuse("A standard deviation must not be negative.");
-  return randomMatrix(rows, cols, order, std::normal_distribution<double>(mean, standardDeviation), seed);
+  return randomMatrix(rows, cols, order, std::normal_distribution<double>(mean, standardDeviation),
+                      seed);
 }
 
 Matrix uniformMatrix(int rows, int cols, MatrixOrderType order, double low, double high, int seed) {
@@ -58,9 +61,11 @@ IntVector sample(int population, int count, unsigned int seed) {
 IntVector sample(int population, int count, unsigned int seed, Sampling::ReplaceType replace) {
   if (population < 0 || count < 0) refuse("Sample sizes must not be negative.");
   if (replace == Sampling::WithoutReplacement && count > population) {
-    refuse("Cannot draw " + std::to_string(count) + " of " + std::to_string(population) + " without replacement.");
+    refuse("Cannot draw " + std::to_string(count) + " of " + std::to_string(population) +
+           " without replacement.");
   }
-  if (replace == Sampling::WithReplacement && count > 0 && population == 0) refuse("Nothing to draw from.");
+  if (replace == Sampling::WithReplacement && count > 0 && population == 0)
+    refuse("Nothing to draw from.");
   std::mt19937 generator(seed);
   IntVector drawn(static_cast<std::size_t>(count));
   if (replace == Sampling::WithReplacement) {
@@ -72,7 +77,8 @@ IntVector sample(int population, int count, unsigned int seed, Sampling::Replace
   std::iota(positions.begin(), positions.end(), 0);
   for (int i = 0; i < count; ++i) {
     std::uniform_int_distribution<int> pick(i, population - 1);
-    std::swap(positions[static_cast<std::size_t>(i)], positions[static_cast<std::size_t>(pick(generator))]);
+    std::swap(positions[static_cast<std::size_t>(i)],
+              positions[static_cast<std::size_t>(pick(generator))]);
     drawn.items()[static_cast<std::size_t>(i)] = positions[static_cast<std::size_t>(i)];
   }
   return drawn;
@@ -91,7 +97,8 @@ IntVector sample(const Vector& weights, unsigned int seed) {
     if (std::accumulate(left.begin(), left.end(), 0.0) == 0.0) {
       if (drawn == 0) refuse("The sampling weights are all 0.");
       for (std::size_t i = 0; i < left.size(); ++i) {
-        if (std::find(order.items().begin(), order.items().end(), static_cast<int>(i)) == order.items().end())
+        if (std::find(order.items().begin(), order.items().end(), static_cast<int>(i)) ==
+            order.items().end())
           order.push_back(static_cast<int>(i));
       }
       break;
@@ -104,8 +111,12 @@ IntVector sample(const Vector& weights, unsigned int seed) {
   return order;
 }
 
-IntVector shuffle(const IntVector& values, unsigned int seed) { return IntVector(values).shuffle(seed); }
+IntVector shuffle(const IntVector& values, unsigned int seed) {
+  return IntVector(values).shuffle(seed);
+}
 Vector shuffle(const Vector& values, unsigned int seed) { return Vector(values).shuffle(seed); }
-StringVector shuffle(const StringVector& values, unsigned int seed) { return StringVector(values).shuffle(seed); }
+StringVector shuffle(const StringVector& values, unsigned int seed) {
+  return StringVector(values).shuffle(seed);
+}
 
 }  // namespace Vexaro::Util

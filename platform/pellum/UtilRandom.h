@@ -22,9 +22,10 @@ double gaussian(double mean = 0.0, double standardDeviation = 1.0);
 // rows x cols matrices of normal or uniform [low, high) numbers in the given
 // order. Negative sizes, too many elements, a negative standard deviation or
 // low above high throw.
-Matrix gaussianMatrix(int rows, int cols, MatrixOrderType order, double mean = 0.0, double standardDeviation = 1.0,
-                      int seed = 12345);
-Matrix uniformMatrix(int rows, int cols, MatrixOrderType order, double low, double high, int seed = 12345);
+Matrix gaussianMatrix(int rows, int cols, MatrixOrderType order, double mean = 0.0,
+                      double standardDeviation = 1.0, int seed = 12345);
+Matrix uniformMatrix(int rows, int cols, MatrixOrderType order, double low, double high,
+                     int seed = 12345);
 // count positions drawn from 0 .. population - 1, without replacement
 // unless asked (seed 12345 when not given).
 IntVector sample(int population, int count);

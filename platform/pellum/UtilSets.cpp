@@ -22,18 +22,20 @@ bool same(const T& a, const T& b) {
 
 template <typename C>
 bool holds(const C& values, const typename C::value_type& value) {
-  return std::any_of(values.items().begin(), values.items().end(), [&](const auto& v) { return same(v, value); });
+  return std::any_of(values.items().begin(), values.items().end(),
+                     [&](const auto& v) { return same(v, value); });
 }
 
 template <typename C>
 C finished(C result, bool sorted) {
   if (sorted) {
-    std::stable_sort(result.items().begin(), result.items().end(), [](const auto& a, const auto& b) {
-      if constexpr (std::is_floating_point_v<std::decay_t<decltype(a)>>) {
-        if (std::isnan(a) || std::isnan(b)) return !std::isnan(a) && std::isnan(b);
-      }
-      return a < b;
-    });
+    std::stable_sort(result.items().begin(), result.items().end(),
+                     [](const auto& a, const auto& b) {
+                       if constexpr (std::is_floating_point_v<std::decay_t<decltype(a)>>) {
+                         if (std::isnan(a) || std::isnan(b)) return !std::isnan(a) && std::isnan(b);
+                       }
+                       return a < b;
+                     });
   }
   return result;
 }
@@ -117,21 +119,37 @@ C replaced(const C& values, const T& from, const T& to) {
 
 IntVector vectorUnion(const IntVector& a, const IntVector& b, bool s) { return unionOf(a, b, s); }
 Vector vectorUnion(const Vector& a, const Vector& b, bool s) { return unionOf(a, b, s); }
-StringVector vectorUnion(const StringVector& a, const StringVector& b, bool s) { return unionOf(a, b, s); }
-IntVector intersection(const IntVector& a, const IntVector& b, bool s) { return intersectionOf(a, b, s); }
+StringVector vectorUnion(const StringVector& a, const StringVector& b, bool s) {
+  return unionOf(a, b, s);
+}
+IntVector intersection(const IntVector& a, const IntVector& b, bool s) {
+  return intersectionOf(a, b, s);
+}
 Vector intersection(const Vector& a, const Vector& b, bool s) { return intersectionOf(a, b, s); }
-StringVector intersection(const StringVector& a, const StringVector& b, bool s) { return intersectionOf(a, b, s); }
-IntVector difference(const IntVector& a, const IntVector& b, bool s) { return differenceOf(a, b, s); }
+StringVector intersection(const StringVector& a, const StringVector& b, bool s) {
+  return intersectionOf(a, b, s);
+}
+IntVector difference(const IntVector& a, const IntVector& b, bool s) {
+  return differenceOf(a, b, s);
+}
 Vector difference(const Vector& a, const Vector& b, bool s) { return differenceOf(a, b, s); }
-StringVector difference(const StringVector& a, const StringVector& b, bool s) { return differenceOf(a, b, s); }
-IntVector symmetricDifference(const IntVector& a, const IntVector& b, bool s) { return symmetricDifferenceOf(a, b, s); }
-Vector symmetricDifference(const Vector& a, const Vector& b, bool s) { return symmetricDifferenceOf(a, b, s); }
+StringVector difference(const StringVector& a, const StringVector& b, bool s) {
+  return differenceOf(a, b, s);
+}
+IntVector symmetricDifference(const IntVector& a, const IntVector& b, bool s) {
+  return symmetricDifferenceOf(a, b, s);
+}
+Vector symmetricDifference(const Vector& a, const Vector& b, bool s) {
+  return symmetricDifferenceOf(a, b, s);
+}
 StringVector symmetricDifference(const StringVector& a, const StringVector& b, bool s) {
   return symmetricDifferenceOf(a, b, s);
 }
 IntVector merge(const IntVector& a, const IntVector& b, bool s) { return mergeOf(a, b, s); }
 Vector merge(const Vector& a, const Vector& b, bool s) { return mergeOf(a, b, s); }
-StringVector merge(const StringVector& a, const StringVector& b, bool s) { return mergeOf(a, b, s); }
+StringVector merge(const StringVector& a, const StringVector& b, bool s) {
+  return mergeOf(a, b, s);
+}
 
 DataFrame uniqueElements(const DataFrameColumn& column) {
   DataFrame frame;
@@ -149,18 +167,27 @@ bool uniqueElementsOfXexistInY(const DataFrameColumn& x, const DataFrameColumn& 
   const StringVector inY = y.toStringVector();
   const std::set<WString> present(inY.items().begin(), inY.items().end());
   const StringVector inX = x.toStringVector();
-  return std::all_of(inX.items().begin(), inX.items().end(), [&](const WString& text) { return present.contains(text); });
+  return std::all_of(inX.items().begin(), inX.items().end(),
+                     [&](const WString& text) { return present.contains(text); });
 }
 
 IntVector uniqueElements(const IntVector& values) { return distinct(values); }
 Vector uniqueElements(const Vector& values) { return distinct(values); }
 StringVector uniqueElements(const StringVector& values) { return distinct(values); }
 
-WString join(const IntVector& v, const WString& separator) { return joined(v, separator, WString()); }
-WString join(const IntVector& v, const WString& separator, const WString& quote) { return joined(v, separator, quote); }
+WString join(const IntVector& v, const WString& separator) {
+  return joined(v, separator, WString());
+}
+WString join(const IntVector& v, const WString& separator, const WString& quote) {
+  return joined(v, separator, quote);
+}
 WString join(const Vector& v, const WString& separator) { return joined(v, separator, WString()); }
-WString join(const Vector& v, const WString& separator, const WString& quote) { return joined(v, separator, quote); }
-WString join(const StringVector& v, const WString& separator) { return joined(v, separator, WString()); }
+WString join(const Vector& v, const WString& separator, const WString& quote) {
+  return joined(v, separator, quote);
+}
+WString join(const StringVector& v, const WString& separator) {
+  return joined(v, separator, WString());
+}
 WString join(const StringVector& v, const WString& separator, const WString& quote) {
   return joined(v, separator, quote);
 }

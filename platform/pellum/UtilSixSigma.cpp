@@ -48,7 +48,8 @@ double gain(const Vector& values, bool positive) {
 }
 
 double shareAtOrBelowZero(const Vector& values) {
-  const auto count = std::count_if(values.items().begin(), values.items().end(), [](double v) { return v <= 0.0; });
+  const auto count = std::count_if(values.items().begin(), values.items().end(),
+                                   [](double v) { return v <= 0.0; });
   return static_cast<double>(count) / static_cast<double>(values.size());
 }
 
@@ -105,7 +106,9 @@ double semiVariance(const Vector& values, double target) {
   return total / static_cast<double>(values.size());
 }
 
-double semiDeviation(const Vector& values, double target) { return std::sqrt(semiVariance(values, target)); }
+double semiDeviation(const Vector& values, double target) {
+  return std::sqrt(semiVariance(values, target));
+}
 
 double deviateFactor(double confidence) { return normalQuantile((1.0 + confidence) / 2.0); }
 

@@ -18,15 +18,20 @@ namespace {
 constexpr double kNoStatistic = std::numeric_limits<double>::quiet_NaN();
 using Numbers = std::vector<double>;
 
-Numbers asNumbers(const IntVector& values) { return Numbers(values.items().begin(), values.items().end()); }
+Numbers asNumbers(const IntVector& values) {
+  return Numbers(values.items().begin(), values.items().end());
+}
 
 void requireValues(std::size_t count, const char* what) {
-  if (count == 0) throw Exception(std::string("No values to take the ") + what + " of.", InvalidData);
+  if (count == 0)
+    throw Exception(std::string("No values to take the ") + what + " of.", InvalidData);
 }
 
 void requireSameLength(std::size_t left, std::size_t right) {
   if (left != right) {
-    throw Exception("Lists of " + std::to_string(left) + " and " + std::to_string(right) + " values.", InvalidData);
+    throw Exception(
+        "Lists of " + std::to_string(left) + " and " + std::to_string(right) + " values.",
+        InvalidData);
   }
 }
 
@@ -124,7 +129,8 @@ std::size_t extremeIndex(const std::vector<T>& values, bool largest, const char*
     if constexpr (std::is_floating_point_v<T>) {
       if (std::isnan(values[i])) continue;
     }
-    if (best == values.size() || (largest ? values[i] > values[best] : values[i] < values[best])) best = i;
+    if (best == values.size() || (largest ? values[i] > values[best] : values[i] < values[best]))
+      best = i;
   }
   return best == values.size() ? 0 : best;
 }
@@ -173,7 +179,8 @@ double confidenceFactor(double confidence) { return normalQuantile((1.0 + confid
 
 std::int32_t sum(const IntVector& values) {
   const long long total = std::accumulate(values.items().begin(), values.items().end(), 0LL);
-  if (total > std::numeric_limits<std::int32_t>::max() || total < std::numeric_limits<std::int32_t>::min()) {
+  if (total > std::numeric_limits<std::int32_t>::max() ||
+      total < std::numeric_limits<std::int32_t>::min()) {
     throw Exception("The sum " + std::to_string(total) + " does not fit an integer.", InvalidData);
   }
   return static_cast<std::int32_t>(total);
@@ -216,7 +223,8 @@ double weightedMean(const Vector& values, const Vector& weights) {
   requireSameLength(values.size(), weights.size());
   if (values.empty()) return kNoStatistic;
   double weighted = 0.0;
-  for (std::size_t i = 0; i < values.size(); ++i) weighted += values.items()[i] * weights.items()[i];
+  for (std::size_t i = 0; i < values.size(); ++i)
+    weighted += values.items()[i] * weights.items()[i];
   return weighted / sum(weights);
 }
 
@@ -267,7 +275,9 @@ double standardError(const Vector& values) {
   return standardDeviation(values) / std::sqrt(static_cast<double>(values.size()));
 }
 
-double coefficientOfVariation(const Vector& values) { return standardDeviation(values) / mean(values); }
+double coefficientOfVariation(const Vector& values) {
+  return standardDeviation(values) / mean(values);
+}
 double skewness(const Vector& values) { return standardizedMoment(values.items(), 3); }
 double kurtosis(const Vector& values) { return standardizedMoment(values.items(), 4); }
 
@@ -280,19 +290,22 @@ double meanAbsDeviation(const Vector& values) {
 }
 
 double meanConfidence(const Vector& values, double confidence) {
-  return confidenceFactor(confidence) * std::sqrt(variance(values) / static_cast<double>(values.size()));
+  return confidenceFactor(confidence) *
+         std::sqrt(variance(values) / static_cast<double>(values.size()));
 }
 
 double meanConfidenceStdDeviation(const Vector& values, double confidence) {
   const double n = static_cast<double>(values.size());
-  return confidenceFactor(confidence) * std::sqrt(variance(values) * (kurtosis(values) + 2.0) / (4.0 * (n - 1.0)));
+  return confidenceFactor(confidence) *
+         std::sqrt(variance(values) * (kurtosis(values) + 2.0) / (4.0 * (n - 1.0)));
 }
 
 Vector rank(const Vector& values) {
   const Numbers& v = values.items();
   std::vector<std::size_t> order(v.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return v[a] < v[b]; });
   Numbers ranks(v.size());
   for (std::size_t start = 0, end = 0; start < order.size(); start = end) {
     end = start + 1;
@@ -304,7 +317,9 @@ Vector rank(const Vector& values) {
 }
 
 double covariance(const Vector& x, const Vector& y) { return covarianceOf(x.items(), y.items()); }
-double covariance(const IntVector& x, const IntVector& y) { return covarianceOf(asNumbers(x), asNumbers(y)); }
+double covariance(const IntVector& x, const IntVector& y) {
+  return covarianceOf(asNumbers(x), asNumbers(y));
+}
 
 double percentile(const Vector& values, double p) { return percentileOf(values.items(), p); }
 
@@ -329,7 +344,9 @@ std::int32_t countInfinity(const Vector& values) {
                                                  [](double v) { return std::isinf(v); }));
 }
 
-std::int32_t countNaNInfinity(const Vector& values) { return countNaN(values) + countInfinity(values); }
+std::int32_t countNaNInfinity(const Vector& values) {
+  return countNaN(values) + countInfinity(values);
+}
 
 std::int32_t countZero(const Vector& values) {
   return static_cast<std::int32_t>(std::count(values.items().begin(), values.items().end(), 0.0));
@@ -357,10 +374,16 @@ double jointEntropy(const Vector& x, const Vector& y) {
   return entropyOfCounts(weights);
 }
 
-std::size_t maxIndex(const IntVector& values) { return extremeIndex(values.items(), true, "largest"); }
+std::size_t maxIndex(const IntVector& values) {
+  return extremeIndex(values.items(), true, "largest");
+}
 std::size_t maxIndex(const Vector& values) { return extremeIndex(values.items(), true, "largest"); }
-std::size_t minIndex(const IntVector& values) { return extremeIndex(values.items(), false, "smallest"); }
-std::size_t minIndex(const Vector& values) { return extremeIndex(values.items(), false, "smallest"); }
+std::size_t minIndex(const IntVector& values) {
+  return extremeIndex(values.items(), false, "smallest");
+}
+std::size_t minIndex(const Vector& values) {
+  return extremeIndex(values.items(), false, "smallest");
+}
 std::int32_t maxValue(const IntVector& values) { return values.items()[maxIndex(values)]; }
 double maxValue(const Vector& values) { return values.items()[maxIndex(values)]; }
 std::int32_t minValue(const IntVector& values) { return values.items()[minIndex(values)]; }

@@ -16,11 +16,13 @@ namespace {
 
 using Measures = std::function<Vector(const Vector&)>;
 
-DataFrame measureTable(const DataFrame& frame, const StringVector& rowNames, const Measures& measures) {
+DataFrame measureTable(const DataFrame& frame, const StringVector& rowNames,
+                       const Measures& measures) {
   DataFrame table;
   for (std::size_t c = 0; c < frame.getNumCols(); ++c) {
     const DataFrameColumn& column = frame(Util::All(), c);
-    if (column.isNumeric()) table.append(DataFrameColumn(column.getColName(), measures(column.toDoubleVector())));
+    if (column.isNumeric())
+      table.append(DataFrameColumn(column.getColName(), measures(column.toDoubleVector())));
   }
   if (table.getNumCols() == 0) throw Exception("No numeric column to summarize.", InvalidData);
   table.setRowNames(rowNames);
@@ -77,11 +79,12 @@ DataFrame statsDF(const Vector& values) {
   });
 }
 
-DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple, double upperMultiple, double meanLevel,
-                          double stdDeviationLevel, double riskLevel) {
-  static const StringVector rows{L"Count",         L"Mean",        L"Std deviation", L"Minimum",
-                                 L"Median",        L"Maximum",     L"Skewness",      L"Kurtosis",
-                                 L"Lower bound",   L"Upper bound", L"Mean CI",       L"Std deviation CI",
+DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple, double upperMultiple,
+                          double meanLevel, double stdDeviationLevel, double riskLevel) {
+  static const StringVector rows{L"Count",        L"Mean",     L"Std deviation",
+                                 L"Minimum",      L"Median",   L"Maximum",
+                                 L"Skewness",     L"Kurtosis", L"Lower bound",
+                                 L"Upper bound",  L"Mean CI",  L"Std deviation CI",
                                  L"Value at risk"};
   return measureTable(frame, rows, [&](const Vector& v) {
     const double m = mean(v), s = standardDeviation(v);
@@ -103,15 +106,18 @@ DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple, double u
 
 DataFrame advancedSummary(const DataFrameColumn& column, double lowerMultiple, double upperMultiple,
                           double meanLevel, double stdDeviationLevel, double riskLevel) {
-  return advancedSummary(frameOf(column), lowerMultiple, upperMultiple, meanLevel, stdDeviationLevel, riskLevel);
+  return advancedSummary(frameOf(column), lowerMultiple, upperMultiple, meanLevel,
+                         stdDeviationLevel, riskLevel);
 }
 
-DataFrame sixSigmaSummary(const DataFrame& frame, double lowerLevel, double upperLevel, double target, double k,
-                          double shift) {
-  static const StringVector rows{L"LSL",        L"USL",         L"CP",          L"CPK",     L"CPK lower",
-                                 L"CPK upper",  L"CPM",         L"Defect PPM",  L"Defect shift PPM",
-                                 L"K",          L"Lower bound", L"Upper bound", L"Sigma level",
-                                 L"Yield",      L"Z lower",     L"Z min",       L"Z upper"};
+DataFrame sixSigmaSummary(const DataFrame& frame, double lowerLevel, double upperLevel,
+                          double target, double k, double shift) {
+  static const StringVector rows{L"LSL",         L"USL",         L"CP",
+                                 L"CPK",         L"CPK lower",   L"CPK upper",
+                                 L"CPM",         L"Defect PPM",  L"Defect shift PPM",
+                                 L"K",           L"Lower bound", L"Upper bound",
+                                 L"Sigma level", L"Yield",       L"Z lower",
+                                 L"Z min",       L"Z upper"};
   return measureTable(frame, rows, [&](const Vector& v) {
     const double lsl = percentile(v, lowerLevel), usl = percentile(v, upperLevel);
     return Vector{lsl,
@@ -134,8 +140,8 @@ DataFrame sixSigmaSummary(const DataFrame& frame, double lowerLevel, double uppe
   });
 }
 
-DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel, double upperLevel, double target,
-                          double k, double shift) {
+DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel, double upperLevel,
+                          double target, double k, double shift) {
   return sixSigmaSummary(frameOf(column), lowerLevel, upperLevel, target, k, shift);
 }
 
@@ -143,7 +149,8 @@ DataFrame percentiles(const DataFrame& frame) {
   static const StringVector rows = [] {
     StringVector names;
     for (double level : percentileLevels().items()) {
-      names.push_back(L"P" + Convert::toString(static_cast<std::int32_t>(std::lround(level * 100))));
+      names.push_back(L"P" +
+                      Convert::toString(static_cast<std::int32_t>(std::lround(level * 100))));
     }
     return names;
   }();
@@ -151,8 +158,12 @@ DataFrame percentiles(const DataFrame& frame) {
 }
 
 DataFrame percentiles(const DataFrameColumn& column) { return percentiles(frameOf(column)); }
-DataFrame percentilesDF(const Vector& values) { return percentiles(DataFrameColumn(L"Values", values)); }
+DataFrame percentilesDF(const Vector& values) {
+  return percentiles(DataFrameColumn(L"Values", values));
+}
 
-DataFrame sigmaDF(const Vector& values) { return sixSigmaSummary(DataFrameColumn(L"Values", values)); }
+DataFrame sigmaDF(const Vector& values) {
+  return sixSigmaSummary(DataFrameColumn(L"Values", values));
+}
 
 }  // namespace Vexaro::Util

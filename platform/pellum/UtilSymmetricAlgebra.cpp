@@ -10,8 +10,8 @@ namespace {
 
 void requireSquare(const Matrix& m, const char* operation) {
   if (m.getNumRows() != m.getNumCols()) {
-    throw Exception(std::string(operation) + ": the matrix of " + std::to_string(m.getNumRows()) + " x " +
-                        std::to_string(m.getNumCols()) + " is not square.",
+    throw Exception(std::string(operation) + ": the matrix of " + std::to_string(m.getNumRows()) +
+                        " x " + std::to_string(m.getNumCols()) + " is not square.",
                     InvalidData);
   }
 }
@@ -29,13 +29,15 @@ bool zeroBeyondDiagonal(const Matrix& m, bool below) {
 void sweepInPlace(Matrix& a, int k) {
   const int n = a.getNumRows();
   if (k < 0 || k >= n) {
-    throw Exception("Pivot " + std::to_string(k) + " is outside a matrix of " + std::to_string(n) + " rows.",
-                    IndexOutOfRange);
+    throw Exception(
+        "Pivot " + std::to_string(k) + " is outside a matrix of " + std::to_string(n) + " rows.",
+        IndexOutOfRange);
   }
   const double d = a(k, k);
   if (d == 0.0 || !std::isfinite(d)) {
-    throw Exception("Cannot sweep on pivot " + std::to_string(k) + " of value " + std::to_string(d) + ".",
-                    InvalidData);
+    throw Exception(
+        "Cannot sweep on pivot " + std::to_string(k) + " of value " + std::to_string(d) + ".",
+        InvalidData);
   }
   for (int i = 0; i < n; ++i) {
     if (i == k) continue;
@@ -79,16 +81,17 @@ Matrix sweep(const Matrix& m, const IntVector& pivots) {
   return swept;
 }
 
-Vector mahalanobisDistance(const Matrix& data, const IntVector& groups, int group, const Vector& mean,
-                           const Matrix& covariance) {
+Vector mahalanobisDistance(const Matrix& data, const IntVector& groups, int group,
+                           const Vector& mean, const Matrix& covariance) {
   const int rows = data.getNumRows(), cols = data.getNumCols();
-  if (groups.size() != static_cast<std::size_t>(rows) || mean.size() != static_cast<std::size_t>(cols) ||
-      covariance.getNumRows() != cols || covariance.getNumCols() != cols) {
-    throw Exception("Mahalanobis distance: the data (" + std::to_string(rows) + " x " + std::to_string(cols) +
-                        "), " + std::to_string(groups.size()) + " group numbers, a mean of " +
-                        std::to_string(mean.size()) + " and a covariance of " +
-                        std::to_string(covariance.getNumRows()) + " x " + std::to_string(covariance.getNumCols()) +
-                        " do not conform.",
+  if (groups.size() != static_cast<std::size_t>(rows) ||
+      mean.size() != static_cast<std::size_t>(cols) || covariance.getNumRows() != cols ||
+      covariance.getNumCols() != cols) {
+    throw Exception("Mahalanobis distance: the data (" + std::to_string(rows) + " x " +
+                        std::to_string(cols) + "), " + std::to_string(groups.size()) +
+                        " group numbers, a mean of " + std::to_string(mean.size()) +
+                        " and a covariance of " + std::to_string(covariance.getNumRows()) + " x " +
+                        std::to_string(covariance.getNumCols()) + " do not conform.",
                     InvalidData);
   }
   const Matrix factor = covariance.cholesky(LowerTriangular);
@@ -101,7 +104,8 @@ Vector mahalanobisDistance(const Matrix& data, const IntVector& groups, int grou
   Vector distances;
   if (deviations.getNumCols() == 0) return distances;
   // With C = L L', the squared distance of d is |L^-1 d|^2.
-  const Matrix whitened = Matrix::solveTriangularSystem(factor, deviations, LeftSide, LowerTriangular, false, 1.0);
+  const Matrix whitened =
+      Matrix::solveTriangularSystem(factor, deviations, LeftSide, LowerTriangular, false, 1.0);
   for (int c = 0; c < whitened.getNumCols(); ++c) {
     double total = 0.0;
     for (int r = 0; r < cols; ++r) total += whitened(r, c) * whitened(r, c);

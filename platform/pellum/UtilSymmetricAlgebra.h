@@ -30,7 +30,7 @@ Matrix sweep(const Matrix& m, const IntVector& pivots);
 // The distances sqrt((x - mean)' C^-1 (x - mean)) of the rows x of data whose
 // group number (one per row in groups) is group, in row order, with C the
 // covariance (symmetric positive definite).
-Vector mahalanobisDistance(const Matrix& data, const IntVector& groups, int group, const Vector& mean,
-                           const Matrix& covariance);
+Vector mahalanobisDistance(const Matrix& data, const IntVector& groups, int group,
+                           const Vector& mean, const Matrix& covariance);
 
 }  // namespace Vexaro::Util

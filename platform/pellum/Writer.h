@@ -35,15 +35,16 @@ void msAccessDatabase(const DataFrame& frame, const WString& path, const WString
 // named, in one transaction where the database offers them; the forms
 // without a table name write the table named after the frame ("dataFrame"
 // for a frame without a name). Connections as for the readers of Reader.h.
-void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database, bool trusted,
-                   const WString& userId, const WString& password);
-void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database, bool trusted,
-                   const WString& userId, const WString& password, const WString& table);
+void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database,
+                   bool trusted, const WString& userId, const WString& password);
+void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database,
+                   bool trusted, const WString& userId, const WString& password,
+                   const WString& table);
 void odbcDatabase(const DataFrame& frame, const WString& connection);
 void odbcDatabase(const DataFrame& frame, const WString& connection, const WString& table);
-void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database, const WString& userId,
-                    const WString& password);
-void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database, const WString& userId,
-                    const WString& password, const WString& table);
+void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database,
+                    const WString& userId, const WString& password);
+void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database,
+                    const WString& userId, const WString& password, const WString& table);
 
 }  // namespace Vexaro::Writer

@@ -17,11 +17,14 @@ XmlDocument XmlDocument::parse(const std::string& bytes, const WString& path) {
   // and no external subset is fetched; XML_PARSE_NONET forbids the network.
   XmlDocument document(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!document.document_) throw Exception("File " + quoted(path) + " is no well-formed XML.", InvalidData);
+  if (!document.document_)
+    throw Exception("File " + quoted(path) + " is no well-formed XML.", InvalidData);
   if (document.document_->intSubset != nullptr || document.document_->extSubset != nullptr) {
-    throw Exception("File " + quoted(path) + " declares a document type, which is not accepted.", InvalidData);
+    throw Exception("File " + quoted(path) + " declares a document type, which is not accepted.",
+                    InvalidData);
   }
-  if (document.root() == nullptr) throw Exception("File " + quoted(path) + " has no root element.", InvalidData);
+  if (document.root() == nullptr)
+    throw Exception("File " + quoted(path) + " has no root element.", InvalidData);
   return document;
 }
 

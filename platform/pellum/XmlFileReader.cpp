@@ -21,7 +21,9 @@ std::vector<xmlNode*> childElements(xmlNode* parent) {
   return elements;
 }
 
-std::string elementName(const xmlNode* element) { return reinterpret_cast<const char*>(element->name); }
+std::string elementName(const xmlNode* element) {
+  return reinterpret_cast<const char*>(element->name);
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ DataFrame xmlFile(const WString& path) {
   if (names.empty()) fail("its first row has no column elements");
   for (std::size_t r = 0; r < fields.size(); ++r) {
     bool same = fields[r].size() == names.size();
-    for (std::size_t c = 0; same && c < names.size(); ++c) same = elementName(fields[r][c]) == names[c];
+    for (std::size_t c = 0; same && c < names.size(); ++c)
+      same = elementName(fields[r][c]) == names[c];
     if (!same) fail("row " + std::to_string(r + 1) + " does not have the columns of the first");
   }
   std::vector<FieldColumn> columns(names.size(), FieldColumn(false));

@@ -39,8 +39,8 @@ std::vector<StringVector> transactions(const DataFrame& data) {
 
 }  // namespace
 
-Model::Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets, std::vector<double> supports,
-             std::size_t numTransactions)
+Model::Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets,
+             std::vector<double> supports, std::size_t numTransactions)
     : items_(std::move(items)),
       itemsets_(std::move(itemsets)),
       supports_(std::move(supports)),
@@ -54,7 +54,8 @@ Model::Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets,
 }
 
 Model& Model::setMinConfidence(double confidence) {
-  if (!(confidence >= 0.0 && confidence <= 1.0)) throwBadModelInput("minConfidence must lie within 0 and 1.");
+  if (!(confidence >= 0.0 && confidence <= 1.0))
+    throwBadModelInput("minConfidence must lie within 0 and 1.");
   minConfidence_ = confidence;
   return *this;
 }
@@ -121,7 +122,8 @@ DataFrame Model::transform(const DataFrame& data) const {
     }
     std::sort(held.begin(), held.end());
     for (const Rule& rule : all) {
-      if (!std::includes(held.begin(), held.end(), rule.antecedent.begin(), rule.antecedent.end()) ||
+      if (!std::includes(held.begin(), held.end(), rule.antecedent.begin(),
+                         rule.antecedent.end()) ||
           std::binary_search(held.begin(), held.end(), rule.consequent))
         continue;
       rows.push_back(static_cast<std::int32_t>(row));
@@ -152,7 +154,9 @@ DataFrame Model::toDataFrame() const {
   return frame;
 }
 
-WString Model::toKelvo() const { return L"{\"minConfidence\":" + kelvoNumberText(minConfidence_) + L"}"; }
+WString Model::toKelvo() const {
+  return L"{\"minConfidence\":" + kelvoNumberText(minConfidence_) + L"}";
+}
 
 void Model::fromKelvoString(const WString& text) {
   double confidence = minConfidence_;
@@ -161,8 +165,9 @@ void Model::fromKelvoString(const WString& text) {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::AFFINITY, Kelvo::ModelAlgorithm::ASSOCIATION_RULES,
-                                            getName(), getModelName(), items_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::AFFINITY, Kelvo::ModelAlgorithm::ASSOCIATION_RULES, getName(),
+                    getModelName(), items_);
   std::vector<std::vector<double>> itemsets;
   for (const Itemset& itemset : itemsets_) itemsets.emplace_back(itemset.begin(), itemset.end());
   document["itemsets"] = jsonNumberLists(itemsets);
@@ -176,29 +181,33 @@ WString Model::modelPMML() const {
   PmmlAssociation association;
   association.modelName = getModelName();
   association.numTransactions = numTransactions_;
-  association.minSupport = supports_.empty() ? 0.0 : *std::min_element(supports_.begin(), supports_.end());
+  association.minSupport =
+      supports_.empty() ? 0.0 : *std::min_element(supports_.begin(), supports_.end());
   association.minConfidence = minConfidence_;
   association.items = items_;
   association.itemsets = itemsets_;
   association.supports = supports_;
   const auto position = [this](const Itemset& itemset) {
-    return static_cast<std::size_t>(std::find(itemsets_.begin(), itemsets_.end(), itemset) - itemsets_.begin());
+    return static_cast<std::size_t>(std::find(itemsets_.begin(), itemsets_.end(), itemset) -
+                                    itemsets_.begin());
   };
   for (const Rule& rule : rules())
-    association.rules.push_back(
-        {position(rule.antecedent), position({rule.consequent}), rule.support, rule.confidence, rule.lift});
+    association.rules.push_back({position(rule.antecedent), position({rule.consequent}),
+                                 rule.support, rule.confidence, rule.lift});
   return associationPmml(association);
 }
 
 Estimator& Estimator::setMethod(MethodType method) {
   if (method != AprioriMethod && method != EclatMethod && method != FpGrowthMethod)
-    throwBadModelInput("There is no association method " + std::to_string(static_cast<int>(method)) + ".");
+    throwBadModelInput("There is no association method " +
+                       std::to_string(static_cast<int>(method)) + ".");
   method_ = method;
   return *this;
 }
 
 Estimator& Estimator::setMinSupport(double support) {
-  if (!(support > 0.0 && support <= 1.0)) throwBadModelInput("minSupport must lie above 0 and at most 1.");
+  if (!(support > 0.0 && support <= 1.0))
+    throwBadModelInput("minSupport must lie above 0 and at most 1.");
   minSupport_ = support;
   return *this;
 }
@@ -217,9 +226,12 @@ Model Estimator::fit(const DataFrame& X) const {
     std::sort(basket.begin(), basket.end());
     baskets.push_back(std::move(basket));
   }
-  const auto finder = method_ == EclatMethod ? eclatItemsets : method_ == FpGrowthMethod ? fpGrowthItemsets : aprioriItemsets;
+  const auto finder = method_ == EclatMethod      ? eclatItemsets
+                      : method_ == FpGrowthMethod ? fpGrowthItemsets
+                                                  : aprioriItemsets;
   FrequentItemsets frequent = finder(baskets, items.size(), minSupport_);
-  Model model(std::move(items), std::move(frequent.itemsets), std::move(frequent.supports), baskets.size());
+  Model model(std::move(items), std::move(frequent.itemsets), std::move(frequent.supports),
+              baskets.size());
   model.setName(getName());
   return model;
 }
@@ -229,8 +241,8 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
 }
 
 WString Estimator::toKelvo() const {
-  return L"{\"method\":" + std::to_wstring(static_cast<int>(method_)) + L",\"minSupport\":" + kelvoNumberText(minSupport_) +
-         L"}";
+  return L"{\"method\":" + std::to_wstring(static_cast<int>(method_)) + L",\"minSupport\":" +
+         kelvoNumberText(minSupport_) + L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {

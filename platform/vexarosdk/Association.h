@@ -23,8 +23,8 @@ class Model : public Transformable {
   Model() = default;
   // itemsets: item numbers into items, each with its support, found in
   // numTransactions transactions.
-  Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets, std::vector<double> supports,
-        std::size_t numTransactions = 0);
+  Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets,
+        std::vector<double> supports, std::size_t numTransactions = 0);
 
   double getMinConfidence() const { return minConfidence_; }
   // Outside [0, 1] throws.

@@ -91,7 +91,8 @@ WString BaggedModel::modelJSON() const {
 
 DataFrameVector BaggedModel::toDataFrameVector() const {
   DataFrameVector frames;
-  for (const std::shared_ptr<Supervised::Modelable>& learner : learners_) frames.push_back(learner->coefficients());
+  for (const std::shared_ptr<Supervised::Modelable>& learner : learners_)
+    frames.push_back(learner->coefficients());
   return frames;
 }
 
@@ -141,7 +142,8 @@ void BaggingEstimator::setLearnerCount(int count) {
   numLearners_ = count;
 }
 
-void BaggingEstimator::setWeakLearner(const WString& algorithm, const Supervised::Estimatable& learner) {
+void BaggingEstimator::setWeakLearner(const WString& algorithm,
+                                      const Supervised::Estimatable& learner) {
   learner_.set(algorithm, learner);
 }
 
@@ -163,13 +165,16 @@ void BaggingEstimator::fromKelvoString(const WString& text) {
 
 namespace Classification::Bagging {
 
-Model::Model(ClassifierFacts facts, BaggedModel ensemble) : ClassifierModel(std::move(facts)), ensemble_(std::move(ensemble)) {
-  if (!ensemble_.isClassifier()) throwBadModelInput("The bagged classifier needs classifying learners.");
+Model::Model(ClassifierFacts facts, BaggedModel ensemble)
+    : ClassifierModel(std::move(facts)), ensemble_(std::move(ensemble)) {
+  if (!ensemble_.isClassifier())
+    throwBadModelInput("The bagged classifier needs classifying learners.");
 }
 
 std::vector<std::vector<double>> Model::classProbabilities(const DataFrame& features) const {
   const DataFrame shares = ensemble_.posteriorProbabilities(modelColumns(features, getColNames()));
-  std::vector<std::vector<double>> rows(shares.getNumRows(), std::vector<double>(shares.getNumCols()));
+  std::vector<std::vector<double>> rows(shares.getNumRows(),
+                                        std::vector<double>(shares.getNumCols()));
   for (std::size_t c = 0; c < shares.getNumCols(); ++c) {
     const std::vector<double> column = numericValues(shares(Util::all, c), "vote shares");
     for (std::size_t row = 0; row < rows.size(); ++row) rows[row][c] = column[row];
@@ -190,12 +195,15 @@ WString Model::modelJSON() const {
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   BaggedModel ensemble = BaggingEstimator::fit(X, y);
   const ClassLabels labels = classLabels(y);
-  Model model(ClassifierFacts{X.getColNames(), y.getName(), labels.classes, classShares(labels)}, std::move(ensemble));
+  Model model(ClassifierFacts{X.getColNames(), y.getName(), labels.classes, classShares(labels)},
+              std::move(ensemble));
   model.setName(getName());
   return model;
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
 
 }  // namespace Classification::Bagging
 

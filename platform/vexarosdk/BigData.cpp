@@ -34,11 +34,13 @@ WString localPath(const WString& location) {
     path.erase(0, 16);
   } else if (path.rfind(L"file://", 0) == 0) {
     path.erase(0, 7);
-    if (path.empty() || path[0] != L'/') throwBadModelInput("A file: URL names a local file: file:///path.");
+    if (path.empty() || path[0] != L'/')
+      throwBadModelInput("A file: URL names a local file: file:///path.");
   } else if (path.rfind(L"file:", 0) == 0) {
     path.erase(0, 5);
   } else if (path.find(L"://") != std::wstring::npos) {
-    throwBadModelInput("Big-data jobs read a local path or file: URL, not " + quoted(location) + ".");
+    throwBadModelInput("Big-data jobs read a local path or file: URL, not " + quoted(location) +
+                       ".");
   }
   if (path.empty()) throwBadModelInput("The job has no \"fileLocation\".");
   return WString(path);
@@ -51,7 +53,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 DataFrame Job::readData() const {
-  if (!sparkServer_.empty()) throwBadModelInput("Big-data jobs run here: a \"sparkServer\" is not offered.");
+  if (!sparkServer_.empty())
+    throwBadModelInput("Big-data jobs run here: a \"sparkServer\" is not offered.");
   if (s3_) throwBadModelInput("Big-data jobs read local files: files in S3 are not offered.");
   const WString path = localPath(fileLocation_);
   switch (format_) {
@@ -171,7 +174,8 @@ DataFrame Sampler::runOn(const DataFrame& data) const {
     const double wanted = sampleSize_ > 0 && samplingType_ == Sampling::RandomSampling
                               ? static_cast<double>(sampleSize_)
                               : std::round(static_cast<double>(count) *
-                                           (sampleSize_ > 0 ? static_cast<double>(sampleSize_) / static_cast<double>(rows)
+                                           (sampleSize_ > 0 ? static_cast<double>(sampleSize_) /
+                                                                  static_cast<double>(rows)
                                                             : sampleFraction_));
     const auto size = static_cast<std::size_t>(wanted);
     return withReplacement_ ? size : std::min(size, count);
@@ -194,7 +198,8 @@ DataFrame Sampler::runOn(const DataFrame& data) const {
   };
   std::vector<std::size_t> picked;
   if (samplingType_ == Sampling::StratifiedSampling) {
-    if (selected_.empty()) throwBadModelInput("Stratified sampling needs a selected variable for its strata.");
+    if (selected_.empty())
+      throwBadModelInput("Stratified sampling needs a selected variable for its strata.");
     const DataFrameColumn& strata = data(Util::all, selected_[0]);
     std::map<WString, std::vector<std::size_t>> groups;
     std::vector<WString> order;
@@ -257,17 +262,20 @@ WString Summarizer::getAggregationString(Summarization::AggregationType type) {
 
 DataFrame Summarizer::summary(const DataFrame& data, bool withCounts) const {
   for (const WString& name : grouping_) {
-    if (!data.isColumn(name)) throwBadModelInput("The data has no grouping variable " + quoted(name) + ".");
+    if (!data.isColumn(name))
+      throwBadModelInput("The data has no grouping variable " + quoted(name) + ".");
   }
   StringVector variables;
   for (const WString& name : selected_.empty() ? data.getColNames() : selectedOf(data)) {
     const bool grouping = std::find(grouping_.begin(), grouping_.end(), name) != grouping_.end();
     const bool numeric = isNumericColumn(data(Util::all, name));
-    if (!selected_.empty() && !numeric) throwBadModelInput("The variable " + quoted(name) + " is not numeric.");
+    if (!selected_.empty() && !numeric)
+      throwBadModelInput("The variable " + quoted(name) + " is not numeric.");
     if (numeric && !grouping) variables.push_back(name);
   }
   std::vector<std::vector<double>> values;
-  for (const WString& name : variables) values.push_back(numericValuesWithGaps(data(Util::all, name), "data"));
+  for (const WString& name : variables)
+    values.push_back(numericValuesWithGaps(data(Util::all, name), "data"));
   // The groups in order of first appearance.
   std::map<std::vector<WString>, std::size_t> groupOf;
   std::vector<std::vector<WString>> keys;
@@ -308,14 +316,17 @@ DataFrame Summarizer::summary(const DataFrame& data, bool withCounts) const {
           column.push_back(present.empty() ? nan : sum / static_cast<double>(present.size()));
           break;
         case Summarization::Min:
-          column.push_back(present.empty() ? nan : *std::min_element(present.begin(), present.end()));
+          column.push_back(present.empty() ? nan
+                                           : *std::min_element(present.begin(), present.end()));
           break;
         case Summarization::Max:
-          column.push_back(present.empty() ? nan : *std::max_element(present.begin(), present.end()));
+          column.push_back(present.empty() ? nan
+                                           : *std::max_element(present.begin(), present.end()));
           break;
       }
     }
-    frame.append(DataFrameColumn(aggregation + L"(" + variables[v] + L")", Vector(std::move(column))));
+    frame.append(
+        DataFrameColumn(aggregation + L"(" + variables[v] + L")", Vector(std::move(column))));
   }
   if (withCounts) {
     std::vector<int> counts;

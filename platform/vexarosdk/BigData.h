@@ -65,7 +65,9 @@ class Job : public Transformable {
   DataFrame clusterInfo() const;
   DataFrame durationInfo() const;
   StringVector solverDatasets() const { return {fileLocation_}; }
-  DataFrame transform(const DataFrame& data) const override { return data.getNumCols() == 0 ? run() : runOn(data); }
+  DataFrame transform(const DataFrame& data) const override {
+    return data.getNumCols() == 0 ? run() : runOn(data);
+  }
 
   bool isValid() const { return true; }
   DataFrame toDataFrame() const { return settingsFrame(toKelvo()); }

@@ -36,13 +36,15 @@ std::vector<double> columnBreaks(const DataFrameColumn& column, int numBins, Met
 
 MethodType checkedMethod(MethodType method) {
   if (method != EqualIntervalMethod && method != EqualCountMethod)
-    throwBadModelInput("There is no binning method " + std::to_string(static_cast<int>(method)) + ".");
+    throwBadModelInput("There is no binning method " + std::to_string(static_cast<int>(method)) +
+                       ".");
   return method;
 }
 
 IntervalType checkedInterval(IntervalType interval) {
   if (interval != LeftOpenInterval && interval != RightOpenInterval)
-    throwBadModelInput("There is no binning interval " + std::to_string(static_cast<int>(interval)) + ".");
+    throwBadModelInput("There is no binning interval " +
+                       std::to_string(static_cast<int>(interval)) + ".");
   return interval;
 }
 
@@ -54,14 +56,16 @@ double settingOf(const std::map<WString, double>& settings, const WString& colNa
 
 }  // namespace
 
-Model::Model(StringVector colNames, std::vector<std::vector<double>> breaks, std::vector<IntervalType> intervals)
+Model::Model(StringVector colNames, std::vector<std::vector<double>> breaks,
+             std::vector<IntervalType> intervals)
     : colNames_(std::move(colNames)),
       breaks_(std::move(breaks)),
       intervals_(std::move(intervals)),
       binValues_(colNames_.size(), BinNumberValue),
       ranks_(colNames_.size()) {
   if (intervals_.empty()) intervals_.assign(colNames_.size(), LeftOpenInterval);
-  bool consistent = !colNames_.empty() && breaks_.size() == colNames_.size() && intervals_.size() == colNames_.size();
+  bool consistent = !colNames_.empty() && breaks_.size() == colNames_.size() &&
+                    intervals_.size() == colNames_.size();
   for (const std::vector<double>& columnBreaks : breaks_) {
     consistent = consistent && columnBreaks.size() != 1 &&
                  std::is_sorted(columnBreaks.begin(), columnBreaks.end());
@@ -96,13 +100,17 @@ DataFrame Model::transform(const DataFrame& data) const {
     for (double value : numericValuesWithGaps(column, "data to bin")) {
       const int bin = std::isnan(value) ? 1 : binOf(col, value);
       bins.push_back(std::isnan(value) ? 0 : bin);
-      const double mid = (breaks_[col][static_cast<std::size_t>(bin) - 1] + breaks_[col][static_cast<std::size_t>(bin)]) / 2;
-      values.push_back(binValues_[col] == BinMidValue ? mid : ranks_[col].start + (bin - 1) * ranks_[col].step);
+      const double mid = (breaks_[col][static_cast<std::size_t>(bin) - 1] +
+                          breaks_[col][static_cast<std::size_t>(bin)]) /
+                         2;
+      values.push_back(
+          binValues_[col] == BinMidValue ? mid : ranks_[col].start + (bin - 1) * ranks_[col].step);
       emptyMask.push_back(std::isnan(value));
     }
     std::vector<bool> mask = compactEmptyMask(std::move(emptyMask));
-    frame.append(binValues_[col] == BinNumberValue ? DataFrameColumn(colNames_[col], std::move(bins), std::move(mask))
-                                                  : DataFrameColumn(colNames_[col], std::move(values), std::move(mask)));
+    frame.append(binValues_[col] == BinNumberValue
+                     ? DataFrameColumn(colNames_[col], std::move(bins), std::move(mask))
+                     : DataFrameColumn(colNames_[col], std::move(values), std::move(mask)));
   }
   return frame;
 }
@@ -160,11 +168,14 @@ DataFrameVector Model::getFrequencyTable(const DataFrame& data) const {
     for (double value : numericValuesWithGaps(columns(Util::all, col), "data to bin")) {
       if (!std::isnan(value)) ++counts[static_cast<std::size_t>(binOf(col, value)) - 1];
     }
-    for (std::size_t bin = 1; bin < breaks.size(); ++bin) bins.push_back(static_cast<std::int32_t>(bin));
+    for (std::size_t bin = 1; bin < breaks.size(); ++bin)
+      bins.push_back(static_cast<std::int32_t>(bin));
     DataFrame frame;
     frame.append(DataFrameColumn(L"bin", std::move(bins)));
-    frame.append(DataFrameColumn(L"lower", Vector(std::vector<double>(breaks.begin(), breaks.end() - 1))));
-    frame.append(DataFrameColumn(L"upper", Vector(std::vector<double>(breaks.begin() + 1, breaks.end()))));
+    frame.append(
+        DataFrameColumn(L"lower", Vector(std::vector<double>(breaks.begin(), breaks.end() - 1))));
+    frame.append(
+        DataFrameColumn(L"upper", Vector(std::vector<double>(breaks.begin() + 1, breaks.end()))));
     frame.append(DataFrameColumn(L"count", std::move(counts)));
     frame.setName(colNames_[col]);
     frames.push_back(std::move(frame));
@@ -172,12 +183,15 @@ DataFrameVector Model::getFrequencyTable(const DataFrame& data) const {
   return frames;
 }
 
-BinValueType Model::getBinValueOption(const WString& colName) const { return binValues_[columnIndex(colName)]; }
+BinValueType Model::getBinValueOption(const WString& colName) const {
+  return binValues_[columnIndex(colName)];
+}
 
 Model& Model::setBinValueOption(const WString& colName, BinValueType option) {
   const std::size_t col = columnIndex(colName);
   if (option != BinNumberValue && option != BinMidValue && option != BinRankValue)
-    throwBadModelInput("There is no bin value option " + std::to_string(static_cast<int>(option)) + ".");
+    throwBadModelInput("There is no bin value option " + std::to_string(static_cast<int>(option)) +
+                       ".");
   binValues_[col] = option;
   return *this;
 }
@@ -186,7 +200,8 @@ RankParam Model::getRank(const WString& colName) const { return ranks_[columnInd
 
 Model& Model::setRank(const WString& colName, RankParam rank) {
   const std::size_t col = columnIndex(colName);
-  if (!std::isfinite(rank.start) || !std::isfinite(rank.step)) throwBadModelInput("A rank's start and step must be finite.");
+  if (!std::isfinite(rank.start) || !std::isfinite(rank.step))
+    throwBadModelInput("A rank's start and step must be finite.");
   ranks_[col] = rank;
   return *this;
 }
@@ -214,8 +229,9 @@ WString Model::modelPMML() const {
     for (std::size_t bin = 1; bin < breaks.size(); ++bin) {
       const double number = static_cast<double>(bin);
       column.binValues.push_back(binValues_[col] == BinNumberValue ? number
-                                 : binValues_[col] == BinMidValue  ? (breaks[bin - 1] + breaks[bin]) / 2
-                                                                   : ranks_[col].start + (number - 1) * ranks_[col].step);
+                                 : binValues_[col] == BinMidValue
+                                     ? (breaks[bin - 1] + breaks[bin]) / 2
+                                     : ranks_[col].start + (number - 1) * ranks_[col].step);
     }
     columns.push_back(std::move(column));
   }
@@ -230,8 +246,9 @@ Model Estimator::fit(const DataFrame& X) const {
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& column = X(Util::all, col);
     const WString& name = X.getColName(col);
-    breaks.push_back(isNumericColumn(column) ? columnBreaks(column, getNumBins(name), getMethod(name))
-                                             : std::vector<double>());
+    breaks.push_back(isNumericColumn(column)
+                         ? columnBreaks(column, getNumBins(name), getMethod(name))
+                         : std::vector<double>());
     intervals.push_back(getInterval(name));
   }
   Model model(X.getColNames(), std::move(breaks), std::move(intervals));
@@ -248,7 +265,8 @@ int Estimator::getNumBins(const WString& colName) const {
 }
 
 Estimator& Estimator::setNumBins(const WString& colName, int numBins) {
-  if (numBins < 1) throwBadModelInput("The number of bins of " + quoted(colName) + " must be at least 1.");
+  if (numBins < 1)
+    throwBadModelInput("The number of bins of " + quoted(colName) + " must be at least 1.");
   numBinsOf_[colName] = numBins;
   return *this;
 }
@@ -304,10 +322,13 @@ void Estimator::fromKelvoString(const WString& text) {
   }
   for (const auto& [name, value] : numBinsOf) {
     if (value != std::floor(value) || value < 1 || value > 1e6)
-      throwBadModelInput("The number of bins of " + quoted(name) + " must be a whole number of at least 1.");
+      throwBadModelInput("The number of bins of " + quoted(name) +
+                         " must be a whole number of at least 1.");
   }
-  for (const auto& [name, value] : methodOf) checkedMethod(static_cast<MethodType>(static_cast<int>(std::clamp(value, -1.0, 2.0))));
-  for (const auto& [name, value] : intervalOf) checkedInterval(static_cast<IntervalType>(static_cast<int>(std::clamp(value, -1.0, 2.0))));
+  for (const auto& [name, value] : methodOf)
+    checkedMethod(static_cast<MethodType>(static_cast<int>(std::clamp(value, -1.0, 2.0))));
+  for (const auto& [name, value] : intervalOf)
+    checkedInterval(static_cast<IntervalType>(static_cast<int>(std::clamp(value, -1.0, 2.0))));
   numBins_ = numBins;
   method_ = method;
   numBinsOf_ = std::move(numBinsOf);

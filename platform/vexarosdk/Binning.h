@@ -30,7 +30,8 @@ class Model : public Transformable {
   VEXARO_MODEL_NAMED_AS(Model)
   // breaks[column]: numBins + 1 increasing breaks, or empty for a text
   // column; intervals: one per column, or none for left-open ones.
-  Model(StringVector colNames, std::vector<std::vector<double>> breaks, std::vector<IntervalType> intervals = {});
+  Model(StringVector colNames, std::vector<std::vector<double>> breaks,
+        std::vector<IntervalType> intervals = {});
 
   // The bin values as columns: integers for bin numbers, else numbers.
   DataFrame transform(const DataFrame& data) const override;

@@ -45,7 +45,8 @@ std::vector<std::size_t> predictedClasses(const Supervised::Modelable& learner, 
   std::vector<std::size_t> indices;
   for (std::size_t row = 0; row < X.getNumRows(); ++row) {
     const WString label = predicted(row, 0).toString();
-    indices.push_back(static_cast<std::size_t>(std::find(classes.begin(), classes.end(), label) - classes.begin()));
+    indices.push_back(static_cast<std::size_t>(std::find(classes.begin(), classes.end(), label) -
+                                               classes.begin()));
   }
   return indices;
 }
@@ -56,8 +57,8 @@ std::vector<double> predictedNumbers(const Supervised::Modelable& learner, const
 
 }  // namespace
 
-BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y, const WeakLearner& learner,
-                              const BoostingRounds& rounds) {
+BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y,
+                              const WeakLearner& learner, const BoostingRounds& rounds) {
   checkTraining(X, y);
   const ClassLabels labels = classLabels(y);
   const std::size_t n = X.getNumRows();
@@ -75,8 +76,10 @@ BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y, cons
       for (double& count : counts) count *= static_cast<double>(n);
       model = weighted->weightedFit(X, y, counts);
     } else {
-      const double offset = std::fmod(static_cast<double>(rounds.seed + round) * kGoldenFraction, 1.0);
-      const std::vector<std::size_t> rows = resampledRows(weights, offset < 0 ? offset + 1.0 : offset);
+      const double offset =
+          std::fmod(static_cast<double>(rounds.seed + round) * kGoldenFraction, 1.0);
+      const std::vector<std::size_t> rows =
+          resampledRows(weights, offset < 0 ? offset + 1.0 : offset);
       try {
         model = estimator->fit(frameRows(X, rows), DataFrame(), frameRows(Y, rows), DataFrame());
       } catch (const Exception&) {
@@ -100,7 +103,9 @@ BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y, cons
     }
     if (error >= 1.0 - 1.0 / K) {
       if (ensemble.learners.empty())
-        throwBadModelInput("The weak learner is no better than chance on the training rows; boosting cannot start.");
+        throwBadModelInput(
+            "The weak learner is no better than chance on the training rows; boosting cannot "
+            "start.");
       break;
     }
     const double say = rounds.rate * (std::log((1.0 - error) / error) + std::log(K - 1.0));
@@ -116,17 +121,19 @@ BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y, cons
   return ensemble;
 }
 
-BoostedEnsemble residualEnsemble(const DataFrame& X, const DataFrameColumn& y, const WeakLearner& learner,
-                                 const BoostingRounds& rounds) {
+BoostedEnsemble residualEnsemble(const DataFrame& X, const DataFrameColumn& y,
+                                 const WeakLearner& learner, const BoostingRounds& rounds) {
   checkTraining(X, y);
   const std::vector<double> targets = numericValues(y, "target");
   BoostedEnsemble ensemble;
-  ensemble.start = std::accumulate(targets.begin(), targets.end(), 0.0) / static_cast<double>(targets.size());
+  ensemble.start =
+      std::accumulate(targets.begin(), targets.end(), 0.0) / static_cast<double>(targets.size());
   std::vector<double> fitted(targets.size(), ensemble.start);
   const std::unique_ptr<Supervised::Estimatable> estimator = learner.make(false);
   for (int round = 0; round < rounds.rounds; ++round) {
     std::vector<double> residuals(targets.size());
-    for (std::size_t row = 0; row < targets.size(); ++row) residuals[row] = targets[row] - fitted[row];
+    for (std::size_t row = 0; row < targets.size(); ++row)
+      residuals[row] = targets[row] - fitted[row];
     const std::shared_ptr<Supervised::Modelable> model =
         estimator->fit(X, DataFrame(), numberColumnFrame(y.getName(), residuals), DataFrame());
     const std::vector<double> step = predictedNumbers(*model, X);
@@ -137,7 +144,8 @@ BoostedEnsemble residualEnsemble(const DataFrame& X, const DataFrameColumn& y, c
   return ensemble;
 }
 
-std::vector<std::vector<double>> ensembleScores(const BoostedEnsemble& ensemble, const DataFrame& X) {
+std::vector<std::vector<double>> ensembleScores(const BoostedEnsemble& ensemble,
+                                                const DataFrame& X) {
   const std::size_t n = X.getNumRows();
   if (ensemble.classes.empty()) {
     std::vector<std::vector<double>> sums(n, std::vector<double>{ensemble.start});
@@ -150,7 +158,8 @@ std::vector<std::vector<double>> ensembleScores(const BoostedEnsemble& ensemble,
   const std::size_t K = ensemble.classes.size();
   std::vector<std::vector<double>> sums(n, std::vector<double>(K, 0.0));
   for (std::size_t m = 0; m < ensemble.learners.size(); ++m) {
-    const std::vector<std::size_t> predicted = predictedClasses(*ensemble.learners[m], X, ensemble.classes);
+    const std::vector<std::size_t> predicted =
+        predictedClasses(*ensemble.learners[m], X, ensemble.classes);
     for (std::size_t row = 0; row < n; ++row) {
       if (predicted[row] < K) sums[row][predicted[row]] += ensemble.says[m];
     }
@@ -194,10 +203,12 @@ BoostedEnsemble ensembleOfText(const std::string& text) {
   const web::json::value body = web::json::value::parse(text).at(kEnsembleKey);
   BoostedEnsemble ensemble{documentTexts(body, "classes"), {}, documentNumbers(body, "says"),
                            documentNumber(body, "start")};
-  if (!body.has_array_field("learners")) throwBadModelInput("The boosted ensemble lacks its learners.");
+  if (!body.has_array_field("learners"))
+    throwBadModelInput("The boosted ensemble lacks its learners.");
   for (const web::json::value& learner : body.at("learners").as_array())
     ensemble.learners.push_back(supervisedModelFromJSON(serializedDocument(learner)));
-  bool consistent = !ensemble.learners.empty() && ensemble.learners.size() == ensemble.says.size() &&
+  bool consistent = !ensemble.learners.empty() &&
+                    ensemble.learners.size() == ensemble.says.size() &&
                     ensemble.classes.size() != 1;
   for (const auto& learner : ensemble.learners)
     consistent = consistent && learner->isClassifier() == !ensemble.classes.empty();

@@ -42,13 +42,14 @@ struct BoostingRounds {
   int seed = 12345;
 };
 
-BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y, const WeakLearner& learner,
-                              const BoostingRounds& rounds);
-BoostedEnsemble residualEnsemble(const DataFrame& X, const DataFrameColumn& y, const WeakLearner& learner,
-                                 const BoostingRounds& rounds);
+BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y,
+                              const WeakLearner& learner, const BoostingRounds& rounds);
+BoostedEnsemble residualEnsemble(const DataFrame& X, const DataFrameColumn& y,
+                                 const WeakLearner& learner, const BoostingRounds& rounds);
 
 // Per row: the class probabilities, or the one prediction.
-std::vector<std::vector<double>> ensembleScores(const BoostedEnsemble& ensemble, const DataFrame& X);
+std::vector<std::vector<double>> ensembleScores(const BoostedEnsemble& ensemble,
+                                                const DataFrame& X);
 
 // The ensemble as text (a JSON document holding the learners' model
 // documents) and back; ensembleText marks it so that isEnsembleText tells

@@ -87,7 +87,8 @@ BoostedModel::BoostedModel(StringVector colNames, StringVector classes, std::str
       targetName_(std::move(targetName)) {
   if (!isEnsembleText(engineText_)) return;
   ensemble_ = std::make_shared<const BoostedEnsemble>(ensembleOfText(engineText_));
-  if (ensemble_->classes != classes_) throwBadModelInput("The boosted ensemble's classes do not match the model.");
+  if (ensemble_->classes != classes_)
+    throwBadModelInput("The boosted ensemble's classes do not match the model.");
   rounds_ = static_cast<int>(ensemble_->learners.size());
   binary_ = false;
 }
@@ -192,8 +193,8 @@ DataFrameVector BoostedModel::toDataFrameVector() const {
 DataFrameVector BoostedModel::toDataFrameVector(int round) const {
   if (ensemble_) {
     if (round < 0 || round >= rounds_)
-      throwBadModelInput("The round " + std::to_string(round) + " lies outside the model's " + std::to_string(rounds_) +
-                         " rounds.");
+      throwBadModelInput("The round " + std::to_string(round) + " lies outside the model's " +
+                         std::to_string(rounds_) + " rounds.");
     return DataFrameVector{ensemble_->learners[static_cast<std::size_t>(round)]->coefficients()};
   }
   const std::vector<std::string> all = dumps();
@@ -281,7 +282,8 @@ PmmlTree pmmlTreeOfDump(const web::json::value& dump, const StringVector& colNam
     const auto index = static_cast<int>(tree.nodes.size());
     tree.nodes.emplace_back();
     if (!node.has_field("children")) {
-      tree.nodes[static_cast<std::size_t>(index)].score = kelvoNumberText(memberNumber(node, "leaf"));
+      tree.nodes[static_cast<std::size_t>(index)].score =
+          kelvoNumberText(memberNumber(node, "leaf"));
       return index;
     }
     const double split = static_cast<float>(memberNumber(node, "split_condition"));
@@ -289,7 +291,8 @@ PmmlTree pmmlTreeOfDump(const web::json::value& dump, const StringVector& colNam
     const web::json::array& children = node.at("children").as_array();
     const web::json::value* low = nullptr;
     const web::json::value* high = nullptr;
-    for (const web::json::value& child : children) (memberNumber(child, "nodeid") == yes ? low : high) = &child;
+    for (const web::json::value& child : children)
+      (memberNumber(child, "nodeid") == yes ? low : high) = &child;
     if (!low || !high) throwBadModelInput("A boosted tree's split lacks a branch.");
     const int left = add(*low);
     const int right = add(*high);
@@ -306,7 +309,11 @@ PmmlTree pmmlTreeOfDump(const web::json::value& dump, const StringVector& colNam
 
 // A regression tree of one leaf answering the value.
 WString constantTreePmml(const StringVector& colNames, double value) {
-  return treePmml({L"", L"regression", colNames, {}, {PmmlTreeNode{-1, 0.0, -1, -1, kelvoNumberText(value), {}}}});
+  return treePmml({L"",
+                   L"regression",
+                   colNames,
+                   {},
+                   {PmmlTreeNode{-1, 0.0, -1, -1, kelvoNumberText(value), {}}}});
 }
 
 }  // namespace
@@ -314,7 +321,8 @@ WString constantTreePmml(const StringVector& colNames, double value) {
 WString BoostedModel::xgboostPmml() const {
   const web::json::value engine = web::json::value::parse(engineText_);
   const web::json::value& learner = engine.at("learner");
-  const double baseScore = std::stod(learner.at("learner_model_param").at("base_score").as_string());
+  const double baseScore =
+      std::stod(learner.at("learner_model_param").at("base_score").as_string());
   const double base = binary_ ? std::log(baseScore / (1.0 - baseScore)) : baseScore;
   const std::size_t margins = isClassifier() && !binary_ ? classes_.size() : 1;
   const std::vector<std::string> boosters = dumps();
@@ -325,15 +333,21 @@ WString BoostedModel::xgboostPmml() const {
     const web::json::array& bias = dump.at("bias").as_array();
     for (std::size_t k = 0; k < margins; ++k) {
       std::vector<double> slopes;
-      for (std::size_t f = 0; f < colNames_.size(); ++f) slopes.push_back(weights.at(f * margins + k).as_double());
-      marginTexts.push_back(regressionPmml(
-          {getModelName(), L"regression", L"", {{L"", bias.at(k).as_double() + base, colNames_, slopes, {}}}}));
+      for (std::size_t f = 0; f < colNames_.size(); ++f)
+        slopes.push_back(weights.at(f * margins + k).as_double());
+      marginTexts.push_back(
+          regressionPmml({getModelName(),
+                          L"regression",
+                          L"",
+                          {{L"", bias.at(k).as_double() + base, colNames_, slopes, {}}}}));
     }
   } else {
-    std::vector<PmmlEnsemble> sums(margins, PmmlEnsemble{getModelName(), L"regression", colNames_, {}, {}, {}});
+    std::vector<PmmlEnsemble> sums(
+        margins, PmmlEnsemble{getModelName(), L"regression", colNames_, {}, {}, {}});
     for (std::size_t t = 0; t < boosters.size(); ++t) {
       PmmlEnsemble& sum = sums[t % margins];
-      sum.segments.push_back(treePmml(pmmlTreeOfDump(web::json::value::parse(boosters[t]), colNames_)));
+      sum.segments.push_back(
+          treePmml(pmmlTreeOfDump(web::json::value::parse(boosters[t]), colNames_)));
       sum.weights.push_back(1.0);
     }
     for (PmmlEnsemble& sum : sums) {
@@ -348,8 +362,9 @@ WString BoostedModel::xgboostPmml() const {
 
 WString BoostedModel::modelPMML() const {
   if (!ensemble_) return xgboostPmml();
-  PmmlEnsemble ensemble{getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {},
-                        ensemble_->says};
+  PmmlEnsemble ensemble{
+      getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {},
+      ensemble_->says};
   for (const std::shared_ptr<Supervised::Modelable>& learner : ensemble_->learners)
     ensemble.segments.push_back(learner->toPMML());
   if (!isClassifier()) {
@@ -367,7 +382,8 @@ BoostedModel BoostingEstimator::fit(const DataFrame& X, const DataFrameColumn& y
   if (!ensemble_) return xgboostFit(X, y);
   const BoostingRounds rounds{rounds_, learningRate_, seed_};
   BoostedModel model(X.getColNames(),
-                     classifier_ ? sammeEnsemble(X, y, learner_, rounds) : residualEnsemble(X, y, learner_, rounds),
+                     classifier_ ? sammeEnsemble(X, y, learner_, rounds)
+                                 : residualEnsemble(X, y, learner_, rounds),
                      y.getName());
   model.setName(getName());
   return model;
@@ -447,7 +463,8 @@ void BoostingEstimator::setLinearBase() {
   ensemble_ = false;
 }
 
-void BoostingEstimator::setEnsembleBase(const WString& algorithm, const Supervised::Estimatable& learner) {
+void BoostingEstimator::setEnsembleBase(const WString& algorithm,
+                                        const Supervised::Estimatable& learner) {
   learner_.set(algorithm, learner);
   ensemble_ = true;
 }
@@ -467,7 +484,8 @@ WString BoostingEstimator::toKelvo() const {
   return L"{\"numWeakLearners\":" + std::to_wstring(rounds_) + L",\"learningRate\":" +
          kelvoNumberText(learningRate_) + L",\"maxNumLevels\":" + std::to_wstring(maxDepth_) +
          L",\"booster\":\"" + booster_ + L"\",\"method\":" + std::to_wstring(method_) +
-         L",\"seed\":" + std::to_wstring(seed_) + (ensemble_ ? L"," + learner_.kelvoMember() : WString()) + L"}";
+         L",\"seed\":" + std::to_wstring(seed_) +
+         (ensemble_ ? L"," + learner_.kelvoMember() : WString()) + L"}";
 }
 
 // Reads into a copy first, so that a bad value leaves the settings as they

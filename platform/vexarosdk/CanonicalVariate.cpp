@@ -18,15 +18,16 @@ std::wstring variateName(std::size_t variate) { return L"CV" + std::to_wstring(v
 
 }  // namespace
 
-Model::Model(StringVector colNames, std::vector<double> means, std::vector<std::vector<double>> coefficients,
-             std::vector<double> eigenvalues)
+Model::Model(StringVector colNames, std::vector<double> means,
+             std::vector<std::vector<double>> coefficients, std::vector<double> eigenvalues)
     : colNames_(std::move(colNames)),
       means_(std::move(means)),
       coefficients_(std::move(coefficients)),
       eigenvalues_(std::move(eigenvalues)) {
-  bool consistent = !colNames_.empty() && means_.size() == colNames_.size() && !coefficients_.empty() &&
-                    eigenvalues_.size() == coefficients_.size();
-  for (const std::vector<double>& variate : coefficients_) consistent = consistent && variate.size() == colNames_.size();
+  bool consistent = !colNames_.empty() && means_.size() == colNames_.size() &&
+                    !coefficients_.empty() && eigenvalues_.size() == coefficients_.size();
+  for (const std::vector<double>& variate : coefficients_)
+    consistent = consistent && variate.size() == colNames_.size();
   if (!consistent) throwBadModelInput("The canonical variates do not match their columns.");
 }
 
@@ -54,7 +55,8 @@ DataFrame Model::getCanonicalVariates() const {
 
 DataFrame Model::toDataFrame() const {
   StringVector names;
-  for (std::size_t variate = 0; variate < eigenvalues_.size(); ++variate) names.push_back(variateName(variate));
+  for (std::size_t variate = 0; variate < eigenvalues_.size(); ++variate)
+    names.push_back(variateName(variate));
   DataFrame frame;
   frame.append(DataFrameColumn(L"variate", std::move(names)));
   frame.append(DataFrameColumn(L"eigenvalue", Vector(eigenvalues_)));
@@ -62,8 +64,9 @@ DataFrame Model::toDataFrame() const {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::CVA, getName(),
-                                            getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::CVA, getName(),
+                    getModelName(), colNames_);
   document["means"] = jsonNumbers(means_);
   document["coefficients"] = jsonNumberLists(coefficients_);
   document["eigenvalues"] = jsonNumbers(eigenvalues_);
@@ -72,7 +75,8 @@ WString Model::modelJSON() const {
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& classes) const {
   const NumericRows data = numericRows(X, "training data");
-  if (classes.size() != data.rows) throwBadModelInput("The class column and the training data differ in their number of rows.");
+  if (classes.size() != data.rows)
+    throwBadModelInput("The class column and the training data differ in their number of rows.");
   const ClassLabels labels = classLabels(classes);
   const std::size_t groups = labels.classes.size();
   if (groups < 2) throwBadModelInput("Canonical variates need at least two classes.");
@@ -98,16 +102,19 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& classes) const {
   for (std::size_t j = 0; j < p; ++j) {
     for (std::size_t i = 0; i <= j; ++i) {
       for (std::size_t group = 0; group < groups; ++group)
-        between[j * p + i] += groupSizes[group] * (groupMeans[group][i] - means[i]) * (groupMeans[group][j] - means[j]);
+        between[j * p + i] += groupSizes[group] * (groupMeans[group][i] - means[i]) *
+                              (groupMeans[group][j] - means[j]);
       for (std::size_t row = 0; row < data.rows; ++row) {
-        const std::vector<double>& centre = groupMeans[static_cast<std::size_t>(labels.indices[row])];
+        const std::vector<double>& centre =
+            groupMeans[static_cast<std::size_t>(labels.indices[row])];
         within[j * p + i] += (data.at(row, i) - centre[i]) * (data.at(row, j) - centre[j]);
       }
     }
   }
   std::vector<double> eigenvalues(p);
   const auto n = static_cast<lapack_int>(p);
-  if (LAPACKE_dsygv(LAPACK_COL_MAJOR, 1, 'V', 'U', n, between.data(), n, within.data(), n, eigenvalues.data()) != 0)
+  if (LAPACKE_dsygv(LAPACK_COL_MAJOR, 1, 'V', 'U', n, between.data(), n, within.data(), n,
+                    eigenvalues.data()) != 0)
     throwBadModelInput("The within-class scatter of the training data is singular.");
   const std::size_t variates = std::min(p, groups - 1);
   std::vector<std::vector<double>> coefficients;
@@ -116,8 +123,9 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& classes) const {
     const std::size_t source = p - 1 - k;  // the eigenvalues rise
     std::vector<double> variate(between.begin() + static_cast<std::ptrdiff_t>(source * p),
                                 between.begin() + static_cast<std::ptrdiff_t>((source + 1) * p));
-    const auto largest =
-        std::max_element(variate.begin(), variate.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    const auto largest = std::max_element(variate.begin(), variate.end(), [](double a, double b) {
+      return std::fabs(a) < std::fabs(b);
+    });
     if (*largest < 0) {
       for (double& value : variate) value = -value;
     }
@@ -144,7 +152,8 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame&) const {
   throwBadModelInput("Canonical variates need a class column.");
 }
 
-std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& column) const {
+std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X,
+                                                       const DataFrameColumn& column) const {
   return std::make_shared<Model>(fit(X, column));
 }
 

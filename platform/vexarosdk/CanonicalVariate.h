@@ -17,8 +17,8 @@ class Model : public Transformable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
   // coefficients[variate] over the columns; throws on mismatched sizes.
-  Model(StringVector colNames, std::vector<double> means, std::vector<std::vector<double>> coefficients,
-        std::vector<double> eigenvalues);
+  Model(StringVector colNames, std::vector<double> means,
+        std::vector<std::vector<double>> coefficients, std::vector<double> eigenvalues);
 
   DataFrame transform(const DataFrame& data) const override;
   StringVector getColNames() const { return colNames_; }
@@ -55,7 +55,8 @@ class Estimator : public Unsupervised::Estimatable {
  private:
   // Throws: canonical variates need a class column.
   std::shared_ptr<Transformable> internal_fit(const DataFrame& X) const override;
-  std::shared_ptr<Transformable> internal_fit(const DataFrame& X, const DataFrameColumn& column) const override;
+  std::shared_ptr<Transformable> internal_fit(const DataFrame& X,
+                                              const DataFrameColumn& column) const override;
 };
 
 }  // namespace Vexaro::CanonicalVariate

@@ -17,12 +17,14 @@ const wchar_t* const kOther = L"Other";
 
 void requireCategoryCount(const WString& colName, double count) {
   if (!(count >= 2 && count <= 1e6) || count != std::floor(count))
-    throwBadModelInput("The number of categories of " + quoted(colName) + " must be a whole number of at least 2.");
+    throwBadModelInput("The number of categories of " + quoted(colName) +
+                       " must be a whole number of at least 2.");
 }
 
 }  // namespace
 
-Model::Model(StringVector colNames, std::vector<std::map<WString, int>> mappings, std::vector<StringVector> kept)
+Model::Model(StringVector colNames, std::vector<std::map<WString, int>> mappings,
+             std::vector<StringVector> kept)
     : colNames_(std::move(colNames)), mappings_(std::move(mappings)), kept_(std::move(kept)) {
   if (colNames_.empty() || mappings_.size() != colNames_.size() || kept_.size() != colNames_.size())
     throwBadModelInput("The category mappings do not match the columns.");
@@ -39,28 +41,32 @@ std::size_t Model::textColumn(const WString& colName) const {
 int Model::getMapping(const WString& colName, const WString& category) const {
   const std::map<WString, int>& mapping = mappings_[textColumn(colName)];
   const auto found = mapping.find(category);
-  if (found == mapping.end()) throwBadModelInput("The category " + quoted(category) + " was not seen in training.");
+  if (found == mapping.end())
+    throwBadModelInput("The category " + quoted(category) + " was not seen in training.");
   return found->second;
 }
 
 Model& Model::setMapping(const WString& colName, const WString& category, int code) {
   const std::size_t col = textColumn(colName);
   if (code < 1 || static_cast<std::size_t>(code) > kept_[col].size() + 1)
-    throwBadModelInput("The code of " + quoted(category) + " must lie within 1 and the column's code for others.");
+    throwBadModelInput("The code of " + quoted(category) +
+                       " must lie within 1 and the column's code for others.");
   getMapping(colName, category);
   mappings_[col][category] = code;
   return *this;
 }
 
 WString Model::reduced(std::size_t col, int code) const {
-  return static_cast<std::size_t>(code) <= kept_[col].size() ? kept_[col][static_cast<std::size_t>(code) - 1]
-                                                            : WString(kOther);
+  return static_cast<std::size_t>(code) <= kept_[col].size()
+             ? kept_[col][static_cast<std::size_t>(code) - 1]
+             : WString(kOther);
 }
 
 IntVector Model::transform(const DataFrameColumn& column) const {
   IntVector codes;
   for (std::size_t row = 0; row < column.size(); ++row) {
-    codes.push_back(column.isEmptyAt(row) ? 0 : getMapping(column.getColName(), column[row].toString()));
+    codes.push_back(
+        column.isEmptyAt(row) ? 0 : getMapping(column.getColName(), column[row].toString()));
   }
   return codes;
 }
@@ -78,9 +84,12 @@ DataFrame Model::transform(const DataFrame& data) const {
     std::vector<bool> emptyMask;
     for (std::size_t row = 0; row < column.size(); ++row) {
       emptyMask.push_back(column.isEmptyAt(row));
-      texts.push_back(emptyMask.back() ? WString() : reduced(col, getMapping(colNames_[col], column[row].toString())));
+      texts.push_back(emptyMask.back()
+                          ? WString()
+                          : reduced(col, getMapping(colNames_[col], column[row].toString())));
     }
-    frame.append(DataFrameColumn(colNames_[col], std::move(texts), compactEmptyMask(std::move(emptyMask))));
+    frame.append(
+        DataFrameColumn(colNames_[col], std::move(texts), compactEmptyMask(std::move(emptyMask))));
   }
   return frame;
 }
@@ -105,12 +114,14 @@ DataFrameVector Model::toDataFrameVector() const {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::CAT_REDUCER,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::CAT_REDUCER, getName(),
+                    getModelName(), colNames_);
   web::json::value mappings = web::json::value::array();
   for (std::size_t col = 0; col < colNames_.size(); ++col) {
     web::json::value mapping = web::json::value::object(true);
-    for (const auto& [category, code] : mappings_[col]) mapping[toUtf8(category)] = web::json::value::number(code);
+    for (const auto& [category, code] : mappings_[col])
+      mapping[toUtf8(category)] = web::json::value::number(code);
     mappings[col] = mapping;
   }
   document["mappings"] = mappings;
@@ -151,9 +162,11 @@ Model Estimator::fit(const DataFrame& X) const {
         const WString category = column[row].toString();
         if (counts[category]++ == 0) categories.push_back(category);
       }
-      std::stable_sort(categories.begin(), categories.end(),
-                       [&counts](const WString& a, const WString& b) { return counts[a] > counts[b]; });
-      const auto keep = std::min<std::size_t>(categories.size(), static_cast<std::size_t>(getNumCategories(X.getColName(col))) - 1);
+      std::stable_sort(
+          categories.begin(), categories.end(),
+          [&counts](const WString& a, const WString& b) { return counts[a] > counts[b]; });
+      const auto keep = std::min<std::size_t>(
+          categories.size(), static_cast<std::size_t>(getNumCategories(X.getColName(col))) - 1);
       for (std::size_t i = 0; i < categories.size(); ++i) {
         mapping[categories[i]] = static_cast<int>(std::min(i, keep) + 1);
         if (i < keep) keptCategories.push_back(categories[i]);
@@ -176,7 +189,8 @@ WString Estimator::toKelvo() const {
   settings["numCategories"] = web::json::value::number(numCategories_);
   if (!numCategoriesOf_.empty()) {
     web::json::value named = web::json::value::object(true);
-    for (const auto& [name, count] : numCategoriesOf_) named[toUtf8(name)] = web::json::value::number(count);
+    for (const auto& [name, count] : numCategoriesOf_)
+      named[toUtf8(name)] = web::json::value::number(count);
     settings["numCategoriesOf"] = named;
   }
   return serializedDocument(settings);

@@ -21,7 +21,8 @@ class Model : public Transformable {
   Model() = default;
   // mappings[column]: each training category's code, empty for a numeric
   // column; kept[column]: the kept categories by code.
-  Model(StringVector colNames, std::vector<std::map<WString, int>> mappings, std::vector<StringVector> kept);
+  Model(StringVector colNames, std::vector<std::map<WString, int>> mappings,
+        std::vector<StringVector> kept);
 
   DataFrame transform(const DataFrame& data) const override;
   // The codes of a text column of the model.

@@ -10,7 +10,8 @@ const DataFrameColumn& Supervised::targetColumn(const DataFrame& Y) {
   return Y(Util::all, std::size_t{0});
 }
 
-std::shared_ptr<Supervised::Modelable> Supervised::Estimatable::fit(const DataFrame& trainX, const DataFrame& validX,
+std::shared_ptr<Supervised::Modelable> Supervised::Estimatable::fit(const DataFrame& trainX,
+                                                                    const DataFrame& validX,
                                                                     const DataFrame& trainY,
                                                                     const DataFrame& validY) const {
   if (trainX.empty()) throwBadModelInput("The training data is empty.");
@@ -22,18 +23,20 @@ std::shared_ptr<Supervised::Modelable> Supervised::Estimatable::fit(const DataFr
     throwBadModelInput("The validation data and the training data differ in their columns.");
   }
   if (!validY.empty() && validY.getNumRows() != validX.getNumRows()) {
-    throwBadModelInput("The validation target and the validation data differ in their number of rows.");
+    throwBadModelInput(
+        "The validation target and the validation data differ in their number of rows.");
   }
   return validated_fit(trainX, target, validX, validY);
 }
 
-std::shared_ptr<Transformable> Unsupervised::Estimatable::fit(const DataFrame& X, const DataFrame& Y) const {
+std::shared_ptr<Transformable> Unsupervised::Estimatable::fit(const DataFrame& X,
+                                                              const DataFrame& Y) const {
   if (Y.getNumCols() == 0) return internal_fit(X);
   return internal_fit(X, Y(Util::all, std::size_t{0}));
 }
 
-std::shared_ptr<Transformable> Unsupervised::Estimatable::internal_fit(const DataFrame& X,
-                                                                       const DataFrameColumn&) const {
+std::shared_ptr<Transformable> Unsupervised::Estimatable::internal_fit(
+    const DataFrame& X, const DataFrameColumn&) const {
   return internal_fit(X);
 }
 

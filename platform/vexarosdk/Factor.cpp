@@ -15,7 +15,8 @@ namespace Vexaro::Factor {
 Model::Model(StringVector colNames, std::vector<StringVector> levels, std::vector<int> bases)
     : colNames_(std::move(colNames)), levels_(std::move(levels)), bases_(std::move(bases)) {
   if (bases_.empty()) bases_.assign(colNames_.size(), 1);
-  if (colNames_.empty() || levels_.size() != colNames_.size() || bases_.size() != colNames_.size()) {
+  if (colNames_.empty() || levels_.size() != colNames_.size() ||
+      bases_.size() != colNames_.size()) {
     throwBadModelInput("The factor's levels do not match its columns.");
   }
   for (const StringVector& columnLevels : levels_) {
@@ -72,7 +73,8 @@ int Model::codeOf(std::size_t col, const WString& level) const {
 const WString& Model::levelOf(std::size_t col, int code) const {
   const long position = static_cast<long>(code) - bases_[col];
   if (position < 0 || position >= static_cast<long>(levels_[col].size()))
-    throwBadModelInput("The code " + std::to_string(code) + " of column " + quoted(colNames_[col]) + " has no level.");
+    throwBadModelInput("The code " + std::to_string(code) + " of column " + quoted(colNames_[col]) +
+                       " has no level.");
   return levels_[col][static_cast<std::size_t>(position)];
 }
 
@@ -80,7 +82,8 @@ IntVector Model::transform(const DataFrameColumn& column) const {
   const std::size_t col = textColumn(column.getColName());
   IntVector codes;
   for (std::size_t row = 0; row < column.size(); ++row) {
-    if (column.isEmptyAt(row)) throwBadModelInput("The column " + quoted(column.getColName()) + " has an empty element.");
+    if (column.isEmptyAt(row))
+      throwBadModelInput("The column " + quoted(column.getColName()) + " has an empty element.");
     codes.push_back(codeOf(col, column[row].toString()));
   }
   return codes;
@@ -90,7 +93,8 @@ StringVector Model::reverseTransform(const DataFrameColumn& column) const {
   const std::size_t col = textColumn(column.getColName());
   StringVector levels;
   for (std::size_t row = 0; row < column.size(); ++row) {
-    if (column.isEmptyAt(row)) throwBadModelInput("The column " + quoted(column.getColName()) + " has an empty element.");
+    if (column.isEmptyAt(row))
+      throwBadModelInput("The column " + quoted(column.getColName()) + " has an empty element.");
     levels.push_back(levelOf(col, column[row].toInt()));
   }
   return levels;
@@ -111,12 +115,15 @@ DataFrame Model::reverseTransform(const DataFrame& data) const {
       emptyMask.push_back(column.isEmptyAt(row));
       levels.push_back(emptyMask.back() ? WString() : levelOf(col, column[row].toInt()));
     }
-    frame.append(DataFrameColumn(colNames_[col], std::move(levels), compactEmptyMask(std::move(emptyMask))));
+    frame.append(
+        DataFrameColumn(colNames_[col], std::move(levels), compactEmptyMask(std::move(emptyMask))));
   }
   return frame;
 }
 
-const StringVector& Model::getLevels(const WString& colName) const { return levels_[textColumn(colName)]; }
+const StringVector& Model::getLevels(const WString& colName) const {
+  return levels_[textColumn(colName)];
+}
 
 Model& Model::setLevels(const WString& colName, const StringVector& levels) {
   StringVector sorted = levels;
@@ -145,7 +152,8 @@ IntVector Model::count(const DataFrameColumn& column) const {
   const std::size_t col = textColumn(column.getColName());
   IntVector counts(levels_[col].size(), 0);
   for (std::size_t row = 0; row < column.size(); ++row) {
-    if (!column.isEmptyAt(row)) ++counts[static_cast<std::size_t>(codeOf(col, column[row].toString()) - bases_[col])];
+    if (!column.isEmptyAt(row))
+      ++counts[static_cast<std::size_t>(codeOf(col, column[row].toString()) - bases_[col])];
   }
   return counts;
 }
@@ -233,7 +241,8 @@ Estimator& Estimator::setBaseIndex(const WString& colName, int base) {
 WString Estimator::toKelvo() const {
   web::json::value settings = web::json::value::object(true);
   web::json::value bases = web::json::value::object(true);
-  for (const auto& [name, base] : baseIndexOf_) bases[toUtf8(name)] = web::json::value::number(base);
+  for (const auto& [name, base] : baseIndexOf_)
+    bases[toUtf8(name)] = web::json::value::number(base);
   settings["baseIndexOf"] = bases;
   return serializedDocument(settings);
 }

@@ -32,7 +32,9 @@ class Model : public Transformable {
   StringVector reverseTransform(const DataFrameColumn& column) const;
   // The sorted levels of a text column; an unknown name throws.
   const StringVector& getLevels(const WString& colName) const;
-  int getNumLevels(const WString& colName) const { return static_cast<int>(getLevels(colName).size()); }
+  int getNumLevels(const WString& colName) const {
+    return static_cast<int>(getLevels(colName).size());
+  }
   // The levels of a column (sorted here); a column not yet in the model is
   // added. An empty list or a repeated level throws.
   Model& setLevels(const WString& colName, const StringVector& levels);

@@ -24,14 +24,17 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // The group of every row: the bin of a numeric column, else the index of
 // its text among the texts in order of first appearance. Empty elements
 // throw.
-std::vector<int> groupsOf(const DataFrameColumn& column, bool byValue, int bins, BinningType binning) {
+std::vector<int> groupsOf(const DataFrameColumn& column, bool byValue, int bins,
+                          BinningType binning) {
   if (byValue || !isNumericColumn(column)) return classLabels(column).indices;
   Binning::Estimator binner;
   binner.setNumBins(column.getColName(), bins)
-      .setMethod(column.getColName(), binning == EqualCountBinning ? Binning::EqualCountMethod : Binning::EqualIntervalMethod);
+      .setMethod(column.getColName(), binning == EqualCountBinning ? Binning::EqualCountMethod
+                                                                   : Binning::EqualIntervalMethod);
   DataFrame frame;
   frame.append(column);
-  const IntVector binned = binner.fit(frame).transform(frame)(Util::all, std::size_t{0}).toIntVector();
+  const IntVector binned =
+      binner.fit(frame).transform(frame)(Util::all, std::size_t{0}).toIntVector();
   std::vector<int> groups;
   for (std::int32_t bin : binned) groups.push_back(bin - 1);
   return groups;
@@ -39,7 +42,8 @@ std::vector<int> groupsOf(const DataFrameColumn& column, bool byValue, int bins,
 
 // counts[a][b] of the rows in group a of the first and b of the second,
 // without the groups that no row fills.
-std::vector<std::vector<double>> table(const std::vector<int>& first, const std::vector<int>& second) {
+std::vector<std::vector<double>> table(const std::vector<int>& first,
+                                       const std::vector<int>& second) {
   std::map<int, std::map<int, double>> counts;
   std::map<int, bool> seconds;
   for (std::size_t row = 0; row < first.size(); ++row) {
@@ -85,7 +89,8 @@ Score chiSquare(const std::vector<std::vector<double>>& cells) {
 
 Score mutualInformation(const std::vector<std::vector<double>>& cells) {
   double total = 0.0;
-  std::vector<double> rowTotals(cells.size(), 0.0), colTotals(cells.empty() ? 0 : cells[0].size(), 0.0);
+  std::vector<double> rowTotals(cells.size(), 0.0),
+      colTotals(cells.empty() ? 0 : cells[0].size(), 0.0);
   for (std::size_t r = 0; r < cells.size(); ++r) {
     for (std::size_t c = 0; c < cells[r].size(); ++c) {
       rowTotals[r] += cells[r][c];
@@ -96,7 +101,9 @@ Score mutualInformation(const std::vector<std::vector<double>>& cells) {
   double information = 0.0;
   for (std::size_t r = 0; r < cells.size(); ++r) {
     for (std::size_t c = 0; c < cells[r].size(); ++c) {
-      if (cells[r][c] > 0.0) information += cells[r][c] / total * std::log(cells[r][c] * total / (rowTotals[r] * colTotals[c]));
+      if (cells[r][c] > 0.0)
+        information +=
+            cells[r][c] / total * std::log(cells[r][c] * total / (rowTotals[r] * colTotals[c]));
     }
   }
   return {information, kNoValue};
@@ -111,7 +118,8 @@ Score fStatistic(const std::vector<double>& values, const std::vector<int>& grou
     total += values[row];
   }
   const double n = static_cast<double>(values.size()), k = static_cast<double>(sums.size());
-  if (k < 2 || n <= k) throwBadModelInput("The F statistic needs at least two groups and more rows than groups.");
+  if (k < 2 || n <= k)
+    throwBadModelInput("The F statistic needs at least two groups and more rows than groups.");
   const double mean = total / n;
   double between = 0.0, within = 0.0;
   for (const auto& [group, countSum] : sums) {
@@ -140,15 +148,16 @@ BinningType checkedBinning(BinningType type) {
 
 }  // namespace
 
-Model::Model(StringVector colNames, MetricType metric, std::vector<double> statistics, std::vector<double> pValues,
-             CategoricalFeatures categorical)
+Model::Model(StringVector colNames, MetricType metric, std::vector<double> statistics,
+             std::vector<double> pValues, CategoricalFeatures categorical)
     : colNames_(std::move(colNames)),
       metric_(metric),
       metricFullName_(Estimator::getMetricName(metric)),
       statistics_(std::move(statistics)),
       pValues_(std::move(pValues)),
       categorical_(std::move(categorical)) {
-  if (colNames_.empty() || statistics_.size() != colNames_.size() || pValues_.size() != colNames_.size())
+  if (colNames_.empty() || statistics_.size() != colNames_.size() ||
+      pValues_.size() != colNames_.size())
     throwBadModelInput("The feature statistics do not match the features.");
 }
 
@@ -173,7 +182,9 @@ StringVector Model::getColNames() const {
   return names;
 }
 
-DataFrame Model::transform(const DataFrame& data) const { return modelColumns(data, getColNames()); }
+DataFrame Model::transform(const DataFrame& data) const {
+  return modelColumns(data, getColNames());
+}
 
 DataFrame Model::statisticsRows(const std::vector<std::size_t>& features) const {
   const std::vector<std::size_t> order = ranking();
@@ -186,12 +197,15 @@ DataFrame Model::statisticsRows(const std::vector<std::size_t>& features) const 
     statistics.push_back(statistics_[feature]);
     pValues.push_back(std::isnan(pValues_[feature]) ? 0.0 : pValues_[feature]);
     noPValue.push_back(std::isnan(pValues_[feature]));
-    ranks.push_back(static_cast<std::int32_t>(std::find(order.begin(), order.end(), feature) - order.begin()) + 1);
+    ranks.push_back(
+        static_cast<std::int32_t>(std::find(order.begin(), order.end(), feature) - order.begin()) +
+        1);
   }
   DataFrame frame;
   frame.append(DataFrameColumn(L"feature", std::move(names)));
   frame.append(DataFrameColumn(L"statistic", Vector(std::move(statistics))));
-  frame.append(DataFrameColumn(L"pValue", Vector(std::move(pValues)), compactEmptyMask(std::move(noPValue))));
+  frame.append(DataFrameColumn(L"pValue", Vector(std::move(pValues)),
+                               compactEmptyMask(std::move(noPValue))));
   frame.append(DataFrameColumn(L"rank", std::move(ranks)));
   return frame;
 }
@@ -212,7 +226,8 @@ Model& Model::setNumTopFeatures(int count) {
 }
 
 Model& Model::setUsePValueForSelection(bool usePValue) {
-  if (usePValue && metric_ == MutualInformationMetric) throwBadModelInput("Mutual information has no p-values.");
+  if (usePValue && metric_ == MutualInformationMetric)
+    throwBadModelInput("Mutual information has no p-values.");
   usePValue_ = usePValue;
   return *this;
 }
@@ -225,8 +240,8 @@ DataFrameVector Model::toDataFrameVector() const {
 }
 
 WString Model::toKelvo() const {
-  return L"{\"numTopFeatures\":" + std::to_wstring(numTopFeatures_) + L",\"usePValueForSelection\":" +
-         (usePValue_ ? L"true" : L"false") + L"}";
+  return L"{\"numTopFeatures\":" + std::to_wstring(numTopFeatures_) +
+         L",\"usePValueForSelection\":" + (usePValue_ ? L"true" : L"false") + L"}";
 }
 
 void Model::fromKelvoString(const WString& text) {
@@ -242,8 +257,9 @@ void Model::fromKelvoString(const WString& text) {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::FEATURE_SELECTION, Kelvo::ModelAlgorithm::FS_UNIVARIATE,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::FEATURE_SELECTION, Kelvo::ModelAlgorithm::FS_UNIVARIATE,
+                    getName(), getModelName(), colNames_);
   document["metric"] = web::json::value::number(static_cast<int>(metric_));
   document["statistics"] = jsonNumbersWithGaps(statistics_);
   document["pValues"] = jsonNumbersWithGaps(pValues_);
@@ -255,8 +271,10 @@ WString Model::modelJSON() const {
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& target) const {
   if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");
-  if (target.size() != X.getNumRows()) throwBadModelInput("The target column and the training data differ in their number of rows.");
-  const std::vector<int> targetGroups = groupsOf(target, categoricalTarget_, numTargetBins_, targetBinning_);
+  if (target.size() != X.getNumRows())
+    throwBadModelInput("The target column and the training data differ in their number of rows.");
+  const std::vector<int> targetGroups =
+      groupsOf(target, categoricalTarget_, numTargetBins_, targetBinning_);
   std::vector<double> statistics, pValues;
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& feature = X(Util::all, col);
@@ -264,10 +282,12 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& target) const {
     Score score{};
     if (metric_ == FStatisticMetric) {
       if (byValue || !isNumericColumn(feature))
-        throwBadModelInput("The F statistic needs numeric features; " + quoted(X.getColName(col)) + " is not.");
+        throwBadModelInput("The F statistic needs numeric features; " + quoted(X.getColName(col)) +
+                           " is not.");
       score = fStatistic(numericValues(feature, "training data"), targetGroups);
     } else {
-      const auto cells = table(groupsOf(feature, byValue, numFeatureBins_, featureBinning_), targetGroups);
+      const auto cells =
+          table(groupsOf(feature, byValue, numFeatureBins_, featureBinning_), targetGroups);
       score = metric_ == ChiSquareMetric ? chiSquare(cells) : mutualInformation(cells);
     }
     statistics.push_back(score.statistic);
@@ -316,14 +336,16 @@ WString Estimator::getMetricName(MetricType metric) {
     case FStatisticMetric: return L"F statistic";
     case MutualInformationMetric: return L"Mutual information";
   }
-  throwBadModelInput("There is no feature selection metric " + std::to_string(static_cast<int>(metric)) + ".");
+  throwBadModelInput("There is no feature selection metric " +
+                     std::to_string(static_cast<int>(metric)) + ".");
 }
 
 WString Estimator::toKelvo() const {
-  return L"{\"categoricalTarget\":" + WString(categoricalTarget_ ? L"true" : L"false") + L",\"featureBinningType\":" +
-         std::to_wstring(static_cast<int>(featureBinning_)) + L",\"targetBinningType\":" +
-         std::to_wstring(static_cast<int>(targetBinning_)) + L",\"metric\":" + std::to_wstring(static_cast<int>(metric_)) +
-         L",\"numFeatureBins\":" + std::to_wstring(numFeatureBins_) + L",\"numTargetBins\":" +
+  return L"{\"categoricalTarget\":" + WString(categoricalTarget_ ? L"true" : L"false") +
+         L",\"featureBinningType\":" + std::to_wstring(static_cast<int>(featureBinning_)) +
+         L",\"targetBinningType\":" + std::to_wstring(static_cast<int>(targetBinning_)) +
+         L",\"metric\":" + std::to_wstring(static_cast<int>(metric_)) + L",\"numFeatureBins\":" +
+         std::to_wstring(numFeatureBins_) + L",\"numTargetBins\":" +
          std::to_wstring(numTargetBins_) + L"}";
 }
 
@@ -354,7 +376,8 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame&) const {
   throwBadModelInput("A feature selection needs a target column.");
 }
 
-std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& column) const {
+std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X,
+                                                       const DataFrameColumn& column) const {
   return std::make_shared<Model>(fit(X, column));
 }
 

@@ -28,8 +28,8 @@ class Model : public Transformable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
   // statistics and pValues (NaN where none) per feature of colNames.
-  Model(StringVector colNames, MetricType metric, std::vector<double> statistics, std::vector<double> pValues,
-        CategoricalFeatures categorical);
+  Model(StringVector colNames, MetricType metric, std::vector<double> statistics,
+        std::vector<double> pValues, CategoricalFeatures categorical);
   DataFrame getCategoricalFeaturesInfo() const { return categorical_.info(); }
   const StringVector& getCategoricalFeaturesNames() const { return categorical_.getNames(); }
   const IntVector& getCategoricalFeaturesOffsets() const { return categorical_.getOffsets(); }
@@ -114,7 +114,8 @@ class Estimator : public Unsupervised::Estimatable {
  private:
   // Throws: a feature selection needs a target column.
   std::shared_ptr<Transformable> internal_fit(const DataFrame& X) const override;
-  std::shared_ptr<Transformable> internal_fit(const DataFrame& X, const DataFrameColumn& column) const override;
+  std::shared_ptr<Transformable> internal_fit(const DataFrame& X,
+                                              const DataFrameColumn& column) const override;
 
   CategoricalFeatures categorical_;
   bool categoricalTarget_ = true;

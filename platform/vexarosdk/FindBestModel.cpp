@@ -158,7 +158,8 @@ DataFrame BestModel::predict(const DataFrame& features) const {
   if (!classifier_ || successClass_.empty()) return best().predict(features);
   const DataFrame posterior = best().posteriorProbabilities(features);
   if (!posterior.isColumn(successClass_)) return best().predict(features);
-  return predictionsBySuccessRule(posterior, posterior.getColNames(), successClass_, successProbability_);
+  return predictionsBySuccessRule(posterior, posterior.getColNames(), successClass_,
+                                  successProbability_);
 }
 
 DataFrame BestModel::predict(LearnerType type, const DataFrame& features) const {

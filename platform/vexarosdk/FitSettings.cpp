@@ -13,14 +13,16 @@ namespace Vexaro {
 
 void RowWeights::set(const Vector& weights) {
   for (double weight : weights) {
-    if (!(weight > 0.0) || !std::isfinite(weight)) throwBadModelInput("Row weights must be positive and finite.");
+    if (!(weight > 0.0) || !std::isfinite(weight))
+      throwBadModelInput("Row weights must be positive and finite.");
   }
   weights_ = weights;
 }
 
 std::vector<double> RowWeights::forRows(std::size_t rows) const {
   if (weights_.empty()) return std::vector<double>(rows, 1.0);
-  if (weights_.size() != rows) throwBadModelInput("The weights and the training data have different row counts.");
+  if (weights_.size() != rows)
+    throwBadModelInput("The weights and the training data have different row counts.");
   return {weights_.begin(), weights_.end()};
 }
 
@@ -48,7 +50,8 @@ DataFrame CategoricalFeatures::info() const {
 
 bool CategoricalFeatures::holds(const WString& name, std::size_t col) const {
   return std::find(names_.begin(), names_.end(), name) != names_.end() ||
-         std::find(offsets_.begin(), offsets_.end(), static_cast<std::int32_t>(col)) != offsets_.end();
+         std::find(offsets_.begin(), offsets_.end(), static_cast<std::int32_t>(col)) !=
+             offsets_.end();
 }
 
 void CategoricalFeatures::requireNone(const char* algorithm) const {
@@ -60,11 +63,13 @@ void CategoricalFeatures::requireNone(const char* algorithm) const {
 
 void CategoricalFeatures::write(web::json::value& document) const {
   document["categoricalFeaturesNames"] = jsonTexts(names_);
-  document["categoricalFeaturesOffsets"] = jsonNumbers(std::vector<double>(offsets_.begin(), offsets_.end()));
+  document["categoricalFeaturesOffsets"] =
+      jsonNumbers(std::vector<double>(offsets_.begin(), offsets_.end()));
 }
 
 void CategoricalFeatures::read(const web::json::value& document) {
-  if (document.has_field("categoricalFeaturesNames")) setNames(documentTexts(document, "categoricalFeaturesNames"));
+  if (document.has_field("categoricalFeaturesNames"))
+    setNames(documentTexts(document, "categoricalFeaturesNames"));
   if (document.has_field("categoricalFeaturesOffsets")) {
     std::vector<int> offsets;
     for (double offset : documentNumbers(document, "categoricalFeaturesOffsets")) {

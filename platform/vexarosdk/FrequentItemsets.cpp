@@ -13,9 +13,12 @@ constexpr double kItemsetSupportRoom = 1e-12;
 
 class Collector {
  public:
-  Collector(std::size_t transactions, double minSupport) : rows_(static_cast<double>(transactions)), minSupport_(minSupport) {}
+  Collector(std::size_t transactions, double minSupport)
+      : rows_(static_cast<double>(transactions)), minSupport_(minSupport) {}
 
-  bool frequent(std::size_t count) const { return support(count) + kItemsetSupportRoom >= minSupport_; }
+  bool frequent(std::size_t count) const {
+    return support(count) + kItemsetSupportRoom >= minSupport_;
+  }
   void add(Itemset itemset, std::size_t count) {
     std::sort(itemset.begin(), itemset.end());
     found_.emplace_back(std::move(itemset), support(count));
@@ -64,7 +67,8 @@ std::vector<Itemset> aprioriCandidates(const std::vector<Itemset>& frequent) {
 
 using TransactionList = std::vector<std::size_t>;
 
-void eclatExtend(const Itemset& prefix, const std::vector<std::pair<std::size_t, TransactionList>>& extensions,
+void eclatExtend(const Itemset& prefix,
+                 const std::vector<std::pair<std::size_t, TransactionList>>& extensions,
                  Collector& collector) {
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     Itemset itemset = prefix;
@@ -73,9 +77,11 @@ void eclatExtend(const Itemset& prefix, const std::vector<std::pair<std::size_t,
     std::vector<std::pair<std::size_t, TransactionList>> next;
     for (std::size_t j = i + 1; j < extensions.size(); ++j) {
       TransactionList common;
-      std::set_intersection(extensions[i].second.begin(), extensions[i].second.end(), extensions[j].second.begin(),
-                            extensions[j].second.end(), std::back_inserter(common));
-      if (collector.frequent(common.size())) next.emplace_back(extensions[j].first, std::move(common));
+      std::set_intersection(extensions[i].second.begin(), extensions[i].second.end(),
+                            extensions[j].second.begin(), extensions[j].second.end(),
+                            std::back_inserter(common));
+      if (collector.frequent(common.size()))
+        next.emplace_back(extensions[j].first, std::move(common));
     }
     if (!next.empty()) eclatExtend(itemset, next, collector);
   }
@@ -104,7 +110,8 @@ class PatternTree {
     std::vector<std::pair<Itemset, std::size_t>> base;
     for (std::size_t node : header_.at(item)) {
       Itemset path;
-      for (std::size_t at = nodes_[node].parent; at != 0; at = nodes_[at].parent) path.push_back(nodes_[at].item);
+      for (std::size_t at = nodes_[node].parent; at != 0; at = nodes_[at].parent)
+        path.push_back(nodes_[at].item);
       if (!path.empty()) base.emplace_back(std::move(path), nodes_[node].count);
     }
     return base;
@@ -121,14 +128,16 @@ class PatternTree {
   std::map<std::size_t, std::vector<std::size_t>> header_;
 };
 
-void fpGrow(const std::vector<std::pair<Itemset, std::size_t>>& transactions, const Itemset& suffix, Collector& collector) {
+void fpGrow(const std::vector<std::pair<Itemset, std::size_t>>& transactions, const Itemset& suffix,
+            Collector& collector) {
   std::map<std::size_t, std::size_t> counts;
   for (const auto& [items, count] : transactions)
     for (std::size_t item : items) counts[item] += count;
   std::vector<std::size_t> frequent;
   for (const auto& [item, count] : counts)
     if (collector.frequent(count)) frequent.push_back(item);
-  std::stable_sort(frequent.begin(), frequent.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+  std::stable_sort(frequent.begin(), frequent.end(),
+                   [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
   std::map<std::size_t, std::size_t> rank;
   for (std::size_t i = 0; i < frequent.size(); ++i) rank[frequent[i]] = i;
   PatternTree tree;
@@ -136,7 +145,8 @@ void fpGrow(const std::vector<std::pair<Itemset, std::size_t>>& transactions, co
     Itemset ordered;
     for (std::size_t item : items)
       if (rank.count(item)) ordered.push_back(item);
-    std::sort(ordered.begin(), ordered.end(), [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+    std::sort(ordered.begin(), ordered.end(),
+              [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
     if (!ordered.empty()) tree.insert(ordered, count);
   }
   for (std::size_t item : frequent) {
@@ -150,7 +160,8 @@ void fpGrow(const std::vector<std::pair<Itemset, std::size_t>>& transactions, co
 
 }  // namespace
 
-FrequentItemsets aprioriItemsets(const std::vector<Itemset>& transactions, std::size_t numItems, double minSupport) {
+FrequentItemsets aprioriItemsets(const std::vector<Itemset>& transactions, std::size_t numItems,
+                                 double minSupport) {
   Collector collector(transactions.size(), minSupport);
   std::vector<Itemset> level;
   for (std::size_t item = 0; item < numItems; ++item) level.push_back({item});
@@ -159,7 +170,10 @@ FrequentItemsets aprioriItemsets(const std::vector<Itemset>& transactions, std::
     for (const Itemset& candidate : level) {
       std::size_t count = 0;
       for (const Itemset& transaction : transactions)
-        count += std::includes(transaction.begin(), transaction.end(), candidate.begin(), candidate.end()) ? 1 : 0;
+        count += std::includes(transaction.begin(), transaction.end(), candidate.begin(),
+                               candidate.end())
+                     ? 1
+                     : 0;
       if (!collector.frequent(count)) continue;
       frequent.push_back(candidate);
       collector.add(candidate, count);
@@ -169,7 +183,8 @@ FrequentItemsets aprioriItemsets(const std::vector<Itemset>& transactions, std::
   return collector.sorted();
 }
 
-FrequentItemsets eclatItemsets(const std::vector<Itemset>& transactions, std::size_t numItems, double minSupport) {
+FrequentItemsets eclatItemsets(const std::vector<Itemset>& transactions, std::size_t numItems,
+                               double minSupport) {
   Collector collector(transactions.size(), minSupport);
   std::vector<TransactionList> lists(numItems);
   for (std::size_t row = 0; row < transactions.size(); ++row)
@@ -181,7 +196,8 @@ FrequentItemsets eclatItemsets(const std::vector<Itemset>& transactions, std::si
   return collector.sorted();
 }
 
-FrequentItemsets fpGrowthItemsets(const std::vector<Itemset>& transactions, std::size_t, double minSupport) {
+FrequentItemsets fpGrowthItemsets(const std::vector<Itemset>& transactions, std::size_t,
+                                  double minSupport) {
   Collector collector(transactions.size(), minSupport);
   std::vector<std::pair<Itemset, std::size_t>> weighted;
   for (const Itemset& transaction : transactions) weighted.emplace_back(transaction, 1);

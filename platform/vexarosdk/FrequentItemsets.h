@@ -20,8 +20,11 @@ struct FrequentItemsets {
   std::vector<double> supports;
 };
 
-FrequentItemsets aprioriItemsets(const std::vector<Itemset>& transactions, std::size_t numItems, double minSupport);
-FrequentItemsets eclatItemsets(const std::vector<Itemset>& transactions, std::size_t numItems, double minSupport);
-FrequentItemsets fpGrowthItemsets(const std::vector<Itemset>& transactions, std::size_t numItems, double minSupport);
+FrequentItemsets aprioriItemsets(const std::vector<Itemset>& transactions, std::size_t numItems,
+                                 double minSupport);
+FrequentItemsets eclatItemsets(const std::vector<Itemset>& transactions, std::size_t numItems,
+                               double minSupport);
+FrequentItemsets fpGrowthItemsets(const std::vector<Itemset>& transactions, std::size_t numItems,
+                                  double minSupport);
 
 }  // namespace Vexaro::Association

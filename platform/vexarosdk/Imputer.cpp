@@ -57,10 +57,11 @@ WString mostFrequentText(const DataFrameColumn& column) {
 
 Model::Model(StringVector colNames, std::vector<double> numberFills, StringVector textFills,
              std::vector<bool> deleteRows)
-    : colNames_(std::move(colNames)), fills_{std::move(numberFills), std::move(textFills), std::move(deleteRows)} {
+    : colNames_(std::move(colNames)),
+      fills_{std::move(numberFills), std::move(textFills), std::move(deleteRows)} {
   if (fills_.deleteRows.empty()) fills_.deleteRows.assign(colNames_.size(), false);
-  if (colNames_.empty() || fills_.numbers.size() != colNames_.size() || fills_.texts.size() != colNames_.size() ||
-      fills_.deleteRows.size() != colNames_.size()) {
+  if (colNames_.empty() || fills_.numbers.size() != colNames_.size() ||
+      fills_.texts.size() != colNames_.size() || fills_.deleteRows.size() != colNames_.size()) {
     throwBadModelInput("The imputer's fill values do not match its columns.");
   }
   fitted_ = fills_;
@@ -68,7 +69,8 @@ Model::Model(StringVector colNames, std::vector<double> numberFills, StringVecto
 
 std::size_t Model::columnIndex(const WString& colName) const {
   const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
-  if (found == colNames_.end()) throwBadModelInput("The imputer has no column " + quoted(colName) + ".");
+  if (found == colNames_.end())
+    throwBadModelInput("The imputer has no column " + quoted(colName) + ".");
   return static_cast<std::size_t>(found - colNames_.begin());
 }
 
@@ -76,7 +78,8 @@ IntVector Model::getRowIndicesWithMissingValues(const DataFrameColumn& column) c
   IntVector rows;
   const bool numeric = isNumericColumn(column);
   for (std::size_t row = 0; row < column.size(); ++row) {
-    const bool missing = column.isEmptyAt(row) || (numeric && !std::isfinite(column[row].toDouble()));
+    const bool missing =
+        column.isEmptyAt(row) || (numeric && !std::isfinite(column[row].toDouble()));
     if (missing) rows.push_back(static_cast<std::int32_t>(row));
   }
   return rows;
@@ -87,7 +90,8 @@ IntVector Model::missingRows(const DataFrame& data, bool deletingOnly) const {
   std::vector<bool> missing(columns.getNumRows(), false);
   for (std::size_t col = 0; col < colNames_.size(); ++col) {
     if (deletingOnly && !fills_.deleteRows[col]) continue;
-    for (std::int32_t row : getRowIndicesWithMissingValues(columns(Util::all, col))) missing[static_cast<std::size_t>(row)] = true;
+    for (std::int32_t row : getRowIndicesWithMissingValues(columns(Util::all, col)))
+      missing[static_cast<std::size_t>(row)] = true;
   }
   IntVector rows;
   for (std::size_t row = 0; row < missing.size(); ++row) {
@@ -96,9 +100,13 @@ IntVector Model::missingRows(const DataFrame& data, bool deletingOnly) const {
   return rows;
 }
 
-IntVector Model::getRowIndicesWithMissingValues(const DataFrame& data) const { return missingRows(data, false); }
+IntVector Model::getRowIndicesWithMissingValues(const DataFrame& data) const {
+  return missingRows(data, false);
+}
 
-IntVector Model::getRowIndexesToDelete(const DataFrame& data) const { return missingRows(data, true); }
+IntVector Model::getRowIndexesToDelete(const DataFrame& data) const {
+  return missingRows(data, true);
+}
 
 DataFrame Model::transform(const DataFrame& data) const {
   const IntVector dropped = getRowIndexesToDelete(data);
@@ -137,7 +145,8 @@ Model& Model::setImputation(const WString& colName, double value) {
   const std::size_t col = columnIndex(colName);
   if (std::isnan(fitted_.numbers[col]) && !fitted_.deleteRows[col])
     throwBadModelInput("The column " + quoted(colName) + " is filled with texts.");
-  if (!std::isfinite(value)) throwBadModelInput("The fill of " + quoted(colName) + " must be a finite number.");
+  if (!std::isfinite(value))
+    throwBadModelInput("The fill of " + quoted(colName) + " must be a finite number.");
   fills_.numbers[col] = value;
   fills_.deleteRows[col] = false;
   return *this;
@@ -145,7 +154,8 @@ Model& Model::setImputation(const WString& colName, double value) {
 
 Model& Model::setImputation(const WString& colName, const WString& value) {
   const std::size_t col = columnIndex(colName);
-  if (!std::isnan(fills_.numbers[col])) throwBadModelInput("The column " + quoted(colName) + " is filled with numbers.");
+  if (!std::isnan(fills_.numbers[col]))
+    throwBadModelInput("The column " + quoted(colName) + " is filled with numbers.");
   fills_.texts[col] = value;
   fills_.deleteRows[col] = false;
   return *this;
@@ -173,9 +183,10 @@ void Model::validate(const DataFrame& data) const {
 DataFrame Model::toDataFrame() const {
   StringVector fills;
   for (std::size_t col = 0; col < colNames_.size(); ++col) {
-    fills.push_back(fills_.deleteRows[col]          ? WString(L"deleteRow")
-                    : std::isnan(fills_.numbers[col]) ? fills_.texts[col]
-                                                      : WString(kelvoNumberText(fills_.numbers[col])));
+    fills.push_back(fills_.deleteRows[col] ? WString(L"deleteRow")
+                    : std::isnan(fills_.numbers[col])
+                        ? fills_.texts[col]
+                        : WString(kelvoNumberText(fills_.numbers[col])));
   }
   DataFrame frame;
   frame.append(DataFrameColumn(L"column", colNames_));
@@ -195,7 +206,8 @@ WString Model::modelJSON() const {
                     getModelName(), colNames_);
   document["numberFills"] = jsonNumbersWithGaps(fills_.numbers);
   document["textFills"] = jsonTexts(fills_.texts);
-  document["deleteRows"] = jsonNumbers(std::vector<double>(fills_.deleteRows.begin(), fills_.deleteRows.end()));
+  document["deleteRows"] =
+      jsonNumbers(std::vector<double>(fills_.deleteRows.begin(), fills_.deleteRows.end()));
   return serializedDocument(document);
 }
 
@@ -218,12 +230,15 @@ Model Estimator::fit(const DataFrame& X) const {
         throwBadModelInput("The numeric column " + quoted(name) + " needs a number placeholder.");
       if (numeric) number = placedNumber->second;
       else if (placedText != textPlaceholders_.end()) text = placedText->second;
-      else if (placedNumber != numberPlaceholders_.end()) text = kelvoNumberText(placedNumber->second);
+      else if (placedNumber != numberPlaceholders_.end())
+        text = kelvoNumberText(placedNumber->second);
       else throwBadModelInput("The column " + quoted(name) + " has no placeholder.");
     } else if (strategy == MostFrequentStrategy && numeric) {
       number = std::wcstod(mostFrequentText(column).c_str(), nullptr);
     } else if (strategy != DeleteRowStrategy) {
-      if (numeric) number = numberFill(column, strategy == MedianStrategy ? WString(kImputeMedian) : WString(kImputeMean));
+      if (numeric)
+        number = numberFill(
+            column, strategy == MedianStrategy ? WString(kImputeMedian) : WString(kImputeMean));
       else text = mostFrequentText(column);
     }
     numberFills.push_back(number);
@@ -248,7 +263,8 @@ Estimator& Estimator::setImputationStrategy(const WString& colName, Strategy str
 }
 
 Estimator& Estimator::setPlaceholder(const WString& colName, double value) {
-  if (!std::isfinite(value)) throwBadModelInput("The placeholder of " + quoted(colName) + " must be a finite number.");
+  if (!std::isfinite(value))
+    throwBadModelInput("The placeholder of " + quoted(colName) + " must be a finite number.");
   numberPlaceholders_[colName] = value;
   textPlaceholders_.erase(colName);
   strategies_[colName] = ConstantStrategy;
@@ -270,7 +286,8 @@ WString Estimator::getStrategyString(Strategy strategy) {
     case ConstantStrategy: return L"constant";
     case DeleteRowStrategy: return L"deleteRow";
   }
-  throwBadModelInput("There is no imputation strategy " + std::to_string(static_cast<int>(strategy)) + ".");
+  throwBadModelInput("There is no imputation strategy " +
+                     std::to_string(static_cast<int>(strategy)) + ".");
 }
 
 std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const {

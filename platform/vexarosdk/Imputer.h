@@ -45,7 +45,9 @@ class Model : public Transformable {
   // A column's fill from now on (its rows no longer dropped): a number for
   // a numeric column, a text for a text column; an unknown column or the
   // other kind throws.
-  Model& setImputation(const WString& colName, int value) { return setImputation(colName, static_cast<double>(value)); }
+  Model& setImputation(const WString& colName, int value) {
+    return setImputation(colName, static_cast<double>(value));
+  }
   Model& setImputation(const WString& colName, double value);
   Model& setImputation(const WString& colName, const WString& value);
   // Back to the fills of the fit.
@@ -88,7 +90,9 @@ class Estimator : public Unsupervised::Estimatable {
   // A value outside the enumeration throws.
   Estimator& setImputationStrategy(const WString& colName, Strategy strategy);
   // The column's constant, its strategy then the constant.
-  Estimator& setPlaceholder(const WString& colName, int value) { return setPlaceholder(colName, static_cast<double>(value)); }
+  Estimator& setPlaceholder(const WString& colName, int value) {
+    return setPlaceholder(colName, static_cast<double>(value));
+  }
   Estimator& setPlaceholder(const WString& colName, double value);
   Estimator& setPlaceholder(const WString& colName, const WString& value);
   // "mean", "median", "mostFrequent", "constant", "deleteRow"; another

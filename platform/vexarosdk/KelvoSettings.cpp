@@ -26,9 +26,11 @@ web::json::value parsedSettings(const WString& text) {
     json = toUtf8(body);
   } else {
     const auto colon = body.find(L':');
-    if (colon == std::wstring_view::npos) throwBadModelInput("The settings text is neither an object nor a named object.");
+    if (colon == std::wstring_view::npos)
+      throwBadModelInput("The settings text is neither an object nor a named object.");
     std::wstring_view name = trimmedSettingsText(body.substr(0, colon));
-    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = name.substr(1, name.size() - 2);
+    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"')
+      name = name.substr(1, name.size() - 2);
     json = "{";
     json += web::json::value::string(toUtf8(name)).serialize();
     json += ':';
@@ -85,7 +87,8 @@ WString kelvoNumberText(double value) {
   return WString(std::wstring(buffer, end));
 }
 
-KelvoSettings::KelvoSettings(const WString& text) : document_(parsedSettings(text)), parameters_(&document_) {
+KelvoSettings::KelvoSettings(const WString& text)
+    : document_(parsedSettings(text)), parameters_(&document_) {
   const std::string key = toUtf8(Kelvo::Keyword::PARAMETERS);
   if (document_.has_field(key) && document_.at(key).is_object()) parameters_ = &document_.at(key);
 }

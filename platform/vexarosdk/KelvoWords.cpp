@@ -43,50 +43,78 @@ const WString ModelType::AFFINITY = VEXARO_LISTED(kEstimatorFamilies, L"affinity
 // A model that only scores a loaded fitted model; no estimator family.
 const WString ModelType::SCORING = L"scoring";
 
-const WString ModelAlgorithm::FIND_BEST_MODEL = VEXARO_LISTED(kClassificationAlgorithms, L"findBestModel");
+const WString ModelAlgorithm::FIND_BEST_MODEL =
+    VEXARO_LISTED(kClassificationAlgorithms, L"findBestModel");
 const WString ModelAlgorithm::BAGGING = VEXARO_LISTED(kClassificationAlgorithms, L"bagging");
 const WString ModelAlgorithm::BOOSTING = VEXARO_LISTED(kClassificationAlgorithms, L"boosting");
-const WString ModelAlgorithm::DECISION_TREE = VEXARO_LISTED(kClassificationAlgorithms, L"decisionTree");
-const WString ModelAlgorithm::NEAREST_NEIGHBORS = VEXARO_LISTED(kClassificationAlgorithms, L"nearestNeighbors");
-const WString ModelAlgorithm::DISCRIMINANT_ANALYSIS = VEXARO_LISTED(kClassificationAlgorithms, L"discriminantAnalysis");
-const WString ModelAlgorithm::LOGISTIC_REGRESSION = VEXARO_LISTED(kClassificationAlgorithms, L"logisticRegression");
+const WString ModelAlgorithm::DECISION_TREE =
+    VEXARO_LISTED(kClassificationAlgorithms, L"decisionTree");
+const WString ModelAlgorithm::NEAREST_NEIGHBORS =
+    VEXARO_LISTED(kClassificationAlgorithms, L"nearestNeighbors");
+const WString ModelAlgorithm::DISCRIMINANT_ANALYSIS =
+    VEXARO_LISTED(kClassificationAlgorithms, L"discriminantAnalysis");
+const WString ModelAlgorithm::LOGISTIC_REGRESSION =
+    VEXARO_LISTED(kClassificationAlgorithms, L"logisticRegression");
 const WString ModelAlgorithm::NAIVE_BAYES = VEXARO_LISTED(kClassificationAlgorithms, L"naiveBayes");
-const WString ModelAlgorithm::NEURAL_NETWORK = VEXARO_LISTED(kClassificationAlgorithms, L"neuralNetwork");
-const WString ModelAlgorithm::RANDOM_TREES = VEXARO_LISTED(kClassificationAlgorithms, L"randomTrees");
-const WString ModelAlgorithm::LINEAR_REGRESSION = VEXARO_LISTED(kRegressionAlgorithms, L"linearRegression");
+const WString ModelAlgorithm::NEURAL_NETWORK =
+    VEXARO_LISTED(kClassificationAlgorithms, L"neuralNetwork");
+const WString ModelAlgorithm::RANDOM_TREES =
+    VEXARO_LISTED(kClassificationAlgorithms, L"randomTrees");
+const WString ModelAlgorithm::LINEAR_REGRESSION =
+    VEXARO_LISTED(kRegressionAlgorithms, L"linearRegression");
 const WString ModelAlgorithm::HIERARCHICAL = VEXARO_LISTED(kClusteringAlgorithms, L"hierarchical");
 const WString ModelAlgorithm::KMEANS = VEXARO_LISTED(kClusteringAlgorithms, L"kMeans");
-const WString ModelAlgorithm::ADD_HOLT_WINTERS = VEXARO_LISTED(kTimeSeriesAlgorithms, L"addHoltWinters");
-const WString ModelAlgorithm::MUL_HOLT_WINTERS = VEXARO_LISTED(kTimeSeriesAlgorithms, L"mulHoltWinters");
-const WString ModelAlgorithm::NO_TREND_HOLT_WINTERS = VEXARO_LISTED(kTimeSeriesAlgorithms, L"noTrendHoltWinters");
+const WString ModelAlgorithm::ADD_HOLT_WINTERS =
+    VEXARO_LISTED(kTimeSeriesAlgorithms, L"addHoltWinters");
+const WString ModelAlgorithm::MUL_HOLT_WINTERS =
+    VEXARO_LISTED(kTimeSeriesAlgorithms, L"mulHoltWinters");
+const WString ModelAlgorithm::NO_TREND_HOLT_WINTERS =
+    VEXARO_LISTED(kTimeSeriesAlgorithms, L"noTrendHoltWinters");
 const WString ModelAlgorithm::EXPONENTIAL = VEXARO_LISTED(kTimeSeriesAlgorithms, L"exponential");
-const WString ModelAlgorithm::DOUBLE_EXPONENTIAL = VEXARO_LISTED(kTimeSeriesAlgorithms, L"doubleExponential");
-const WString ModelAlgorithm::MOVING_AVERAGE = VEXARO_LISTED(kTimeSeriesAlgorithms, L"movingAverage");
+const WString ModelAlgorithm::DOUBLE_EXPONENTIAL =
+    VEXARO_LISTED(kTimeSeriesAlgorithms, L"doubleExponential");
+const WString ModelAlgorithm::MOVING_AVERAGE =
+    VEXARO_LISTED(kTimeSeriesAlgorithms, L"movingAverage");
 const WString ModelAlgorithm::ARIMA = VEXARO_LISTED(kTimeSeriesAlgorithms, L"arima");
 const WString ModelAlgorithm::LAG_ANALYSIS = VEXARO_LISTED(kTimeSeriesAlgorithms, L"lagAnalysis");
-const WString ModelAlgorithm::ONE_HOT_ENCODING = VEXARO_LISTED(kTransformationAlgorithms, L"oneHotEncoding");
-const WString ModelAlgorithm::ASSOCIATION_RULES = VEXARO_LISTED(kAffinityAlgorithms, L"associationRules");
-const WString ModelAlgorithm::FACTORIZATION = VEXARO_LISTED(kTransformationAlgorithms, L"factorization");
+const WString ModelAlgorithm::ONE_HOT_ENCODING =
+    VEXARO_LISTED(kTransformationAlgorithms, L"oneHotEncoding");
+const WString ModelAlgorithm::ASSOCIATION_RULES =
+    VEXARO_LISTED(kAffinityAlgorithms, L"associationRules");
+const WString ModelAlgorithm::FACTORIZATION =
+    VEXARO_LISTED(kTransformationAlgorithms, L"factorization");
 const WString ModelAlgorithm::SAMPLING = VEXARO_LISTED(kTransformationAlgorithms, L"sampling");
-const WString ModelAlgorithm::STRATIFIED_SAMPLING = VEXARO_LISTED(kTransformationAlgorithms, L"stratifiedSampling");
-const WString ModelAlgorithm::PARTITIONING = VEXARO_LISTED(kTransformationAlgorithms, L"partitioning");
-const WString ModelAlgorithm::OVERSAMPLE_PARTITIONING = VEXARO_LISTED(kTransformationAlgorithms, L"oversamplePartitioning");
-const WString ModelAlgorithm::CVA = VEXARO_LISTED(kTransformationAlgorithms, L"canonicalVariateAnalysis");
+const WString ModelAlgorithm::STRATIFIED_SAMPLING =
+    VEXARO_LISTED(kTransformationAlgorithms, L"stratifiedSampling");
+const WString ModelAlgorithm::PARTITIONING =
+    VEXARO_LISTED(kTransformationAlgorithms, L"partitioning");
+const WString ModelAlgorithm::OVERSAMPLE_PARTITIONING =
+    VEXARO_LISTED(kTransformationAlgorithms, L"oversamplePartitioning");
+const WString ModelAlgorithm::CVA =
+    VEXARO_LISTED(kTransformationAlgorithms, L"canonicalVariateAnalysis");
 const WString ModelAlgorithm::IMPUTATION = VEXARO_LISTED(kTransformationAlgorithms, L"imputation");
 const WString ModelAlgorithm::RESCALING = VEXARO_LISTED(kTransformationAlgorithms, L"rescaling");
-const WString ModelAlgorithm::CAT_REDUCER = VEXARO_LISTED(kTransformationAlgorithms, L"categoryReduction");
-const WString ModelAlgorithm::PCA = VEXARO_LISTED(kTransformationAlgorithms, L"principalComponentAnalysis");
+const WString ModelAlgorithm::CAT_REDUCER =
+    VEXARO_LISTED(kTransformationAlgorithms, L"categoryReduction");
+const WString ModelAlgorithm::PCA =
+    VEXARO_LISTED(kTransformationAlgorithms, L"principalComponentAnalysis");
 const WString ModelAlgorithm::BINNING = VEXARO_LISTED(kTransformationAlgorithms, L"binning");
-const WString ModelAlgorithm::SUMMARIZATION = VEXARO_LISTED(kTransformationAlgorithms, L"summarization");
-const WString ModelAlgorithm::SDG_TRANSFORMER = VEXARO_LISTED(kTransformationAlgorithms, L"syntheticDataGenerator");
+const WString ModelAlgorithm::SUMMARIZATION =
+    VEXARO_LISTED(kTransformationAlgorithms, L"summarization");
+const WString ModelAlgorithm::SDG_TRANSFORMER =
+    VEXARO_LISTED(kTransformationAlgorithms, L"syntheticDataGenerator");
 const WString ModelAlgorithm::SQL_TRANSFORMER = VEXARO_LISTED(kTransformationAlgorithms, L"sql");
-const WString ModelAlgorithm::FS_UNIVARIATE = VEXARO_LISTED(kFeatureSelectionAlgorithms, L"univariate");
-const WString ModelAlgorithm::FS_LINEAR = VEXARO_LISTED(kFeatureSelectionAlgorithms, L"linearWrapping");
-const WString ModelAlgorithm::FS_LOGISTIC = VEXARO_LISTED(kFeatureSelectionAlgorithms, L"logisticWrapping");
+const WString ModelAlgorithm::FS_UNIVARIATE =
+    VEXARO_LISTED(kFeatureSelectionAlgorithms, L"univariate");
+const WString ModelAlgorithm::FS_LINEAR =
+    VEXARO_LISTED(kFeatureSelectionAlgorithms, L"linearWrapping");
+const WString ModelAlgorithm::FS_LOGISTIC =
+    VEXARO_LISTED(kFeatureSelectionAlgorithms, L"logisticWrapping");
 const WString ModelAlgorithm::TF_IDF = VEXARO_LISTED(kTextMiningAlgorithms, L"tfIdf");
 const WString ModelAlgorithm::LSA = VEXARO_LISTED(kTextMiningAlgorithms, L"latentSemanticAnalysis");
 const WString ModelAlgorithm::BD_SAMPLING = VEXARO_LISTED(kBigDataAlgorithms, L"sampling");
-const WString ModelAlgorithm::BD_SUMMARIZATION = VEXARO_LISTED(kBigDataAlgorithms, L"summarization");
+const WString ModelAlgorithm::BD_SUMMARIZATION =
+    VEXARO_LISTED(kBigDataAlgorithms, L"summarization");
 
 #undef VEXARO_LISTED
 

@@ -17,14 +17,17 @@ MarginChainModel::MarginChainModel(StringVector colNames, StringVector classes,
     : colNames_(std::move(colNames)), classes_(std::move(classes)), margins_(std::move(margins)) {
   const bool counted = classes_.size() >= 2 && (margins_.size() == classes_.size() ||
                                                 (margins_.size() == 1 && classes_.size() == 2));
-  if (!counted || std::any_of(margins_.begin(), margins_.end(), [](const auto& m) { return m->isClassifier(); }))
+  if (!counted || std::any_of(margins_.begin(), margins_.end(),
+                              [](const auto& m) { return m->isClassifier(); }))
     throwBadModelInput("A margin chain needs a regressor per class, or one of two classes.");
 }
 
-std::vector<std::vector<double>> MarginChainModel::classProbabilities(const DataFrame& features) const {
+std::vector<std::vector<double>> MarginChainModel::classProbabilities(
+    const DataFrame& features) const {
   std::vector<std::vector<double>> margins;
   for (const std::shared_ptr<Supervised::Modelable>& margin : margins_)
-    margins.push_back(numericValues(margin->predict(features)(Util::all, std::size_t{0}), "predictions"));
+    margins.push_back(
+        numericValues(margin->predict(features)(Util::all, std::size_t{0}), "predictions"));
   const std::size_t rows = margins.front().size();
   std::vector<std::vector<double>> probabilities(rows);
   for (std::size_t row = 0; row < rows; ++row) {
@@ -37,7 +40,8 @@ std::vector<std::vector<double>> MarginChainModel::classProbabilities(const Data
     double top = -INFINITY;
     for (const std::vector<double>& margin : margins) top = std::max(top, margin[row]);
     double total = 0.0;
-    for (const std::vector<double>& margin : margins) total += p.emplace_back(std::exp(margin[row] - top));
+    for (const std::vector<double>& margin : margins)
+      total += p.emplace_back(std::exp(margin[row] - top));
     for (double& share : p) share /= total;
   }
   return probabilities;
@@ -52,8 +56,9 @@ DataFrame MarginChainModel::posteriorProbabilities(const DataFrame& features) co
 }
 
 WString MarginChainModel::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::BOOSTING,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::BOOSTING, getName(),
+                    getModelName(), colNames_);
   document["classes"] = jsonTexts(classes_);
   document["pmml"] = web::json::value::string(toUtf8(modelPMML()));
   return serializedDocument(document);
@@ -61,7 +66,8 @@ WString MarginChainModel::modelJSON() const {
 
 WString MarginChainModel::modelPMML() const {
   std::vector<WString> margins;
-  for (const std::shared_ptr<Supervised::Modelable>& margin : margins_) margins.push_back(margin->toPMML());
+  for (const std::shared_ptr<Supervised::Modelable>& margin : margins_)
+    margins.push_back(margin->toPMML());
   return marginChainPmml({getModelName(), colNames_, classes_, std::move(margins)});
 }
 

@@ -30,14 +30,16 @@ void requireComplete(const DataFrameColumn& column, const std::string& what, con
 }
 
 // Appends the column's values, read straight from its typed storage.
-void appendNumericValues(const DataFrameColumn& column, const std::string& what, std::vector<double>& values) {
+void appendNumericValues(const DataFrameColumn& column, const std::string& what,
+                         std::vector<double>& values) {
   const std::size_t first = values.size();
   if (const Vector* numbers = column.numbers()) {
     values.insert(values.end(), numbers->items().begin(), numbers->items().end());
   } else if (const IntVector* integers = column.integers()) {
     values.insert(values.end(), integers->items().begin(), integers->items().end());
   } else {
-    throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what + " is not numeric.");
+    throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what +
+                       " is not numeric.");
   }
   requireComplete(column, what, values.data() + first, values.size() - first);
 }
@@ -117,7 +119,8 @@ NumericRows numericRows(const DataFrame& frame, const std::string& what) {
   data.rows = frame.getNumRows();
   data.cols = frame.getNumCols();
   data.values.reserve(data.rows * data.cols);
-  for (std::size_t col = 0; col < data.cols; ++col) appendNumericValues(frame(Util::all, col), what, data.values);
+  for (std::size_t col = 0; col < data.cols; ++col)
+    appendNumericValues(frame(Util::all, col), what, data.values);
   return data;
 }
 
@@ -143,10 +146,12 @@ ClassLabels classLabels(const DataFrameColumn& column) {
   labels.indices.reserve(column.size());
   for (std::size_t row = 0; row < column.size(); ++row) {
     const DataFrameElement element = column[row];
-    if (element.getTypeCode() == EmptyType) throwBadModelInput("The target column holds an empty label.");
+    if (element.getTypeCode() == EmptyType)
+      throwBadModelInput("The target column holds an empty label.");
     const WString label = element.toString();
     int index = 0;
-    while (index < static_cast<int>(labels.classes.size()) && labels.classes[index] != label) ++index;
+    while (index < static_cast<int>(labels.classes.size()) && labels.classes[index] != label)
+      ++index;
     if (index == static_cast<int>(labels.classes.size())) labels.classes.push_back(label);
     labels.indices.push_back(index);
   }
@@ -175,8 +180,9 @@ DataFrame numberColumnFrame(const WString& name, std::vector<double> values) {
   return frame;
 }
 
-DataFrame withNumberColumns(DataFrame frame,
-                            std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns) {
+DataFrame withNumberColumns(
+    DataFrame frame,
+    std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns) {
   for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, Vector(values)));
   return frame;
 }
@@ -187,14 +193,17 @@ DataFrame textColumnFrame(const WString& name, StringVector values) {
   return frame;
 }
 
-DataFrame mostLikelyClassFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows) {
+DataFrame mostLikelyClassFrame(const StringVector& classes,
+                               const std::vector<std::vector<double>>& rows) {
   StringVector labels;
   for (const std::vector<double>& row : rows)
-    labels.push_back(classes[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
+    labels.push_back(
+        classes[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
   return textColumnFrame(L"predictions", std::move(labels));
 }
 
-DataFrame classScoreFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows) {
+DataFrame classScoreFrame(const StringVector& classes,
+                          const std::vector<std::vector<double>>& rows) {
   std::vector<std::vector<double>> columns(classes.size());
   for (const std::vector<double>& row : rows)
     for (std::size_t c = 0; c < classes.size(); ++c) columns[c].push_back(row[c]);

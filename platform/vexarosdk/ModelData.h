@@ -61,8 +61,8 @@ DataFrameColumn numberColumnWithGaps(const WString& name, std::vector<double> va
 // A frame of one number column.
 DataFrame numberColumnFrame(const WString& name, std::vector<double> values);
 // frame with number columns appended, each a name and its values.
-DataFrame withNumberColumns(DataFrame frame,
-                            std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns);
+DataFrame withNumberColumns(
+    DataFrame frame, std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns);
 // A frame of one text column.
 DataFrame textColumnFrame(const WString& name, StringVector values);
 // A frame of one integer column.
@@ -70,8 +70,10 @@ DataFrame integerColumnFrame(const WString& name, std::vector<int> values);
 // The "predictions" frame of a classifier: per row of class scores (one a
 // class, in the classes' order), the class of the largest (the first of
 // equals).
-DataFrame mostLikelyClassFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows);
+DataFrame mostLikelyClassFrame(const StringVector& classes,
+                               const std::vector<std::vector<double>>& rows);
 // A number column per class, named by it, of the rows' scores.
-DataFrame classScoreFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows);
+DataFrame classScoreFrame(const StringVector& classes,
+                          const std::vector<std::vector<double>>& rows);
 
 }  // namespace Vexaro

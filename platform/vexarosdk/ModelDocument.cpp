@@ -57,7 +57,8 @@ std::vector<double> documentNumbersWithGaps(const web::json::value& document, co
 
 web::json::value jsonTexts(const StringVector& values) {
   web::json::value array = web::json::value::array(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) array[i] = web::json::value::string(toUtf8(values[i]));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    array[i] = web::json::value::string(toUtf8(values[i]));
   return array;
 }
 
@@ -75,7 +76,8 @@ web::json::value modelDocument(const WString& type, const WString& algorithm, co
 web::json::value parsedModelDocument(const WString& text) {
   std::error_code error;
   web::json::value document = web::json::value::parse(toUtf8(text), error);
-  if (error || !document.is_object()) throwBadModelInput("The model document is not a JSON object.");
+  if (error || !document.is_object())
+    throwBadModelInput("The model document is not a JSON object.");
   documentText(document, "type");
   documentText(document, "algorithm");
   return document;
@@ -164,7 +166,9 @@ std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& do
   return blocks;
 }
 
-WString serializedDocument(const web::json::value& document) { return wideFromJson(document.serialize()); }
+WString serializedDocument(const web::json::value& document) {
+  return wideFromJson(document.serialize());
+}
 
 DataFrame modelColumns(const DataFrame& features, const StringVector& colNames) {
   bool allNamed = true;

@@ -52,7 +52,8 @@ DataFrame NetworkModel::posteriorProbabilities(const DataFrame& features) const 
     double total = 0.0;
     for (double output : row) total += std::max(0.0, output);
     for (double& output : row)
-      output = total > 0.0 ? std::max(0.0, output) / total : 1.0 / static_cast<double>(classes_.size());
+      output =
+          total > 0.0 ? std::max(0.0, output) / total : 1.0 / static_cast<double>(classes_.size());
   }
   return classScoreFrame(classes_, shares);
 }
@@ -64,15 +65,17 @@ TrainedNetworkModel::TrainedNetworkModel(StringVector colNames, StringVector cla
   checkShape(network.inputScales.size(), network.layers.back().size());
 }
 
-std::vector<std::vector<double>> TrainedNetworkModel::networkOutputs(const DataFrame& features) const {
-  return Vexaro::networkOutputs(networkOfText(networkText_),
-                                numericRows(modelColumns(features, networkColNames()), "data to predict"));
+std::vector<std::vector<double>> TrainedNetworkModel::networkOutputs(
+    const DataFrame& features) const {
+  return Vexaro::networkOutputs(
+      networkOfText(networkText_),
+      numericRows(modelColumns(features, networkColNames()), "data to predict"));
 }
 
 WString TrainedNetworkModel::modelJSON() const {
-  web::json::value document =
-      modelDocument(isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
-                    Kelvo::ModelAlgorithm::NEURAL_NETWORK, getName(), getModelName(), networkColNames());
+  web::json::value document = modelDocument(
+      isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
+      Kelvo::ModelAlgorithm::NEURAL_NETWORK, getName(), getModelName(), networkColNames());
   document["classes"] = jsonTexts(networkClasses());
   document["engine"] = web::json::value::string(networkText_);
   return serializedDocument(document);
@@ -80,8 +83,13 @@ WString TrainedNetworkModel::modelJSON() const {
 
 WString TrainedNetworkModel::modelPMML() const {
   const TrainedNetwork trained = networkOfText(networkText());
-  PmmlNeuralNetwork network{getModelName(), isClassifier() ? L"classification" : L"regression",
-                            networkColNames(), networkClasses(), trained.inputScales, trained.inputShifts, {}};
+  PmmlNeuralNetwork network{getModelName(),
+                            isClassifier() ? L"classification" : L"regression",
+                            networkColNames(),
+                            networkClasses(),
+                            trained.inputScales,
+                            trained.inputShifts,
+                            {}};
   // PMML has no leaky rectifier: max(z, s z) = relu(z) - s relu(-z), so
   // each such neuron becomes a pair of rectifiers (its weights and their
   // negation) that the next layer reads with the weights w and -s w.
@@ -107,7 +115,8 @@ WString TrainedNetworkModel::modelPMML() const {
       for (double& weight : negated) weight = -weight;
       layer.neurons.push_back(std::move(negated));
     }
-    static const char* const names[] = {"identity", "tanh", "Gauss", "rectifier", "rectifier", "logistic", "identity"};
+    static const char* const names[] = {"identity",  "tanh",     "Gauss",   "rectifier",
+                                        "rectifier", "logistic", "identity"};
     layer.activation = names[static_cast<int>(activation)];
     if (activation == NetworkActivation::Softmax) layer.normalization = "softmax";
     paired = activation == NetworkActivation::LeakyReLU;
@@ -134,7 +143,8 @@ PmmlNetworkModel::PmmlNetworkModel(PmmlNeuralNetwork network)
   bool consistent = network_.inputShifts.size() == width && !network_.layers.empty();
   for (const PmmlNeuralLayer& layer : network_.layers) {
     pmmlActivation(layer.activation);
-    for (const std::vector<double>& neuron : layer.neurons) consistent = consistent && neuron.size() == width + 1;
+    for (const std::vector<double>& neuron : layer.neurons)
+      consistent = consistent && neuron.size() == width + 1;
     width = layer.neurons.size();
     consistent = consistent && width > 0;
   }
@@ -159,9 +169,9 @@ std::vector<std::vector<double>> PmmlNetworkModel::networkOutputs(const DataFram
 }
 
 WString PmmlNetworkModel::modelJSON() const {
-  web::json::value document =
-      modelDocument(isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
-                    Kelvo::ModelAlgorithm::NEURAL_NETWORK, getName(), getModelName(), networkColNames());
+  web::json::value document = modelDocument(
+      isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
+      Kelvo::ModelAlgorithm::NEURAL_NETWORK, getName(), getModelName(), networkColNames());
   document["classes"] = jsonTexts(networkClasses());
   document["pmml"] = web::json::value::string(toUtf8(modelPMML()));
   return serializedDocument(document);

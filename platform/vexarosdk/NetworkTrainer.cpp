@@ -18,7 +18,8 @@ using Values = std::vector<double>;
 
 // The gradient with respect to a layer's sums z, given the gradient g with
 // respect to its values a.
-Values backThroughActivation(NetworkActivation activation, const Values& z, const Values& a, const Values& g) {
+Values backThroughActivation(NetworkActivation activation, const Values& z, const Values& a,
+                             const Values& g) {
   Values dz(z.size());
   if (activation == NetworkActivation::Softmax) {
     double inner = 0.0;
@@ -63,7 +64,8 @@ Pass forward(const TrainedNetwork& network, const Values& input) {
   for (std::size_t layer = 0; layer < network.layers.size(); ++layer) {
     Values z = neuronSums(network.layers[layer], pass.values.back());
     Values a = activatedValues(
-        layer + 1 == network.layers.size() ? network.outputActivation : network.hiddenActivation, z);
+        layer + 1 == network.layers.size() ? network.outputActivation : network.hiddenActivation,
+        z);
     pass.sums.push_back(std::move(z));
     pass.values.push_back(std::move(a));
   }
@@ -93,20 +95,23 @@ double rowCost(NetworkCost cost, NetworkActivation output, const Values& o, cons
 
 web::json::value layersDocument(const NetworkLayers& layers) {
   web::json::value document = web::json::value::array(layers.size());
-  for (std::size_t layer = 0; layer < layers.size(); ++layer) document[layer] = jsonNumberLists(layers[layer]);
+  for (std::size_t layer = 0; layer < layers.size(); ++layer)
+    document[layer] = jsonNumberLists(layers[layer]);
   return document;
 }
 
 NetworkActivation activationOfDocument(const web::json::value& document, const char* key) {
   const double code = documentNumber(document, key);
-  if (code != std::floor(code) || code < 0 || code > static_cast<double>(NetworkActivation::Softmax))
+  if (code != std::floor(code) || code < 0 ||
+      code > static_cast<double>(NetworkActivation::Softmax))
     throwBadModelInput("The network text holds an unknown activation.");
   return static_cast<NetworkActivation>(static_cast<int>(code));
 }
 
 }  // namespace
 
-std::vector<double> neuronSums(const NetworkLayers::value_type& neurons, const std::vector<double>& previous) {
+std::vector<double> neuronSums(const NetworkLayers::value_type& neurons,
+                               const std::vector<double>& previous) {
   std::vector<double> sums;
   sums.reserve(neurons.size());
   for (const std::vector<double>& neuron : neurons) {
@@ -132,19 +137,24 @@ std::vector<double> activatedValues(NetworkActivation activation, const std::vec
       case NetworkActivation::SymmetricSigmoid: a[j] = std::tanh(z[j]); break;
       case NetworkActivation::Gaussian: a[j] = std::exp(-z[j] * z[j]); break;
       case NetworkActivation::ReLU: a[j] = std::max(0.0, z[j]); break;
-      case NetworkActivation::LeakyReLU: a[j] = z[j] > 0.0 ? z[j] : kLeakyRectifierSlope * z[j]; break;
+      case NetworkActivation::LeakyReLU:
+        a[j] = z[j] > 0.0 ? z[j] : kLeakyRectifierSlope * z[j];
+        break;
       default: a[j] = 1.0 / (1.0 + std::exp(-z[j])); break;
     }
   }
   return a;
 }
 
-std::vector<std::vector<double>> networkOutputs(const TrainedNetwork& network, const NumericRows& X) {
-  if (X.cols != network.inputScales.size()) throwBadModelInput("The data does not match the network's inputs.");
+std::vector<std::vector<double>> networkOutputs(const TrainedNetwork& network,
+                                                const NumericRows& X) {
+  if (X.cols != network.inputScales.size())
+    throwBadModelInput("The data does not match the network's inputs.");
   std::vector<std::vector<double>> outputs;
   for (std::size_t row = 0; row < X.rows; ++row) {
     Values output = forward(network, standardisedRow(network, X, row)).values.back();
-    for (std::size_t k = 0; k < output.size(); ++k) output[k] = output[k] * network.outputScales[k] + network.outputShifts[k];
+    for (std::size_t k = 0; k < output.size(); ++k)
+      output[k] = output[k] * network.outputScales[k] + network.outputShifts[k];
     outputs.push_back(std::move(output));
   }
   return outputs;
@@ -152,8 +162,10 @@ std::vector<std::vector<double>> networkOutputs(const TrainedNetwork& network, c
 
 std::string networkText(const TrainedNetwork& network) {
   web::json::value document = web::json::value::object();
-  document["hiddenActivation"] = web::json::value::number(static_cast<int>(network.hiddenActivation));
-  document["outputActivation"] = web::json::value::number(static_cast<int>(network.outputActivation));
+  document["hiddenActivation"] =
+      web::json::value::number(static_cast<int>(network.hiddenActivation));
+  document["outputActivation"] =
+      web::json::value::number(static_cast<int>(network.outputActivation));
   document["inputScales"] = jsonNumbers(network.inputScales);
   document["inputShifts"] = jsonNumbers(network.inputShifts);
   document["layers"] = layersDocument(network.layers);
@@ -185,7 +197,8 @@ TrainedNetwork networkOfText(const std::string& text) {
     web::json::value holder = web::json::value::object();
     holder["neurons"] = layers[layer];
     network.layers.push_back(documentNumberLists(holder, "neurons"));
-    for (const Values& neuron : network.layers.back()) consistent = consistent && neuron.size() == width + 1;
+    for (const Values& neuron : network.layers.back())
+      consistent = consistent && neuron.size() == width + 1;
     width = network.layers.back().size();
     consistent = consistent && width > 0;
   }
@@ -194,11 +207,13 @@ TrainedNetwork networkOfText(const std::string& text) {
   return network;
 }
 
-NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
+NetworkTrainer::NetworkTrainer(const NumericRows& X,
+                               const std::vector<std::vector<double>>& targets,
                                const NetworkSetup& setup)
     : NetworkTrainer(X, targets, setup, {}) {}
 
-NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
+NetworkTrainer::NetworkTrainer(const NumericRows& X,
+                               const std::vector<std::vector<double>>& targets,
                                const NetworkSetup& setup, NetworkLayers start)
     : setup_(setup) {
   if (X.rows == 0 || targets.size() != X.rows || targets.front().empty())
@@ -215,7 +230,8 @@ NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vect
   network.outputActivation = setup.outputActivation;
   for (std::size_t col = 0; col < X.cols; ++col) {
     double mean = 0.0, squares = 0.0;
-    for (std::size_t row = 0; row < X.rows; ++row) mean += X.at(row, col) / static_cast<double>(X.rows);
+    for (std::size_t row = 0; row < X.rows; ++row)
+      mean += X.at(row, col) / static_cast<double>(X.rows);
     for (std::size_t row = 0; row < X.rows; ++row) squares += std::pow(X.at(row, col) - mean, 2);
     const double deviation = std::sqrt(squares / static_cast<double>(X.rows));
     network.inputScales.push_back(deviation > 0.0 ? 1.0 / deviation : 1.0);
@@ -252,7 +268,8 @@ NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vect
   inputs_.cols = X.cols;
   for (std::size_t col = 0; col < X.cols; ++col) {
     for (std::size_t row = 0; row < X.rows; ++row)
-      inputs_.values.push_back(X.at(row, col) * network.inputScales[col] + network.inputShifts[col]);
+      inputs_.values.push_back(X.at(row, col) * network.inputScales[col] +
+                               network.inputShifts[col]);
   }
   for (const Values& row : targets) targets_.push_back(networkTargets(row));
 
@@ -297,7 +314,8 @@ void NetworkTrainer::runEpoch() {
   std::vector<std::size_t> order(inputs_.rows);
   std::iota(order.begin(), order.end(), std::size_t{0});
   if (!setup_.sequential) {
-    std::mt19937 shuffler(static_cast<std::uint32_t>(setup_.orderSeed) + static_cast<std::uint32_t>(epochs_));
+    std::mt19937 shuffler(static_cast<std::uint32_t>(setup_.orderSeed) +
+                          static_cast<std::uint32_t>(epochs_));
     std::shuffle(order.begin(), order.end(), shuffler);
   }
   NetworkLayers& layers = network_.layers;
@@ -326,15 +344,18 @@ void NetworkTrainer::runEpoch() {
         const Values& previous = pass.values[layer];
         for (std::size_t n = 0; n < layers[layer].size(); ++n) {
           Values& grad = gradient[layer][n];
-          for (std::size_t from = 0; from < previous.size(); ++from) grad[from] += delta[n] * previous[from] / rows;
+          for (std::size_t from = 0; from < previous.size(); ++from)
+            grad[from] += delta[n] * previous[from] / rows;
           grad.back() += delta[n] / rows;
         }
         if (layer == 0) break;
         Values upstream(previous.size(), 0.0);
         for (std::size_t n = 0; n < layers[layer].size(); ++n) {
-          for (std::size_t from = 0; from < previous.size(); ++from) upstream[from] += layers[layer][n][from] * delta[n];
+          for (std::size_t from = 0; from < previous.size(); ++from)
+            upstream[from] += layers[layer][n][from] * delta[n];
         }
-        delta = backThroughActivation(network_.hiddenActivation, pass.sums[layer - 1], previous, upstream);
+        delta = backThroughActivation(network_.hiddenActivation, pass.sums[layer - 1], previous,
+                                      upstream);
       }
     }
     for (std::size_t layer = 0; layer < layers.size(); ++layer) {
@@ -343,7 +364,8 @@ void NetworkTrainer::runEpoch() {
         Values& velocity = velocities_[layer][n];
         const Values& grad = gradient[layer][n];
         for (std::size_t w = 0; w < weights.size(); ++w) {
-          const double decay = w + 1 < weights.size() ? setup_.weightDecay * weights[w] / rows : 0.0;
+          const double decay =
+              w + 1 < weights.size() ? setup_.weightDecay * weights[w] / rows : 0.0;
           velocity[w] = setup_.momentum * velocity[w] - setup_.learningRate * (grad[w] + decay);
           weights[w] += velocity[w];
         }
@@ -353,16 +375,19 @@ void NetworkTrainer::runEpoch() {
   ++epochs_;
 }
 
-double NetworkTrainer::meanError(const NumericRows& X, const std::vector<std::vector<double>>& targets) const {
+double NetworkTrainer::meanError(const NumericRows& X,
+                                 const std::vector<std::vector<double>>& targets) const {
   double sum = 0.0;
   if (setup_.cost == NetworkCost::SquaredError) {
     const std::vector<std::vector<double>> outputs = networkOutputs(network_, X);
     for (std::size_t row = 0; row < X.rows; ++row)
-      sum += rowCost(NetworkCost::SquaredError, network_.outputActivation, outputs[row], targets[row]);
+      sum +=
+          rowCost(NetworkCost::SquaredError, network_.outputActivation, outputs[row], targets[row]);
   } else {
     for (std::size_t row = 0; row < X.rows; ++row) {
       sum += rowCost(NetworkCost::CrossEntropy, network_.outputActivation,
-                     forward(network_, standardisedRow(network_, X, row)).values.back(), networkTargets(targets[row]));
+                     forward(network_, standardisedRow(network_, X, row)).values.back(),
+                     networkTargets(targets[row]));
     }
   }
   return sum / static_cast<double>(X.rows);
@@ -371,13 +396,15 @@ double NetworkTrainer::meanError(const NumericRows& X, const std::vector<std::ve
 double NetworkTrainer::nullModelError(const std::vector<std::vector<double>>& targets) const {
   Values mean(targets.front().size(), 0.0);
   for (const Values& row : targets) {
-    for (std::size_t k = 0; k < row.size(); ++k) mean[k] += row[k] / static_cast<double>(targets.size());
+    for (std::size_t k = 0; k < row.size(); ++k)
+      mean[k] += row[k] / static_cast<double>(targets.size());
   }
   const bool scaled = setup_.cost == NetworkCost::CrossEntropy;
   const Values answer = scaled ? networkTargets(mean) : mean;
   double sum = 0.0;
   for (const Values& row : targets)
-    sum += rowCost(setup_.cost, network_.outputActivation, answer, scaled ? networkTargets(row) : row);
+    sum +=
+        rowCost(setup_.cost, network_.outputActivation, answer, scaled ? networkTargets(row) : row);
   return sum / static_cast<double>(targets.size());
 }
 

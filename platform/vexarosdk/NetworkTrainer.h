@@ -34,7 +34,15 @@
 namespace Vexaro {
 
 // In the order of the library's activation enumeration.
-enum class NetworkActivation { Identity, SymmetricSigmoid, Gaussian, ReLU, LeakyReLU, Logistic, Softmax };
+enum class NetworkActivation {
+  Identity,
+  SymmetricSigmoid,
+  Gaussian,
+  ReLU,
+  LeakyReLU,
+  Logistic,
+  Softmax
+};
 enum class NetworkCost { SquaredError, CrossEntropy };
 constexpr double kLeakyRectifierSlope = 0.01;
 
@@ -51,11 +59,13 @@ struct TrainedNetwork {
 };
 
 // Each neuron's weighted sum of the previous layer's values plus its bias.
-std::vector<double> neuronSums(const NetworkLayers::value_type& neurons, const std::vector<double>& previous);
+std::vector<double> neuronSums(const NetworkLayers::value_type& neurons,
+                               const std::vector<double>& previous);
 // A layer's values: the activation of each sum (the soft-max over them all).
 std::vector<double> activatedValues(NetworkActivation activation, const std::vector<double>& sums);
 // The network's outputs per row of X, in the responses' units.
-std::vector<std::vector<double>> networkOutputs(const TrainedNetwork& network, const NumericRows& X);
+std::vector<std::vector<double>> networkOutputs(const TrainedNetwork& network,
+                                                const NumericRows& X);
 // The network as text (a JSON document) and back; a text that holds no
 // consistent network throws.
 std::string networkText(const TrainedNetwork& network);

@@ -40,8 +40,10 @@ std::vector<std::vector<double>> targetRows(const TreeData& data) {
 // The trainer's setup for the settings: the library's activation and cost
 // enumerations are the trainer's, in the same order.
 NetworkSetup networkSetup(const NetworkSettings& settings, bool classifier) {
-  static_assert(static_cast<int>(NetworkActivation::Softmax) == static_cast<int>(ActivationType::Softmax));
-  static_assert(static_cast<int>(NetworkCost::CrossEntropy) == static_cast<int>(ErrorFunction::CrossEntropy));
+  static_assert(static_cast<int>(NetworkActivation::Softmax) ==
+                static_cast<int>(ActivationType::Softmax));
+  static_assert(static_cast<int>(NetworkCost::CrossEntropy) ==
+                static_cast<int>(ErrorFunction::CrossEntropy));
   NetworkSetup setup;
   setup.hiddenNeurons.assign(settings.numNeurons.begin(), settings.numNeurons.end());
   setup.hiddenActivation = static_cast<NetworkActivation>(settings.hiddenLayerActivation);
@@ -137,7 +139,8 @@ NeuralNetworkModel::NeuralNetworkModel(StringVector colNames, WString targetName
 
 DataFrame NeuralNetworkModel::predict(const DataFrame& features) const {
   if (!isClassifier() || successClass_.empty()) return TrainedNetworkModel::predict(features);
-  return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_, successProbability_);
+  return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_,
+                                  successProbability_);
 }
 
 WString NeuralNetworkModel::modelPMML() const {
@@ -213,7 +216,8 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
   for (int epoch = 1;; ++epoch) {
     trainer.runEpoch();
     const double trainingError = trainer.meanError(data.rows, targets);
-    const double validationError = validated ? trainer.meanError(validation.rows, validTargets) : kNaN;
+    const double validationError =
+        validated ? trainer.meanError(validation.rows, validTargets) : kNaN;
     if (!std::isfinite(trainingError))
       throwBadModelInput("The network's training diverged; a lower learning rate may help.");
     epochs.push_back(epoch);

@@ -10,8 +10,11 @@
 
 namespace Vexaro::OneHotEncoder {
 
-Model::Model(StringVector colNames, std::vector<StringVector> categories, CategoricalFeatures categorical)
-    : colNames_(std::move(colNames)), categories_(std::move(categories)), categorical_(std::move(categorical)) {
+Model::Model(StringVector colNames, std::vector<StringVector> categories,
+             CategoricalFeatures categorical)
+    : colNames_(std::move(colNames)),
+      categories_(std::move(categories)),
+      categorical_(std::move(categorical)) {
   if (colNames_.empty() || categories_.size() != colNames_.size()) {
     throwBadModelInput("The one-hot encoder's categories do not match its columns.");
   }
@@ -21,7 +24,8 @@ Model& Model::setCategories(const WString& colName, const StringVector& categori
   StringVector sorted = categories;
   std::sort(sorted.begin(), sorted.end());
   if (categories.empty() || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-    throwBadModelInput("The categories of " + quoted(colName) + " must be distinct and at least one.");
+    throwBadModelInput("The categories of " + quoted(colName) +
+                       " must be distinct and at least one.");
   const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
   if (found == colNames_.end()) {
     colNames_.push_back(colName);
@@ -51,7 +55,8 @@ DataFrame Model::transform(const DataFrame& data) const {
     const DataFrameColumn& column = columns(Util::all, col);
     const StringVector& categories = categories_[col];
     if (categories.empty()) {
-      frame.append(DataFrameColumn(colNames_[col], Vector(numericValues(column, "data to encode"))));
+      frame.append(
+          DataFrameColumn(colNames_[col], Vector(numericValues(column, "data to encode"))));
       continue;
     }
     const ClassLabels values = classLabels(column);
@@ -59,14 +64,15 @@ DataFrame Model::transform(const DataFrame& data) const {
     for (const WString& value : values.classes) {
       const auto found = std::find(categories.begin(), categories.end(), value);
       if (found == categories.end()) {
-        throwBadModelInput("The category " + quoted(value) + " of column " + quoted(colNames_[col]) +
-                           " was not seen in training.");
+        throwBadModelInput("The category " + quoted(value) + " of column " +
+                           quoted(colNames_[col]) + " was not seen in training.");
       }
       known.push_back(static_cast<std::size_t>(found - categories.begin()));
     }
     for (std::size_t category = 0; category < categories.size(); ++category) {
       IntVector flags;
-      for (int index : values.indices) flags.push_back(known[static_cast<std::size_t>(index)] == category ? 1 : 0);
+      for (int index : values.indices)
+        flags.push_back(known[static_cast<std::size_t>(index)] == category ? 1 : 0);
       frame.append(DataFrameColumn(colNames_[col] + L"_" + categories[category], std::move(flags)));
     }
   }
@@ -74,8 +80,9 @@ DataFrame Model::transform(const DataFrame& data) const {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::ONE_HOT_ENCODING,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::ONE_HOT_ENCODING,
+                    getName(), getModelName(), colNames_);
   document["categories"] = jsonTextLists(categories_);
   return serializedDocument(document);
 }

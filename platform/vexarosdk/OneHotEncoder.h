@@ -20,7 +20,8 @@ class Model : public Transformable {
   // A model without columns, to be given its categories.
   Model() = default;
   // categories[column]: empty for a numeric column, passed through.
-  Model(StringVector colNames, std::vector<StringVector> categories, CategoricalFeatures categorical = {});
+  Model(StringVector colNames, std::vector<StringVector> categories,
+        CategoricalFeatures categorical = {});
   DataFrame getCategoricalFeaturesInfo() const { return categorical_.info(); }
   const StringVector& getCategoricalFeaturesNames() const { return categorical_.getNames(); }
   const IntVector& getCategoricalFeaturesOffsets() const { return categorical_.getOffsets(); }

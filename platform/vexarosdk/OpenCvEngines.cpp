@@ -30,15 +30,18 @@ const OpenCvEngine& openCvEngine() {
 
 namespace {
 
-std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training, const NumericRows& query, int k) {
+std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training,
+                                                  const NumericRows& query, int k) {
   return openCvEngine().nearestTrainingRows(training, query, k);
 }
 
 }  // namespace
 
-std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& training, const NumericRows& query,
-                                                      std::size_t k, bool includeTies, bool stable) {
-  if (k < 1 || k > training.rows) throwBadModelInput("numNeighbors must lie between 1 and the number of rows.");
+std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& training,
+                                                      const NumericRows& query, std::size_t k,
+                                                      bool includeTies, bool stable) {
+  if (k < 1 || k > training.rows)
+    throwBadModelInput("numNeighbors must lie between 1 and the number of rows.");
   const auto distance = [&](std::size_t queryRow, std::size_t trainingRow) {
     double sum = 0.0;
     for (std::size_t col = 0; col < query.cols; ++col) {
@@ -53,13 +56,15 @@ std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& trainin
   const bool seeTies = includeTies || stable;
   std::size_t asked = seeTies ? std::min(training.rows, 2 * k) : k;
   for (;;) {
-    const std::vector<std::vector<int>> found = nearestTrainingRows(training, query, static_cast<int>(asked));
+    const std::vector<std::vector<int>> found =
+        nearestTrainingRows(training, query, static_cast<int>(asked));
     std::vector<std::vector<Neighbour>> lists(query.rows);
     bool enough = true;
     for (std::size_t row = 0; row < query.rows; ++row) {
       std::vector<Neighbour>& list = lists[row];
       for (int trainingRow : found[row]) {
-        list.push_back({static_cast<std::size_t>(trainingRow), distance(row, static_cast<std::size_t>(trainingRow))});
+        list.push_back({static_cast<std::size_t>(trainingRow),
+                        distance(row, static_cast<std::size_t>(trainingRow))});
       }
       std::stable_sort(list.begin(), list.end(), [stable](const Neighbour& a, const Neighbour& b) {
         return a.distance < b.distance || (stable && a.distance == b.distance && a.row < b.row);
@@ -154,8 +159,8 @@ void Estimator::fromKelvoString(const WString& text) {
 }  // namespace Clustering::KMeans
 
 std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
-                                      const std::vector<double>& weights, bool classifier, int maxDepth,
-                                      int minSplit) {
+                                      const std::vector<double>& weights, bool classifier,
+                                      int maxDepth, int minSplit) {
   const OpenCvEngine& engine = openCvEngine();
   std::vector<TreeNode> grown;
   bool trained = false;

@@ -13,7 +13,7 @@ namespace Vexaro {
 // maxDepth deep and splitting nodes of at least minSplit rows; node 0 is
 // the root, the statistics are left empty.
 std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
-                                      const std::vector<double>& weights, bool classifier, int maxDepth,
-                                      int minSplit);
+                                      const std::vector<double>& weights, bool classifier,
+                                      int maxDepth, int minSplit);
 
 }  // namespace Vexaro

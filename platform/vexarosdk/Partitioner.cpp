@@ -73,7 +73,8 @@ Partitioner& Partitioner::setPartitionRatio(const WString& part, double ratio) {
 
 Partitioner& Partitioner::setPartitionMethod(PartitionType method) {
   if (method != RandomPartition && method != StratifiedPartition)
-    throwBadModelInput("There is no partition method " + std::to_string(static_cast<int>(method)) + ".");
+    throwBadModelInput("There is no partition method " + std::to_string(static_cast<int>(method)) +
+                       ".");
   method_ = method;
   return *this;
 }
@@ -108,7 +109,8 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
   for (const std::vector<std::size_t>& group : rowGroups(data)) {
     const std::size_t rows = group.size();
     const std::size_t training = std::min(rows, roundedShare(ratios_.at(L"training"), rows));
-    const std::size_t validation = std::min(rows - training, roundedShare(ratios_.at(L"validation"), rows));
+    const std::size_t validation =
+        std::min(rows - training, roundedShare(ratios_.at(L"validation"), rows));
     const std::vector<std::size_t> order = shuffledRows(group, random);
     for (std::size_t i = 0; i < training + validation; ++i) parts[order[i]] = i < training ? 0 : 1;
   }
@@ -152,21 +154,25 @@ WString Partitioner::modelJSON() const {
 namespace Oversampling {
 
 Partitioner& Partitioner::setSuccessRatioInTraining(double ratio) {
-  if (!(ratio > 0.0 && ratio <= 1.0)) throwBadModelInput("The success ratio in training must lie above 0 and at most 1.");
+  if (!(ratio > 0.0 && ratio <= 1.0))
+    throwBadModelInput("The success ratio in training must lie above 0 and at most 1.");
   successRatio_ = ratio;
   return *this;
 }
 
 Partitioner& Partitioner::setTestRatioFromValidation(double ratio) {
-  if (!isShare(ratio)) throwBadModelInput("The test ratio from validation must lie within 0 and 1.");
+  if (!isShare(ratio))
+    throwBadModelInput("The test ratio from validation must lie within 0 and 1.");
   testRatio_ = ratio;
   return *this;
 }
 
-double Partitioner::getInputDataSuccessRate(const DataFrameColumn& column, const WString& successClass) {
+double Partitioner::getInputDataSuccessRate(const DataFrameColumn& column,
+                                            const WString& successClass) {
   if (column.size() == 0) throwBadModelInput("The target column is empty.");
   std::size_t successes = 0;
-  for (std::size_t row = 0; row < column.size(); ++row) successes += column[row].toString() == successClass ? 1 : 0;
+  for (std::size_t row = 0; row < column.size(); ++row)
+    successes += column[row].toString() == successClass ? 1 : 0;
   return static_cast<double>(successes) / static_cast<double>(column.size());
 }
 

@@ -25,7 +25,9 @@ using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentFree>;
 
 const xmlChar* xmlText(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
-xmlNode* addPmmlChild(xmlNode* parent, const char* name) { return xmlNewChild(parent, nullptr, xmlText(name), nullptr); }
+xmlNode* addPmmlChild(xmlNode* parent, const char* name) {
+  return xmlNewChild(parent, nullptr, xmlText(name), nullptr);
+}
 
 void setPmmlAttribute(xmlNode* node, const char* name, const std::string& value) {
   xmlNewProp(node, xmlText(name), xmlText(value.c_str()));
@@ -47,7 +49,8 @@ XmlDocument parsedPmml(const WString& text) {
 }
 
 bool isPmmlElement(const xmlNode* node, const char* name) {
-  return node && node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+  return node && node->type == XML_ELEMENT_NODE &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
 std::string pmmlAttribute(const xmlNode* node, const char* name) {
@@ -118,7 +121,8 @@ XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName,
 // The skeleton of a model of the "predictions" target: a classification's
 // target is categorical with the classes as its values.
 XmlDocument supervisedPmmlSkeleton(const StringVector& colNames, const WString& functionName,
-                                   const StringVector& classes, const char* colOptype = "continuous",
+                                   const StringVector& classes,
+                                   const char* colOptype = "continuous",
                                    const char* colType = "double") {
   const bool classification = functionName == L"classification";
   XmlDocument document =
@@ -141,7 +145,8 @@ xmlNode* addPmmlModel(xmlDoc* document, const char* element, const WString& mode
   setPmmlAttribute(model, "modelName", toUtf8(modelName));
   setPmmlAttribute(model, "functionName", functionName);
   xmlNode* schema = addPmmlChild(model, "MiningSchema");
-  for (const WString& name : colNames) setPmmlAttribute(addPmmlChild(schema, "MiningField"), "name", toUtf8(name));
+  for (const WString& name : colNames)
+    setPmmlAttribute(addPmmlChild(schema, "MiningField"), "name", toUtf8(name));
   if (targetName) {
     xmlNode* target = addPmmlChild(schema, "MiningField");
     setPmmlAttribute(target, "name", targetName);
@@ -255,11 +260,14 @@ std::vector<double> pmmlLeafShares(const xmlNode* leaf, const StringVector& clas
   std::vector<double> shares(classes.size(), 0.0);
   double total = 0.0;
   for (const xmlNode* entry : distribution) {
-    const auto found = std::find(classes.begin(), classes.end(), widePmmlText(pmmlAttribute(entry, "value")));
-    if (found == classes.end()) throwBadModelInput("A PMML tree leaf scores a value outside the classes.");
-    const double share = pmmlAttributeNumber(entry, pmmlAttribute(entry, "probability").empty() ? "recordCount"
-                                                                                               : "probability");
-    if (!(share >= 0.0 && std::isfinite(share))) throwBadModelInput("A PMML tree leaf's share is no share.");
+    const auto found =
+        std::find(classes.begin(), classes.end(), widePmmlText(pmmlAttribute(entry, "value")));
+    if (found == classes.end())
+      throwBadModelInput("A PMML tree leaf scores a value outside the classes.");
+    const double share = pmmlAttributeNumber(
+        entry, pmmlAttribute(entry, "probability").empty() ? "recordCount" : "probability");
+    if (!(share >= 0.0 && std::isfinite(share)))
+      throwBadModelInput("A PMML tree leaf's share is no share.");
     total += shares[static_cast<std::size_t>(found - classes.begin())] = share;
   }
   if (!(total > 0.0)) throwBadModelInput("A PMML tree leaf's shares sum to nothing.");
@@ -314,7 +322,8 @@ WString regressionPmml(const PmmlRegression& regression) {
   const StringVector& colNames = regression.tables.front().colNames;
   const bool classification = regression.functionName == L"classification";
   StringVector classes;
-  for (const PmmlRegressionTable& table : regression.tables) classes.push_back(table.targetCategory);
+  for (const PmmlRegressionTable& table : regression.tables)
+    classes.push_back(table.targetCategory);
   XmlDocument document = supervisedPmmlSkeleton(colNames, regression.functionName, classes);
   xmlNode* model = addPmmlModel(document.get(), "RegressionModel", regression.modelName,
                                 toUtf8(regression.functionName).c_str(), colNames, "predictions");
@@ -482,8 +491,8 @@ WString naiveBayesPmml(const PmmlNaiveBayes& bayes) {
       bayes.classCounts.size() != bayes.classes.size()) {
     throwBadModelInput("The naive Bayes counts do not match its columns and classes.");
   }
-  XmlDocument document =
-      supervisedPmmlSkeleton(bayes.colNames, L"classification", bayes.classes, "categorical", "string");
+  XmlDocument document = supervisedPmmlSkeleton(bayes.colNames, L"classification", bayes.classes,
+                                                "categorical", "string");
   xmlNode* model = addPmmlModel(document.get(), "NaiveBayesModel", bayes.modelName,
                                 "classification", bayes.colNames, "predictions");
   // A zero count stays a zero probability.
@@ -741,7 +750,8 @@ PmmlEnsemble readEnsemblePmml(const WString& text) {
   // values are classes only to a classification.
   for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary")) {
     for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
-      if (!classification || widePmmlText(pmmlAttribute(field, "name")) != summary.targetName) continue;
+      if (!classification || widePmmlText(pmmlAttribute(field, "name")) != summary.targetName)
+        continue;
       for (const xmlNode* value : pmmlChildren(field, "Value"))
         ensemble.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
     }
@@ -757,9 +767,11 @@ WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
       network.layers.back().neurons.size() != outputs) {
     throwBadModelInput("The network's inputs, layers and outputs do not match.");
   }
-  XmlDocument document = supervisedPmmlSkeleton(network.colNames, network.functionName, network.classes);
-  xmlNode* model = addPmmlModel(document.get(), "NeuralNetwork", network.modelName,
-                                toUtf8(network.functionName).c_str(), network.colNames, "predictions");
+  XmlDocument document =
+      supervisedPmmlSkeleton(network.colNames, network.functionName, network.classes);
+  xmlNode* model =
+      addPmmlModel(document.get(), "NeuralNetwork", network.modelName,
+                   toUtf8(network.functionName).c_str(), network.colNames, "predictions");
   setPmmlAttribute(model, "activationFunction", network.layers.front().activation);
   const auto addDerivedField = [](xmlNode* parent, const std::string& name, const char* optype,
                                   const char* dataType) {
@@ -776,7 +788,8 @@ WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
     xmlNode* input = addPmmlChild(inputs, "NeuralInput");
     previous.push_back("0," + std::to_string(col));
     setPmmlAttribute(input, "id", previous.back());
-    xmlNode* norm = addPmmlChild(addDerivedField(input, "", "continuous", "double"), "NormContinuous");
+    xmlNode* norm =
+        addPmmlChild(addDerivedField(input, "", "continuous", "double"), "NormContinuous");
     setPmmlAttribute(norm, "field", toUtf8(network.colNames[col]));
     xmlNode* low = addPmmlChild(norm, "LinearNorm");
     setPmmlAttribute(low, "orig", "0");
@@ -787,7 +800,8 @@ WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
   }
   for (std::size_t layer = 0; layer < network.layers.size(); ++layer) {
     xmlNode* layerNode = addPmmlChild(model, "NeuralLayer");
-    setPmmlAttribute(layerNode, "numberOfNeurons", std::to_string(network.layers[layer].neurons.size()));
+    setPmmlAttribute(layerNode, "numberOfNeurons",
+                     std::to_string(network.layers[layer].neurons.size()));
     setPmmlAttribute(layerNode, "activationFunction", network.layers[layer].activation);
     if (network.layers[layer].normalization)
       setPmmlAttribute(layerNode, "normalizationMethod", network.layers[layer].normalization);
@@ -831,7 +845,8 @@ namespace {
 
 // The writer's own text of a PMML name among names, so that a read layer
 // holds the names as a written one does; another name throws.
-const char* knownPmmlName(const std::string& name, std::initializer_list<const char*> names, const char* what) {
+const char* knownPmmlName(const std::string& name, std::initializer_list<const char*> names,
+                          const char* what) {
   for (const char* known : names) {
     if (name == known) return known;
   }
@@ -842,8 +857,10 @@ const char* knownPmmlName(const std::string& name, std::initializer_list<const c
 void readPmmlInputNorm(const xmlNode* norm, double& scale, double& shift) {
   const std::vector<const xmlNode*> points = pmmlChildren(norm, "LinearNorm");
   if (points.size() != 2) throwBadModelInput("A PMML network input is not a line of two points.");
-  const double orig0 = pmmlAttributeNumber(points[0], "orig"), norm0 = pmmlAttributeNumber(points[0], "norm");
-  const double orig1 = pmmlAttributeNumber(points[1], "orig"), norm1 = pmmlAttributeNumber(points[1], "norm");
+  const double orig0 = pmmlAttributeNumber(points[0], "orig"),
+               norm0 = pmmlAttributeNumber(points[0], "norm");
+  const double orig1 = pmmlAttributeNumber(points[1], "orig"),
+               norm1 = pmmlAttributeNumber(points[1], "norm");
   if (orig0 == orig1) throwBadModelInput("A PMML network input is not a line of two points.");
   scale = (norm1 - norm0) / (orig1 - orig0);
   shift = norm0 - scale * orig0;
@@ -876,7 +893,8 @@ PmmlNeuralNetwork readNeuralNetworkPmml(const WString& text) {
     PmmlNeuralLayer layer;
     std::string activation = pmmlAttribute(layerNode, "activationFunction");
     if (activation.empty()) activation = pmmlAttribute(model, "activationFunction");
-    layer.activation = knownPmmlName(activation, {"identity", "tanh", "Gauss", "rectifier", "logistic"}, "network's activation");
+    layer.activation = knownPmmlName(
+        activation, {"identity", "tanh", "Gauss", "rectifier", "logistic"}, "network's activation");
     std::string normalization = pmmlAttribute(layerNode, "normalizationMethod");
     if (normalization.empty()) normalization = pmmlAttribute(model, "normalizationMethod");
     if (!normalization.empty() && normalization != "none")
@@ -884,7 +902,8 @@ PmmlNeuralNetwork readNeuralNetworkPmml(const WString& text) {
     std::map<std::string, std::size_t> ids;
     for (const xmlNode* neuron : pmmlChildren(layerNode, "Neuron")) {
       std::vector<double> weights(previous.size() + 1, 0.0);
-      if (!pmmlAttribute(neuron, "bias").empty()) weights.back() = pmmlAttributeNumber(neuron, "bias");
+      if (!pmmlAttribute(neuron, "bias").empty())
+        weights.back() = pmmlAttributeNumber(neuron, "bias");
       for (const xmlNode* connection : pmmlChildren(neuron, "Con")) {
         const auto from = previous.find(pmmlAttribute(connection, "from"));
         if (from == previous.end())
@@ -902,14 +921,16 @@ PmmlNeuralNetwork readNeuralNetworkPmml(const WString& text) {
   if (network.colNames.empty() || network.layers.empty())
     throwBadModelInput("The PMML network has no inputs or no layers.");
   // The outputs are the last layer's neurons, in order.
-  const std::vector<const xmlNode*> outputs = pmmlChildren(onlyPmmlChild(model, "NeuralOutputs"), "NeuralOutput");
+  const std::vector<const xmlNode*> outputs =
+      pmmlChildren(onlyPmmlChild(model, "NeuralOutputs"), "NeuralOutput");
   for (std::size_t k = 0; k < outputs.size(); ++k) {
     const auto neuron = previous.find(pmmlAttribute(outputs[k], "outputNeuron"));
     if (neuron == previous.end() || neuron->second != k)
       throwBadModelInput("The PMML network's outputs are not its last layer's neurons in order.");
     const xmlNode* field = onlyPmmlChild(outputs[k], "DerivedField");
     if (classification)
-      network.classes.push_back(widePmmlText(pmmlAttribute(onlyPmmlChild(field, "NormDiscrete"), "value")));
+      network.classes.push_back(
+          widePmmlText(pmmlAttribute(onlyPmmlChild(field, "NormDiscrete"), "value")));
     else
       onlyPmmlChild(field, "FieldRef");
   }
@@ -922,7 +943,8 @@ namespace {
 
 // A segment (always applying) holding a copy of the model element of a
 // PMML text; answers the copy.
-xmlNode* addPmmlSegment(xmlDoc* document, xmlNode* segmentation, std::size_t index, const WString& text) {
+xmlNode* addPmmlSegment(xmlDoc* document, xmlNode* segmentation, std::size_t index,
+                        const WString& text) {
   const XmlDocument part = parsedPmml(text);
   const xmlNode* partModel = part ? firstPmmlModel(part.get()) : nullptr;
   if (!partModel) throwBadModelInput("An ensemble's model has no PMML model element.");
@@ -994,7 +1016,8 @@ WString marginChainPmml(const PmmlMarginChain& chain) {
 
 namespace {
 
-void addPmmlRealArray(xmlNode* parent, const std::vector<double>& values, const char* type = "real") {
+void addPmmlRealArray(xmlNode* parent, const std::vector<double>& values,
+                      const char* type = "real") {
   std::string text;
   for (double value : values) {
     if (!text.empty()) text += ' ';
@@ -1072,7 +1095,8 @@ void addPmmlSmoothing(xmlNode* model, const PmmlSmoothing& smoothing) {
 WString timeSeriesPmml(const PmmlTimeSeries& series) {
   const StringVector field{L"series"};
   XmlDocument document = pmmlSkeleton(field, nullptr, nullptr, nullptr);
-  xmlNode* model = addPmmlModel(document.get(), "TimeSeriesModel", series.modelName, "timeSeries", {}, nullptr);
+  xmlNode* model =
+      addPmmlModel(document.get(), "TimeSeriesModel", series.modelName, "timeSeries", {}, nullptr);
   setPmmlAttribute(model, "algorithmName", toUtf8(series.algorithm));
   setPmmlAttribute(model, "bestFit", series.arima ? "ARIMA" : "ExponentialSmoothing");
   xmlNode* target = addPmmlChild(model->children, "MiningField");
@@ -1289,10 +1313,12 @@ WString discretizationPmml(const std::vector<PmmlDiscretization>& columns) {
   StringVector colNames;
   for (const PmmlDiscretization& column : columns) colNames.push_back(column.colName);
   XmlDocument document = pmmlSkeleton(colNames, nullptr, nullptr, nullptr);
-  xmlNode* transformations = addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
+  xmlNode* transformations =
+      addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
   for (const PmmlDiscretization& column : columns) {
     const std::size_t bins = column.binValues.size();
-    if (bins == 0 || column.breaks.size() != bins + 1) throwBadModelInput("The bins do not match their breaks.");
+    if (bins == 0 || column.breaks.size() != bins + 1)
+      throwBadModelInput("The bins do not match their breaks.");
     xmlNode* field = addPmmlChild(transformations, "DerivedField");
     setPmmlAttribute(field, "name", "binned(" + toUtf8(column.colName) + ")");
     setPmmlAttribute(field, "optype", column.integerValues ? "ordinal" : "continuous");
@@ -1309,12 +1335,14 @@ WString discretizationPmml(const std::vector<PmmlDiscretization>& columns) {
     for (std::size_t bin = 0; bin < bins; ++bin) {
       xmlNode* element = addPmmlChild(discretize, "DiscretizeBin");
       setPmmlAttribute(element, "binValue",
-                       column.integerValues ? std::to_string(static_cast<long long>(column.binValues[bin]))
-                                            : pmmlNumber(column.binValues[bin]));
+                       column.integerValues
+                           ? std::to_string(static_cast<long long>(column.binValues[bin]))
+                           : pmmlNumber(column.binValues[bin]));
       xmlNode* interval = addPmmlChild(element, "Interval");
       setPmmlAttribute(interval, "closure", column.leftOpen ? "openClosed" : "closedOpen");
       if (bin > 0) setPmmlAttribute(interval, "leftMargin", pmmlNumber(column.breaks[bin]));
-      if (bin + 1 < bins) setPmmlAttribute(interval, "rightMargin", pmmlNumber(column.breaks[bin + 1]));
+      if (bin + 1 < bins)
+        setPmmlAttribute(interval, "rightMargin", pmmlNumber(column.breaks[bin + 1]));
     }
   }
   return serializedPmml(document.get());
@@ -1347,7 +1375,9 @@ double pmmlExtensionNumber(const xmlNode* parent, const char* name) {
 
 }  // namespace
 
-bool isDiscretizationPmml(const WString& text) { return !pmmlDerivations(parsedPmml(text), "Discretize").empty(); }
+bool isDiscretizationPmml(const WString& text) {
+  return !pmmlDerivations(parsedPmml(text), "Discretize").empty();
+}
 
 std::vector<PmmlDiscretization> readDiscretizationPmml(const WString& text) {
   const XmlDocument document = parsedPmml(text);
@@ -1406,7 +1436,8 @@ PmmlSummary readPmmlSummary(const WString& text) {
   const std::string algorithm = pmmlAttribute(model, "algorithmName");
   summary.algorithm = algorithm.empty() ? summary.modelKind : widePmmlText(algorithm);
   std::map<std::string, std::string> dataTypes;
-  for (const xmlNode* dictionary : pmmlChildren(xmlDocGetRootElement(document.get()), "DataDictionary")) {
+  for (const xmlNode* dictionary :
+       pmmlChildren(xmlDocGetRootElement(document.get()), "DataDictionary")) {
     for (const xmlNode* field : pmmlChildren(dictionary, "DataField"))
       dataTypes[pmmlAttribute(field, "name")] = pmmlAttribute(field, "dataType");
   }
@@ -1447,7 +1478,8 @@ void addNormalizedFields(xmlNode* parent, const PmmlNormalization& normalization
     setPmmlAttribute(low, "orig", pmmlNumber(normalization.centers[col]));
     setPmmlAttribute(low, "norm", "0");
     xmlNode* high = addPmmlChild(norm, "LinearNorm");
-    setPmmlAttribute(high, "orig", pmmlNumber(normalization.centers[col] + normalization.scales[col]));
+    setPmmlAttribute(high, "orig",
+                     pmmlNumber(normalization.centers[col] + normalization.scales[col]));
     setPmmlAttribute(high, "norm", "1");
   }
 }
@@ -1458,7 +1490,8 @@ void addNormalizedFields(xmlNode* parent, const PmmlNormalization& normalization
 void renameNormalizedFields(xmlNode* node, const std::vector<std::string>& names, bool outermost) {
   for (xmlNode* child = node->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    if ((outermost && isPmmlElement(child, "MiningSchema")) || isPmmlElement(child, "LocalTransformations"))
+    if ((outermost && isPmmlElement(child, "MiningSchema")) ||
+        isPmmlElement(child, "LocalTransformations"))
       continue;
     for (const char* attribute : {"name", "field"}) {
       const std::string value = pmmlAttribute(child, attribute);
@@ -1485,7 +1518,8 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
   // a model's children.
   xmlNode* before = model->children;
   while (before && !isPmmlElement(before, "MiningSchema")) before = before->next;
-  if (before && before->next && isPmmlElement(xmlNextElementSibling(before), "Output")) before = xmlNextElementSibling(before);
+  if (before && before->next && isPmmlElement(xmlNextElementSibling(before), "Output"))
+    before = xmlNextElementSibling(before);
   if (before) {
     xmlAddNextSibling(before, transformations);
   } else {
@@ -1496,7 +1530,8 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
 
 WString normalizationPmml(const PmmlNormalization& normalization) {
   XmlDocument document = pmmlSkeleton(normalization.colNames, nullptr, nullptr, nullptr);
-  xmlNode* transformations = addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
+  xmlNode* transformations =
+      addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
   xmlNode* method = addPmmlChild(transformations, "Extension");
   setPmmlAttribute(method, "name", "method");
   setPmmlAttribute(method, "value", toUtf8(normalization.method));
@@ -1514,13 +1549,16 @@ PmmlNormalization readNormalizationPmml(const WString& text) {
   if (norms.empty()) throwBadModelInput("The PMML document holds no rescalings.");
   PmmlNormalization normalization;
   for (const xmlNode* extension : pmmlChildren(norms.front()->parent->parent, "Extension")) {
-    if (pmmlAttribute(extension, "name") == "method") normalization.method = widePmmlText(pmmlAttribute(extension, "value"));
+    if (pmmlAttribute(extension, "name") == "method")
+      normalization.method = widePmmlText(pmmlAttribute(extension, "value"));
   }
-  if (normalization.method.empty()) throwBadModelInput("The PMML rescalings lack their \"method\".");
+  if (normalization.method.empty())
+    throwBadModelInput("The PMML rescalings lack their \"method\".");
   for (const xmlNode* norm : norms) {
     double slope = 0.0, shift = 0.0;
     readPmmlInputNorm(norm, slope, shift);
-    if (!(slope > 0.0) || !std::isfinite(slope)) throwBadModelInput("A PMML rescaling does not rise.");
+    if (!(slope > 0.0) || !std::isfinite(slope))
+      throwBadModelInput("A PMML rescaling does not rise.");
     normalization.colNames.push_back(widePmmlText(pmmlAttribute(norm, "field")));
     // norm = slope x + shift = (x - center) / scale.
     normalization.scales.push_back(1.0 / slope);
@@ -1567,7 +1605,8 @@ StringVector pmmlStringArray(const xmlNode* array) {
       if (at == text.size()) throwBadModelInput("A PMML string array has an unclosed quote.");
       ++at;
     } else {
-      while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) value += text[at++];
+      while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+        value += text[at++];
     }
     values.push_back(widePmmlText(value));
   }
@@ -1591,7 +1630,8 @@ std::vector<double> pmmlTermValues(const xmlNode* model, const char* name, std::
   if (!extension) return {};
   std::vector<double> values = pmmlArrayUnder(extension);
   if (values.size() != terms)
-    throwBadModelInput(std::string("The PMML text model's \"") + name + "\" does not match its vocabulary.");
+    throwBadModelInput(std::string("The PMML text model's \"") + name +
+                       "\" does not match its vocabulary.");
   return values;
 }
 
@@ -1599,10 +1639,11 @@ std::vector<double> pmmlTermValues(const xmlNode* model, const char* name, std::
 
 WString textModelPmml(const PmmlTextModel& text) {
   const StringVector fields = text.documentField ? StringVector{L"document"} : text.terms;
-  XmlDocument document = text.documentField
-                             ? pmmlSkeleton(fields, nullptr, nullptr, nullptr, "categorical", "string")
-                             : pmmlSkeleton(fields, nullptr, nullptr, nullptr);
-  xmlNode* model = addPmmlModel(document.get(), "TextModel", text.modelName, "mixed", fields, nullptr);
+  XmlDocument document =
+      text.documentField ? pmmlSkeleton(fields, nullptr, nullptr, nullptr, "categorical", "string")
+                         : pmmlSkeleton(fields, nullptr, nullptr, nullptr);
+  xmlNode* model =
+      addPmmlModel(document.get(), "TextModel", text.modelName, "mixed", fields, nullptr);
   setPmmlAttribute(model, "algorithmName", toUtf8(text.algorithm));
   setPmmlAttribute(model, "numberOfTerms", std::to_string(text.terms.size()));
   setPmmlAttribute(model, "numberOfDocuments", std::to_string(text.numDocuments));
@@ -1615,10 +1656,13 @@ WString textModelPmml(const PmmlTextModel& text) {
     setPmmlAttribute(extension, "name", name);
     return extension;
   };
-  if (!text.documentFrequencies.empty()) addPmmlRealArray(addExtension("documentFrequencies"), text.documentFrequencies, "int");
+  if (!text.documentFrequencies.empty())
+    addPmmlRealArray(addExtension("documentFrequencies"), text.documentFrequencies, "int");
   if (!text.idf.empty()) addPmmlRealArray(addExtension("idf"), text.idf);
-  if (!text.termRules.empty()) setPmmlAttribute(addExtension("termRules"), "value", toUtf8(text.termRules));
-  if (!text.singularValues.empty()) addPmmlRealArray(addExtension("singularValues"), text.singularValues);
+  if (!text.termRules.empty())
+    setPmmlAttribute(addExtension("termRules"), "value", toUtf8(text.termRules));
+  if (!text.singularValues.empty())
+    addPmmlRealArray(addExtension("singularValues"), text.singularValues);
   if (!text.termConcepts.empty()) {
     xmlNode* matrix = addPmmlChild(addExtension("termConceptMatrix"), "Matrix");
     setPmmlAttribute(matrix, "nbRows", std::to_string(text.termConcepts.size()));
@@ -1669,20 +1713,24 @@ PmmlTextModel readTextModelPmml(const WString& text) {
   };
   read.localTermWeights =
       weighting("localTermWeights", "termFrequency", {"termFrequency", "binary", "logarithmic"});
-  read.globalTermWeights =
-      weighting("globalTermWeights", "inverseDocumentFrequency", {"inverseDocumentFrequency", "none"});
+  read.globalTermWeights = weighting("globalTermWeights", "inverseDocumentFrequency",
+                                     {"inverseDocumentFrequency", "none"});
   read.documentNormalization = weighting("documentNormalization", "cosine", {"cosine", "none"});
   read.documentFrequencies = pmmlTermValues(model, "documentFrequencies", numTerms);
   read.idf = pmmlTermValues(model, "idf", numTerms);
-  if (const xmlNode* rules = pmmlExtension(model, "termRules")) read.termRules = widePmmlText(pmmlAttribute(rules, "value"));
-  if (const xmlNode* values = pmmlExtension(model, "singularValues")) read.singularValues = pmmlArrayUnder(values);
+  if (const xmlNode* rules = pmmlExtension(model, "termRules"))
+    read.termRules = widePmmlText(pmmlAttribute(rules, "value"));
+  if (const xmlNode* values = pmmlExtension(model, "singularValues"))
+    read.singularValues = pmmlArrayUnder(values);
   if (const xmlNode* concepts = pmmlExtension(model, "termConceptMatrix")) {
     const xmlNode* matrix = onlyPmmlChild(concepts, "Matrix");
     const auto columns = static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbCols"));
-    for (const xmlNode* row : pmmlChildren(matrix, "Array")) read.termConcepts.push_back(pmmlRealArray(row, columns));
+    for (const xmlNode* row : pmmlChildren(matrix, "Array"))
+      read.termConcepts.push_back(pmmlRealArray(row, columns));
     if (read.termConcepts.size() != numTerms ||
         static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbRows")) != numTerms)
-      throwBadModelInput("The PMML text model's term-concept matrix does not match its vocabulary.");
+      throwBadModelInput(
+          "The PMML text model's term-concept matrix does not match its vocabulary.");
   }
   return read;
 }

@@ -14,8 +14,9 @@
 
 namespace Vexaro::PrincipalComponents {
 
-Model::Model(StringVector colNames, std::vector<double> means, std::vector<std::vector<double>> loadings,
-             std::vector<double> variances, std::vector<double> scales)
+Model::Model(StringVector colNames, std::vector<double> means,
+             std::vector<std::vector<double>> loadings, std::vector<double> variances,
+             std::vector<double> scales)
     : colNames_(std::move(colNames)),
       means_(std::move(means)),
       loadings_(std::move(loadings)),
@@ -25,13 +26,15 @@ Model::Model(StringVector colNames, std::vector<double> means, std::vector<std::
   bool consistent = !colNames_.empty() && means_.size() == colNames_.size() && !loadings_.empty() &&
                     loadings_.size() <= colNames_.size() && variances_.size() == loadings_.size() &&
                     scales_.size() == colNames_.size();
-  for (const std::vector<double>& loading : loadings_) consistent = consistent && loading.size() == colNames_.size();
+  for (const std::vector<double>& loading : loadings_)
+    consistent = consistent && loading.size() == colNames_.size();
   for (double scale : scales_) consistent = consistent && scale > 0.0 && std::isfinite(scale);
   if (!consistent) throwBadModelInput("The principal components do not match their columns.");
 }
 
 std::size_t Model::numInUse() const {
-  const std::size_t asked = numComponents_ > 0 ? static_cast<std::size_t>(numComponents_) : loadings_.size();
+  const std::size_t asked =
+      numComponents_ > 0 ? static_cast<std::size_t>(numComponents_) : loadings_.size();
   double total = 0.0;
   for (double variance : variances_) total += variance;
   double cumulative = 0.0;
@@ -43,7 +46,8 @@ std::size_t Model::numInUse() const {
 }
 
 std::vector<double> Model::getVariances() const {
-  return std::vector<double>(variances_.begin(), variances_.begin() + static_cast<std::ptrdiff_t>(numInUse()));
+  return std::vector<double>(variances_.begin(),
+                             variances_.begin() + static_cast<std::ptrdiff_t>(numInUse()));
 }
 
 Model& Model::setNumPrincipalComponents(int count) {
@@ -54,7 +58,8 @@ Model& Model::setNumPrincipalComponents(int count) {
 }
 
 Model& Model::setVarianceCutoff(double cutoff) {
-  if (!(cutoff > 0.0 && cutoff <= 1.0)) throwBadModelInput("varianceCutoff must lie above 0 and at most 1.");
+  if (!(cutoff > 0.0 && cutoff <= 1.0))
+    throwBadModelInput("varianceCutoff must lie above 0 and at most 1.");
   varianceCutoff_ = cutoff;
   return *this;
 }
@@ -63,17 +68,20 @@ std::vector<std::vector<double>> Model::centredRows(const DataFrame& data) const
   const NumericRows rows = numericRows(modelColumns(data, colNames_), "data to transform");
   std::vector<std::vector<double>> centred(rows.rows, std::vector<double>(rows.cols));
   for (std::size_t row = 0; row < rows.rows; ++row) {
-    for (std::size_t col = 0; col < rows.cols; ++col) centred[row][col] = (rows.at(row, col) - means_[col]) / scales_[col];
+    for (std::size_t col = 0; col < rows.cols; ++col)
+      centred[row][col] = (rows.at(row, col) - means_[col]) / scales_[col];
   }
   return centred;
 }
 
-std::vector<std::vector<double>> Model::scoresOf(const std::vector<std::vector<double>>& rows) const {
+std::vector<std::vector<double>> Model::scoresOf(
+    const std::vector<std::vector<double>>& rows) const {
   const std::size_t kept = numInUse();
   std::vector<std::vector<double>> scores(rows.size(), std::vector<double>(kept, 0.0));
   for (std::size_t row = 0; row < rows.size(); ++row) {
     for (std::size_t k = 0; k < kept; ++k) {
-      for (std::size_t col = 0; col < colNames_.size(); ++col) scores[row][k] += rows[row][col] * loadings_[k][col];
+      for (std::size_t col = 0; col < colNames_.size(); ++col)
+        scores[row][k] += rows[row][col] * loadings_[k][col];
     }
   }
   return scores;
@@ -104,7 +112,8 @@ DataFrame Model::transform(const DataFrame& data) const {
 DataFrame Model::getPrincipalComponents() const {
   DataFrame frame;
   frame.append(DataFrameColumn(L"variable", colNames_));
-  for (std::size_t k = 0; k < numInUse(); ++k) frame.append(DataFrameColumn(componentName(k), Vector(loadings_[k])));
+  for (std::size_t k = 0; k < numInUse(); ++k)
+    frame.append(DataFrameColumn(componentName(k), Vector(loadings_[k])));
   return frame;
 }
 
@@ -171,7 +180,8 @@ DataFrame Model::qStatistic(const DataFrame& data, const DataFrame& scores) cons
     double sum = 0.0;
     for (std::size_t col = 0; col < colNames_.size(); ++col) {
       double residual = rows[row][col];
-      for (std::size_t k = 0; k < given[row].size(); ++k) residual -= given[row][k] * loadings_[k][col];
+      for (std::size_t k = 0; k < given[row].size(); ++k)
+        residual -= given[row][k] * loadings_[k][col];
       sum += residual * residual;
     }
     statistic.push_back({sum});
@@ -180,11 +190,13 @@ DataFrame Model::qStatistic(const DataFrame& data, const DataFrame& scores) cons
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::PCA, getName(),
-                                            getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::PCA, getName(),
+                    getModelName(), colNames_);
   document["means"] = jsonNumbers(means_);
   std::vector<double> loadings;
-  for (const std::vector<double>& loading : loadings_) loadings.insert(loadings.end(), loading.begin(), loading.end());
+  for (const std::vector<double>& loading : loadings_)
+    loadings.insert(loadings.end(), loading.begin(), loading.end());
   document["loadings"] = jsonNumbers(loadings);
   document["variances"] = jsonNumbers(variances_);
   document["scales"] = jsonNumbers(scales_);
@@ -194,8 +206,8 @@ WString Model::modelJSON() const {
 }
 
 WString Model::toKelvo() const {
-  return L"{\"numPrincipalComponents\":" + std::to_wstring(numComponents_) + L",\"varianceCutoff\":" +
-         kelvoNumberText(varianceCutoff_) + L"}";
+  return L"{\"numPrincipalComponents\":" + std::to_wstring(numComponents_) +
+         L",\"varianceCutoff\":" + kelvoNumberText(varianceCutoff_) + L"}";
 }
 
 void Model::fromKelvoString(const WString& text) {
@@ -253,15 +265,17 @@ Model Estimator::fit(const DataFrame& X) const {
     const std::size_t source = p - 1 - k;  // the eigenvalues rise
     std::vector<double> loading(covariance.begin() + static_cast<std::ptrdiff_t>(source * p),
                                 covariance.begin() + static_cast<std::ptrdiff_t>((source + 1) * p));
-    const auto largest =
-        std::max_element(loading.begin(), loading.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    const auto largest = std::max_element(loading.begin(), loading.end(), [](double a, double b) {
+      return std::fabs(a) < std::fabs(b);
+    });
     if (*largest < 0) {
       for (double& value : loading) value = -value;
     }
     loadings.push_back(std::move(loading));
     variances.push_back(std::max(0.0, eigenvalues[source]));
   }
-  Model model(X.getColNames(), std::move(means), std::move(loadings), std::move(variances), std::move(scales));
+  Model model(X.getColNames(), std::move(means), std::move(loadings), std::move(variances),
+              std::move(scales));
   model.setNumPrincipalComponents(numComponents_);
   model.setName(getName());
   return model;
@@ -273,7 +287,8 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
 
 Estimator& Estimator::setMatrixMethod(MatrixMethodType method) {
   if (method != CovarianceMatrix && method != CorrelationMatrix)
-    throwBadModelInput("There is no matrix method " + std::to_string(static_cast<int>(method)) + ".");
+    throwBadModelInput("There is no matrix method " + std::to_string(static_cast<int>(method)) +
+                       ".");
   method_ = method;
   return *this;
 }

@@ -14,7 +14,8 @@ void PriorProbabilities::setPriorProbMethod(PriorProbMethodType method) {
       method_ = method;
       return;
   }
-  throwBadModelInput("Unknown prior probability method " + std::to_string(static_cast<int>(method)) + ".");
+  throwBadModelInput("Unknown prior probability method " +
+                     std::to_string(static_cast<int>(method)) + ".");
 }
 
 double PriorProbabilities::getPriorProb(const WString& className) const {
@@ -23,7 +24,8 @@ double PriorProbabilities::getPriorProb(const WString& className) const {
 }
 
 void PriorProbabilities::setPriorProb(const WString& className, double prior) {
-  if (!(prior > 0.0 && prior < 1.0)) throwBadModelInput("A prior probability must lie between 0 and 1.");
+  if (!(prior > 0.0 && prior < 1.0))
+    throwBadModelInput("A prior probability must lie between 0 and 1.");
   custom_[className] = prior;
 }
 
@@ -36,7 +38,8 @@ std::vector<double> PriorProbabilities::priorsOf(const StringVector& classes,
     double prior = 1.0;
     if (method_ == PriorProbMethodType::Custom) {
       prior = getPriorProb(name);
-      if (prior == 0.0) throwBadModelInput("No prior probability for the class " + toUtf8(name) + ".");
+      if (prior == 0.0)
+        throwBadModelInput("No prior probability for the class " + toUtf8(name) + ".");
     }
     priors.push_back(prior);
     sum += prior;

@@ -63,7 +63,8 @@ void RandomTreesModel::validate() const {
 
 DataFrame RandomTreesModel::predict(const DataFrame& features) const {
   if (!isClassifier() || successClass_.empty()) return ensemble_.predict(features);
-  return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_, successProbability_);
+  return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_,
+                                  successProbability_);
 }
 
 RandomTreesModel& RandomTreesModel::setSuccessClass(const WString& className) {

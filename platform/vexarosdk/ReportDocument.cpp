@@ -20,9 +20,10 @@ DataFrame evaluationTable(const Evaluation& value) {
 }
 
 void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
-  writeFileBytes(info.connection, info.dataKind == Keyword::DATA_TYPE_CSV
-                                      ? frameCsv(table, info.withHeader)
-                                      : frameDocument(table, info.asDataFrame, info.withHeader).serialize());
+  writeFileBytes(info.connection,
+                 info.dataKind == Keyword::DATA_TYPE_CSV
+                     ? frameCsv(table, info.withHeader)
+                     : frameDocument(table, info.asDataFrame, info.withHeader).serialize());
 }
 
 // A workbook binding's selection names the sheet (a range after "!" is
@@ -32,8 +33,9 @@ void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
 void writeEvaluationSheet(const WString& name, const ExportInfo& info, const DataFrame& table) {
   const std::size_t mark = info.selection.find(L'!');
   if (mark != std::wstring::npos && mark + 1 < info.selection.size())
-    throwBadModelInput("Evaluation " + toUtf8(name) + " is written to a whole sheet; its selection " +
-                       quoted(info.selection) + " names a range.");
+    throwBadModelInput("Evaluation " + toUtf8(name) +
+                       " is written to a whole sheet; its selection " + quoted(info.selection) +
+                       " names a range.");
   const WString sheet = info.selection.substr(0, mark);
   Xlsx::writeSheet(table, info.connection, sheet.empty() ? name : sheet, info.withHeader);
 }
@@ -50,7 +52,8 @@ void writeEvaluationTarget(const ExportInfo& info, const WString& name, const Da
     writeEvaluationSheet(name, info, table);
   } else if (info.dataKind == Keyword::DATA_TYPE_ODBC) {
     Writer::odbcDatabase(table, info.connection, tableName);
-  } else if (info.dataKind == Keyword::DATA_TYPE_ACCESS || info.dataKind == Keyword::DATA_TYPE_MSACCESS) {
+  } else if (info.dataKind == Keyword::DATA_TYPE_ACCESS ||
+             info.dataKind == Keyword::DATA_TYPE_MSACCESS) {
     Writer::msAccessDatabase(table, info.connection, tableName);
   }
 }
@@ -61,18 +64,20 @@ void throwUnknownEvaluation(const WString& name) {
   throwBadModelInput("Unknown evaluation: " + toUtf8(name) + ".");
 }
 
-WString evaluationReport(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
-                         const EvaluationSource& evaluate) {
+WString evaluationReport(const ExportList& exports, const WString& reportName,
+                         Database::IDatabase* database, const EvaluationSource& evaluate) {
   if (exports.empty()) return L"null";
   web::json::value report = web::json::value::object(true);
   for (const auto& [name, info] : exports) {
     const Evaluation value = evaluate(name);
     const bool isTable = std::holds_alternative<DataFrame>(value);
     if (isTable) {
-      report[toUtf8(name)] = frameDocument(std::get<DataFrame>(value), info.asDataFrame, info.withHeader);
+      report[toUtf8(name)] =
+          frameDocument(std::get<DataFrame>(value), info.asDataFrame, info.withHeader);
     } else {
       const double number = std::get<double>(value);
-      report[toUtf8(name)] = std::isfinite(number) ? web::json::value::number(number) : web::json::value::null();
+      report[toUtf8(name)] =
+          std::isfinite(number) ? web::json::value::number(number) : web::json::value::null();
     }
     if (info.store && database && database->isOpen()) {
       database->create(reportName + L"." + name, evaluationTable(value), false);

@@ -16,8 +16,8 @@ using Evaluation = std::variant<double, DataFrame>;
 // The value of the named evaluation; an unknown name throws.
 using EvaluationSource = std::function<Evaluation(const WString& name)>;
 
-WString evaluationReport(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
-                         const EvaluationSource& evaluate);
+WString evaluationReport(const ExportList& exports, const WString& reportName,
+                         Database::IDatabase* database, const EvaluationSource& evaluate);
 [[noreturn]] void throwUnknownEvaluation(const WString& name);
 
 }  // namespace Vexaro::Kelvo

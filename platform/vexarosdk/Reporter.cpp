@@ -38,14 +38,17 @@ DataFrame scoredPredictions(const Supervised::Modelable& model, const DataFrame&
 
 // Y holds the target column that a report's measures compare against.
 void requireTarget(const DataFrame& Y) {
-  if (Y.getNumCols() == 0 || Y.empty()) throwBadModelInput("No target column to evaluate the classifier against.");
+  if (Y.getNumCols() == 0 || Y.empty())
+    throwBadModelInput("No target column to evaluate the classifier against.");
 }
 
 }  // namespace
 
-WString Reporter::regression(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
-                             const std::shared_ptr<Supervised::Modelable>& model, const DataFrame& X,
-                             const DataFrame& Y, bool, const DataFrame& scoringFrame, const WString&) {
+WString Reporter::regression(const ExportList& exports, const WString& reportName,
+                             Database::IDatabase* database,
+                             const std::shared_ptr<Supervised::Modelable>& model,
+                             const DataFrame& X, const DataFrame& Y, bool,
+                             const DataFrame& scoringFrame, const WString&) {
   requireModel(model.get(), "No fitted regression model.");
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"predictions") return scoredPredictions(*model, X, scoringFrame);
@@ -60,13 +63,15 @@ WString Reporter::regression(const ExportList& exports, const WString& reportNam
 }
 
 WString Reporter::classification(const ExportList& exports, const WString& reportName,
-                                 Database::IDatabase* database, const std::shared_ptr<Supervised::Modelable>& model,
-                                 const DataFrame& X, const DataFrame& Y, bool, const DataFrame& scoringFrame,
-                                 const WString&) {
+                                 Database::IDatabase* database,
+                                 const std::shared_ptr<Supervised::Modelable>& model,
+                                 const DataFrame& X, const DataFrame& Y, bool,
+                                 const DataFrame& scoringFrame, const WString&) {
   requireModel(model.get(), "No fitted classification model.");
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"predictions") return scoredPredictions(*model, X, scoringFrame);
-    if (name == L"posteriorProbabilities") return model->posteriorProbabilities(scoredFrame(X, scoringFrame));
+    if (name == L"posteriorProbabilities")
+      return model->posteriorProbabilities(scoredFrame(X, scoringFrame));
     if (name == L"accuracy" || name == L"confusionMatrix") {
       requireTarget(Y);
       const DataFrame predicted = model->predict(X);
@@ -77,21 +82,26 @@ WString Reporter::classification(const ExportList& exports, const WString& repor
   });
 }
 
-WString Reporter::clustering(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
-                             const std::shared_ptr<Unsupervised::Clustering::Clusterable>& model, const DataFrame&) {
+WString Reporter::clustering(const ExportList& exports, const WString& reportName,
+                             Database::IDatabase* database,
+                             const std::shared_ptr<Unsupervised::Clustering::Clusterable>& model,
+                             const DataFrame&) {
   requireModel(model.get(), "No fitted cluster model.");
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"clusters") return integerColumnFrame(L"clusters", model->fittedClusters());
     if (name == L"centers") return model->getClusterCenters();
-    if (name == L"totalWithinSS") return Clustering::totalWithinSS(model->fittedPoints(), model->fittedClusters());
-    if (name == L"silhouette") return Clustering::meanSilhouette(model->fittedPoints(), model->fittedClusters());
+    if (name == L"totalWithinSS")
+      return Clustering::totalWithinSS(model->fittedPoints(), model->fittedClusters());
+    if (name == L"silhouette")
+      return Clustering::meanSilhouette(model->fittedPoints(), model->fittedClusters());
     throwUnknownEvaluation(name);
   });
 }
 
-WString Reporter::forecasting(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
-                              const std::shared_ptr<TimeSeries::Forecastable>& model, const WString&,
-                              const DataFrame&, const DataFrame&) {
+WString Reporter::forecasting(const ExportList& exports, const WString& reportName,
+                              Database::IDatabase* database,
+                              const std::shared_ptr<TimeSeries::Forecastable>& model,
+                              const WString&, const DataFrame&, const DataFrame&) {
   requireModel(model.get(), "No fitted forecaster.");
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"forecasts") return numberColumnFrame(L"forecasts", model->forecasts());
@@ -101,8 +111,9 @@ WString Reporter::forecasting(const ExportList& exports, const WString& reportNa
 }
 
 WString Reporter::transformation(const ExportList& exports, const WString& reportName,
-                                 Database::IDatabase* database, const std::shared_ptr<Transformable>& model,
-                                 const WString&, const DataFrame& X, const DataFrame&) {
+                                 Database::IDatabase* database,
+                                 const std::shared_ptr<Transformable>& model, const WString&,
+                                 const DataFrame& X, const DataFrame&) {
   requireModel(model.get(), "No fitted transformer.");
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"transformedData") return model->transform(X);
@@ -111,7 +122,8 @@ WString Reporter::transformation(const ExportList& exports, const WString& repor
 }
 
 WString Reporter::sqlTransformation(const ExportList& exports, const WString& reportName,
-                                    Database::IDatabase* database, const SQLTransformer& transformer,
+                                    Database::IDatabase* database,
+                                    const SQLTransformer& transformer,
                                     const DataFrameVector& frames) {
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"transformedData") return transformer.transform(frames);

@@ -36,25 +36,32 @@ using ExportList = std::vector<std::pair<WString, ExportInfo>>;
 class Reporter {
  public:
   // predictions (of the scoring frame, else of X), coefficients, r2, rmse.
-  static WString regression(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
+  static WString regression(const ExportList& exports, const WString& reportName,
+                            Database::IDatabase* database,
                             const std::shared_ptr<Supervised::Modelable>& model, const DataFrame& X,
                             const DataFrame& Y, bool useForScoring, const DataFrame& scoringFrame,
                             const WString& simulationText);
   // predictions, posteriorProbabilities, accuracy, confusionMatrix.
   static WString classification(const ExportList& exports, const WString& reportName,
-                                Database::IDatabase* database, const std::shared_ptr<Supervised::Modelable>& model,
+                                Database::IDatabase* database,
+                                const std::shared_ptr<Supervised::Modelable>& model,
                                 const DataFrame& X, const DataFrame& Y, bool useForScoring,
                                 const DataFrame& scoringFrame, const WString& simulationText);
   // clusters, centers, totalWithinSS, silhouette.
-  static WString clustering(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
-                            const std::shared_ptr<Unsupervised::Clustering::Clusterable>& model, const DataFrame& X);
+  static WString clustering(const ExportList& exports, const WString& reportName,
+                            Database::IDatabase* database,
+                            const std::shared_ptr<Unsupervised::Clustering::Clusterable>& model,
+                            const DataFrame& X);
   // forecasts, fittedValues; an empty forecaster throws.
-  static WString forecasting(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
-                             const std::shared_ptr<TimeSeries::Forecastable>& model, const WString& parameters,
-                             const DataFrame& X, const DataFrame& validX);
+  static WString forecasting(const ExportList& exports, const WString& reportName,
+                             Database::IDatabase* database,
+                             const std::shared_ptr<TimeSeries::Forecastable>& model,
+                             const WString& parameters, const DataFrame& X,
+                             const DataFrame& validX);
   // transformedData.
   static WString transformation(const ExportList& exports, const WString& reportName,
-                                Database::IDatabase* database, const std::shared_ptr<Transformable>& model,
+                                Database::IDatabase* database,
+                                const std::shared_ptr<Transformable>& model,
                                 const WString& parameters, const DataFrame& X, const DataFrame& Y);
   // transformedData: the query's result.
   static WString sqlTransformation(const ExportList& exports, const WString& reportName,

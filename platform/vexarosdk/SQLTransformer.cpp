@@ -35,7 +35,8 @@ int selectOnlyAuthorizer(void*, int action, const char*, const char*, const char
 
 void loadFrameTable(sqlite3* connection, const DataFrame& frame) {
   const WString& table = frame.getName();
-  if (frame.getNumCols() == 0) throwBadModelInput("The frame " + quoted(table) + " has no columns.");
+  if (frame.getNumCols() == 0)
+    throwBadModelInput("The frame " + quoted(table) + " has no columns.");
   std::string create = "CREATE TABLE " + Database::quotedIdentifier(table) + " (";
   std::string insert = "INSERT INTO " + Database::quotedIdentifier(table) + " VALUES (";
   for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
@@ -96,8 +97,10 @@ DataFrame resultFrame(Database::SQLiteStatement& query) {
       const int type = sqlite3_value_type(value);
       empty.push_back(type == SQLITE_NULL);
       const sqlite3_int64 integer = sqlite3_value_int64(value);
-      integers = integers && (type == SQLITE_NULL || (type == SQLITE_INTEGER && integer >= std::numeric_limits<std::int32_t>::min() &&
-                                                     integer <= std::numeric_limits<std::int32_t>::max()));
+      integers = integers &&
+                 (type == SQLITE_NULL ||
+                  (type == SQLITE_INTEGER && integer >= std::numeric_limits<std::int32_t>::min() &&
+                   integer <= std::numeric_limits<std::int32_t>::max()));
       numbers = numbers && (type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_FLOAT);
     }
     if (integers) {
@@ -134,12 +137,15 @@ DataFrame SQLTransformer::transform(const DataFrame& frame) const {
 DataFrame SQLTransformer::transform(const DataFrameVector& frames) const {
   std::set<WString> tables;
   for (const DataFrame& frame : frames) {
-    if (frame.getName().empty()) throwBadModelInput("Every frame of a SQL transformation needs a name.");
+    if (frame.getName().empty())
+      throwBadModelInput("Every frame of a SQL transformation needs a name.");
     if (!tables.insert(frame.getName()).second)
-      throwBadModelInput("Two frames of the SQL transformation are named " + quoted(frame.getName()) + ".");
+      throwBadModelInput("Two frames of the SQL transformation are named " +
+                         quoted(frame.getName()) + ".");
   }
   sqlite3* opened = nullptr;
-  if (sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
     sqlite3_close(opened);
     throw Exception("The SQL transformation cannot open its database.", DatabaseFailure);
   }
@@ -151,9 +157,11 @@ DataFrame SQLTransformer::transform(const DataFrameVector& frames) const {
   sqlite3_set_authorizer(opened, selectOnlyAuthorizer, nullptr);
   sqlite3_stmt* prepared = nullptr;
   const char* tail = nullptr;
-  const int status = sqlite3_prepare_v2(opened, sql.c_str(), static_cast<int>(sql.size()), &prepared, &tail);
-  const bool oneReadingStatement = status == SQLITE_OK && prepared && sqlite3_stmt_readonly(prepared) &&
-                                   std::string_view(tail).find_first_not_of(" \t\r\n;") == std::string_view::npos;
+  const int status =
+      sqlite3_prepare_v2(opened, sql.c_str(), static_cast<int>(sql.size()), &prepared, &tail);
+  const bool oneReadingStatement =
+      status == SQLITE_OK && prepared && sqlite3_stmt_readonly(prepared) &&
+      std::string_view(tail).find_first_not_of(" \t\r\n;") == std::string_view::npos;
   sqlite3_finalize(prepared);
   if (!oneReadingStatement) throwBadModelInput("The query must be one read-only SELECT statement.");
   Database::SQLiteStatement query(opened, sql, "running the SQL transformation");
@@ -168,6 +176,8 @@ WString SQLTransformer::toKelvo() const {
   return serializedDocument(settings);
 }
 
-void SQLTransformer::fromKelvoString(const WString& text) { KelvoSettings(text).read(L"query", query_); }
+void SQLTransformer::fromKelvoString(const WString& text) {
+  KelvoSettings(text).read(L"query", query_);
+}
 
 }  // namespace Vexaro

@@ -168,7 +168,8 @@ int StratifiedSampler::minNumStrata(const DataFrameColumn& strata) {
 }
 
 WString StratifiedSampler::modelJSON() const {
-  web::json::value document = parsedModelDocument(samplerJSON(Kelvo::ModelAlgorithm::STRATIFIED_SAMPLING));
+  web::json::value document =
+      parsedModelDocument(samplerJSON(Kelvo::ModelAlgorithm::STRATIFIED_SAMPLING));
   document["stratificationMethod"] = web::json::value::number(static_cast<int>(method_));
   document["stratumSampleSize"] = web::json::value::number(stratumSampleSize_);
   document["strata"] = jsonTexts(strata_);

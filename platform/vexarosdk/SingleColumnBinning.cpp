@@ -50,9 +50,12 @@ bool SingleColumnEstimator::isValid(const DataFrameColumn& column) const {
 }
 
 Model SingleColumnEstimator::binningOf(const DataFrameColumn& column) const {
-  if (!isNumericColumn(column)) throwBadModelInput("The column " + quoted(column.getColName()) + " to bin is not numeric.");
+  if (!isNumericColumn(column))
+    throwBadModelInput("The column " + quoted(column.getColName()) + " to bin is not numeric.");
   Estimator binning;
-  binning.setNumBins(column.getColName(), numBins_).setMethod(column.getColName(), method_).setInterval(column.getColName(), interval_);
+  binning.setNumBins(column.getColName(), numBins_)
+      .setMethod(column.getColName(), method_)
+      .setInterval(column.getColName(), interval_);
   binning.setName(getName());
   DataFrame frame;
   frame.append(column);
@@ -71,13 +74,14 @@ void SingleColumnEstimator::setBins(int numBins) {
 
 void SingleColumnEstimator::setIntervalType(IntervalType interval) {
   if (interval != LeftOpenInterval && interval != RightOpenInterval)
-    throwBadModelInput("There is no binning interval " + std::to_string(static_cast<int>(interval)) + ".");
+    throwBadModelInput("There is no binning interval " +
+                       std::to_string(static_cast<int>(interval)) + ".");
   interval_ = interval;
 }
 
 WString SingleColumnEstimator::toKelvo() const {
-  return L"{\"numBins\":" + std::to_wstring(numBins_) + L",\"interval\":" + std::to_wstring(static_cast<int>(interval_)) +
-         L"}";
+  return L"{\"numBins\":" + std::to_wstring(numBins_) + L",\"interval\":" +
+         std::to_wstring(static_cast<int>(interval_)) + L"}";
 }
 
 void SingleColumnEstimator::fromKelvoString(const WString& text) {

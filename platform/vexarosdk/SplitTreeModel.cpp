@@ -28,8 +28,9 @@ SplitTreeModel::SplitTreeModel(PmmlTree tree) : tree_(std::move(tree)) {
   for (const PmmlTreeNode& node : tree_.nodes) {
     if (node.field < 0) {
       double value = 0.0;
-      consistent = consistent && (isClassifier() || isNumberText(node.score, value)) &&
-                   (node.shares.empty() || (isClassifier() && node.shares.size() == tree_.classes.size()));
+      consistent =
+          consistent && (isClassifier() || isNumberText(node.score, value)) &&
+          (node.shares.empty() || (isClassifier() && node.shares.size() == tree_.classes.size()));
       continue;
     }
     consistent = consistent && node.field < static_cast<int>(tree_.colNames.size()) &&
@@ -87,7 +88,8 @@ DataFrame SplitTreeModel::posteriorProbabilities(const DataFrame& features) cons
   for (std::size_t c = 0; c < tree_.classes.size(); ++c) {
     std::vector<double> shares;
     for (const PmmlTreeNode* leaf : found)
-      shares.push_back(leaf->shares.empty() ? (leaf->score == tree_.classes[c] ? 1.0 : 0.0) : leaf->shares[c]);
+      shares.push_back(leaf->shares.empty() ? (leaf->score == tree_.classes[c] ? 1.0 : 0.0)
+                                            : leaf->shares[c]);
     frame.append(DataFrameColumn(tree_.classes[c], Vector(std::move(shares))));
   }
   return frame;

@@ -36,11 +36,12 @@ class Estimatable : public Configurable, public Validatable {
   using ValidityChecks = Estimatable;
   // Fits on the training frames; the validation frames are checked for the
   // training columns when not empty. An empty trainY throws.
-  std::shared_ptr<Modelable> fit(const DataFrame& trainX, const DataFrame& validX, const DataFrame& trainY,
-                                 const DataFrame& validY) const;
+  std::shared_ptr<Modelable> fit(const DataFrame& trainX, const DataFrame& validX,
+                                 const DataFrame& trainY, const DataFrame& validY) const;
 
  private:
-  virtual std::shared_ptr<Modelable> internal_fit(const DataFrame& features, const DataFrameColumn& target) const = 0;
+  virtual std::shared_ptr<Modelable> internal_fit(const DataFrame& features,
+                                                  const DataFrameColumn& target) const = 0;
   // The fit that also sees the validation frames (empty when not given);
   // only estimators that choose among models use them.
   virtual std::shared_ptr<Modelable> validated_fit(const DataFrame& features,

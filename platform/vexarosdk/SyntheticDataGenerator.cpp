@@ -473,15 +473,17 @@ SyntheticDataGenerator SyntheticDataGenerator::ofDocument(const WString& content
   generator.fromKelvoString(content);
   generator.colNames_ = documentTexts(document, "colNames");
   const std::size_t cols = generator.colNames_.size();
-  const std::vector<std::vector<double>> coefficients = documentNumberLists(document, "coefficients");
+  const std::vector<std::vector<double>> coefficients =
+      documentNumberLists(document, "coefficients");
   const std::vector<double> lowerBounds = documentNumbersWithGaps(document, "lowerBounds");
   const std::vector<double> upperBounds = documentNumbersWithGaps(document, "upperBounds");
   generator.goodnessOfFit_ = documentNumbers(document, "goodnessOfFit");
   const std::vector<double> fitted = documentNumbers(document, "fittedCopulas");
   const double selected = documentNumber(document, "selectedCopula");
   if (coefficients.size() != cols || lowerBounds.size() != cols || upperBounds.size() != cols ||
-      generator.goodnessOfFit_.size() != cols || fitted.size() != generator.fittedFamilies_.size() ||
-      selected != std::floor(selected) || selected < 0 || selected > static_cast<int>(StudentCopula))
+      generator.goodnessOfFit_.size() != cols ||
+      fitted.size() != generator.fittedFamilies_.size() || selected != std::floor(selected) ||
+      selected < 0 || selected > static_cast<int>(StudentCopula))
     throwBadModelInput("The synthetic-data generator's document is inconsistent.");
   for (std::size_t col = 0; col < cols; ++col) {
     if (coefficients[col].size() < 2 || coefficients[col].size() > 16 ||
@@ -495,7 +497,8 @@ SyntheticDataGenerator SyntheticDataGenerator::ofDocument(const WString& content
     Matrix matrix(static_cast<int>(rows.size()), static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].size() != rows.size())
-        throwBadModelInput("The synthetic-data generator's document holds a matrix that is not square.");
+        throwBadModelInput(
+            "The synthetic-data generator's document holds a matrix that is not square.");
       for (std::size_t j = 0; j < rows.size(); ++j)
         matrix(static_cast<int>(i), static_cast<int>(j)) = rows[i][j];
     }
@@ -503,9 +506,11 @@ SyntheticDataGenerator SyntheticDataGenerator::ofDocument(const WString& content
   };
   generator.rankSigma_ = squareMatrix("rankCorrelation");
   generator.copulaSigma_ = squareMatrix("copulaCorrelation");
-  for (std::size_t family = 0; family < fitted.size(); ++family) generator.fittedFamilies_[family] = fitted[family] != 0;
+  for (std::size_t family = 0; family < fitted.size(); ++family)
+    generator.fittedFamilies_[family] = fitted[family] != 0;
   generator.selected_ = static_cast<CopulaType>(static_cast<int>(selected));
-  const std::vector<double> studentDegrees = documentNumbersWithGaps(document, "studentDegreesOfFreedom");
+  const std::vector<double> studentDegrees =
+      documentNumbersWithGaps(document, "studentDegreesOfFreedom");
   if (studentDegrees.size() != 1)
     throwBadModelInput("The synthetic-data generator's document is inconsistent.");
   generator.studentDegrees_ = studentDegrees.front();
@@ -518,7 +523,8 @@ SyntheticDataGenerator SyntheticDataGenerator::ofDocument(const WString& content
               : kelvo::Copula::elliptical(family, documentNumberLists(document, "copulaMatrix"),
                                           documentNumber(document, "copulaDegreesOfFreedom"));
     } catch (const std::invalid_argument& e) {
-      throwBadModelInput(std::string("The synthetic-data generator's copula is invalid: ") + e.what());
+      throwBadModelInput(std::string("The synthetic-data generator's copula is invalid: ") +
+                         e.what());
     }
     if (generator.copula_->dimension() != cols)
       throwBadModelInput("The synthetic-data generator's copula does not match its columns.");

@@ -61,7 +61,8 @@ std::vector<std::wstring> columnDocuments(const DataFrameColumn& column) {
   if (column.isNumeric()) throwBadModelInput("The documents must be a text column.");
   const StringVector values = column.toStringVector();
   std::vector<std::wstring> texts;
-  for (std::size_t i = 0; i < values.size(); ++i) texts.push_back(column.isEmptyAt(i) ? std::wstring() : std::wstring(values[i]));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    texts.push_back(column.isEmptyAt(i) ? std::wstring() : std::wstring(values[i]));
   return texts;
 }
 
@@ -143,23 +144,25 @@ Model Model::ofVocabulary(const WString& settingsText, StringVector vocabulary,
 Model Model::ofDocument(const web::json::value& document) {
   if (!document.has_field("settings") || !document.has_field("weighting"))
     throwBadModelInput("The tf-idf model document lacks its settings.");
-  Model model = ofVocabulary(serializedDocument(document.at("settings")), documentTexts(document, "colNames"),
-                             documentNumbers(document, "documentFrequencies"),
-                             documentNumber(document, "numDocuments"));
+  Model model = ofVocabulary(
+      serializedDocument(document.at("settings")), documentTexts(document, "colNames"),
+      documentNumbers(document, "documentFrequencies"), documentNumber(document, "numDocuments"));
   model.fromKelvoString(serializedDocument(document.at("weighting")));
   return model;
 }
 
 Model Model::ofPmml(const PmmlTextModel& pmml) {
-  if (pmml.algorithm != Kelvo::ModelAlgorithm::TF_IDF || !pmml.documentField || pmml.termRules.empty() ||
-      pmml.documentFrequencies.empty() || pmml.idf.empty())
+  if (pmml.algorithm != Kelvo::ModelAlgorithm::TF_IDF || !pmml.documentField ||
+      pmml.termRules.empty() || pmml.documentFrequencies.empty() || pmml.idf.empty())
     throwBadModelInput("The PMML text model is no tf-idf model with its term rules and weights.");
   Model model = ofVocabulary(pmml.termRules, pmml.terms, pmml.documentFrequencies,
                              static_cast<double>(pmml.numDocuments));
   model.setModelName(pmml.modelName);
   model.term_ = pmmlScheme<WeightingScheme::Term>(pmml.localTermWeights, kPmmlTermWeights);
-  model.document_ = pmmlScheme<WeightingScheme::Document>(pmml.globalTermWeights, kPmmlGlobalWeights);
-  model.normalization_ = pmmlScheme<WeightingScheme::Normalization>(pmml.documentNormalization, kPmmlNormalizations);
+  model.document_ =
+      pmmlScheme<WeightingScheme::Document>(pmml.globalTermWeights, kPmmlGlobalWeights);
+  model.normalization_ =
+      pmmlScheme<WeightingScheme::Normalization>(pmml.documentNormalization, kPmmlNormalizations);
   for (std::size_t term = 0; term < pmml.idf.size(); ++term) {
     const double expected = model.inverseDocumentFrequency(term);
     if (!(std::abs(pmml.idf[term] - expected) <= 1e-12 * expected))
@@ -187,7 +190,8 @@ WString Model::modelPMML() const {
   pmml.globalTermWeights = kPmmlGlobalWeights[document_];
   pmml.documentNormalization = kPmmlNormalizations[normalization_];
   pmml.documentFrequencies.assign(documentFrequencies_.begin(), documentFrequencies_.end());
-  for (std::size_t term = 0; term < colNames().size(); ++term) pmml.idf.push_back(inverseDocumentFrequency(term));
+  for (std::size_t term = 0; term < colNames().size(); ++term)
+    pmml.idf.push_back(inverseDocumentFrequency(term));
   pmml.termRules = settingsText_;
   return textModelPmml(pmml);
 }
@@ -208,9 +212,11 @@ std::vector<TermCounts> Model::countsOf(const std::vector<std::wstring>& documen
   for (const std::wstring& document : documents) {
     TermCounts row;
     for (const std::wstring& term : extractor.terms(document)) {
-      const auto found = std::lower_bound(vocabulary.begin(), vocabulary.end(), term,
-                                          [](const WString& a, const std::wstring& b) { return a < b; });
-      if (found != vocabulary.end() && *found == term) ++row[static_cast<std::size_t>(found - vocabulary.begin())];
+      const auto found =
+          std::lower_bound(vocabulary.begin(), vocabulary.end(), term,
+                           [](const WString& a, const std::wstring& b) { return a < b; });
+      if (found != vocabulary.end() && *found == term)
+        ++row[static_cast<std::size_t>(found - vocabulary.begin())];
     }
     counts.push_back(std::move(row));
   }
@@ -226,8 +232,9 @@ std::vector<TermWeights> Model::weights(const std::vector<TermCounts>& counts) c
     double squares = 0.0;
     for (const auto& [term, count] : row) {
       const double tf = term_ == WeightingScheme::BinaryCount ? 1.0
-                        : term_ == WeightingScheme::LogCount  ? 1.0 + std::log(static_cast<double>(count))
-                                                              : static_cast<double>(count);
+                        : term_ == WeightingScheme::LogCount
+                            ? 1.0 + std::log(static_cast<double>(count))
+                            : static_cast<double>(count);
       weights.emplace_back(term, tf * idf(term));
       squares += weights.back().second * weights.back().second;
     }
@@ -242,7 +249,8 @@ std::vector<TermWeights> Model::weights(const std::vector<TermCounts>& counts) c
 
 DataFrame Model::transform(const DataFrame& documents) const {
   const std::vector<TermWeights> rows = weights(countsOf(corpusOf(documents)));
-  std::vector<std::vector<double>> columns(colNames().size(), std::vector<double>(rows.size(), 0.0));
+  std::vector<std::vector<double>> columns(colNames().size(),
+                                           std::vector<double>(rows.size(), 0.0));
   for (std::size_t row = 0; row < rows.size(); ++row)
     for (const auto& [term, weight] : rows[row]) columns[term][row] = weight;
   DataFrame frame;
@@ -251,7 +259,9 @@ DataFrame Model::transform(const DataFrame& documents) const {
   return frame;
 }
 
-DataFrame Model::transform(const DataFrameColumn& documents) const { return transform(tableOf({documents})); }
+DataFrame Model::transform(const DataFrameColumn& documents) const {
+  return transform(tableOf({documents}));
+}
 
 bool Model::isValid(const DataFrame& documents) const {
   return succeeds([&] { transform(documents); });
@@ -264,7 +274,8 @@ bool Model::isValid(const DataFrameColumn& documents) const {
 DataFrame Model::getVocabulary() const {
   std::vector<double> idfs;
   for (std::size_t term = 0; term < colNames().size(); ++term) idfs.push_back(idf(term));
-  return tableOf({DataFrameColumn(L"term", colNames()), DataFrameColumn(L"documentFrequency", IntVector(documentFrequencies_)),
+  return tableOf({DataFrameColumn(L"term", colNames()),
+                  DataFrameColumn(L"documentFrequency", IntVector(documentFrequencies_)),
                   DataFrameColumn(L"idf", Vector(std::move(idfs)))});
 }
 
@@ -279,9 +290,11 @@ DataFrame Model::getDetailedVocabulary() const {
                      static_cast<double>(numDocuments_));
     idfs.push_back(idf(term));
   }
-  return tableOf({DataFrameColumn(L"term", colNames()), DataFrameColumn(L"count", IntVector(std::move(counts))),
+  return tableOf({DataFrameColumn(L"term", colNames()),
+                  DataFrameColumn(L"count", IntVector(std::move(counts))),
                   DataFrameColumn(L"documentFrequency", IntVector(documentFrequencies_)),
-                  DataFrameColumn(L"documentShare", Vector(std::move(shares))), DataFrameColumn(L"idf", Vector(std::move(idfs)))});
+                  DataFrameColumn(L"documentShare", Vector(std::move(shares))),
+                  DataFrameColumn(L"idf", Vector(std::move(idfs)))});
 }
 
 DataFrame Model::getDocInfo() const {
@@ -319,7 +332,8 @@ DataFrame Model::getTermCountInfo() const {
 DataFrame Model::getTopTermsInfo(int numTerms, int document) const {
   if (numTerms < 1) throwBadModelInput("The number of top terms must be at least 1.");
   if (document < 0 || static_cast<std::size_t>(document) > fittedCounts_.size())
-    throwBadModelInput("The document must lie within 0 and " + std::to_string(fittedCounts_.size()) + ".");
+    throwBadModelInput("The document must lie within 0 and " +
+                       std::to_string(fittedCounts_.size()) + ".");
   const std::vector<TermWeights> rows = weights(fittedCounts_);
   std::vector<double> total(colNames().size(), 0.0);
   for (std::size_t d = 0; d < rows.size(); ++d) {
@@ -328,15 +342,18 @@ DataFrame Model::getTopTermsInfo(int numTerms, int document) const {
   }
   std::vector<std::size_t> order(total.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return total[a] > total[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return total[a] > total[b]; });
   StringVector terms;
   std::vector<double> values;
-  for (std::size_t i = 0; i < order.size() && terms.size() < static_cast<std::size_t>(numTerms); ++i) {
+  for (std::size_t i = 0; i < order.size() && terms.size() < static_cast<std::size_t>(numTerms);
+       ++i) {
     if (!(total[order[i]] > 0.0)) break;
     terms.push_back(colNames()[order[i]]);
     values.push_back(total[order[i]]);
   }
-  return tableOf({DataFrameColumn(L"term", terms), DataFrameColumn(L"weight", Vector(std::move(values)))});
+  return tableOf(
+      {DataFrameColumn(L"term", terms), DataFrameColumn(L"weight", Vector(std::move(values)))});
 }
 
 DataFrameVector Model::toDataFrameVector() const {
@@ -353,7 +370,8 @@ DataFrameVector Model::toDataFrameVector() const {
 WString Model::toKelvo() const {
   web::json::value document = web::json::value::object(true);
   document["weightingSchemeTerm"] = jsonText(Estimator::getWeightingSchemeTermString(term_));
-  document["weightingSchemeDocument"] = jsonText(Estimator::getWeightingSchemeDocumentString(document_));
+  document["weightingSchemeDocument"] =
+      jsonText(Estimator::getWeightingSchemeDocumentString(document_));
   document["weightingSchemeNormalization"] =
       jsonText(Estimator::getWeightingSchemeNormalizationString(normalization_));
   return serializedDocument(document);
@@ -369,15 +387,18 @@ void Model::fromKelvoString(const WString& text) {
   settings.read(L"weightingSchemeNormalization", normalization);
   const auto termScheme = schemeNamed<WeightingScheme::Term>(term, kTermSchemes);
   const auto documentScheme = schemeNamed<WeightingScheme::Document>(document, kDocumentSchemes);
-  normalization_ = schemeNamed<WeightingScheme::Normalization>(normalization, kNormalizationSchemes);
+  normalization_ =
+      schemeNamed<WeightingScheme::Normalization>(normalization, kNormalizationSchemes);
   term_ = termScheme;
   document_ = documentScheme;
 }
 
 WString Model::modelJSON() const {
   web::json::value document =
-      modelDocument(Kelvo::ModelType::TEXT_MINING, Kelvo::ModelAlgorithm::TF_IDF, getName(), getModelName(), colNames());
-  document["documentFrequencies"] = jsonNumbers(std::vector<double>(documentFrequencies_.begin(), documentFrequencies_.end()));
+      modelDocument(Kelvo::ModelType::TEXT_MINING, Kelvo::ModelAlgorithm::TF_IDF, getName(),
+                    getModelName(), colNames());
+  document["documentFrequencies"] =
+      jsonNumbers(std::vector<double>(documentFrequencies_.begin(), documentFrequencies_.end()));
   document["numDocuments"] = web::json::value::number(static_cast<double>(numDocuments_));
   document["settings"] = web::json::value::parse(toUtf8(settingsText_));
   document["weighting"] = web::json::value::parse(toUtf8(toKelvo()));
@@ -422,7 +443,8 @@ TermRules Estimator::rules() const {
   for (const auto& [phrase, replacement] : phraseReplacements_)
     rules.phraseReplacements.emplace_back(lowerCased(phrase), lowerCased(replacement));
   for (const auto& [term, synonyms] : synonyms_)
-    for (const WString& synonym : synonyms) rules.termOfSynonym[lowerCased(synonym)] = lowerCased(term);
+    for (const WString& synonym : synonyms)
+      rules.termOfSynonym[lowerCased(synonym)] = lowerCased(term);
   rules.maxTermLength = static_cast<std::size_t>(maxTermLength_);
   rules.minStemmedTermLength = static_cast<std::size_t>(minStemmedTermLength_);
   rules.stem = preprocessing_ == 1;
@@ -451,12 +473,15 @@ Model Estimator::fitted(const std::vector<std::wstring>& documents) const {
   const auto n = static_cast<double>(documents.size());
   std::vector<std::wstring> candidates;
   for (const auto& [term, stats] : seen) {
-    if (stats.first <= maxDocumentFrequency_ * n && stats.first >= minDocumentFrequency_ * n) candidates.push_back(term);
+    if (stats.first <= maxDocumentFrequency_ * n && stats.first >= minDocumentFrequency_ * n)
+      candidates.push_back(term);
   }
   std::sort(candidates.begin(), candidates.end());
   if (maxVocabulary_ > 0 && candidates.size() > static_cast<std::size_t>(maxVocabulary_)) {
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](const std::wstring& a, const std::wstring& b) { return seen[a].second > seen[b].second; });
+                     [&](const std::wstring& a, const std::wstring& b) {
+                       return seen[a].second > seen[b].second;
+                     });
     candidates.resize(static_cast<std::size_t>(maxVocabulary_));
     std::sort(candidates.begin(), candidates.end());
   }
@@ -478,14 +503,17 @@ Model Estimator::fitted(const std::vector<std::wstring>& documents) const {
     }
     counts.push_back(std::move(row));
   }
-  Model model(termRules, toKelvo(), std::move(vocabulary), std::move(frequencies), std::move(counts), std::move(totals));
+  Model model(termRules, toKelvo(), std::move(vocabulary), std::move(frequencies),
+              std::move(counts), std::move(totals));
   model.setName(getName());
   return model;
 }
 
 Model Estimator::fit(const DataFrame& documents) { return fitted(corpusOf(documents)); }
 
-Model Estimator::fit(const DataFrameColumn& documents) const { return fitted(columnDocuments(documents)); }
+Model Estimator::fit(const DataFrameColumn& documents) const {
+  return fitted(columnDocuments(documents));
+}
 
 std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& documents) const {
   return std::make_shared<Model>(fitted(corpusOf(documents)));
@@ -570,7 +598,8 @@ Estimator& Estimator::setMaxVocabulary(int value) {
 }
 
 Estimator& Estimator::setPreprocessing(int value) {
-  if (value != 0 && value != 1) throwBadModelInput("The preprocessing is 0 (none) or 1 (stemming).");
+  if (value != 0 && value != 1)
+    throwBadModelInput("The preprocessing is 0 (none) or 1 (stemming).");
   preprocessing_ = value;
   return *this;
 }
@@ -634,7 +663,8 @@ Model Model::ofLoadings(StringVector terms, std::vector<double> singularValues,
 }
 
 Model Model::ofDocument(const web::json::value& document) {
-  return ofLoadings(documentTexts(document, "colNames"), documentNumbers(document, "singularValues"),
+  return ofLoadings(documentTexts(document, "colNames"),
+                    documentNumbers(document, "singularValues"),
                     documentNumberLists(document, "loadings"));
 }
 
@@ -675,7 +705,8 @@ StringVector Model::conceptNames() const {
 void Model::checkTerms(const DataFrame& terms) const {
   if (terms.getNumCols() == 0) return;
   for (const WString& name : colNames()) {
-    if (!terms.isColumn(name)) throwBadModelInput("The frame lacks the model's term " + quoted(name) + ".");
+    if (!terms.isColumn(name))
+      throwBadModelInput("The frame lacks the model's term " + quoted(name) + ".");
   }
 }
 
@@ -686,7 +717,8 @@ DataFrame Model::transform(const DataFrame& documents) const {
   for (std::size_t k = 0; k < concepts_; ++k) {
     std::vector<double> column(x.rows, 0.0);
     for (std::size_t row = 0; row < x.rows; ++row)
-      for (std::size_t term = 0; term < x.cols; ++term) column[row] += x.at(row, term) * loadings_[term][k];
+      for (std::size_t term = 0; term < x.cols; ++term)
+        column[row] += x.at(row, term) * loadings_[term][k];
     frame.append(DataFrameColumn(names[k], Vector(std::move(column))));
   }
   return frame;
@@ -716,10 +748,12 @@ DataFrame Model::getTermImportance(const DataFrame& terms) const {
   std::vector<double> importance;
   for (const auto& loadings : loadings_) {
     double squares = 0.0;
-    for (std::size_t k = 0; k < concepts_; ++k) squares += std::pow(loadings[k] * singularValues_[k], 2);
+    for (std::size_t k = 0; k < concepts_; ++k)
+      squares += std::pow(loadings[k] * singularValues_[k], 2);
     importance.push_back(std::sqrt(squares));
   }
-  return tableOf({DataFrameColumn(L"term", colNames()), DataFrameColumn(L"importance", Vector(std::move(importance)))});
+  return tableOf({DataFrameColumn(L"term", colNames()),
+                  DataFrameColumn(L"importance", Vector(std::move(importance)))});
 }
 
 DataFrame Model::getTermConceptMatrix(const DataFrame& terms) const {
@@ -764,7 +798,8 @@ void Model::fromKelvoString(const WString& text) { KelvoSettings{text}; }
 
 WString Model::modelJSON() const {
   web::json::value document =
-      modelDocument(Kelvo::ModelType::TEXT_MINING, Kelvo::ModelAlgorithm::LSA, getName(), getModelName(), colNames());
+      modelDocument(Kelvo::ModelType::TEXT_MINING, Kelvo::ModelAlgorithm::LSA, getName(),
+                    getModelName(), colNames());
   document["singularValues"] = jsonNumbers(singularValues_);
   document["loadings"] = jsonNumberLists(loadings_);
   return serializedDocument(document);
@@ -772,13 +807,15 @@ WString Model::modelJSON() const {
 
 Model Estimator::fit(const DataFrame& table) {
   const NumericRows x = numericRows(table, "term-document table");
-  const SVD svd(Matrix(static_cast<int>(x.rows), static_cast<int>(x.cols), Vector(x.values), ColumnMajor));
+  const SVD svd(
+      Matrix(static_cast<int>(x.rows), static_cast<int>(x.cols), Vector(x.values), ColumnMajor));
   std::vector<double> values = svd.getSingularValues().items();
   double total = 0.0;
   for (double value : values) total += value * value;
   if (!(total > 0.0)) throwBadModelInput("The term-document table has no values to decompose.");
   std::size_t concepts = 0;
-  for (double explained = 0.0; concepts < values.size() && concepts < static_cast<std::size_t>(maxConcepts_) &&
+  for (double explained = 0.0; concepts < values.size() &&
+                               concepts < static_cast<std::size_t>(maxConcepts_) &&
                                values[concepts] > 0.0 && explained < minPercent_ * (1.0 - 1e-12);) {
     explained += 100.0 * values[concepts] * values[concepts] / total;
     ++concepts;
@@ -790,11 +827,13 @@ Model Estimator::fit(const DataFrame& table) {
     // Each concept's sign: its largest loading positive.
     std::size_t largest = 0;
     for (std::size_t term = 0; term < x.cols; ++term) {
-      if (std::abs(v(static_cast<int>(term), static_cast<int>(k))) > std::abs(v(static_cast<int>(largest), static_cast<int>(k))))
+      if (std::abs(v(static_cast<int>(term), static_cast<int>(k))) >
+          std::abs(v(static_cast<int>(largest), static_cast<int>(k))))
         largest = term;
     }
     const double sign = v(static_cast<int>(largest), static_cast<int>(k)) < 0.0 ? -1.0 : 1.0;
-    for (std::size_t term = 0; term < x.cols; ++term) loadings[term][k] = sign * v(static_cast<int>(term), static_cast<int>(k));
+    for (std::size_t term = 0; term < x.cols; ++term)
+      loadings[term][k] = sign * v(static_cast<int>(term), static_cast<int>(k));
   }
   Model model(table.getColNames(), std::move(values), concepts, std::move(loadings));
   model.setName(getName());

@@ -108,8 +108,9 @@ class Model : public TextModel {
 
  private:
   friend class Estimator;
-  Model(TermRules rules, WString settingsText, StringVector vocabulary, std::vector<int> documentFrequencies,
-        std::vector<TermCounts> fittedCounts, std::vector<int> fittedTermTotals);
+  Model(TermRules rules, WString settingsText, StringVector vocabulary,
+        std::vector<int> documentFrequencies, std::vector<TermCounts> fittedCounts,
+        std::vector<int> fittedTermTotals);
   // The model read from a document: its settings, vocabulary, document
   // frequencies and number of fitted documents, checked.
   static Model ofVocabulary(const WString& settingsText, StringVector vocabulary,

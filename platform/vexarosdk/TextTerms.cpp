@@ -29,10 +29,13 @@ const std::ctype<wchar_t>* unicodeCharacters() {
 
 bool isWordCharacter(wchar_t c) {
   const std::ctype<wchar_t>* unicode = unicodeCharacters();
-  return c == L'_' || (unicode ? unicode->is(std::ctype_base::alnum, c) : std::iswalnum(static_cast<wint_t>(c)) != 0);
+  return c == L'_' || (unicode ? unicode->is(std::ctype_base::alnum, c)
+                               : std::iswalnum(static_cast<wint_t>(c)) != 0);
 }
 
-bool isCurrency(wchar_t c) { return c == L'$' || c == L'\u20AC' || c == L'\u00A3' || c == L'\u00A5'; }
+bool isCurrency(wchar_t c) {
+  return c == L'$' || c == L'\u20AC' || c == L'\u00A3' || c == L'\u00A5';
+}
 
 // Digits with "." and "," between them and an optional leading sign.
 bool isNumber(const std::wstring& text) {
@@ -58,12 +61,14 @@ bool isMoney(const std::wstring& text) {
 }
 
 bool isUrl(const std::wstring& text) {
-  return text.rfind(L"http://", 0) == 0 || text.rfind(L"https://", 0) == 0 || text.rfind(L"www.", 0) == 0;
+  return text.rfind(L"http://", 0) == 0 || text.rfind(L"https://", 0) == 0 ||
+         text.rfind(L"www.", 0) == 0;
 }
 
 bool isEmail(const std::wstring& text) {
   const std::size_t at = text.find(L'@');
-  if (at == 0 || at == std::wstring::npos || text.find(L'@', at + 1) != std::wstring::npos) return false;
+  if (at == 0 || at == std::wstring::npos || text.find(L'@', at + 1) != std::wstring::npos)
+    return false;
   const std::size_t dot = text.find(L'.', at + 2);
   return dot != std::wstring::npos && dot + 1 < text.size();
 }
@@ -78,7 +83,8 @@ std::wstring stripped(const std::wstring& chunk) {
 
 void replaceAll(std::wstring& text, const std::wstring& phrase, const std::wstring& replacement) {
   if (phrase.empty()) return;
-  for (std::size_t at = text.find(phrase); at != std::wstring::npos; at = text.find(phrase, at + replacement.size()))
+  for (std::size_t at = text.find(phrase); at != std::wstring::npos;
+       at = text.find(phrase, at + replacement.size()))
     text.replace(at, phrase.size(), replacement);
 }
 
@@ -86,26 +92,29 @@ void replaceAll(std::wstring& text, const std::wstring& phrase, const std::wstri
 
 const std::vector<std::wstring>& defaultStopwords() {
   static const std::vector<std::wstring> words{
-      L"a",       L"about",   L"above",  L"after",  L"again",   L"against", L"all",     L"am",     L"an",
-      L"and",     L"any",     L"are",    L"as",     L"at",      L"be",      L"because", L"been",   L"before",
-      L"being",   L"below",   L"between", L"both",  L"but",     L"by",      L"can",     L"could",  L"did",
-      L"do",      L"does",    L"doing",  L"down",   L"during",  L"each",    L"few",     L"for",    L"from",
-      L"further", L"had",     L"has",    L"have",   L"having",  L"he",      L"her",     L"here",   L"hers",
-      L"herself", L"him",     L"himself", L"his",   L"how",     L"i",       L"if",      L"in",     L"into",
-      L"is",      L"it",      L"its",    L"itself", L"just",    L"me",      L"more",    L"most",   L"my",
-      L"myself",  L"no",      L"nor",    L"not",    L"now",     L"of",      L"off",     L"on",     L"once",
-      L"only",    L"or",      L"other",  L"our",    L"ours",    L"ourselves", L"out",   L"over",   L"own",
-      L"same",    L"she",     L"should", L"so",     L"some",    L"such",    L"than",    L"that",   L"the",
-      L"their",   L"theirs",  L"them",   L"themselves", L"then", L"there",  L"these",   L"they",   L"this",
-      L"those",   L"through", L"to",     L"too",    L"under",   L"until",   L"up",      L"very",   L"was",
-      L"we",      L"were",    L"what",   L"when",   L"where",   L"which",   L"while",   L"who",    L"whom",
-      L"why",     L"will",    L"with",   L"would",  L"you",     L"your",    L"yours",   L"yourself", L"yourselves"};
+      L"a",      L"about",  L"above", L"after",  L"again",    L"against",    L"all",  L"am",
+      L"an",     L"and",    L"any",   L"are",    L"as",       L"at",         L"be",   L"because",
+      L"been",   L"before", L"being", L"below",  L"between",  L"both",       L"but",  L"by",
+      L"can",    L"could",  L"did",   L"do",     L"does",     L"doing",      L"down", L"during",
+      L"each",   L"few",    L"for",   L"from",   L"further",  L"had",        L"has",  L"have",
+      L"having", L"he",     L"her",   L"here",   L"hers",     L"herself",    L"him",  L"himself",
+      L"his",    L"how",    L"i",     L"if",     L"in",       L"into",       L"is",   L"it",
+      L"its",    L"itself", L"just",  L"me",     L"more",     L"most",       L"my",   L"myself",
+      L"no",     L"nor",    L"not",   L"now",    L"of",       L"off",        L"on",   L"once",
+      L"only",   L"or",     L"other", L"our",    L"ours",     L"ourselves",  L"out",  L"over",
+      L"own",    L"same",   L"she",   L"should", L"so",       L"some",       L"such", L"than",
+      L"that",   L"the",    L"their", L"theirs", L"them",     L"themselves", L"then", L"there",
+      L"these",  L"they",   L"this",  L"those",  L"through",  L"to",         L"too",  L"under",
+      L"until",  L"up",     L"very",  L"was",    L"we",       L"were",       L"what", L"when",
+      L"where",  L"which",  L"while", L"who",    L"whom",     L"why",        L"will", L"with",
+      L"would",  L"you",    L"your",  L"yours",  L"yourself", L"yourselves"};
   return words;
 }
 
 std::wstring lowerCased(std::wstring text) {
   const std::ctype<wchar_t>* unicode = unicodeCharacters();
-  for (wchar_t& c : text) c = unicode ? unicode->tolower(c) : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  for (wchar_t& c : text)
+    c = unicode ? unicode->tolower(c) : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
   return text;
 }
 
@@ -122,14 +131,16 @@ TermExtractor::~TermExtractor() {
 
 std::vector<std::wstring> TermExtractor::terms(const std::wstring& document) const {
   std::wstring text = lowerCased(document);
-  for (const auto& [phrase, replacement] : rules_.phraseReplacements) replaceAll(text, phrase, replacement);
+  for (const auto& [phrase, replacement] : rules_.phraseReplacements)
+    replaceAll(text, phrase, replacement);
   std::vector<std::wstring> terms;
   const bool phrases = !rules_.startPhrase.empty() && !rules_.endPhrase.empty();
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t open = phrases ? text.find(rules_.startPhrase, at) : std::wstring::npos;
-    const std::size_t close =
-        open == std::wstring::npos ? std::wstring::npos : text.find(rules_.endPhrase, open + rules_.startPhrase.size());
+    const std::size_t close = open == std::wstring::npos
+                                  ? std::wstring::npos
+                                  : text.find(rules_.endPhrase, open + rules_.startPhrase.size());
     const std::size_t plainEnd = close == std::wstring::npos ? text.size() : open;
     std::wstring chunk;
     for (std::size_t i = at; i <= plainEnd; ++i) {
@@ -193,11 +204,12 @@ void TermExtractor::addWord(std::wstring word, std::vector<std::wstring>& terms)
   if (rules_.stopwords.count(word) || word.size() > rules_.maxTermLength) return;
   if (stemmer_) {
     const std::string bytes = toUtf8(word);
-    const sb_symbol* stem =
-        sb_stemmer_stem(stemmer_, reinterpret_cast<const sb_symbol*>(bytes.data()), static_cast<int>(bytes.size()));
+    const sb_symbol* stem = sb_stemmer_stem(
+        stemmer_, reinterpret_cast<const sb_symbol*>(bytes.data()), static_cast<int>(bytes.size()));
     if (!stem) throwBadModelInput("The stemmer ran out of memory.");
     std::wstring stemmed;
-    decodeUtf8(std::string_view(reinterpret_cast<const char*>(stem), static_cast<std::size_t>(sb_stemmer_length(stemmer_))),
+    decodeUtf8(std::string_view(reinterpret_cast<const char*>(stem),
+                                static_cast<std::size_t>(sb_stemmer_length(stemmer_))),
                stemmed);
     word = std::move(stemmed);
   }

@@ -28,7 +28,8 @@ class Estimatable : public Configurable, public Validatable {
 
  private:
   virtual std::shared_ptr<Transformable> internal_fit(const DataFrame& X) const = 0;
-  virtual std::shared_ptr<Transformable> internal_fit(const DataFrame& X, const DataFrameColumn& column) const;
+  virtual std::shared_ptr<Transformable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& column) const;
 };
 
 namespace Clustering {

@@ -13,8 +13,8 @@ namespace Vexaro {
 class WeightedFitting {
  public:
   virtual ~WeightedFitting() = default;
-  virtual std::shared_ptr<Supervised::Modelable> weightedFit(const DataFrame& X, const DataFrameColumn& y,
-                                                             const std::vector<double>& weights) const = 0;
+  virtual std::shared_ptr<Supervised::Modelable> weightedFit(
+      const DataFrame& X, const DataFrameColumn& y, const std::vector<double>& weights) const = 0;
 };
 
 }  // namespace Vexaro

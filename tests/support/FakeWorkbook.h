@@ -51,7 +51,8 @@ class FakeWorkbookModel : public CWorkbookModel {
       for (std::int32_t r = l->row; r <= l->lastRow; ++r)
         for (std::int32_t c = l->column; c <= l->lastColumn; ++c) {
           const auto found = cellFormulas.find({l->book, l->sheet, r, c});
-          texts.push_back(found == cellFormulas.end() ? std::nullopt : std::optional(found->second));
+          texts.push_back(found == cellFormulas.end() ? std::nullopt
+                                                      : std::optional(found->second));
         }
     return true;
   }
@@ -63,7 +64,8 @@ class FakeWorkbookModel : public CWorkbookModel {
   }
   // Row flag 1 for each row listed in hiddenRows.
   bool readRowFlags(CellLocation& location) override {
-    if (!location.mask || location.mask->rowFlags.size() != static_cast<std::size_t>(location.lastRow - location.row + 1))
+    if (!location.mask || location.mask->rowFlags.size() !=
+                              static_cast<std::size_t>(location.lastRow - location.row + 1))
       return false;
     for (std::int32_t r = location.row; r <= location.lastRow; ++r)
       location.mask->rowFlags[static_cast<std::size_t>(r - location.row)] =
@@ -79,8 +81,8 @@ class FakeWorkbookModel : public CWorkbookModel {
   }
   // The symbol that references holds for the text, else the one that cells
   // holds for (book, sheet, text).
-  Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool* existed,
-                           const wchar_t*) override {
+  Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                           bool* existed, const wchar_t*) override {
     if (const auto found = references.find(text); found != references.end()) {
       if (existed) *existed = found->second.second;
       return found->second.first;
@@ -102,7 +104,8 @@ class FakeWorkbookModel : public CWorkbookModel {
   }
   // The range that parsedReferences holds for the text in that style
   // (book 0, the sheet as given, 0 for none).
-  bool parseReference(std::int32_t, const std::wstring& text, CellLocation& target, bool a1) override {
+  bool parseReference(std::int32_t, const std::wstring& text, CellLocation& target,
+                      bool a1) override {
     const auto found = parsedReferences.find({text, a1});
     if (found == parsedReferences.end()) return false;
     const auto& [sheet, row, column, lastRow, lastColumn] = found->second;
@@ -115,18 +118,25 @@ class FakeWorkbookModel : public CWorkbookModel {
     return true;
   }
   bool locateText(std::int32_t, const std::wstring&, CellLocation&) override { return false; }
-  bool evaluateInHost(std::int32_t, std::int32_t, std::int32_t, Value**, Value&) override { return false; }
+  bool evaluateInHost(std::int32_t, std::int32_t, std::int32_t, Value**, Value&) override {
+    return false;
+  }
   void releaseListCursors() override { ++releases; }
-  bool textToValue(std::int32_t, const std::wstring&, Value&, const CellRef*) override { return false; }
+  bool textToValue(std::int32_t, const std::wstring&, Value&, const CellRef*) override {
+    return false;
+  }
 
   std::map<std::wstring, HostFunction> hostFunctions;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, std::wstring> definedNames;  // (book, sheet, name)
+  std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, std::wstring>
+      definedNames;  // (book, sheet, name)
   std::map<CellKey, std::wstring> cellFormulas;
   std::map<std::wstring, std::pair<Symbol*, bool>> references;  // text -> (symbol, found)
   // (text, A1 style) -> (sheet, row, column, last row, last column)
-  std::map<std::pair<std::wstring, bool>, std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
+  std::map<std::pair<std::wstring, bool>,
+           std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
       parsedReferences;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, Symbol*> cells;  // (book, sheet, A1 name)
+  std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, Symbol*>
+      cells;  // (book, sheet, A1 name)
   std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> hiddenRows;  // (book, sheet, row)
   std::vector<Symbol*> refreshed;  // symbols given to refreshSymbol, in order
   std::int32_t releases = 0;

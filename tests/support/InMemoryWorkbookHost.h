@@ -56,13 +56,15 @@ class InMemoryWorkbookHost : public WorkbookHost {
   using CellKey = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 
   // --- Filling --------------------------------------------------------------
-  Cell& number(std::int32_t book, std::int32_t sheet, std::int32_t row, std::int32_t column, double x) {
+  Cell& number(std::int32_t book, std::int32_t sheet, std::int32_t row, std::int32_t column,
+               double x) {
     Cell& c = cells[{book, sheet, row, column}];
     c.type = InlineCell::Type::number;
     c.number = x;
     return c;
   }
-  Cell& text(std::int32_t book, std::int32_t sheet, std::int32_t row, std::int32_t column, std::wstring t) {
+  Cell& text(std::int32_t book, std::int32_t sheet, std::int32_t row, std::int32_t column,
+             std::wstring t) {
     Cell& c = cells[{book, sheet, row, column}];
     c.type = InlineCell::Type::text;
     c.text = std::move(t);
@@ -88,8 +90,9 @@ class InMemoryWorkbookHost : public WorkbookHost {
   bool getSheetRange(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                      std::unique_ptr<WorkbookHostRange>& range) override;
   bool getRangeByText(const std::wstring& text, std::unique_ptr<WorkbookHostRange>& range) override;
-  bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn, std::int32_t firstRow,
-                      std::int32_t lastColumn, std::int32_t lastRow, std::unique_ptr<WorkbookHostRange>& range) override {
+  bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn,
+                      std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
+                      std::unique_ptr<WorkbookHostRange>& range) override {
     log(L"getRangeByRect");
     range = rectRange(rect(book, sheet, firstRow, firstColumn, lastRow, lastColumn));
     return true;
@@ -135,7 +138,10 @@ class InMemoryWorkbookHost : public WorkbookHost {
     if (s) type = s->type;
     return s != nullptr;
   }
-  bool getSheetNameFormula(std::int32_t, std::int32_t, const std::wstring&, std::wstring&) override { return false; }
+  bool getSheetNameFormula(std::int32_t, std::int32_t, const std::wstring&,
+                           std::wstring&) override {
+    return false;
+  }
   bool getUsedRange(std::int32_t book, std::int32_t sheet, HostRect& used) override {
     const Sheet* s = sheetAt(book, sheet);
     if (s) used = s->used;
@@ -148,7 +154,8 @@ class InMemoryWorkbookHost : public WorkbookHost {
     return p != nullptr;
   }
   bool getPivotRanges(const HostRect& at, std::unique_ptr<WorkbookHostRange>& rowLabels,
-                      std::unique_ptr<WorkbookHostRange>& columnLabels, std::unique_ptr<WorkbookHostRange>& dataBody,
+                      std::unique_ptr<WorkbookHostRange>& columnLabels,
+                      std::unique_ptr<WorkbookHostRange>& dataBody,
                       std::unique_ptr<WorkbookHostRange>& wholeTable) override;
   bool getPivotFields(const HostRect& at, std::vector<std::wstring>& columnFields,
                       std::vector<std::wstring>& rowFields) override {
@@ -159,8 +166,9 @@ class InMemoryWorkbookHost : public WorkbookHost {
     rowFields = p->rowFields;
     return true;
   }
-  bool getPivotItems(const HostRect& at, std::int32_t, std::vector<std::vector<std::wstring>>& columnItems,
-                     std::int32_t, std::vector<std::vector<std::wstring>>& rowItems) override {
+  bool getPivotItems(const HostRect& at, std::int32_t,
+                     std::vector<std::vector<std::wstring>>& columnItems, std::int32_t,
+                     std::vector<std::vector<std::wstring>>& rowItems) override {
     const Pivot* p = pivotAt(at);
     if (!p) return false;
     columnItems = p->columnItems;
@@ -180,7 +188,8 @@ class InMemoryWorkbookHost : public WorkbookHost {
                ? &b->sheets[static_cast<std::size_t>(sheet - 1)]
                : nullptr;
   }
-  const Cell* cellAt(std::int32_t book, std::int32_t sheet, std::int32_t row, std::int32_t column) const {
+  const Cell* cellAt(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                     std::int32_t column) const {
     const auto found = cells.find({bookIndex(book), sheet, row, column});
     return found == cells.end() ? nullptr : &found->second;
   }
@@ -193,8 +202,9 @@ class InMemoryWorkbookHost : public WorkbookHost {
   }
   const Pivot* pivotAt(const HostRect& at) const {
     for (const Pivot& p : pivots)
-      if (at.sheet == p.whole.sheet && at.firstRow >= p.whole.firstRow && at.lastRow <= p.whole.lastRow &&
-          at.firstColumn >= p.whole.firstColumn && at.lastColumn <= p.whole.lastColumn)
+      if (at.sheet == p.whole.sheet && at.firstRow >= p.whole.firstRow &&
+          at.lastRow <= p.whole.lastRow && at.firstColumn >= p.whole.firstColumn &&
+          at.lastColumn <= p.whole.lastColumn)
         return &p;
     return nullptr;
   }
@@ -229,22 +239,27 @@ class InMemoryHostRange : public WorkbookHostRange {
     rect = rect_;
     return true;
   }
-  bool isSingleCell() override { return rect_.firstRow == rect_.lastRow && rect_.firstColumn == rect_.lastColumn; }
+  bool isSingleCell() override {
+    return rect_.firstRow == rect_.lastRow && rect_.firstColumn == rect_.lastColumn;
+  }
   bool isMultiArea() override { return multiArea_; }
   bool hasArrayFormula() override { return first().hasArrayBlock; }
   bool hasSpill() override { return first().hasSpill; }
   bool getValues(InlineGrid& grid) override {
-    return fill(grid, [](const InMemoryWorkbookHost::Cell& c) { return InMemoryWorkbookHost::toInline(c); });
+    return fill(grid, [](const InMemoryWorkbookHost::Cell& c) {
+      return InMemoryWorkbookHost::toInline(c);
+    });
   }
   bool getValue(InlineCell& cell) override {
     cell = InMemoryWorkbookHost::toInline(first());
     return true;
   }
-  bool getCell(std::int32_t row, std::int32_t column, std::unique_ptr<WorkbookHostRange>& cell) override {
+  bool getCell(std::int32_t row, std::int32_t column,
+               std::unique_ptr<WorkbookHostRange>& cell) override {
     const std::int32_t r = rect_.firstRow + row - 1;
     const std::int32_t c = rect_.firstColumn + column - 1;
-    cell = std::make_unique<InMemoryHostRange>(host_, InMemoryWorkbookHost::rect(rect_.book, rect_.sheet, r, c, r, c),
-                                               false);
+    cell = std::make_unique<InMemoryHostRange>(
+        host_, InMemoryWorkbookHost::rect(rect_.book, rect_.sheet, r, c, r, c), false);
     return true;
   }
   bool getArrayBlock(std::unique_ptr<WorkbookHostRange>& block) override {
@@ -253,7 +268,8 @@ class InMemoryHostRange : public WorkbookHostRange {
     return true;
   }
   void getSpillAnchor(std::unique_ptr<WorkbookHostRange>& anchor) override {
-    if (first().hasSpill) anchor = std::make_unique<InMemoryHostRange>(host_, first().spillAnchor, false);
+    if (first().hasSpill)
+      anchor = std::make_unique<InMemoryHostRange>(host_, first().spillAnchor, false);
   }
   bool getArrayFormula(std::wstring& formula) override {
     formula = first().arrayFormula;
@@ -280,8 +296,10 @@ class InMemoryHostRange : public WorkbookHostRange {
   bool getRowFlags(InlineGrid& grid) override {
     grid.allocate(rows() + host_->extraFlagRows, 1);
     for (std::int32_t r = 0; r < grid.rows; ++r)
-      grid.at(r, 0).number =
-          host_->flaggedRows.count({host_->bookIndex(rect_.book), rect_.sheet, rect_.firstRow + r, 0}) ? 1 : 0;
+      grid.at(r, 0).number = host_->flaggedRows.count(
+                                 {host_->bookIndex(rect_.book), rect_.sheet, rect_.firstRow + r, 0})
+                                 ? 1
+                                 : 0;
     return true;
   }
 
@@ -299,7 +317,8 @@ class InMemoryHostRange : public WorkbookHostRange {
   template <class Convert>
   bool fill(InlineGrid& grid, Convert convert) {
     const std::int32_t rowCount = host_ ? rows() : static_cast<std::int32_t>(grid_.size());
-    const std::int32_t columnCount = host_ ? columns() : (grid_.empty() ? 0 : static_cast<std::int32_t>(grid_[0].size()));
+    const std::int32_t columnCount =
+        host_ ? columns() : (grid_.empty() ? 0 : static_cast<std::int32_t>(grid_[0].size()));
     grid.allocate(rowCount, columnCount);
     for (std::int32_t r = 0; r < grid.rows; ++r)
       for (std::int32_t c = 0; c < grid.columns; ++c) grid.at(r, c) = convert(at(r, c));
@@ -312,11 +331,13 @@ class InMemoryHostRange : public WorkbookHostRange {
   std::vector<std::vector<InMemoryWorkbookHost::Cell>> grid_;
 };
 
-inline std::unique_ptr<WorkbookHostRange> InMemoryWorkbookHost::rectRange(const HostRect& r, bool several) {
+inline std::unique_ptr<WorkbookHostRange> InMemoryWorkbookHost::rectRange(const HostRect& r,
+                                                                          bool several) {
   return std::make_unique<InMemoryHostRange>(this, r, several);
 }
 
-inline bool InMemoryWorkbookHost::getSheetRange(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+inline bool InMemoryWorkbookHost::getSheetRange(std::int32_t book, std::int32_t sheet,
+                                                const std::wstring& text,
                                                 std::unique_ptr<WorkbookHostRange>& range) {
   log(L"getSheetRange " + text);
   if (const auto found = sheetTexts.find({sheet, text}); found != sheetTexts.end()) {
@@ -329,7 +350,8 @@ inline bool InMemoryWorkbookHost::getSheetRange(std::int32_t book, std::int32_t 
   return true;
 }
 
-inline bool InMemoryWorkbookHost::getRangeByText(const std::wstring& text, std::unique_ptr<WorkbookHostRange>& range) {
+inline bool InMemoryWorkbookHost::getRangeByText(const std::wstring& text,
+                                                 std::unique_ptr<WorkbookHostRange>& range) {
   log(L"getRangeByText " + text);
   const auto found = locatable.find(text);
   if (found == locatable.end()) return false;
@@ -337,7 +359,8 @@ inline bool InMemoryWorkbookHost::getRangeByText(const std::wstring& text, std::
   return true;
 }
 
-inline bool InMemoryWorkbookHost::getPivotRanges(const HostRect& at, std::unique_ptr<WorkbookHostRange>& rowLabels,
+inline bool InMemoryWorkbookHost::getPivotRanges(const HostRect& at,
+                                                 std::unique_ptr<WorkbookHostRange>& rowLabels,
                                                  std::unique_ptr<WorkbookHostRange>& columnLabels,
                                                  std::unique_ptr<WorkbookHostRange>& dataBody,
                                                  std::unique_ptr<WorkbookHostRange>& wholeTable) {

@@ -30,52 +30,58 @@ class RecordingHost : public IDMinerApi {
     reports.push_back({errorCount, diagnosticCount, errorCode, diagnosticType, location, message});
     record(L"setParseError " + std::to_wstring(errorCode));
   }
-  void addBoundData(std::int32_t kind, const wchar_t* name, const std::vector<std::int32_t>& firstCell,
+  void addBoundData(std::int32_t kind, const wchar_t* name,
+                    const std::vector<std::int32_t>& firstCell,
                     const std::vector<std::int32_t>& lastCell, const std::vector<double>& values,
                     const TextList& optionNames, const std::wstring& binding) override {
-    record(L"addBoundData " + std::to_wstring(kind) + L" " + name + L" (" + joined(firstCell) + L") (" +
-           joined(lastCell) + L") [" + joined(values) + L"] [" + joined(optionNames) + L"] " + binding);
+    record(L"addBoundData " + std::to_wstring(kind) + L" " + name + L" (" + joined(firstCell) +
+           L") (" + joined(lastCell) + L") [" + joined(values) + L"] [" + joined(optionNames) +
+           L"] " + binding);
   }
   void setModelHeader(const std::wstring& modelName, const std::wstring& usingText,
                       const std::wstring& modelDescription, const std::wstring& outerName,
                       const std::wstring& modelRecency, double displayPrecision) override {
-    record(L"setModelHeader " + joined(TextList{modelName, usingText, modelDescription, outerName, modelRecency}) +
+    record(L"setModelHeader " +
+           joined(TextList{modelName, usingText, modelDescription, outerName, modelRecency}) +
            L" " + number(displayPrecision));
   }
   void addDataSource(const DataSourceRecord& r, const TextProperties&, const NumberProperties&,
                      const TextList& names, const TextList& values) override {
     record(L"addDataSource " + r.name + L" [" + joined(names) + L"] [" + joined(values) + L"]");
   }
-  void addDatasetText(const DatasetRecord& r, std::uint8_t update, const TextProperties&, const NumberProperties&,
-                      const std::wstring& valueText, const TextList&, const TextList&, const TextList&,
-                      const TextList&, const TextList&) override {
+  void addDatasetText(const DatasetRecord& r, std::uint8_t update, const TextProperties&,
+                      const NumberProperties&, const std::wstring& valueText, const TextList&,
+                      const TextList&, const TextList&, const TextList&, const TextList&) override {
     record(L"addDatasetText " + r.name + L" " + std::to_wstring(update) + L" " + valueText);
   }
-  void addDataset(const DatasetRecord& r, std::uint8_t update, const TextProperties&, const NumberProperties&,
-                  const CellTable& rows, const TextList&, const TextList&, const TextList&, const TextList&,
-                  const TextList&) override {
-    record(L"addDataset " + r.name + L" " + std::to_wstring(update) + L" " + std::to_wstring(rows.size()));
+  void addDataset(const DatasetRecord& r, std::uint8_t update, const TextProperties&,
+                  const NumberProperties&, const CellTable& rows, const TextList&, const TextList&,
+                  const TextList&, const TextList&, const TextList&) override {
+    record(L"addDataset " + r.name + L" " + std::to_wstring(update) + L" " +
+           std::to_wstring(rows.size()));
   }
   void addModel(const FittedModelRecord& r, const TextProperties&, const NumberProperties&,
                 const std::wstring& simulationText) override {
     record(L"addModel " + r.name + L" " + simulationText);
   }
   void addEstimator(const EstimatorRecord& r, const TextProperties&, const NumberProperties&,
-                    const std::wstring& parametersText, const std::wstring&, const std::wstring&) override {
+                    const std::wstring& parametersText, const std::wstring&,
+                    const std::wstring&) override {
     record(L"addEstimator " + r.name + L" " + parametersText);
   }
   void addEstimatorTables(const EstimatorRecord& r, const TextProperties&, const NumberProperties&,
-                          const NumberMap& priorProb, const NumberMap&, const std::vector<std::int32_t>&,
-                          const std::vector<double>&, const TextList&, const TextList&, const TextList&) override {
+                          const NumberMap& priorProb, const NumberMap&,
+                          const std::vector<std::int32_t>&, const std::vector<double>&,
+                          const TextList&, const TextList&, const TextList&) override {
     record(L"addEstimatorTables " + r.name + L" " + std::to_wstring(priorProb.size()));
   }
-  void addEstimatorTerms(const EstimatorRecord& r, const NumberMap&, const TextList&, const TextList&,
-                         const TextList&, const TextList&, const TextList&, const TextList&, const TextRows&,
-                         const TextRows&) override {
+  void addEstimatorTerms(const EstimatorRecord& r, const NumberMap&, const TextList&,
+                         const TextList&, const TextList&, const TextList&, const TextList&,
+                         const TextList&, const TextRows&, const TextRows&) override {
     record(L"addEstimatorTerms " + r.name);
   }
-  void addAction(const ActionRecord& r, const TextProperties&, const NumberProperties&, const std::wstring&,
-                 const TextRows& levels, const std::wstring&) override {
+  void addAction(const ActionRecord& r, const TextProperties&, const NumberProperties&,
+                 const std::wstring&, const TextRows& levels, const std::wstring&) override {
     record(L"addAction " + r.name + L" " + std::to_wstring(levels.size()));
   }
   void getDataFrame(const wchar_t* name, Vexaro::DataFrame*& frame) override {
@@ -85,7 +91,8 @@ class RecordingHost : public IDMinerApi {
   }
   void addInlineData(const wchar_t* name, const wchar_t* declaredType, const CellTable& rows,
                      const TextProperties&) override {
-    record(std::wstring(L"addInlineData ") + name + L" " + declaredType + L" " + std::to_wstring(rows.size()));
+    record(std::wstring(L"addInlineData ") + name + L" " + declaredType + L" " +
+           std::to_wstring(rows.size()));
   }
   void getParentData(const wchar_t* name, Vexaro::DataFrame*& frame) override {
     record(std::wstring(L"getParentData ") + name);
@@ -121,7 +128,8 @@ class RecordingHost : public IDMinerApi {
   template <class Number>
   static std::wstring joined(const std::vector<Number>& items) {
     std::wstring out;
-    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? L"," : L"") + number(static_cast<double>(items[i]));
+    for (std::size_t i = 0; i < items.size(); ++i)
+      out += (i ? L"," : L"") + number(static_cast<double>(items[i]));
     return out;
   }
 };

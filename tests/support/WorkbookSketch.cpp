@@ -38,8 +38,8 @@ void addTable(lxw_workbook* book, const SketchTable& table) {
   options.name = const_cast<char*>(table.name.c_str());
   options.columns = pointers.data();
   const char* range = table.range.c_str();
-  EXPECT_EQ(worksheet_add_table(sheet, lxw_name_to_row(range), lxw_name_to_col(range), lxw_name_to_row_2(range),
-                                lxw_name_to_col_2(range), &options),
+  EXPECT_EQ(worksheet_add_table(sheet, lxw_name_to_row(range), lxw_name_to_col(range),
+                                lxw_name_to_row_2(range), lxw_name_to_col_2(range), &options),
             LXW_NO_ERROR)
       << table.name;
 }

@@ -79,8 +79,8 @@ bool componentProperty(const Value& v, std::wstring_view name, Value& result) {
 
 }  // namespace
 
-void FeelRuntime::pathProperty(EvalStack& s, const FeelExpression& expression, const FunctionFrame* scope,
-                               Value& result) {
+void FeelRuntime::pathProperty(EvalStack& s, const FeelExpression& expression,
+                               const FunctionFrame* scope, Value& result) {
   const Value& name = *s.pop();
   const Value& v = *s.pop();
   result.release();

@@ -123,7 +123,8 @@ class FeelRuntime {
   void evalFor(EvalStack& stack, std::int32_t& position, const FeelExpression& expression,
                const FunctionFrame* scope, const Symbol& instruction, Value& result);
   void evalSomeEvery(EvalStack& stack, std::int32_t& position, const FeelExpression& expression,
-                     const FunctionFrame* scope, const Symbol& instruction, bool isSome, Value& result);
+                     const FunctionFrame* scope, const Symbol& instruction, bool isSome,
+                     Value& result);
   // Writes iteration r's result into 'partial' (total rows); false when it
   // does not fit the width of the earlier results.
   static bool storePartial(std::int32_t r, std::int32_t total, Value& partial, const Value& x);
@@ -163,8 +164,8 @@ class FeelRuntime {
                const FunctionFrame* scope);
   // One instruction other than end and jump; false for an unknown opcode.
   bool executeOne(EvalStack& stack, std::int32_t opcode, Symbol* operand, std::int32_t target,
-                  std::int32_t& position, const FeelExpression& expression, const FunctionFrame* scope,
-                  Value& scratch);
+                  std::int32_t& position, const FeelExpression& expression,
+                  const FunctionFrame* scope, Value& scratch);
 
   Context* context_;
   SymbolTable* symbols_;

@@ -58,7 +58,8 @@ bool cellsSpanNoDimension(StructuredCall& call, const ValueArray& cells) {
         return false;
       }
       Context& context = *call.context;
-      if (FormulaEntry* entry = currentFormulaEntry(context)) entry->flags &= ~entryflag::constantData;
+      if (FormulaEntry* entry = currentFormulaEntry(context))
+        entry->flags &= ~entryflag::constantData;
       if (context.formulaTable) context.formulaTable->constantCubeData = 0;
     }
   return true;

@@ -110,9 +110,10 @@ bool reduceKeepingPositions(StructuredCall& call, CubePart& cube, Dimension* dim
   for (const Dimension* d : cube.elementDimensions.dimensions)
     positions.push_back(d->currentIndex(slot));
   const std::int32_t element = reducerElementIndex(choice);
-  const bool done = call.evalMode() == kind::hessian
-                        ? cube.reduceMapped(cube.inputSets, cube.outputSets, dim, choice.kind, element, slot)
-                        : cube.reduce(dim, choice.kind, element, slot);
+  const bool done =
+      call.evalMode() == kind::hessian
+          ? cube.reduceMapped(cube.inputSets, cube.outputSets, dim, choice.kind, element, slot)
+          : cube.reduce(dim, choice.kind, element, slot);
   for (std::size_t i = 0; i < positions.size(); ++i)
     cube.elementDimensions.dimensions[i]->putIndex(positions[i], slot);
   if (keepCount) *operations = savedOperations;
@@ -147,15 +148,18 @@ Value* handedOnResult(StructuredCall& call, CubePart& cube, std::int32_t positio
         .referToGradient(static_cast<const GradientValue&>(*stored.payload), &context);
     return call.result();
   }
-  if (mode == kind::intervalAdjointNode && stored.kind == kind::intervalGradient && stored.payload) {
+  if (mode == kind::intervalAdjointNode && stored.kind == kind::intervalGradient &&
+      stored.payload) {
     if (!call.scratch.setKind(kind::intervalAdjointNode)) return call.error(errorvalue::na);
     static_cast<IntervalAdjointNodeValue&>(*call.scratch.payload)
-        .referToIntervalGradient(static_cast<const IntervalGradientValue&>(*stored.payload), &context);
+        .referToIntervalGradient(static_cast<const IntervalGradientValue&>(*stored.payload),
+                                 &context);
     return call.result();
   }
   if (mode == kind::linearityNode && stored.kind == kind::degreeMap && stored.payload) {
     if (!call.scratch.setKind(kind::linearityNode)) return call.error(errorvalue::na);
-    static_cast<LinearityNodeValue&>(*call.scratch.payload).referToCoefficients(*stored.payload, &context);
+    static_cast<LinearityNodeValue&>(*call.scratch.payload)
+        .referToCoefficients(*stored.payload, &context);
     return call.result();
   }
   if (mode == kind::hessian && !isScalarNumberKind(stored.kind)) {

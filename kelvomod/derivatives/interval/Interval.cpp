@@ -65,7 +65,9 @@ double libraryUpperBound(double x) { return movedByUlps(x, kInfinity); }
 
 void Interval::copyInto(Value& target) const { copyPayloadInto(*this, kind::interval, target); }
 
-Interval Interval::fromBounds(double a, double b) { return b < a ? Interval{b, a} : Interval{a, b}; }
+Interval Interval::fromBounds(double a, double b) {
+  return b < a ? Interval{b, a} : Interval{a, b};
+}
 
 Interval Interval::wholeLine() { return {-kInfinity, kInfinity}; }
 

@@ -58,8 +58,9 @@ Interval periodicEnclosure(const Interval& x, double (*f)(double), double shift)
   if (!(x.hi - x.lo < 2 * kPiHigh) || beyondTrigReduction(x)) return {-1, 1};
   const double a = f(x.lo);
   const double b = f(x.hi);
-  const double hi =
-      holdsPiMultiple(x.lo, x.hi, shift, 0) ? 1.0 : std::min(1.0, libraryUpperBound(std::max(a, b)));
+  const double hi = holdsPiMultiple(x.lo, x.hi, shift, 0)
+                        ? 1.0
+                        : std::min(1.0, libraryUpperBound(std::max(a, b)));
   const double lo = holdsPiMultiple(x.lo, x.hi, shift, 1)
                         ? -1.0
                         : std::max(-1.0, libraryLowerBound(std::min(a, b)));

@@ -9,7 +9,7 @@ using BoundKind = std::int32_t;
 
 namespace bound_kind {
 inline constexpr BoundKind values = 1;                // the bounds themselves
-inline constexpr BoundKind stdevMultiples = 2;        // signed multiples of the stdev about the mean
+inline constexpr BoundKind stdevMultiples = 2;  // signed multiples of the stdev about the mean
 inline constexpr BoundKind probabilities = 3;         // cumulative probabilities
 // The same three for a truncation whose bounds limit the shifted value.
 inline constexpr BoundKind shiftedValues = 4;

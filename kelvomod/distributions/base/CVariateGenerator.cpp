@@ -73,7 +73,8 @@ bool CVariateGenerator::approximatesSum(std::int32_t count, double lower, double
 double CVariateGenerator::normalApproximation(std::int32_t count, double m, double s, double shift,
                                               double deductible, double u) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  return drawNormal(count * m, std::sqrt(static_cast<double>(count)) * s, -inf, inf, 0.0, u, false) +
+  return drawNormal(count * m, std::sqrt(static_cast<double>(count)) * s, -inf, inf, 0.0, u,
+                    false) +
          count * (shift - deductible);
 }
 

@@ -27,7 +27,8 @@ constexpr double kLowBreak = 0.02425;
 constexpr double kHighBreak = 1.0 - kLowBreak;
 constexpr double kSeriesHalleyLimit = 1e-6;
 // 1/k!, k = 0..7: e^v to 5e-10 for 0 <= v < 1/4.
-constexpr double kExpSeries[] = {1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
+constexpr double kExpSeries[] = {1.0,      1.0,       1.0 / 2,   1.0 / 6,
+                                 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
 
 // The tail form at q = sqrt(-2 ln t), t the tail probability; both
 // polynomials by Estrin's scheme (pairs of terms in q, then q^2 and q^4).
@@ -50,7 +51,8 @@ EvalStatus NormalMath::cdf(double x, double* out) const {
 
 bool normalDrawable(double mean, double stdev) {
   if (stdev <= 0.0) return false;
-  return !(std::fabs(mean + kDrawSpan * stdev) > kHuge || std::fabs(mean - kDrawSpan * stdev) > kHuge);
+  return !(std::fabs(mean + kDrawSpan * stdev) > kHuge ||
+           std::fabs(mean - kDrawSpan * stdev) > kHuge);
 }
 
 NormalQuantileSteps normalInvAcklamSteps(double p) {

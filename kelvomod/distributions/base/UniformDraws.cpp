@@ -55,7 +55,8 @@ bool CVariateGenerator::randomPermutation(std::int32_t n, std::int32_t* out, std
   if (n <= 0) return true;
   if (!out) return false;
   std::vector<double> keys(static_cast<std::size_t>(n) + 1);
-  for (std::int32_t i = 1; i <= n; ++i) keys[static_cast<std::size_t>(i)] = streamUniformOrGiven(-1.0, stream);
+  for (std::int32_t i = 1; i <= n; ++i)
+    keys[static_cast<std::size_t>(i)] = streamUniformOrGiven(-1.0, stream);
   return quickSortIndex(n, keys.data(), out) != 0;
 }
 

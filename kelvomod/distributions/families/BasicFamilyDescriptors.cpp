@@ -45,35 +45,40 @@ constexpr ParamDescriptor kTriGenParams[] = {
 const DistDescriptor kNormalDescriptor = {
     L"QorNormal",
     L"Normal",
-    L"QorNormal is an unbounded distribution, the familiar Gaussian distribution or bell curve. The sum of independent random variables of any shape tends to the Normal distribution. ",
+    L"QorNormal is an unbounded distribution, the familiar Gaussian distribution or bell curve. "
+    L"The sum of independent random variables of any shape tends to the Normal distribution. ",
     kNormalParams,
 };
 
 const DistDescriptor kUniformDescriptor = {
     L"QorUniform",
     L"Uniform",
-    L"QorUniform is a flat distribution bounded on both sides. It is used to represent a random variable with constant likelihood of being in any interval from lower to upper. ",
+    L"QorUniform is a flat distribution bounded on both sides. It is used to represent a random "
+    L"variable with constant likelihood of being in any interval from lower to upper. ",
     kUniformParams,
 };
 
 const DistDescriptor kIntUniformDescriptor = {
     L"QorIntUniform",
     L"Integer Uniform",
-    L"QorIntUniform is a discrete distribution with equal probability at each integer value between its lower and upper bounds. ",
+    L"QorIntUniform is a discrete distribution with equal probability at each integer value "
+    L"between its lower and upper bounds. ",
     kIntUniformParams,
 };
 
 const DistDescriptor kTriangDescriptor = {
     L"QorTriangular",
     L"Triangular",
-    L"QorTriangular is a distribution bounded on both sides. It is rarely an accurate representation of a data set, but may be used when little or no data is available. ",
+    L"QorTriangular is a distribution bounded on both sides. It is rarely an accurate "
+    L"representation of a data set, but may be used when little or no data is available. ",
     kTriangParams,
 };
 
 const DistDescriptor kTriGenDescriptor = {
     L"QorTriangGen",
     L"Triangular Generalized",
-    L"QorTriangGen is a Triangular distribution where the bounds are specified as percentiles rather than fixed values. It may be used when little or no data is available. ",
+    L"QorTriangGen is a Triangular distribution where the bounds are specified as percentiles "
+    L"rather than fixed values. It may be used when little or no data is available. ",
     kTriGenParams,
 };
 

@@ -39,28 +39,32 @@ constexpr ParamDescriptor kBetaSubjParams[] = {
 const DistDescriptor kBetaDescriptor = {
     L"QorBeta",
     L"Beta",
-    L"QorBeta is a flexible distribution for modeling probabilities based on Bayesian statistics. The two parameters control its shape. ",
+    L"QorBeta is a flexible distribution for modeling probabilities based on Bayesian statistics. "
+    L"The two parameters control its shape. ",
     kBetaParams,
 };
 
 const DistDescriptor kBetaGeneralDescriptor = {
     L"QorBetaGen",
     L"Beta Generalized",
-    L"QorBetaGen is a flexible distribution with finite bounds, set by min and max. Its magnitude at the bounds is controlled by parameters shape1 and shape2. ",
+    L"QorBetaGen is a flexible distribution with finite bounds, set by min and max. Its magnitude "
+    L"at the bounds is controlled by parameters shape1 and shape2. ",
     kBetaGeneralParams,
 };
 
 const DistDescriptor kPertDescriptor = {
     L"QorPert",
     L"Pert (Beta)",
-    L"QorPert is a form of the Beta distribution, often used to estimate project completion times in the Program Evaluation and Review Technique. ",
+    L"QorPert is a form of the Beta distribution, often used to estimate project completion times "
+    L"in the Program Evaluation and Review Technique. ",
     kPertParams,
 };
 
 const DistDescriptor kBetaSubjDescriptor = {
     L"QorBetaSubj",
     L"Beta Subjective",
-    L"QorBetaSubj is a flexible distribution like QorBetaGen, but with parameters you choose for the minimum, maximum, mean, and most likely values. ",
+    L"QorBetaSubj is a flexible distribution like QorBetaGen, but with parameters you choose for "
+    L"the minimum, maximum, mean, and most likely values. ",
     kBetaSubjParams,
 };
 

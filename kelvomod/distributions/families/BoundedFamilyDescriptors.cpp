@@ -33,21 +33,24 @@ constexpr ParamDescriptor kReciprocalParams[] = {
 const DistDescriptor kDblTriangDescriptor = {
     L"QorDblTriang",
     L"DblTriang",
-    L"QorDblTriang is a flexible distribution for modeling probabilities based on Bayesian statistics. The pr is the probability between min and most likely ",
+    L"QorDblTriang is a flexible distribution for modeling probabilities based on Bayesian "
+    L"statistics. The pr is the probability between min and most likely ",
     kDblTriangParams,
 };
 
 const DistDescriptor kKumaraswamyDescriptor = {
     L"QorKumaraswamy",
     L"Kumaraswamy",
-    L"QorKumaraswamy is a very flexible distribution that can be used as a mathematically simpler replacement for the BetaGeneral distribution.",
+    L"QorKumaraswamy is a very flexible distribution that can be used as a mathematically simpler "
+    L"replacement for the BetaGeneral distribution.",
     kKumaraswamyParams,
 };
 
 const DistDescriptor kReciprocalDescriptor = {
     L"QorReciprocal",
     L"Reciprocal",
-    L"QorReciprocal distribution is commonly used in numerical analysis, Bayesian statistics, and analysis of noise.",
+    L"QorReciprocal distribution is commonly used in numerical analysis, Bayesian statistics, and "
+    L"analysis of noise.",
     kReciprocalParams,
 };
 

@@ -42,7 +42,9 @@ void CBernoulliDist::setParams(const double* in) {
 
 double CBernoulliDist::mean() const { return prob; }
 double CBernoulliDist::variance() const { return prob * (1.0 - prob); }
-double CBernoulliDist::skewness() const { return (1.0 - 2.0 * prob) / std::sqrt(prob * (1.0 - prob)); }
+double CBernoulliDist::skewness() const {
+  return (1.0 - 2.0 * prob) / std::sqrt(prob * (1.0 - prob));
+}
 double CBernoulliDist::kurtosis() const { return 1.0 / (prob * (1.0 - prob)) - 3.0; }
 double CBernoulliDist::mode() const { return prob > 0.5 ? 1.0 : 0.0; }
 

@@ -66,12 +66,15 @@ void CBetaGeneralDist::setParams(const double* in) {
 }
 
 double CBetaGeneralDist::mean() const { return min + (max - min) * alpha1 / (alpha1 + alpha2); }
-double CBetaGeneralDist::variance() const { return (max - min) * (max - min) * betaVariance(alpha1, alpha2); }
+double CBetaGeneralDist::variance() const {
+  return (max - min) * (max - min) * betaVariance(alpha1, alpha2);
+}
 double CBetaGeneralDist::skewness() const { return betaSkewness(alpha1, alpha2); }
 double CBetaGeneralDist::kurtosis() const { return betaKurtosis(alpha1, alpha2); }
 
 double CBetaGeneralDist::mode() const {
-  if (alpha1 > 1.0 && alpha2 > 1.0) return min + (max - min) * (alpha1 - 1.0) / (alpha1 + alpha2 - 2.0);
+  if (alpha1 > 1.0 && alpha2 > 1.0)
+    return min + (max - min) * (alpha1 - 1.0) / (alpha1 + alpha2 - 2.0);
   if ((alpha1 < 1.0 && alpha2 >= 1.0) || (alpha1 == 1.0 && alpha2 > 1.0)) return min;
   if ((alpha1 >= 1.0 && alpha2 < 1.0) || (alpha1 > 1.0 && alpha2 == 1.0)) return max;
   return kNaN;

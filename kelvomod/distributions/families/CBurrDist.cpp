@@ -25,7 +25,9 @@ constexpr ParamDescriptor kBurrParams[] = {
 const DistDescriptor kBurrDescriptor = {
     L"QorBurr12",
     L"Burr12",
-    L"QorBurr12 is a flexible distribution for modeling probabilities based on Bayesian statistics. The two alphas control its shape, beta is a scale, and m is a location parameter ",
+    L"QorBurr12 is a flexible distribution for modeling probabilities based on Bayesian "
+    L"statistics. The two alphas control its shape, beta is a scale, and m is a location "
+    L"parameter ",
     kBurrParams,
 };
 

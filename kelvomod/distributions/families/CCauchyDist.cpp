@@ -24,7 +24,8 @@ constexpr ParamDescriptor kCauchyParams[] = {
 const DistDescriptor kCauchyDescriptor = {
     L"QorCauchy",
     L"Cauchy (Lorentz)",
-    L"QorCauchy is a distribution with a sharp central peak and tails that are much heavier than the Normal distribution. ",
+    L"QorCauchy is a distribution with a sharp central peak and tails that are much heavier than "
+    L"the Normal distribution. ",
     kCauchyParams,
 };
 

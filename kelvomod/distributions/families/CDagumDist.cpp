@@ -25,7 +25,8 @@ constexpr ParamDescriptor kDagumParams[] = {
 const DistDescriptor kDagumDescriptor = {
     L"QorDagum",
     L"Dagum",
-    L"QorDagum is a flexible distribution for modeling probabilities based on Bayesian statistics. The two alphas control its shape, beta is a scale, and m is a location parameter ",
+    L"QorDagum is a flexible distribution for modeling probabilities based on Bayesian statistics. "
+    L"The two alphas control its shape, beta is a scale, and m is a location parameter ",
     kDagumParams,
 };
 

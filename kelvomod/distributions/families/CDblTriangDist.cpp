@@ -54,7 +54,9 @@ void CDblTriangDist::setParams(const double* in) {
   deriveParams();
 }
 
-double CDblTriangDist::mean() const { return (prob * min + 2.0 * likely + (1.0 - prob) * max) / 3.0; }
+double CDblTriangDist::mean() const {
+  return (prob * min + 2.0 * likely + (1.0 - prob) * max) / 3.0;
+}
 double CDblTriangDist::variance() const { return kNaN; }
 double CDblTriangDist::skewness() const { return kNaN; }
 double CDblTriangDist::kurtosis() const { return kNaN; }
@@ -62,11 +64,13 @@ double CDblTriangDist::mode() const { return likely; }
 double CDblTriangDist::median() const { return inverseCdf(0.5); }
 
 double CDblTriangDist::pdf(double x) const {
-  return recordOnSupport(DblTriangMath{5, min, likely, max, prob, 0}, supportLower, supportUpper, x);
+  return recordOnSupport(DblTriangMath{5, min, likely, max, prob, 0}, supportLower, supportUpper,
+                         x);
 }
 
 double CDblTriangDist::cdf(double x) const {
-  return recordOnSupport(DblTriangMath{5, min, likely, max, prob, 1}, supportLower, supportUpper, x);
+  return recordOnSupport(DblTriangMath{5, min, likely, max, prob, 1}, supportLower, supportUpper,
+                         x);
 }
 
 double CDblTriangDist::inverseCdf(double p) const {

@@ -24,7 +24,8 @@ constexpr ParamDescriptor kErfParams[] = {
 const DistDescriptor kErfDescriptor = {
     L"QorErf",
     L"Error Function",
-    L"QorErf is a distribution based on the 'error function' erf(x). Its shape is closely related to the Normal distribution. ",
+    L"QorErf is a distribution based on the 'error function' erf(x). Its shape is closely related "
+    L"to the Normal distribution. ",
     kErfParams,
 };
 

@@ -24,7 +24,8 @@ constexpr ParamDescriptor kFatigueParams[] = {
 const DistDescriptor kFatigueDescriptor = {
     L"QorFatigueLife",
     L"FatigueLife",
-    L"QorFatigueLife is used to model crack propagation, the failure of materials over time, and related concepts.",
+    L"QorFatigueLife is used to model crack propagation, the failure of materials over time, and "
+    L"related concepts.",
     kFatigueParams,
 };
 

@@ -24,7 +24,8 @@ constexpr ParamDescriptor kFrechetParams[] = {
 const DistDescriptor kFrechetDescriptor = {
     L"QorFrechet",
     L"Frechet",
-    L"QorFrechet distribution is used to model extreme events. Used commonly in hydrology to model peak annual rainfall, damn overflow, and related concepts.",
+    L"QorFrechet distribution is used to model extreme events. Used commonly in hydrology to model "
+    L"peak annual rainfall, damn overflow, and related concepts.",
     kFrechetParams,
 };
 

@@ -22,7 +22,8 @@ constexpr ParamDescriptor kHypSecantParams[] = {
 const DistDescriptor kHypSecantDescriptor = {
     L"QorHypSecant",
     L"HypSecant",
-    L"QorHypSecant distribution is quite similar to the normal distribution, but has a larger kurtosis, giving it a sharper peak.",
+    L"QorHypSecant distribution is quite similar to the normal distribution, but has a larger "
+    L"kurtosis, giving it a sharper peak.",
     kHypSecantParams,
 };
 

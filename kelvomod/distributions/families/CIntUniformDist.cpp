@@ -85,7 +85,9 @@ double CIntUniformDist::inverseCdf(double p) const {
   return std::max(a, std::ceil(p * (b - a + 1.0) + a - 1.0));
 }
 
-double CIntUniformDist::sample(double u) { return censored(uniformClassDraw(*this, a, b, true, u)); }
+double CIntUniformDist::sample(double u) {
+  return censored(uniformClassDraw(*this, a, b, true, u));
+}
 
 bool CIntUniformDist::fitFromData(std::int32_t count, const double* values) {
   if (!values || !acceptsData(count, values)) return false;

@@ -24,7 +24,8 @@ constexpr ParamDescriptor kInvGaussParams[] = {
 const DistDescriptor kInvGaussDescriptor = {
     L"QorInvNormal",
     L"Inverse Gaussian",
-    L"QorInvNormal is a distribution with a finite lower bound, where it is zero. It is used to model Brownian motion and diffusion processes. ",
+    L"QorInvNormal is a distribution with a finite lower bound, where it is zero. It is used to "
+    L"model Brownian motion and diffusion processes. ",
     kInvGaussParams,
 };
 

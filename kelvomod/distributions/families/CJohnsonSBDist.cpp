@@ -26,7 +26,8 @@ constexpr ParamDescriptor kJohnsonSBParams[] = {
 const DistDescriptor kJohnsonSBDescriptor = {
     L"QorJohnsonSB",
     L"JohnsonSB",
-    L"QorJohnsonSB specifies a Johnson 'system bounded' distribution with shape parameters shape1, shape2 and boundary parameters min, max.",
+    L"QorJohnsonSB specifies a Johnson 'system bounded' distribution with shape parameters shape1, "
+    L"shape2 and boundary parameters min, max.",
     kJohnsonSBParams,
 };
 

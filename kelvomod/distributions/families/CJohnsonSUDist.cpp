@@ -25,7 +25,8 @@ constexpr ParamDescriptor kJohnsonSUParams[] = {
 const DistDescriptor kJohnsonSUDescriptor = {
     L"QorJohnsonSU",
     L"JohnsonSU",
-    L"QorJohnsonSU specifies a Johnson 'system unbounded' distribution with shape parameters shape1, shape2 and location and scale parameters.",
+    L"QorJohnsonSU specifies a Johnson 'system unbounded' distribution with shape parameters "
+    L"shape1, shape2 and location and scale parameters.",
     kJohnsonSUParams,
 };
 

@@ -22,7 +22,8 @@ constexpr ParamDescriptor kLaplaceParams[] = {
 const DistDescriptor kLaplaceDescriptor = {
     L"QorLaplace",
     L"Laplace (bi-exponential)",
-    L"QorLaplace is an unbounded distribution with a very sharp peak. It describes the difference between two independent exponentials. ",
+    L"QorLaplace is an unbounded distribution with a very sharp peak. It describes the difference "
+    L"between two independent exponentials. ",
     kLaplaceParams,
 };
 

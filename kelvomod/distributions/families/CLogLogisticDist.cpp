@@ -27,7 +27,8 @@ constexpr ParamDescriptor kLogLogisticParams[] = {
 const DistDescriptor kLogLogisticDescriptor = {
     L"QorLogLogistic",
     L"Log Logistic",
-    L"QorLogLogistic is a distribution with a finite lower bound. The natural log of QorLogLogistic is a Logistic random variable. ",
+    L"QorLogLogistic is a distribution with a finite lower bound. The natural log of "
+    L"QorLogLogistic is a Logistic random variable. ",
     kLogLogisticParams,
 };
 

@@ -21,7 +21,8 @@ constexpr ParamDescriptor kLogNorm2Params[] = {
 const DistDescriptor kLogNorm2Descriptor = {
     L"QorLogNorm2",
     L"LogNorm2",
-    L"QorLogNorm2 is a LogNormal distribution, where the arguments specify the mean and standard deviation of the related Normal distribution. ",
+    L"QorLogNorm2 is a LogNormal distribution, where the arguments specify the mean and standard "
+    L"deviation of the related Normal distribution. ",
     kLogNorm2Params,
 };
 

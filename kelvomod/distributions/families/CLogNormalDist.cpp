@@ -26,7 +26,8 @@ constexpr ParamDescriptor kLogNormalParams[] = {
 const DistDescriptor kLogNormalDescriptor = {
     L"QorLogNormal",
     L"LogNormal",
-    L"QorLogNormal is a distribution with a finite lower bound, where it is zero. The natural log of QorLogNormal is a Normal random variable. ",
+    L"QorLogNormal is a distribution with a finite lower bound, where it is zero. The natural log "
+    L"of QorLogNormal is a Normal random variable. ",
     kLogNormalParams,
 };
 

@@ -25,7 +25,9 @@ void CLogarithmicDist::setup(double shape) {
   theta = shape;
 }
 
-bool CLogarithmicDist::isValid() const { return std::isfinite(theta) && theta > 0.0 && theta < 1.0; }
+bool CLogarithmicDist::isValid() const {
+  return std::isfinite(theta) && theta > 0.0 && theta < 1.0;
+}
 
 KELVO_DESCRIBED_OPERATIONS(CLogarithmicDist, kLogarithmicDescriptor)
 void CLogarithmicDist::formulaText(std::wstring* out) const {

@@ -23,7 +23,8 @@ constexpr ParamDescriptor kLogisticParams[] = {
 const DistDescriptor kLogisticDescriptor = {
     L"QorLogistic",
     L"Logistic",
-    L"QorLogistic is an unbounded distribution, symmetric around its mean, with broader tails than the Normal distribution. It is used to model growth. ",
+    L"QorLogistic is an unbounded distribution, symmetric around its mean, with broader tails than "
+    L"the Normal distribution. It is used to model growth. ",
     kLogisticParams,
 };
 

@@ -23,7 +23,8 @@ constexpr ParamDescriptor kMaxExtremeParams[] = {
 const DistDescriptor kMaxExtremeDescriptor = {
     L"QorMaxExtreme",
     L"Max Extreme (Gumbel)",
-    L"QorMaxExtreme is the positively skewed form of the Extreme Value distribution, which is the limiting distribution of a very large collection of random observations. ",
+    L"QorMaxExtreme is the positively skewed form of the Extreme Value distribution, which is the "
+    L"limiting distribution of a very large collection of random observations. ",
     kMaxExtremeParams,
 };
 

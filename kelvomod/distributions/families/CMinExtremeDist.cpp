@@ -23,7 +23,8 @@ constexpr ParamDescriptor kMinExtremeParams[] = {
 const DistDescriptor kMinExtremeDescriptor = {
     L"QorMinExtreme",
     L"Min Extreme",
-    L"QorMinExtreme is the negatively skewed form of the Extreme Value distribution, which is the limiting distribution of a very large collection of random observations. ",
+    L"QorMinExtreme is the negatively skewed form of the Extreme Value distribution, which is the "
+    L"limiting distribution of a very large collection of random observations. ",
     kMinExtremeParams,
 };
 

@@ -22,7 +22,8 @@ constexpr ParamDescriptor kPareto2Params[] = {
 const DistDescriptor kPareto2Descriptor = {
     L"QorPareto2",
     L"Pareto (Second Kind)",
-    L"QorPareto2 is a distribution with a finite lower bound. It is the exponential of an Exponential random variable. In this form, the shape parameter is also known as q. ",
+    L"QorPareto2 is a distribution with a finite lower bound. It is the exponential of an "
+    L"Exponential random variable. In this form, the shape parameter is also known as q. ",
     kPareto2Params,
 };
 

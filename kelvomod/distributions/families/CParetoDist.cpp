@@ -23,7 +23,8 @@ constexpr ParamDescriptor kParetoParams[] = {
 const DistDescriptor kParetoDescriptor = {
     L"QorPareto",
     L"Pareto (First Kind)",
-    L"QorPareto is a distribution with a finite lower bound. It is the exponential of an Exponential random variable. In this form, the shape parameter is also known as theta. ",
+    L"QorPareto is a distribution with a finite lower bound. It is the exponential of an "
+    L"Exponential random variable. In this form, the shape parameter is also known as theta. ",
     kParetoParams,
 };
 

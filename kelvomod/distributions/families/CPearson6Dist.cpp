@@ -61,7 +61,8 @@ double CPearson6Dist::skewness() const {
 double CPearson6Dist::kurtosis() const {
   if (!(alpha2 > 4.0)) return kNaN;
   return 3.0 * (alpha2 - 2.0) / ((alpha2 - 3.0) * (alpha2 - 4.0)) *
-         (2.0 * (alpha2 - 1.0) * (alpha2 - 1.0) / (alpha1 * (alpha1 + alpha2 - 1.0)) + alpha2 + 5.0);
+         (2.0 * (alpha2 - 1.0) * (alpha2 - 1.0) / (alpha1 * (alpha1 + alpha2 - 1.0)) + alpha2 +
+          5.0);
 }
 
 double CPearson6Dist::mode() const {

@@ -21,7 +21,8 @@ constexpr ParamDescriptor kRayleighParams[] = {
 const DistDescriptor kRayleighDescriptor = {
     L"QorRayleigh",
     L"Rayleigh",
-    L"QorRayleigh is a distribution with a finite lower bound, a special case of the Weibull distribution. It can be used to describe component lifetimes. ",
+    L"QorRayleigh is a distribution with a finite lower bound, a special case of the Weibull "
+    L"distribution. It can be used to describe component lifetimes. ",
     kRayleighParams,
 };
 

@@ -56,7 +56,9 @@ void CTriGenDist::setParams(const double* in) {
   deriveParams();
 }
 
-double CTriGenDist::mean() const { return triangularMean(supportLower, params.likely, supportUpper); }
+double CTriGenDist::mean() const {
+  return triangularMean(supportLower, params.likely, supportUpper);
+}
 
 double CTriGenDist::variance() const {
   return triangularVariance(supportLower, params.likely, supportUpper);

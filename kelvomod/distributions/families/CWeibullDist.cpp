@@ -24,7 +24,8 @@ constexpr ParamDescriptor kWeibullParams[] = {
 const DistDescriptor kWeibullDescriptor = {
     L"QorWeibull",
     L"Weibull",
-    L"QorWeibull is a flexible distribution with a finite lower bound. It is used to model material strength, wearout lifetimes, and weather patterns. ",
+    L"QorWeibull is a flexible distribution with a finite lower bound. It is used to model "
+    L"material strength, wearout lifetimes, and weather patterns. ",
     kWeibullParams,
 };
 

@@ -129,8 +129,8 @@ double CVariateGenerator::sumHyperGeometric(std::int32_t trials, std::int32_t su
   const double n = trials;
   const double d = successes;
   const double m = population;
-  return countSum(*this, count, n * d / m, std::sqrt(hyperGeoVariance(n, d, m)), lower, upper, shift, u, deductible, limit,
-                  [&](double fresh) {
+  return countSum(*this, count, n * d / m, std::sqrt(hyperGeoVariance(n, d, m)), lower, upper,
+                  shift, u, deductible, limit, [&](double fresh) {
                     return drawHyperGeometric(trials, successes, population, lower, upper, shift,
                                               fresh, boundShift);
                   });
@@ -155,8 +155,8 @@ double CVariateGenerator::drawLogarithmic(double theta, double lower, double upp
 double CVariateGenerator::sumLogarithmic(double theta, double lower, double upper, double shift,
                                          double u, std::int32_t count, double deductible,
                                          double limit, bool boundShift) {
-  return countSum(*this, count, logSeriesMean(theta), std::sqrt(logSeriesVariance(theta)), lower, upper, shift, u, deductible,
-                  limit, [&](double fresh) {
+  return countSum(*this, count, logSeriesMean(theta), std::sqrt(logSeriesVariance(theta)), lower,
+                  upper, shift, u, deductible, limit, [&](double fresh) {
                     return drawLogarithmic(theta, lower, upper, shift, fresh, boundShift);
                   });
 }

@@ -67,63 +67,72 @@ constexpr ParamDescriptor kEmpiricalParams[] = {
 const DistDescriptor kBernoulliDescriptor = {
     L"QorBernoulli",
     L"Bernoulli",
-    L"QorBernoulli is a discrete distribution that takes value 1 with success probability prob and value 0 with failure probability 1 - prob. ",
+    L"QorBernoulli is a discrete distribution that takes value 1 with success probability prob and "
+    L"value 0 with failure probability 1 - prob. ",
     kBernoulliParams,
 };
 
 const DistDescriptor kBinomialDescriptor = {
     L"QorBinomial",
     L"Binomial",
-    L"QorBinomial is a distribution that describes the number of successes in a given number of trials, where each trial is successful with probability prob. ",
+    L"QorBinomial is a distribution that describes the number of successes in a given number of "
+    L"trials, where each trial is successful with probability prob. ",
     kBinomialParams,
 };
 
 const DistDescriptor kGeomDescriptor = {
     L"QorGeometric",
     L"Geometric",
-    L"QorGeometric is a discrete distribution with a lower bound of zero. It is a discrete analog of the QorExponential distribution. ",
+    L"QorGeometric is a discrete distribution with a lower bound of zero. It is a discrete analog "
+    L"of the QorExponential distribution. ",
     kGeomParams,
 };
 
 const DistDescriptor kNegBinomialDescriptor = {
     L"QorNegBinomial",
     L"Negative Binomial",
-    L"QorNegBinomial is a distribution that describes the number of failures that will occur before a given number of successes, where each trial is successful with probability prob. ",
+    L"QorNegBinomial is a distribution that describes the number of failures that will occur "
+    L"before a given number of successes, where each trial is successful with probability prob. ",
     kNegBinomialParams,
 };
 
 const DistDescriptor kHyperGeoDescriptor = {
     L"QorHyperGeo",
     L"Hyper Geometric",
-    L"QorHyperGeo is a discrete distribution with finite bounds. It is used to describe the number of defects in a population. ",
+    L"QorHyperGeo is a discrete distribution with finite bounds. It is used to describe the number "
+    L"of defects in a population. ",
     kHyperGeoParams,
 };
 
 const DistDescriptor kLogarithmicDescriptor = {
     L"QorLogarithmic",
     L"Logarithmic",
-    L"QorLogarithmic is a discrete distribution with a lower bound of 1. It is used to describe the diversity of a sample. ",
+    L"QorLogarithmic is a discrete distribution with a lower bound of 1. It is used to describe "
+    L"the diversity of a sample. ",
     kLogarithmicParams,
 };
 
 const DistDescriptor kPoissonDescriptor = {
     L"QorPoisson",
     L"Poisson",
-    L"QorPoisson is a discrete distribution with a lower bound of 0, that describes the probability of events occurring in a fixed time, if they occur at a known average rate. ",
+    L"QorPoisson is a discrete distribution with a lower bound of 0, that describes the "
+    L"probability of events occurring in a fixed time, if they occur at a known average rate. ",
     kPoissonParams,
 };
 
 const DistDescriptor kDiscreteDescriptor = {
     L"QorDiscrete",
     L"Custom Discrete",
-    L"QorDiscrete is a discrete custom distribution whose values and probabilities are taken from the list of arguments you provide. ",
+    L"QorDiscrete is a discrete custom distribution whose values and probabilities are taken from "
+    L"the list of arguments you provide. ",
     kDiscreteParams,
 };
 
 const DistDescriptor kDUniformDescriptor = {
     L"QorDisUniform",
     L"Custom Discrete Uniform",
-    L"QorDisUniform is a discrete custom distribution with equal probability at each value in the list of arguments you provide. ",
+    L"QorDisUniform is a discrete custom distribution with equal probability at each value in the "
+    L"list of arguments you provide. ",
     kDUniformParams,
 };
 
@@ -137,7 +146,8 @@ const DistDescriptor kSipDescriptor = {
 const DistDescriptor kResampleDescriptor = {
     L"QorResample",
     L"Resample",
-    L"QorResample is a discrete distribution with equal probability at each value between its lower and upper bounds. ",
+    L"QorResample is a discrete distribution with equal probability at each value between its "
+    L"lower and upper bounds. ",
     kResampleParams,
 };
 

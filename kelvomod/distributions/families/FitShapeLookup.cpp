@@ -14,7 +14,8 @@ bool lookupFitShape(double f, double& shape) {
   }
   for (int k = 1; k < kFitShapeRows; ++k) {
     if (f <= t[k].g) {
-      shape = t[k - 1].shape + (f - t[k - 1].g) / (t[k].g - t[k - 1].g) * (t[k].shape - t[k - 1].shape);
+      shape =
+          t[k - 1].shape + (f - t[k - 1].g) / (t[k].g - t[k - 1].g) * (t[k].shape - t[k - 1].shape);
       return true;
     }
   }

@@ -67,7 +67,8 @@ double CVariateGenerator::sumGamma(double alpha, double beta, double lower, doub
   if (count == 0) return 0.0;
   const bool unbounded = gammaSumUnbounded(lower, upper, limit);
   if (closedForm && unbounded)
-    return drawGamma(count * alpha, beta, -kInf, kInf, 0.0, u, false) + count * (shift - deductible);
+    return drawGamma(count * alpha, beta, -kInf, kInf, 0.0, u, false) +
+           count * (shift - deductible);
   if (count <= sumThreshold || !unbounded)
     return sumOfDraws(count, deductible, limit, [&](double fresh) {
       return drawGamma(alpha, beta, lower, upper, shift, fresh, boundShift);

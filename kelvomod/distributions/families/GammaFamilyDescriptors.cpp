@@ -32,28 +32,32 @@ constexpr ParamDescriptor kExpoParams[] = {
 const DistDescriptor kGammaDescriptor = {
     L"QorGamma",
     L"Gamma",
-    L"QorGamma is a flexible distribution with a finite lower bound.  The QorChiSquare, QorExponential, and QorErlang distributions are special cases of QorGamma. ",
+    L"QorGamma is a flexible distribution with a finite lower bound.  The QorChiSquare, "
+    L"QorExponential, and QorErlang distributions are special cases of QorGamma. ",
     kGammaParams,
 };
 
 const DistDescriptor kErlangDescriptor = {
     L"QorErlang",
     L"Erlang",
-    L"QorErlang is a distribution with a finite lower bound, a special case of the Gamma distribution.  It is used in reliability and queuing models. ",
+    L"QorErlang is a distribution with a finite lower bound, a special case of the Gamma "
+    L"distribution.  It is used in reliability and queuing models. ",
     kErlangParams,
 };
 
 const DistDescriptor kChiSqDescriptor = {
     L"QorChiSquare",
     L"Chi-Square",
-    L"ChiSquare is a distribution with a finite lower bound and an infinite upper bound. It is a special case of the Gamma distribution. ",
+    L"ChiSquare is a distribution with a finite lower bound and an infinite upper bound. It is a "
+    L"special case of the Gamma distribution. ",
     kChiSqParams,
 };
 
 const DistDescriptor kExpoDescriptor = {
     L"QorExponential",
     L"Exponential",
-    L"QorExponential is a distribution with a finite lower bound, and decreasing values. It is often used to represent time between random occurrences. ",
+    L"QorExponential is a distribution with a finite lower bound, and decreasing values. It is "
+    L"often used to represent time between random occurrences. ",
     kExpoParams,
 };
 

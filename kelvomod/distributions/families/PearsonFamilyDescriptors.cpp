@@ -34,28 +34,32 @@ constexpr ParamDescriptor kStudentParams[] = {
 const DistDescriptor kPearson5Descriptor = {
     L"QorPearson5",
     L"Pearson V",
-    L"QorPearson5 is a distribution with a finite lower bound, sometimes called the Inverse Gamma. It is used for modeling time delays where the maximum time is unbounded. ",
+    L"QorPearson5 is a distribution with a finite lower bound, sometimes called the Inverse Gamma. "
+    L"It is used for modeling time delays where the maximum time is unbounded. ",
     kPearson5Params,
 };
 
 const DistDescriptor kPearson6Descriptor = {
     L"QorPearson6",
     L"Pearson VI",
-    L"QorPearson6 is a distribution with a finite lower bound, with its peak just beyond the lower bound. It is sometimes called the Beta distribution of the second kind. ",
+    L"QorPearson6 is a distribution with a finite lower bound, with its peak just beyond the lower "
+    L"bound. It is sometimes called the Beta distribution of the second kind. ",
     kPearson6Params,
 };
 
 const DistDescriptor kFDescriptor = {
     L"QorFdist",
     L"Fdist",
-    L"QorFdist arises frequently as the null distribution of a test statistic, especially in likelihood-ratio tests, perhaps most notably in the analysis of variance.",
+    L"QorFdist arises frequently as the null distribution of a test statistic, especially in "
+    L"likelihood-ratio tests, perhaps most notably in the analysis of variance.",
     kFParams,
 };
 
 const DistDescriptor kStudentDescriptor = {
     L"QorStudent",
     L"Student",
-    L"QorStudent is an unbounded distribution that arises in the problem of estimating the mean of a normally distributed population when the sample size is small. ",
+    L"QorStudent is an unbounded distribution that arises in the problem of estimating the mean of "
+    L"a normally distributed population when the sample size is small. ",
     kStudentParams,
 };
 

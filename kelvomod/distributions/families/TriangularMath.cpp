@@ -10,7 +10,9 @@ namespace kelvo {
 namespace {
 
 // a^2 + b^2 + c^2 - ab - ac - bc.
-double spread(double a, double c, double b) { return a * a + b * b + c * c - a * b - a * c - b * c; }
+double spread(double a, double c, double b) {
+  return a * a + b * b + c * c - a * b - a * c - b * c;
+}
 
 // The record's value, NaN on a nonzero status.
 double recordValue(const TriangularMath& record, double x, bool quantile) {

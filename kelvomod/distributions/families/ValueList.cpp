@@ -215,7 +215,8 @@ double ValueList::draw(CVariateGenerator& generator, double lower, double upper,
     if (window.lowerInForce() && window.upperInForce() && window.upper() < window.lower())
       return kNaN;
     if (window.lowerInForce())
-      first = static_cast<std::int32_t>(std::lower_bound(v + 1, v + count_ + 1, window.lower()) - v);
+      first =
+          static_cast<std::int32_t>(std::lower_bound(v + 1, v + count_ + 1, window.lower()) - v);
     if (window.upperInForce())
       last = static_cast<std::int32_t>(std::lower_bound(v + 1, v + count_ + 1, window.upper()) - v);
     const double fLo = first > count_ ? m : running_[static_cast<std::size_t>(first - 1)];

@@ -38,7 +38,8 @@ bool allocIntMatrix(std::int32_t rows, std::int32_t cols, std::int64_t**& out) {
   if (rows < 0 || cols < 0) return false;
   const auto rowCount = static_cast<std::size_t>(rows) + 1;
   const auto colCount = static_cast<std::size_t>(cols) + 1;
-  if (colCount > std::numeric_limits<std::size_t>::max() / sizeof(std::int64_t) / rowCount) return false;
+  if (colCount > std::numeric_limits<std::size_t>::max() / sizeof(std::int64_t) / rowCount)
+    return false;
   auto* block = new (std::nothrow) std::int64_t[rowCount * colCount]();
   if (block == nullptr) return false;
   auto** rowPointers = new (std::nothrow) std::int64_t*[rowCount];
@@ -65,7 +66,8 @@ std::int64_t stirlingFirstKind(std::int32_t n, std::int32_t k) {
   if (!allocIntMatrix(n + 1, k + 1, t)) return 0;
   t[0][0] = 1;
   for (std::int32_t r = 1; r <= n; ++r)
-    for (std::int32_t c = 1; c <= (r < k ? r : k); ++c) t[r][c] = t[r - 1][c - 1] - (r - 1) * t[r - 1][c];
+    for (std::int32_t c = 1; c <= (r < k ? r : k); ++c)
+      t[r][c] = t[r - 1][c - 1] - (r - 1) * t[r - 1][c];
   const std::int64_t value = t[n][k];
   freeIntMatrix(t);
   return value;

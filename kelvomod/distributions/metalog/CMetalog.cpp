@@ -45,7 +45,9 @@ bool CMetalog::hasCoefficients() const {
   return coefficients_ && termCount_ >= 2 && termCount_ <= kMetalogMaxTerms;
 }
 
-bool CMetalog::hasFiniteBound() const { return std::isfinite(lowerBound_) || std::isfinite(upperBound_); }
+bool CMetalog::hasFiniteBound() const {
+  return std::isfinite(lowerBound_) || std::isfinite(upperBound_);
+}
 
 bool CMetalog::hasUnboundedCoefficients() const { return hasCoefficients() && !hasFiniteBound(); }
 

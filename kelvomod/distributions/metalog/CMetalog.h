@@ -108,10 +108,10 @@ class CMetalog {
   double drawSpt(double min, double max, double shift, double u, bool shifted);
   // The sum over count draws (a fresh uniform each) of
   // min(limit, x - deductible); u is not used; count <= 0 gives 0.
-  double sumDraws(double min, double max, double shift, double u, std::int32_t count, double deductible,
-                  double limit, bool shifted);
-  double sumDrawsSpt(double min, double max, double shift, double u, std::int32_t count, double deductible,
-                     double limit, bool shifted);
+  double sumDraws(double min, double max, double shift, double u, std::int32_t count,
+                  double deductible, double limit, bool shifted);
+  double sumDrawsSpt(double min, double max, double shift, double u, std::int32_t count,
+                     double deductible, double limit, bool shifted);
 
   // --- Moments of the unbounded form (NaN with a finite bound) ----------------
   double mean() const;      // standard order, closed form
@@ -175,13 +175,13 @@ class CMetalog {
   double cdfOf(double x, QuantileMember quantileMember);
   double pdfOf(double x, QuantileMember quantileMember);
 
-  double drawOf(double min, double max, double shift, double u, bool shifted, QuantileMember quantileMember,
-                ValueMember cdfMember);
+  double drawOf(double min, double max, double shift, double u, bool shifted,
+                QuantileMember quantileMember, ValueMember cdfMember);
   // The cumulative probability at a truncation bound, through the cache.
   double truncationProbability(double bound, double& cachedBound, double& cachedProbability,
                                ValueMember cdfMember);
-  double sumDrawsOf(double min, double max, double shift, std::int32_t count, double deductible, double limit,
-                    bool shifted, DrawMember drawMember);
+  double sumDrawsOf(double min, double max, double shift, std::int32_t count, double deductible,
+                    double limit, bool shifted, DrawMember drawMember);
 
   double sptAlpha_;
   double sptLow_;

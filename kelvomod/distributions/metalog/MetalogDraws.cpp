@@ -23,8 +23,10 @@ double CMetalog::drawOf(double min, double max, double shift, double u, bool shi
   const DrawWindow window(min, max, shift, shifted);
   // A truncation inside the object's own bound is active; without a bound
   // one short of +-1e30 is.
-  const bool lowActive = std::isfinite(lowerBound_) ? window.lower() > lowerBound_ : window.lowerInForce();
-  const bool highActive = std::isfinite(upperBound_) ? window.upper() < upperBound_ : window.upperInForce();
+  const bool lowActive =
+      std::isfinite(lowerBound_) ? window.lower() > lowerBound_ : window.lowerInForce();
+  const bool highActive =
+      std::isfinite(upperBound_) ? window.upper() < upperBound_ : window.upperInForce();
   if (!lowActive && !highActive) return (this->*quantileMember)(u, nullptr) + shift;
   const double fLo = lowActive ? truncationProbability(window.lower(), truncationLowPoint_,
                                                        truncationLowProbability_, cdfMember)
@@ -48,16 +50,17 @@ double CMetalog::drawSpt(double min, double max, double shift, double u, bool sh
   return drawOf(min, max, shift, u, shifted, &CMetalog::quantileSpt, &CMetalog::cdfSpt);
 }
 
-double CMetalog::sumDrawsOf(double min, double max, double shift, std::int32_t count, double deductible,
-                            double limit, bool shifted, DrawMember drawMember) {
+double CMetalog::sumDrawsOf(double min, double max, double shift, std::int32_t count,
+                            double deductible, double limit, bool shifted, DrawMember drawMember) {
   // Each draw takes a fresh uniform from the main stream, as
   // drawUniform(0, 1, false, -1, 0) gives it.
-  return generator_->sumOfDraws(count, deductible, limit,
-                                [&](double g) { return (this->*drawMember)(min, max, shift, g, shifted); });
+  return generator_->sumOfDraws(count, deductible, limit, [&](double g) {
+    return (this->*drawMember)(min, max, shift, g, shifted);
+  });
 }
 
-double CMetalog::sumDraws(double min, double max, double shift, double, std::int32_t count, double deductible,
-                          double limit, bool shifted) {
+double CMetalog::sumDraws(double min, double max, double shift, double, std::int32_t count,
+                          double deductible, double limit, bool shifted) {
   return sumDrawsOf(min, max, shift, count, deductible, limit, shifted, &CMetalog::draw);
 }
 

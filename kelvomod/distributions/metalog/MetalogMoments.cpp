@@ -58,8 +58,8 @@ double CMetalog::mean() const {
 
 double CMetalog::variance() const {
   if (!hasUnboundedCoefficients()) return kNaN;
-  return metalogMomentPolynomial(kSecondMomentWeights, kSecondMomentWeightCount, 2, coefficients_.get(),
-                                 termCount_);
+  return metalogMomentPolynomial(kSecondMomentWeights, kSecondMomentWeightCount, 2,
+                                 coefficients_.get(), termCount_);
 }
 
 double CMetalog::skewness() const {
@@ -87,12 +87,14 @@ double CMetalog::variance2() const {
 
 double CMetalog::skewness2() const {
   if (!hasUnboundedCoefficients()) return kNaN;
-  return metalogCentralMoment(3, termCount_, coefficients_.get() + 1) / powInt(std::sqrt(variance2()), 3);
+  return metalogCentralMoment(3, termCount_, coefficients_.get() + 1) /
+         powInt(std::sqrt(variance2()), 3);
 }
 
 double CMetalog::kurtosis2() const {
   if (!hasUnboundedCoefficients()) return kNaN;
-  return metalogCentralMoment(4, termCount_, coefficients_.get() + 1) / powInt(std::sqrt(variance2()), 4);
+  return metalogCentralMoment(4, termCount_, coefficients_.get() + 1) /
+         powInt(std::sqrt(variance2()), 4);
 }
 
 }  // namespace kelvo

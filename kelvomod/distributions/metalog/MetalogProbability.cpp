@@ -34,7 +34,8 @@ std::int32_t metalogQuantileResidual(void* context, double p, double* value) {
 double CMetalog::probabilityOf(double x, QuantileMember quantileMember) {
   QuantileRoot root{this, quantileMember};
   double p = kNaN;
-  if (solveBrentStatus(kMetalogSearchLow, kMetalogSearchHigh, &root, metalogQuantileResidual, x, p) != 0)
+  if (solveBrentStatus(kMetalogSearchLow, kMetalogSearchHigh, &root, metalogQuantileResidual, x,
+                       p) != 0)
     return kNaN;
   return p;
 }
@@ -48,7 +49,8 @@ double CMetalog::cdfOf(double x, QuantileMember quantileMember) {
 
 double CMetalog::pdfOf(double x, QuantileMember quantileMember) {
   if (!std::isfinite(x)) return kNaN;
-  if ((std::isfinite(lowerBound_) && x <= lowerBound_) || (std::isfinite(upperBound_) && x >= upperBound_))
+  if ((std::isfinite(lowerBound_) && x <= lowerBound_) ||
+      (std::isfinite(upperBound_) && x >= upperBound_))
     return 0.0;
   const double p = probabilityOf(x, quantileMember);
   if (std::isnan(p)) return kNaN;
@@ -58,10 +60,14 @@ double CMetalog::pdfOf(double x, QuantileMember quantileMember) {
 }
 
 double CMetalog::cdf(double x) { return isSpt() ? kNaN : cdfOf(x, &CMetalog::quantile); }
-double CMetalog::cdfUnbounded(double x) { return isSpt() ? kNaN : cdfOf(x, &CMetalog::quantileUnbounded); }
+double CMetalog::cdfUnbounded(double x) {
+  return isSpt() ? kNaN : cdfOf(x, &CMetalog::quantileUnbounded);
+}
 double CMetalog::cdfSpt(double x) { return isSpt() ? cdfOf(x, &CMetalog::quantileSpt) : kNaN; }
 double CMetalog::pdf(double x) { return isSpt() ? kNaN : pdfOf(x, &CMetalog::quantile); }
-double CMetalog::pdfUnbounded(double x) { return isSpt() ? kNaN : pdfOf(x, &CMetalog::quantileUnbounded); }
+double CMetalog::pdfUnbounded(double x) {
+  return isSpt() ? kNaN : pdfOf(x, &CMetalog::quantileUnbounded);
+}
 double CMetalog::pdfSpt(double x) { return isSpt() ? pdfOf(x, &CMetalog::quantileSpt) : kNaN; }
 
 }  // namespace kelvo

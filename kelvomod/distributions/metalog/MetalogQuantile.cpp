@@ -67,7 +67,8 @@ double CMetalog::quantile(double p, double* density) {
   if (density != nullptr) *density = kNaN;
   if (!hasCoefficients()) return kNaN;
   if (std::isfinite(lowerBound_))
-    return std::isfinite(upperBound_) ? quantileBounded(p, density) : quantileLowerBounded(p, density);
+    return std::isfinite(upperBound_) ? quantileBounded(p, density)
+                                      : quantileLowerBounded(p, density);
   if (std::isfinite(upperBound_)) return quantileUpperBounded(p, density);
   if (!isProbability(p, false)) return kNaN;
   const double L = metalogLogit(p);
@@ -101,8 +102,8 @@ double CMetalog::quantileBounded(double p, double* density) {
   const double eM = std::exp(basisValue(p, L));
   const double q = (lowerBound_ + upperBound_ * eM) / (1.0 + eM);
   if (density == nullptr) return q;
-  return checkedDensity(q, density,
-                        ((basisDensity(p, L) * square(1.0 + eM)) / (upperBound_ - lowerBound_)) / eM);
+  return checkedDensity(
+      q, density, ((basisDensity(p, L) * square(1.0 + eM)) / (upperBound_ - lowerBound_)) / eM);
 }
 
 // An end point: the bound, with density 0 and no invalidation.

@@ -17,12 +17,14 @@ namespace {
 double uPowerDerivative(std::int32_t i, std::int32_t d, double y) {
   double sum = 0.0;
   for (std::int32_t j = 0; j <= i - d; ++j)
-    sum += factorial(i) * powInt(-0.5, i - d - j) / (factorial(i - d - j) * factorial(j)) * powInt(y, j);
+    sum += factorial(i) * powInt(-0.5, i - d - j) / (factorial(i - d - j) * factorial(j)) *
+           powInt(y, j);
   return sum;
 }
 
 // Sum over i = from .. count - 1 of c[i] times the d-th derivative of u^i.
-double uSeriesDerivative(std::int32_t d, std::int32_t from, std::int32_t count, const double* c, double y) {
+double uSeriesDerivative(std::int32_t d, std::int32_t from, std::int32_t count, const double* c,
+                         double y) {
   double sum = 0.0;
   for (std::int32_t i = from; i < count; ++i) sum += c[i] * uPowerDerivative(i, d, y);
   return sum;
@@ -55,7 +57,8 @@ ParitySplit splitParityCoefficients(std::int32_t k, const double* a) {
   return split;
 }
 
-TermLayout::TermLayout(std::int32_t nLogit, std::int32_t maxOrder) : nLogit_(nLogit), maxOrder_(maxOrder) {
+TermLayout::TermLayout(std::int32_t nLogit, std::int32_t maxOrder)
+    : nLogit_(nLogit), maxOrder_(maxOrder) {
   if (!allocMatrixArray(nLogit, nLogit + maxOrder - 1, maxOrder + 4, table_))
     freeMatrixArray(nLogit_, table_);
 }
@@ -86,8 +89,8 @@ TermLayout buildTermLayout(std::int32_t k, std::int32_t nLogit) {
         for (std::int32_t l = 0; l <= std::min(i, d - 1); ++l)
           for (std::int32_t m = std::max(0, i - r); m <= std::min(i - l, i + d - r - 1); ++m) {
             const std::int32_t n = i + d - r - m;
-            sum += powInt(-1.0, i + d + l - r - m + 1) * powInt(-0.5, m) * factorial(d) * factorial(i) *
-                   fallingFactorialQuotient(n, l, d) /
+            sum += powInt(-1.0, i + d + l - r - m + 1) * powInt(-0.5, m) * factorial(d) *
+                   factorial(i) * fallingFactorialQuotient(n, l, d) /
                    (factorial(l) * factorial(m) * factorial(i - l - m) * factorial(n));
           }
         T[i][r][d] = sum;
@@ -102,8 +105,8 @@ double polynomialPartDerivative(std::int32_t d, std::int32_t nPoly, const double
   return uSeriesDerivative(d, d, nPoly, P, y);
 }
 
-double logitFactorDerivative(std::int32_t d, std::int32_t nPoly, const double* P, std::int32_t nLogit,
-                             const double* G, double y) {
+double logitFactorDerivative(std::int32_t d, std::int32_t nPoly, const double* P,
+                             std::int32_t nLogit, const double* G, double y) {
   if (P == nullptr || G == nullptr) return kNaN;
   if (allLogitElementsZero(nLogit, G) || d >= std::max(nPoly, nLogit)) return 0.0;
   return uSeriesDerivative(d, d, nLogit, G, y);
@@ -158,7 +161,8 @@ double parityQuantileDerivative(std::int32_t d, std::int32_t k, double* a, doubl
   const auto nLogit = static_cast<std::int32_t>(split.logit.size());
   const TermLayout layout = buildTermLayout(k, nLogit);
   if (layout.table() == nullptr || d < 0 || d > layout.maxOrder()) return kNaN;
-  return quantileDerivative(d, nPoly, split.polynomial.data(), nLogit, split.logit.data(), layout.table(), y);
+  return quantileDerivative(d, nPoly, split.polynomial.data(), nLogit, split.logit.data(),
+                            layout.table(), y);
 }
 
 }  // namespace kelvo

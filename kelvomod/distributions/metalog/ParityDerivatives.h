@@ -58,10 +58,10 @@ double fallingFactorialQuotient(std::int32_t n, std::int32_t a, std::int32_t b);
 double quantileDerivative(std::int32_t d, std::int32_t nPoly, const double* P, std::int32_t nLogit,
                           const double* G, double*** table, double y);
 // The d-th derivatives of P(u) and of G(u) at any y.
-double polynomialPartDerivative(std::int32_t d, std::int32_t nPoly, const double* P, std::int32_t nLogit,
-                                const double* G, double y);
-double logitFactorDerivative(std::int32_t d, std::int32_t nPoly, const double* P, std::int32_t nLogit,
-                             const double* G, double y);
+double polynomialPartDerivative(std::int32_t d, std::int32_t nPoly, const double* P,
+                                std::int32_t nLogit, const double* G, double y);
+double logitFactorDerivative(std::int32_t d, std::int32_t nPoly, const double* P,
+                             std::int32_t nLogit, const double* G, double y);
 
 // The d-th derivative of the quantile with coefficients a[0..k-1] at y. Cuts
 // a to six decimals in place first, whatever the outcome; NaN for a missing

@@ -98,8 +98,8 @@ CompositionList weakCompositions(std::int32_t value, std::size_t count) {
 
 double basisIntegralNumeric(std::int32_t P, std::int32_t m) {
   if (P % 2 != m % 2) return 0.0;
-  return integrateGaussLegendre200({static_cast<double>(P), static_cast<double>(m)}, basisPowerIntegrand, 0.0,
-                                   1.0);
+  return integrateGaussLegendre200({static_cast<double>(P), static_cast<double>(m)},
+                                   basisPowerIntegrand, 0.0, 1.0);
 }
 
 double metalogRawMoment(std::int32_t n, std::int32_t k, const double* a) {

@@ -18,7 +18,8 @@ double CMetalog::quantileSpt(double p, double* density) {
   if (density != nullptr) *density = kNaN;
   if (sptAlpha_ == 0.0) return kNaN;
   if (std::isfinite(lowerBound_))
-    return std::isfinite(upperBound_) ? quantileSptBounded(p, density) : quantileSptLowerBounded(p, density);
+    return std::isfinite(upperBound_) ? quantileSptBounded(p, density)
+                                      : quantileSptLowerBounded(p, density);
   if (std::isfinite(upperBound_)) return quantileSptUpperBounded(p, density);
   if (!isProbability(p, false)) return kNaN;
   const double lambda = sptLambda();
@@ -27,7 +28,8 @@ double CMetalog::quantileSpt(double p, double* density) {
   const double halfRange = (sptHigh_ - sptLow_) / 2.0;
   const double skew = (sptHigh_ + sptLow_ - 2.0 * sptMedian_) / (1.0 - 2.0 * sptAlpha_);
   const double q = sptMedian_ + (1.0 / lambda) * (halfRange + skew * u) * L;
-  if (density != nullptr) *density = lambda / (halfRange / p / (1.0 - p) + skew * (u / p / (1.0 - p) + L));
+  if (density != nullptr)
+    *density = lambda / (halfRange / p / (1.0 - p) + skew * (u / p / (1.0 - p) + L));
   return q;
 }
 
@@ -65,7 +67,8 @@ double CMetalog::quantileSptBounded(double p, double* density) {
   auto ratio = [this](double x) { return (x - lowerBound_) / (upperBound_ - x); };
   const SptExponent N = sptExponent(ratio(sptLow_), ratio(sptMedian_), ratio(sptHigh_), p);
   const double eN = std::exp(N.value);
-  if (density != nullptr) *density = (square(1.0 + eN) / (upperBound_ - lowerBound_)) / (N.slope * eN);
+  if (density != nullptr)
+    *density = (square(1.0 + eN) / (upperBound_ - lowerBound_)) / (N.slope * eN);
   return (lowerBound_ + upperBound_ * eN) / (1.0 + eN);
 }
 

@@ -15,7 +15,8 @@ constexpr double kIBreak = 3.75;
 constexpr double kKBreak = 2.0;
 
 // Coefficients in ascending powers.
-constexpr double kI0Small[] = {1.0, 3.5156229, 3.0899424, 1.2067492, 0.2659732, 0.0360768, 0.0045813};
+constexpr double kI0Small[] = {1.0,       3.5156229, 3.0899424, 1.2067492,
+                               0.2659732, 0.0360768, 0.0045813};
 constexpr double kI0Large[] = {0.39894228,  0.01328592, 0.00225319, -0.00157565, 0.00916281,
                                -0.02057706, 0.02635537, -0.01647633, 0.00392377};
 constexpr double kI1Small[] = {0.5,        0.87890594, 0.51498869, 0.15084934,

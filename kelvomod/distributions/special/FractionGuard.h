@@ -11,6 +11,8 @@ namespace kelvo {
 inline constexpr double kFractionTiny = 1e-100;
 inline constexpr double kFractionTolerance = 1e-10;
 
-inline double guardedDenominator(double v) { return std::fabs(v) < kFractionTiny ? kFractionTiny : v; }
+inline double guardedDenominator(double v) {
+  return std::fabs(v) < kFractionTiny ? kFractionTiny : v;
+}
 
 }  // namespace kelvo

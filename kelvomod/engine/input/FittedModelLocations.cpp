@@ -48,7 +48,8 @@ ModelLocation fittedModelFileName(ModelDescription& engine, const Action& action
   if (!engine.modelName.empty()) {
     // The model's name is outside input: it may only extend the file name.
     const std::wstring& model = engine.modelName;
-    if (model.find_first_of(L"/\\") != std::wstring::npos || model.find(L"..") != std::wstring::npos)
+    if (model.find_first_of(L"/\\") != std::wstring::npos ||
+        model.find(L"..") != std::wstring::npos)
       throw Vexaro::Exception("The fitted model " + Vexaro::quoted(model) +
                                   " cannot be exported: its name holds \"/\", \"\\\" or \"..\".",
                               Vexaro::InvalidData);

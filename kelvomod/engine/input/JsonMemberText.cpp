@@ -102,7 +102,8 @@ class StrictJsonText : JsonTextCursor {
     int depth = 0;
     while (p != end_) {
       // Runs of other bytes (numbers, blanks, literals) are passed at once.
-      while (p != end_ && kKnownTextByte[static_cast<unsigned char>(*p)] == KnownTextByte::other) ++p;
+      while (p != end_ && kKnownTextByte[static_cast<unsigned char>(*p)] == KnownTextByte::other)
+        ++p;
       if (p == end_) break;
       const KnownTextByte kind = kKnownTextByte[static_cast<unsigned char>(*p++)];
       if (kind == KnownTextByte::quote) {
@@ -146,7 +147,8 @@ class StrictJsonText : JsonTextCursor {
   }
 
   void literal(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+        std::string_view(p_, word.size()) != word)
       jsonTextUnsure();
     p_ += word.size();
   }

@@ -25,7 +25,8 @@ bool skipsCell(const Value& argument, const Value& element, AggregateSkipFlags f
   if (!(flags & SkipNestedAggregates)) return false;
   const CellMask* mask = maskOf(argument);
   if (!mask || i < 0 || j < 0 || mask->gridColumns == 0) return false;
-  const std::size_t at = static_cast<std::size_t>(i) * mask->gridColumns + static_cast<std::size_t>(j);
+  const std::size_t at =
+      static_cast<std::size_t>(i) * mask->gridColumns + static_cast<std::size_t>(j);
   return static_cast<std::size_t>(j) < mask->gridColumns && at < mask->cellFlags.size() &&
          mask->cellFlags[at] != 0;
 }

@@ -2,11 +2,10 @@
 // The number collectors of the worksheet functions: one argument's numbers
 // as a list (collectNumbers), one list per argument
 // (collectNumbersPerArgument) joined into one (concatNumberLists), the
-// usable pairs of two arguments (collectNumberPairs). They decide once for the whole library which kinds
-// of value count as numbers, which are skipped and which make the calling
-// function fail. Each returns its status in the calling thread's scratch
-// Value: TRUE when the collection succeeded, else the error value that the
-// caller returns as its own result.
+// usable pairs of two arguments (collectNumberPairs). They decide once for the whole library which
+// kinds of value count as numbers, which are skipped and which make the calling function fail. Each
+// returns its status in the calling thread's scratch Value: TRUE when the collection succeeded,
+// else the error value that the caller returns as its own result.
 
 #include <cstdint>
 #include <vector>

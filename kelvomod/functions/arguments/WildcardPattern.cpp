@@ -97,7 +97,8 @@ std::size_t wildcardFind(std::wstring_view text, std::wstring_view pattern, std:
     for (std::size_t i = 0; i < head && headMatches; ++i)
       headMatches = tokens[i].kind == PatternToken::anyOne ||
                     tokens[i].character == foldAtoZ(text[at + i]);
-    if (headMatches) return matchTokens(text.substr(at), tokens, foldAtoZ) ? at : std::wstring_view::npos;
+    if (headMatches)
+      return matchTokens(text.substr(at), tokens, foldAtoZ) ? at : std::wstring_view::npos;
   }
   return std::wstring_view::npos;
 }

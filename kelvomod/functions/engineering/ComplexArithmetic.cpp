@@ -200,7 +200,9 @@ Value* fnIMPOWER(Value* /*result*/, Value* a0, Value* a1, Context* /*ctx*/) {
   bool zero = false;
   complexArgument(w, t, zero);
   // Zero to a positive power is zero; to any other power it has no value.
-  if (zero) return p.number > 0 ? writeComplexResult(call, {0, 0}, suffixOf(w)) : call.error(errorvalue::num);
+  if (zero)
+    return p.number > 0 ? writeComplexResult(call, {0, 0}, suffixOf(w))
+                        : call.error(errorvalue::num);
   if (!complexModulus(w, r)) return call.error(errorvalue::num);
   const double modulus = std::pow(r, p.number);
   const double angle = t * p.number;

@@ -220,7 +220,8 @@ double pairConstant(const Unit& from, const Unit& to) {
   const std::int64_t commonDenominator = std::gcd(a.denominator, b.denominator);
   std::int64_t n = 0;
   std::int64_t d = 0;
-  if (__builtin_mul_overflow(a.numerator / commonNumerator, b.denominator / commonDenominator, &n) ||
+  if (__builtin_mul_overflow(a.numerator / commonNumerator, b.denominator / commonDenominator,
+                             &n) ||
       __builtin_mul_overflow(a.denominator / commonDenominator, b.numerator / commonNumerator, &d))
     return sizeValue(a) / sizeValue(b);
   int exponent = a.exponent - b.exponent;

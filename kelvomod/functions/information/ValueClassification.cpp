@@ -47,7 +47,8 @@ Value* nanClassification(Value* x, bool errorFound, const wchar_t* name) {
   if (!trials) return booleanResult(call, false);
   const std::int32_t n = trials->count;
   std::vector<double> flags(static_cast<std::size_t>(n) + 1, 0.0);
-  for (std::int32_t i = 1; i <= n; ++i) flags[static_cast<std::size_t>(i)] = std::isnan(trials->element(i));
+  for (std::int32_t i = 1; i <= n; ++i)
+    flags[static_cast<std::size_t>(i)] = std::isnan(trials->element(i));
   call.scratch.setKindSized(kind::trialVector, n);
   auto* out = call.scratch.kind == kind::trialVector
                   ? dynamic_cast<VectorValue*>(call.scratch.payload.get())

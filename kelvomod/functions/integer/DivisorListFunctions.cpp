@@ -42,7 +42,8 @@ Value* foldWholeNumbers(FunctionCall& call, std::int32_t count, const Value* arg
     bool going = true;
     if (arg.kind == kind::array && arg.array) {
       for (std::int32_t i = 0; going && i < arg.array->rows; ++i)
-        for (std::int32_t j = 0; going && j < arg.array->columns; ++j) going = take(arg.array->at(i, j));
+        for (std::int32_t j = 0; going && j < arg.array->columns; ++j)
+          going = take(arg.array->at(i, j));
     } else {
       going = take(arg);
     }
@@ -63,7 +64,8 @@ Value* fnGCD(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   if (openArgumentList(count, args, true, L"GCD")) return call.result();
   if (count <= 0) return call.error(errorvalue::na);
   return foldWholeNumbers(
-      call, count, args, 0, [](const Value& v) { return isScalarNumberKind(v.kind) && v.kind != kind::boolean; },
+      call, count, args, 0,
+      [](const Value& v) { return isScalarNumberKind(v.kind) && v.kind != kind::boolean; },
       isEmptyOrMissing, gcdOfDoubles);
 }
 

@@ -56,7 +56,8 @@ Value* doubleFactorialOf(FunctionCall& call, double x) {
     for (std::int32_t f = (n + 1) / 2; f <= n; ++f) product = product * f / 2;
     return wholeResult(call, product * 2);
   }
-  return wholeResult(call, std::floor(std::pow(2.0, n / 2) * std::exp(std::lgamma(n / 2 + 1.0)) + 0.5));
+  return wholeResult(call,
+                     std::floor(std::pow(2.0, n / 2) * std::exp(std::lgamma(n / 2 + 1.0)) + 0.5));
 }
 
 // COMBIN (repetitions clear) and COMBINA (set) of two scalars.
@@ -65,7 +66,8 @@ Value* combinations(Value* n, Value* k, const wchar_t* name, bool repetitions) {
   if (n->kind == kind::error) return call.copyOf(*n);
   if (k->kind == kind::error) return call.copyOf(*k);
   if (!isScalarNumberKind(n->kind) || !isScalarNumberKind(k->kind)) {
-    if (Value* analysed = informationAnalysisTail(call, isScalarNumberKind(n->kind) ? *k : *n, name))
+    if (Value* analysed =
+            informationAnalysisTail(call, isScalarNumberKind(n->kind) ? *k : *n, name))
       return analysed;
     return call.error(errorvalue::value);
   }
@@ -78,9 +80,9 @@ Value* combinations(Value* n, Value* k, const wchar_t* name, bool repetitions) {
   for (double f = 1; f <= steps && std::isfinite(e); ++f)
     e = e * (repetitions ? bigN + f - 1 : bigK + f) / f;
   if (!std::isfinite(e)) {
-    const double logValue = repetitions
-                                ? std::lgamma(bigN + bigK) - std::lgamma(bigN) - std::lgamma(bigK + 1)
-                                : std::lgamma(bigN + 1) - std::lgamma(bigK + 1) - std::lgamma(bigN - bigK + 1);
+    const double logValue =
+        repetitions ? std::lgamma(bigN + bigK) - std::lgamma(bigN) - std::lgamma(bigK + 1)
+                    : std::lgamma(bigN + 1) - std::lgamma(bigK + 1) - std::lgamma(bigN - bigK + 1);
     e = std::floor(std::exp(logValue) + 0.5);
   }
   return wholeResult(call, std::round(e));
@@ -134,7 +136,8 @@ Value* fnMULTINOMIAL(Value* /*result*/, std::int32_t count, Value* args, Context
     bool going = true;
     if (arg.kind == kind::array && arg.array) {
       for (std::int32_t i = 0; going && i < arg.array->rows; ++i)
-        for (std::int32_t j = 0; going && j < arg.array->columns; ++j) going = take(arg.array->at(i, j));
+        for (std::int32_t j = 0; going && j < arg.array->columns; ++j)
+          going = take(arg.array->at(i, j));
     } else {
       going = take(arg);
     }

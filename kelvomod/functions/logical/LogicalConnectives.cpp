@@ -131,7 +131,8 @@ bool isLogicalOperand(const Value& v) { return v.kind >= kind::missing && v.kind
 
 // The steps that andValues and orValues share: analysis forms and errors.
 Value* binaryOpening(FunctionCall& call, const Value& x, const Value& y) {
-  if (x.isAnalysisForm() || y.isAnalysisForm()) return call.produced(x.analysisBinary(y, false, nullptr));
+  if (x.isAnalysisForm() || y.isAnalysisForm())
+    return call.produced(x.analysisBinary(y, false, nullptr));
   if (x.kind == kind::error) return call.copyOf(x);
   if (y.kind == kind::error) return call.copyOf(y);
   return nullptr;

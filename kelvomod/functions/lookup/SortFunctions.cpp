@@ -62,7 +62,8 @@ bool sortItemsByKey(const ArrayItems& items, std::int32_t keyLine, bool ascendin
   if (!quickSortIndexByText(n, keys.data(), sorted.data())) return false;
   const std::vector<std::int32_t> before(first, last);
   for (std::int32_t k = 0; k < n; ++k)
-    first[k] = before[static_cast<std::size_t>(sorted[static_cast<std::size_t>(ascending ? k + 1 : n - k)] - 1)];
+    first[k] = before[static_cast<std::size_t>(
+        sorted[static_cast<std::size_t>(ascending ? k + 1 : n - k)] - 1)];
   return true;
 }
 
@@ -85,9 +86,9 @@ bool sortRunsByKey(const ArrayItems& items, std::vector<std::int32_t>& order, bo
     while (end < order.size() && isSameKeyValue(items.at(order[start], previousLine),
                                                 items.at(order[end], previousLine)))
       ++end;
-    if (end - start >= 2 &&
-        !sortItemsByKey(items, newLine, ascending, order.begin() + static_cast<std::ptrdiff_t>(start),
-                        order.begin() + static_cast<std::ptrdiff_t>(end)))
+    if (end - start >= 2 && !sortItemsByKey(items, newLine, ascending,
+                                            order.begin() + static_cast<std::ptrdiff_t>(start),
+                                            order.begin() + static_cast<std::ptrdiff_t>(end)))
       return false;
     start = end;
   }

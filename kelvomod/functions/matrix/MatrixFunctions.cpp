@@ -58,8 +58,8 @@ bool matrixAnalysisOpening(const Value& x, bool arrayShaped, const wchar_t* name
 
 // The element-wise sum of a(i, k) b(k, j) over k, from the number 0; an
 // empty term ends it with #VALUE!.
-void elementProduct(Context* context, const Value& a, std::int32_t i, const Value& b, std::int32_t j,
-                    Value& out) {
+void elementProduct(Context* context, const Value& a, std::int32_t i, const Value& b,
+                    std::int32_t j, Value& out) {
   Value sum(context);
   sum.setNumber(0);
   for (std::int32_t k = 0; k < a.array->columns; ++k) {
@@ -127,7 +127,8 @@ bool libraryProduct(const Value& a, const Value& b, Value& out) {
 Value* scaledVector(FunctionCall& call, const Value& s, const Value& v, bool scalarFirst) {
   Value out(call.context);
   const std::int32_t rows = v.array->rows, columns = v.array->columns;
-  if (!arrayResultFits(call, rows, columns) || !out.makeArray(rows, columns)) return call.error(errorvalue::value);
+  if (!arrayResultFits(call, rows, columns) || !out.makeArray(rows, columns))
+    return call.error(errorvalue::value);
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j) {
       const Value& e = v.array->at(i, j);
@@ -165,7 +166,8 @@ void formatEigenvalue(double re, double im, Value& out) {
 Value* eigenResult(FunctionCall& call, const Value& a, bool vectors) {
   const std::int32_t n = a.array->rows;
   DoubleMatrixOwner m(n, n);
-  if (!readMatrixArgument(call, a, MatrixElements::scalarsAsNumbers, m, errorvalue::na)) return call.result();
+  if (!readMatrixArgument(call, a, MatrixElements::scalarsAsNumbers, m, errorvalue::na))
+    return call.result();
   DoubleMatrixOwner v(vectors ? n : 0, vectors ? n : 0);
   std::vector<double> re, im;
   try {
@@ -257,11 +259,13 @@ Value* fnMINVERSE(Value* /*result*/, Value* a0) {
   FunctionCall call(a);
   if (matrixAnalysisOpening(a, true, L"MINVERSE")) return call.result();
   if (a.kind == kind::error) return call.copyOf(a);
-  if (isPlainNumber(a)) return a.number == 0 ? call.error(errorvalue::num) : call.number(1 / a.number);
+  if (isPlainNumber(a))
+    return a.number == 0 ? call.error(errorvalue::num) : call.number(1 / a.number);
   if (!isSquareArray(a)) return call.error(errorvalue::value);
   const std::int32_t n = a.array->rows;
   DoubleMatrixOwner m(n, n);
-  if (!readMatrixArgument(call, a, MatrixElements::plainNumbers, m, errorvalue::value)) return call.result();
+  if (!readMatrixArgument(call, a, MatrixElements::plainNumbers, m, errorvalue::value))
+    return call.result();
   if (!luInverse(n, m.get(), false)) return call.error(errorvalue::num);
   writeNumberArray(call.scratch, m.get(), n, n);
   return call.result();
@@ -275,7 +279,8 @@ Value* fnMDETERM(Value* /*result*/, Value* a0) {
   if (!isSquareArray(a)) return call.error(errorvalue::value);
   const std::int32_t n = a.array->rows;
   DoubleMatrixOwner m(n, n);
-  if (!readMatrixArgument(call, a, MatrixElements::plainNumbers, m, errorvalue::value)) return call.result();
+  if (!readMatrixArgument(call, a, MatrixElements::plainNumbers, m, errorvalue::value))
+    return call.result();
   const double d = luDeterminant(n, m.get(), false);
   return std::isfinite(d) ? call.number(d) : call.error(errorvalue::num);
 }
@@ -285,8 +290,10 @@ Value* fnMSOLVE(Value* /*result*/, Value* a0, Value* a1) {
   const Value& b = *a1;
   FunctionCall call(a);
   if (!isArray(a) && !isArray(b)) return call.copyOf(divide(b, a));
-  if (a.isAnalysisForm() || b.isAnalysisForm()) return call.produced(a.analysisBinary(b, true, L"MSOLVE"));
-  if (a.kind == kind::dimensionList || b.kind == kind::dimensionList) return call.produced(a.mergeDependencies(b));
+  if (a.isAnalysisForm() || b.isAnalysisForm())
+    return call.produced(a.analysisBinary(b, true, L"MSOLVE"));
+  if (a.kind == kind::dimensionList || b.kind == kind::dimensionList)
+    return call.produced(a.mergeDependencies(b));
   if (a.kind == kind::dependencySet || b.kind == kind::dependencySet)
     return call.produced(a.unionDependencies(b, true));
   if (!isArray(a) || !isArray(b)) return call.error(errorvalue::value);

@@ -74,14 +74,15 @@ void foldStep(Context* context, OperatorCode op, Value& accumulator, Value& e) {
 
 bool isFoldOperator(OperatorCode op) {
   return op == operatorcode::add || op == operatorcode::multiply || op == operatorcode::average ||
-         op == operatorcode::maximum || op == operatorcode::minimum || op == operatorcode::logicalAnd ||
-         op == operatorcode::logicalOr;
+         op == operatorcode::maximum || op == operatorcode::minimum ||
+         op == operatorcode::logicalAnd || op == operatorcode::logicalOr;
 }
 
 Value* foldMatrix(Value* matrix, Value* opName, bool downColumns) {
   Value& m = *matrix;
   FunctionCall call(m);
-  if (opName->kind != kind::text || m.kind != kind::array) return refusedOperation(call, kErrorRowColOpArguments);
+  if (opName->kind != kind::text || m.kind != kind::array)
+    return refusedOperation(call, kErrorRowColOpArguments);
   const std::int32_t rows = m.array->rows, columns = m.array->columns;
   const std::int32_t outer = downColumns ? columns : rows;
   const std::int32_t inner = downColumns ? rows : columns;
@@ -135,8 +136,10 @@ void elementOperation(Context* context, OperatorCode op, Value& x, Value& y, Val
 }
 
 bool acceptedPair(OperatorCode fold, OperatorCode element) {
-  if (fold == operatorcode::add || fold == operatorcode::multiply) return isArithmeticElementOperator(element);
-  if (fold == operatorcode::logicalAnd || fold == operatorcode::logicalOr) return isComparisonOperator(element);
+  if (fold == operatorcode::add || fold == operatorcode::multiply)
+    return isArithmeticElementOperator(element);
+  if (fold == operatorcode::logicalAnd || fold == operatorcode::logicalOr)
+    return isComparisonOperator(element);
   return false;
 }
 
@@ -144,7 +147,9 @@ bool acceptedPair(OperatorCode fold, OperatorCode element) {
 
 Value* fnROWOP(Value* /*result*/, Value* matrix, Value* op) { return foldMatrix(matrix, op, true); }
 
-Value* fnCOLOP(Value* /*result*/, Value* matrix, Value* op) { return foldMatrix(matrix, op, false); }
+Value* fnCOLOP(Value* /*result*/, Value* matrix, Value* op) {
+  return foldMatrix(matrix, op, false);
+}
 
 Value* fnMATOP(Value* /*result*/, Value* a, Value* elementOperator, Value* foldOperator, Value* b) {
   FunctionCall call(*a);

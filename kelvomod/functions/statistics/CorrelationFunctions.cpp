@@ -202,7 +202,8 @@ Value* fnSTEYX(Value* /*result*/, Value* knownY, Value* knownX, Context* context
 Value* fnCORREL_RHO(Value* /*result*/, Value* a0, Value* a1, Context* context) {
   return rankCorrelation(a0, a1, context, L"CORREL.RHO",
                          [](Context* c, std::int32_t n, const double* x, const double* y) {
-                           return trialSpearmanRho(c, n, x, y, nullptr, nullptr, nullptr, nullptr, false);
+                           return trialSpearmanRho(c, n, x, y, nullptr, nullptr, nullptr, nullptr,
+                                                   false);
                          });
 }
 

@@ -100,7 +100,8 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   }
   const bool xScalar = isScalarNumberKind(x.kind);
   const bool yScalar = isScalarNumberKind(y.kind);
-  if (xScalar && yScalar) return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
+  if (xScalar && yScalar)
+    return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
   // The kinds with MAX and MIN kernels, of one kind or with a number.
   for (ValueKind k : {kind::gradient, kind::hessian, kind::intervalGradient, kind::intervalHessian,
                       kind::interval, kind::affineForm, kind::adjointNode,

@@ -107,12 +107,14 @@ bool CDateTimeFormatter::splitDateSerial(double serial) {
   return true;
 }
 
-std::int32_t CDateTimeFormatter::weekdayOf(std::int32_t month, std::int32_t day, std::int32_t year) {
+std::int32_t CDateTimeFormatter::weekdayOf(std::int32_t month, std::int32_t day,
+                                           std::int32_t year) {
   if (month < 3) {
     --year;
     month += 12;
   }
-  const std::int32_t h = (day + 26 * (month + 1) / 10 + 125 * year / 100 + year / 400 - year / 100 - 1) % 7;
+  const std::int32_t h =
+      (day + 26 * (month + 1) / 10 + 125 * year / 100 + year / 400 - year / 100 - 1) % 7;
   return h < 0 ? h + 7 : h;
 }
 
@@ -188,7 +190,11 @@ bool CDateTimeFormatter::format(std::wstring& out) {
         break;
       case MinuteOrMonth: emitMinuteOrMonth(i, run); break;
       case AmPm: appendText(hour_ > 11 ? L"PM" : L"AM"); break;
-      case ElapsedSeconds: case ElapsedMinutes: case ElapsedHours: emitElapsed(token.kind, run); break;
+      case ElapsedSeconds:
+      case ElapsedMinutes:
+      case ElapsedHours:
+        emitElapsed(token.kind, run);
+        break;
       default: emitToken(true, i);
     }
   }

@@ -10,7 +10,9 @@
 namespace kelvo {
 namespace {
 
-wchar_t foldFormatChar(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
+wchar_t foldFormatChar(wchar_t c) {
+  return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c;
+}
 
 constexpr std::int32_t kLongestFormat = 511;
 
@@ -26,8 +28,8 @@ FormatContext::FormatContext() {
   if (locale.decimalSeparator != 0) decimalSeparator = locale.decimalSeparator;
 }
 
-bool CFormatter::init(double value, const wchar_t* text, std::int32_t length, wchar_t decimalSeparator,
-                      wchar_t thousandsSeparator) {
+bool CFormatter::init(double value, const wchar_t* text, std::int32_t length,
+                      wchar_t decimalSeparator, wchar_t thousandsSeparator) {
   if (length > kLongestFormat || length < 0) return false;
   value_ = value;
   m_pwchFormat = text;
@@ -160,7 +162,10 @@ int CFormatter::dispatchFormatChar(wchar_t c) {
     case L'*': case L'\\': case L'_': {
       advance();
       if (ch_ == 0) return kFormatInvalid;
-      addTokenWithValue(c == L'*' ? Fill : c == L'\\' ? EscapedChar : UnderscoreSpace, currentPos());
+      addTokenWithValue(c == L'*'    ? Fill
+                        : c == L'\\' ? EscapedChar
+                                     : UnderscoreSpace,
+                        currentPos());
       return kFormatHandled;
     }
     default: return literal();
@@ -316,7 +321,8 @@ int CFormatter::parseCurrency(std::int32_t start) {
   std::uint32_t localeId = 0;
   if (charAt(pos) == L'-') {
     ++pos;
-    for (wchar_t c = charAt(pos); (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'); c = charAt(++pos))
+    for (wchar_t c = charAt(pos); (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F');
+         c = charAt(++pos))
       localeId = localeId * 16 + static_cast<std::uint32_t>(c <= L'9' ? c - L'0' : c - L'A' + 10);
   }
   while (pos < m_cFormatLen && m_pwchFormat[pos] != L']') ++pos;

@@ -141,7 +141,9 @@ class CFormatter {
   wchar_t currentChar() const { return ch_; }
   std::int32_t currentPos() const { return m_nFormatPos - 1; }
   void moveTo(std::int32_t pos);  // pos becomes the current character
-  wchar_t charAt(std::int32_t pos) const { return pos >= 0 && pos < m_cFormatLen ? m_pwchFormat[pos] : 0; }
+  wchar_t charAt(std::int32_t pos) const {
+    return pos >= 0 && pos < m_cFormatLen ? m_pwchFormat[pos] : 0;
+  }
   bool matchKeyword(const wchar_t* word);
   // The run of characters equal to c (either case for letters) from the
   // current one; reads to its last character.
@@ -149,7 +151,9 @@ class CFormatter {
 
   // Token list.
   void addToken(std::uint32_t kind) { addTokenWithRange(kind, 0, 0); }
-  void addTokenWithValue(std::uint32_t kind, std::int32_t value) { addTokenWithRange(kind, value, 0); }
+  void addTokenWithValue(std::uint32_t kind, std::int32_t value) {
+    addTokenWithRange(kind, value, 0);
+  }
   void addTokenWithRange(std::uint32_t kind, std::int32_t value, std::int32_t value2);
   std::int32_t tokenCount() const { return static_cast<std::int32_t>(tokens_.size()); }
   void copyFrom(CFormatter& previous);

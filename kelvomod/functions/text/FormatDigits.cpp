@@ -71,7 +71,8 @@ DigitText fixedDigits(double x, std::int32_t fraction, std::int32_t maxDigits, s
   t.point += shift;
   if (t.point > 0) {
     if (t.digits.size() < static_cast<std::size_t>(t.point)) t.digits.resize(t.point, '0');
-    for (std::size_t i = static_cast<std::size_t>(maxDigits); i < t.digits.size(); ++i) t.digits[i] = '0';
+    for (std::size_t i = static_cast<std::size_t>(maxDigits); i < t.digits.size(); ++i)
+      t.digits[i] = '0';
     dropTrailingZerosAfter(t.digits, static_cast<std::size_t>(t.point));
   } else {
     if (t.digits.size() > static_cast<std::size_t>(maxDigits)) t.digits.resize(maxDigits);

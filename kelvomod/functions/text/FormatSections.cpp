@@ -11,16 +11,16 @@ namespace {
 
 constexpr std::size_t kMaxSections = 4;
 
-std::unique_ptr<CFormatter> createAnalyser(const FormatContext& context, double value, const wchar_t* text,
-                                           std::int32_t length) {
+std::unique_ptr<CFormatter> createAnalyser(const FormatContext& context, double value,
+                                           const wchar_t* text, std::int32_t length) {
   auto analyser = std::make_unique<CFormatter>();
   if (!analyser->init(value, text, length, context.decimalSeparator, context.thousandsSeparator))
     return nullptr;
   return analyser;
 }
 
-std::unique_ptr<CFormatter> parseNextSection(const FormatContext& context, double value, const wchar_t* text,
-                                             std::int32_t length) {
+std::unique_ptr<CFormatter> parseNextSection(const FormatContext& context, double value,
+                                             const wchar_t* text, std::int32_t length) {
   std::unique_ptr<CFormatter> formatter = createAnalyser(context, value, text, length);
   while (formatter) {
     const int result = formatter->parseSection();
@@ -64,7 +64,8 @@ bool formatWithSections(const FormatContext& context, double value, const std::w
                         std::wstring& out) {
   std::array<std::unique_ptr<CFormatter>, kMaxSections> sections;
   std::size_t count = 0;
-  const std::int32_t total = static_cast<std::int32_t>(std::min<std::size_t>(format.size(), 1u << 20));
+  const std::int32_t total =
+      static_cast<std::int32_t>(std::min<std::size_t>(format.size(), 1u << 20));
   std::int32_t start = 0;
   while (count < kMaxSections && total - start >= 0) {
     sections[count] = parseNextSection(context, value, format.c_str() + start, total - start);
@@ -74,8 +75,10 @@ bool formatWithSections(const FormatContext& context, double value, const std::w
   }
   if (total - start >= 0) return false;
 
-  if ((count > 2 && sections[2]->hasCondition()) || (count > 3 && sections[3]->hasCondition())) return false;
-  if (count > 3 && sections[3]->kind() != FormatKind::Text && sections[3]->kind() != FormatKind::Undetermined)
+  if ((count > 2 && sections[2]->hasCondition()) || (count > 3 && sections[3]->hasCondition()))
+    return false;
+  if (count > 3 && sections[3]->kind() != FormatKind::Text &&
+      sections[3]->kind() != FormatKind::Undetermined)
     return false;
   if (count >= 2)
     for (std::size_t i = 0; i < std::min<std::size_t>(count, 3); ++i)
@@ -86,7 +89,8 @@ bool formatWithSections(const FormatContext& context, double value, const std::w
     CFormatter& section = *sections[i];
     if (section.hasCondition()) {
       if (!section.isSelected()) continue;
-      if (i == 1 && value < 0 && !(section.conditionOperator() & kConditionGreater)) section.negateValue();
+      if (i == 1 && value < 0 && !(section.conditionOperator() & kConditionGreater))
+        section.negateValue();
       taken = &section;
     } else if (sectionTakesValue(i, count, value, section)) {
       taken = &section;

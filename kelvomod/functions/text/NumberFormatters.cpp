@@ -52,7 +52,8 @@ int CFixedNumberFormatter::onThousandsSeparator() {
   if ((isDigitPlaceholder(before) || before == DecimalSeparator) && next != 0 &&
       next == decimalSeparator_) {
     const wchar_t after = charAt(currentPos() + 2);
-    if (isDigitChar(after) || after == 0 || after == decimalSeparator_ || after == thousandsSeparator_)
+    if (isDigitChar(after) || after == 0 || after == decimalSeparator_ ||
+        after == thousandsSeparator_)
       scalingCount_ += run;
     return kFormatHandled;
   }
@@ -124,7 +125,8 @@ int CScientificNumberFormatter::onThousandsSeparator() {
 
 int CScientificNumberFormatter::addDigit(std::uint32_t kind) {
   addToken(kind);
-  if (exponentFirstDigitPos_ < 0 && exponentDecimalPos_ < 0) exponentFirstDigitPos_ = tokenCount() - 1;
+  if (exponentFirstDigitPos_ < 0 && exponentDecimalPos_ < 0)
+    exponentFirstDigitPos_ = tokenCount() - 1;
   return kFormatHandled;
 }
 
@@ -132,7 +134,8 @@ bool CScientificNumberFormatter::format(std::wstring& out) {
   beginResult();
   CDecNumber number(value_);
   number.generate(0, fractionCount_, integerCount_);
-  if (exponentToken_ > 0) placeDigits(number, decimalPos_, firstDigitPos_, 0, exponentToken_ - 1, true);
+  if (exponentToken_ > 0)
+    placeDigits(number, decimalPos_, firstDigitPos_, 0, exponentToken_ - 1, true);
   negative_ = number.isNegative();
   const FormatToken& mark = tokens_[static_cast<std::size_t>(exponentToken_)];
   appendChar(m_pwchFormat[mark.value]);
@@ -211,18 +214,20 @@ bool CFractionFormatter::format(std::wstring& out) {
     else if (parts.numerator == 0) wholeText.assign(1, '0');
     if (!wholeText.empty() && negativeValue) negative_ = true;
     if (numeratorFirstDigitPos_ > 0)
-      placeDigits(CDecNumber::fromDigitText(wholeText, static_cast<std::int32_t>(wholeText.size())), -1,
-                  firstDigitPos_, 0, numeratorFirstDigitPos_ - 1);
+      placeDigits(CDecNumber::fromDigitText(wholeText, static_cast<std::int32_t>(wholeText.size())),
+                  -1, firstDigitPos_, 0, numeratorFirstDigitPos_ - 1);
   }
   std::string numeratorText;
   if (shown) {
-    numeratorText = parts.numerator == 0 ? std::string(1, '0') : integerDigits(parts.numerator).digits;
+    numeratorText =
+        parts.numerator == 0 ? std::string(1, '0') : integerDigits(parts.numerator).digits;
     if (parts.numerator != 0 && negativeValue) negative_ = true;
   }
   const std::int32_t numeratorFrom = hasWhole ? numeratorFirstDigitPos_ : 0;
   if (numeratorFrom <= slashPos_ - 1)
-    placeDigits(CDecNumber::fromDigitText(numeratorText, static_cast<std::int32_t>(numeratorText.size())),
-                -1, numeratorFirstDigitPos_, numeratorFrom, slashPos_ - 1);
+    placeDigits(
+        CDecNumber::fromDigitText(numeratorText, static_cast<std::int32_t>(numeratorText.size())),
+        -1, numeratorFirstDigitPos_, numeratorFrom, slashPos_ - 1);
   appendChar(shown ? L'/' : L' ');
   for (std::int32_t i = slashPos_ + 1; i < m_nDenomFirstDigitPos; ++i) emitToken(true, i);
   const std::string denominator = integerDigits(parts.denominator).digits;

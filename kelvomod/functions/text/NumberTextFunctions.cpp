@@ -51,7 +51,8 @@ Value* builtText(FunctionCall& call, const std::wstring& text) {
 
 // The text of NUMBERVALUE's argument with the group separator dropped and
 // the decimal separator as "."; nothing when a separator is out of place.
-std::optional<std::wstring> plainNumberText(const std::wstring& text, std::optional<wchar_t> decimal,
+std::optional<std::wstring> plainNumberText(const std::wstring& text,
+                                            std::optional<wchar_t> decimal,
                                             std::optional<wchar_t> group) {
   std::wstring plain;
   plain.reserve(text.size());
@@ -121,7 +122,8 @@ Value* fnVALUE(Value* /*result*/, Value* a0, Context* /*ctx*/) {
   if (a0->kind >= kind::integer && a0->kind <= kind::error) return FunctionCall::unchanged(*a0);
   if (a0->kind != kind::text || a0->location) return call.error(errorvalue::value);
   Value converted;
-  if (convertTextArgument(*a0, converted, call) == TextConverter::none) return call.error(errorvalue::value);
+  if (convertTextArgument(*a0, converted, call) == TextConverter::none)
+    return call.error(errorvalue::value);
   return call.copyOf(converted);
 }
 
@@ -141,7 +143,8 @@ Value* fnNUMBERVALUE(Value* /*result*/, std::int32_t n, Value* args) {
   Value text(x.context);
   text.setString(*plain);
   Value converted;
-  if (convertTextArgument(text, converted, call) == TextConverter::none) return call.error(errorvalue::value);
+  if (convertTextArgument(text, converted, call) == TextConverter::none)
+    return call.error(errorvalue::value);
   return call.copyOf(converted);
 }
 

@@ -28,10 +28,11 @@ double roundedAmount(double x, double decimals) {
 // |r| with places decimals and the integer digits grouped when grouped.
 std::wstring amountDigits(double r, std::int32_t places, bool grouped) {
   std::vector<char> text(static_cast<std::size_t>(places) + 400);
-  const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(r),
-                                                 std::chars_format::fixed, places);
+  const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(),
+                                                 std::fabs(r), std::chars_format::fixed, places);
   const std::size_t length = static_cast<std::size_t>(end.ptr - text.data());
-  const std::size_t integerCount = static_cast<std::size_t>(std::find(text.data(), end.ptr, '.') - text.data());
+  const std::size_t integerCount =
+      static_cast<std::size_t>(std::find(text.data(), end.ptr, '.') - text.data());
   std::wstring out;
   out.reserve(length + integerCount / 3);
   for (std::size_t i = 0; i < length; ++i) {

@@ -16,7 +16,8 @@ namespace {
 // A flag buffer of positions 1..n into which dependency sets are merged.
 class DependencyUnion {
  public:
-  explicit DependencyUnion(std::int32_t n) : n_(std::max(n, 0)), flags_(static_cast<std::size_t>(n_) + 1) {}
+  explicit DependencyUnion(std::int32_t n)
+      : n_(std::max(n, 0)), flags_(static_cast<std::size_t>(n_) + 1) {}
 
   void clear() { std::fill(flags_.begin(), flags_.end(), 0); }
   // Flags every position the set holds (positions beyond n are passed over).
@@ -25,7 +26,8 @@ class DependencyUnion {
       std::fill(flags_.begin() + 1, flags_.begin() + 1 + std::min(set.denseCount, n_), 1);
       return;
     }
-    for (std::int32_t k = 1; k <= set.listedCount && static_cast<std::size_t>(k) < set.positions.size(); ++k) {
+    for (std::int32_t k = 1;
+         k <= set.listedCount && static_cast<std::size_t>(k) < set.positions.size(); ++k) {
       const std::int32_t p = set.positions[static_cast<std::size_t>(k)];
       if (p >= 1 && p <= n_) flags_[static_cast<std::size_t>(p)] = 1;
     }

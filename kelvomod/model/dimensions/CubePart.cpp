@@ -56,7 +56,8 @@ class CubePart::ResultBuilder {
       if (static_cast<std::size_t>(output) >= mapping_->outSets.size()) return false;
       // A context without Hessian scratch has nothing to size; the mapping
       // itself reports what it cannot do.
-      part_.context->resizeHessianScratch(mapping_->outSets[static_cast<std::size_t>(output)].count(), slot_);
+      part_.context->resizeHessianScratch(
+          mapping_->outSets[static_cast<std::size_t>(output)].count(), slot_);
     }
     output_ = output;
     return true;
@@ -95,8 +96,9 @@ class CubePart::ResultBuilder {
     return !mapping_ || static_cast<std::size_t>(i) < mapping_->inSets.size();
   }
   bool mapInto(std::int32_t i, Value& target) {
-    return part_.context->mapAnalysisValue(mapping_->inSets[static_cast<std::size_t>(i)], inputs_[i],
-                                           mapping_->outSets[static_cast<std::size_t>(output_)], target);
+    return part_.context->mapAnalysisValue(
+        mapping_->inSets[static_cast<std::size_t>(i)], inputs_[i],
+        mapping_->outSets[static_cast<std::size_t>(output_)], target);
   }
 
   CubePart& part_;
@@ -142,7 +144,8 @@ void CubePart::setReduced(bool on, std::int32_t slot) {
 bool CubePart::reductionRecorded() const {
   if (context && context->dependencyAnalysis) return false;
   return recordedKind == reductionkind::sum || recordedKind == reductionkind::average ||
-         recordedKind == reductionkind::maximum || recordedKind == reductionkind::minimum || recordedElement >= 0;
+         recordedKind == reductionkind::maximum || recordedKind == reductionkind::minimum ||
+         recordedElement >= 0;
 }
 
 void CubePart::resetDimensions() {
@@ -153,12 +156,14 @@ void CubePart::resetDimensions() {
 }
 
 bool CubePart::setDimensions(const DimensionList& elements, const DimensionList* outputs) {
-  const ErrorCode refusal = elements.dimensions.size() > kMaxDimensions       ? kErrorTooManyCubeDimensions
-                            : freeCombinationsExceed(elements, kMaxElements) ? kErrorTooManyCubeElements
-                                                                             : kNoError;
+  const ErrorCode refusal =
+      elements.dimensions.size() > kMaxDimensions      ? kErrorTooManyCubeDimensions
+      : freeCombinationsExceed(elements, kMaxElements) ? kErrorTooManyCubeElements
+                                                       : kNoError;
   if (refusal != kNoError) {
     const Symbol* current = context ? context->currentSymbol() : nullptr;
-    if (context) context->setErrorAt(refusal, nullptr, current ? current->value.location.get() : nullptr);
+    if (context)
+      context->setErrorAt(refusal, nullptr, current ? current->value.location.get() : nullptr);
     return false;
   }
   elementDimensions = elements;
@@ -182,30 +187,34 @@ bool CubePart::reduceAll(ReductionKind kind, std::int32_t element, std::int32_t 
   return reduceWhole(nullptr, kind, element, slot);
 }
 
-bool CubePart::reduceTable(Dimension* dim, ReductionKind kind, std::int32_t element, std::int32_t slot) {
+bool CubePart::reduceTable(Dimension* dim, ReductionKind kind, std::int32_t element,
+                           std::int32_t slot) {
   return reduceRecords(nullptr, dim, kind, element, slot);
 }
 
-bool CubePart::reduceMapped(std::vector<IndexSelection>& inSets, std::vector<IndexSelection>& outSets,
-                            Dimension* dim, ReductionKind kind, std::int32_t element, std::int32_t slot) {
+bool CubePart::reduceMapped(std::vector<IndexSelection>& inSets,
+                            std::vector<IndexSelection>& outSets, Dimension* dim,
+                            ReductionKind kind, std::int32_t element, std::int32_t slot) {
   const Mapping sets{inSets, outSets};
   return reduceAlong(&sets, dim, kind, element, slot);
 }
 
-bool CubePart::reduceAllMapped(std::vector<IndexSelection>& inSets, std::vector<IndexSelection>& outSets,
-                               ReductionKind kind, std::int32_t element, std::int32_t slot) {
+bool CubePart::reduceAllMapped(std::vector<IndexSelection>& inSets,
+                               std::vector<IndexSelection>& outSets, ReductionKind kind,
+                               std::int32_t element, std::int32_t slot) {
   const Mapping sets{inSets, outSets};
   return reduceWhole(&sets, kind, element, slot);
 }
 
-bool CubePart::reduceTableMapped(std::vector<IndexSelection>& inSets, std::vector<IndexSelection>& outSets,
-                                 Dimension* dim, ReductionKind kind, std::int32_t element, std::int32_t slot) {
+bool CubePart::reduceTableMapped(std::vector<IndexSelection>& inSets,
+                                 std::vector<IndexSelection>& outSets, Dimension* dim,
+                                 ReductionKind kind, std::int32_t element, std::int32_t slot) {
   const Mapping sets{inSets, outSets};
   return reduceRecords(&sets, dim, kind, element, slot);
 }
 
-bool CubePart::reduceAlong(const Mapping* mapping, Dimension* dim, ReductionKind kind, std::int32_t element,
-                           std::int32_t slot) {
+bool CubePart::reduceAlong(const Mapping* mapping, Dimension* dim, ReductionKind kind,
+                           std::int32_t element, std::int32_t slot) {
   if (isReduced(slot)) return true;
   if (!dim) return reduceWhole(mapping, kind, element, mapping ? -1 : slot);
   if (inputTable) return reduceRecords(mapping, dim, kind, element, slot);
@@ -237,7 +246,8 @@ bool CubePart::reduceAlong(const Mapping* mapping, Dimension* dim, ReductionKind
   return ok;
 }
 
-bool CubePart::reduceWhole(const Mapping* mapping, ReductionKind kind, std::int32_t element, std::int32_t slot) {
+bool CubePart::reduceWhole(const Mapping* mapping, ReductionKind kind, std::int32_t element,
+                           std::int32_t slot) {
   if (isReduced(slot)) return true;
   ResultBuilder builder(*this, mapping, kind, slot);
   bool ok = builder.begin(0);
@@ -253,8 +263,8 @@ bool CubePart::reduceWhole(const Mapping* mapping, ReductionKind kind, std::int3
   return ok;
 }
 
-bool CubePart::reduceRecords(const Mapping* mapping, Dimension* dim, ReductionKind kind, std::int32_t element,
-                             std::int32_t slot) {
+bool CubePart::reduceRecords(const Mapping* mapping, Dimension* dim, ReductionKind kind,
+                             std::int32_t element, std::int32_t slot) {
   if (!dim || dim->kind == dimensionkind::trialVector || !outputTable || !inputTable) return false;
   const std::int32_t remembered = dim->currentIndex(slot);
   DimensionList outputs;

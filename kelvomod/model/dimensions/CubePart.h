@@ -74,12 +74,13 @@ class CubePart {
   // mapped from its own variable set into the result's
   // (Context::mapAnalysisValue); a mapping that fails ends with false.
   // Without dim the whole cube is reduced for the single-threaded state.
-  bool reduceMapped(std::vector<IndexSelection>& inSets, std::vector<IndexSelection>& outSets, Dimension* dim,
-                    ReductionKind kind, std::int32_t element, std::int32_t slot);
+  bool reduceMapped(std::vector<IndexSelection>& inSets, std::vector<IndexSelection>& outSets,
+                    Dimension* dim, ReductionKind kind, std::int32_t element, std::int32_t slot);
   bool reduceAllMapped(std::vector<IndexSelection>& inSets, std::vector<IndexSelection>& outSets,
                        ReductionKind kind, std::int32_t element, std::int32_t slot);
   bool reduceTableMapped(std::vector<IndexSelection>& inSets, std::vector<IndexSelection>& outSets,
-                         Dimension* dim, ReductionKind kind, std::int32_t element, std::int32_t slot);
+                         Dimension* dim, ReductionKind kind, std::int32_t element,
+                         std::int32_t slot);
   // In a dependency-analysis run (single-threaded, while the evaluator
   // collects dependencies and the part is not reduced): each result's
   // decision variables, the union over the whole reduced dimension of its
@@ -121,9 +122,10 @@ class CubePart {
 
   bool reduceAlong(const Mapping* mapping, Dimension* dim, ReductionKind kind, std::int32_t element,
                    std::int32_t slot);
-  bool reduceWhole(const Mapping* mapping, ReductionKind kind, std::int32_t element, std::int32_t slot);
-  bool reduceRecords(const Mapping* mapping, Dimension* dim, ReductionKind kind, std::int32_t element,
-                     std::int32_t slot);
+  bool reduceWhole(const Mapping* mapping, ReductionKind kind, std::int32_t element,
+                   std::int32_t slot);
+  bool reduceRecords(const Mapping* mapping, Dimension* dim, ReductionKind kind,
+                     std::int32_t element, std::int32_t slot);
   // Position of the dimension with dim's id in elementDimensions; -1 when
   // none has it.
   std::int32_t positionOf(const Dimension& dim) const;

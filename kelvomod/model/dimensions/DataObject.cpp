@@ -4,7 +4,8 @@
 
 namespace kelvo {
 
-DataObject::DataObject(const std::wstring& sourceName, Context* context) : name(sourceName), data(context) {}
+DataObject::DataObject(const std::wstring& sourceName, Context* context)
+    : name(sourceName), data(context) {}
 
 void DataObject::handDataTo(Value& target) {
   if (&target == holder_) return;

@@ -4,7 +4,8 @@
 
 namespace kelvo {
 
-bool DimIndexCursor::init(const DimensionList& list, std::int32_t slot, std::int32_t fixedPosition) {
+bool DimIndexCursor::init(const DimensionList& list, std::int32_t slot,
+                          std::int32_t fixedPosition) {
   dimensions = list;
   dimensionCount = static_cast<std::int32_t>(list.dimensions.size());
   total = 0;

@@ -8,8 +8,8 @@
 
 namespace kelvo {
 
-Dimension::Dimension(std::int32_t dimensionId, std::int32_t dimensionKind, std::int32_t elementCount,
-                     const wchar_t* dimensionName)
+Dimension::Dimension(std::int32_t dimensionId, std::int32_t dimensionKind,
+                     std::int32_t elementCount, const wchar_t* dimensionName)
     : count(elementCount),
       kind(dimensionKind),
       id(dimensionId),
@@ -41,7 +41,9 @@ bool Dimension::isFixed(std::int32_t slot) const {
   return (hasSlot(slot) ? fixedPerThread[slot] : fixed) != 0;
 }
 
-void Dimension::setFixed(bool on, std::int32_t slot) { (hasSlot(slot) ? fixedPerThread[slot] : fixed) = on ? 1 : 0; }
+void Dimension::setFixed(bool on, std::int32_t slot) {
+  (hasSlot(slot) ? fixedPerThread[slot] : fixed) = on ? 1 : 0;
+}
 
 std::int32_t Dimension::counterFor(std::int32_t slot) const {
   return hasSlot(slot) ? counterPerThread[slot] : counter;

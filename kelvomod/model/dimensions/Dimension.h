@@ -38,7 +38,9 @@ class Dimension {
   bool setCurrentIndex(std::int32_t i, std::int32_t slot);
   // Sets the index of the slot without a bounds check (the cursors keep
   // their indices within steppingCount).
-  void putIndex(std::int32_t i, std::int32_t slot) { (hasSlot(slot) ? indexPerThread[slot] : index) = i; }
+  void putIndex(std::int32_t i, std::int32_t slot) {
+    (hasSlot(slot) ? indexPerThread[slot] : index) = i;
+  }
   // One step forward, wrapping to 0 at countFor(slot); the new index.
   std::int32_t stepCurrentIndex(std::int32_t slot);
   bool isFixed(std::int32_t slot) const;
@@ -92,7 +94,9 @@ class Dimension {
   std::unique_ptr<std::int32_t[]> activeCountPerThread;
 
  private:
-  bool hasSlot(std::int32_t slot) const { return slot >= 0 && slot < threadSlots && indexPerThread; }
+  bool hasSlot(std::int32_t slot) const {
+    return slot >= 0 && slot < threadSlots && indexPerThread;
+  }
 };
 
 }  // namespace kelvo

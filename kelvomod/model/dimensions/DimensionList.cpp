@@ -14,7 +14,8 @@ bool multiplyElementCounts(std::int32_t a, std::int32_t b, std::int32_t& out) {
 
 namespace {
 
-std::int32_t productOfCounts(const std::vector<Dimension*>& dims, std::int32_t slot, bool freeOnly) {
+std::int32_t productOfCounts(const std::vector<Dimension*>& dims, std::int32_t slot,
+                             bool freeOnly) {
   std::int32_t product = 1;
   for (const Dimension* d : dims) {
     if (freeOnly && d->isFixed(slot)) continue;
@@ -35,13 +36,17 @@ std::int32_t linearPositionOf(const std::vector<Dimension*>& dims, std::int32_t 
   return static_cast<std::int32_t>(position);
 }
 
-std::int32_t DimensionList::elementCount(std::int32_t slot) const { return productOfCounts(dimensions, slot, false); }
+std::int32_t DimensionList::elementCount(std::int32_t slot) const {
+  return productOfCounts(dimensions, slot, false);
+}
 
 std::int32_t DimensionList::freeElementCount(std::int32_t slot) const {
   return productOfCounts(dimensions, slot, true);
 }
 
-std::int32_t DimensionList::linearIndex(std::int32_t slot) const { return linearPositionOf(dimensions, slot); }
+std::int32_t DimensionList::linearIndex(std::int32_t slot) const {
+  return linearPositionOf(dimensions, slot);
+}
 
 std::int32_t DimensionList::cellOf(std::int32_t width, std::int32_t& row, std::int32_t& column,
                                    std::int32_t slot) const {
@@ -51,7 +56,8 @@ std::int32_t DimensionList::cellOf(std::int32_t width, std::int32_t& row, std::i
   return position;
 }
 
-void DimensionList::countByKind(std::int32_t solveKind, std::int32_t& parametric, std::int32_t& structural) const {
+void DimensionList::countByKind(std::int32_t solveKind, std::int32_t& parametric,
+                                std::int32_t& structural) const {
   parametric = structural = 0;
   for (const Dimension* d : dimensions) {
     if (d->kind == dimensionkind::parametric && !d->isExcludedFor(solveKind)) ++parametric;

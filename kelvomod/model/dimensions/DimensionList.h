@@ -25,10 +25,12 @@ class DimensionList {
   std::int32_t linearIndex(std::int32_t slot) const;
   // The linear position L, split into row = L / width and column = L -
   // width * row. Both are 0 for a width below 1.
-  std::int32_t cellOf(std::int32_t width, std::int32_t& row, std::int32_t& column, std::int32_t slot) const;
+  std::int32_t cellOf(std::int32_t width, std::int32_t& row, std::int32_t& column,
+                      std::int32_t slot) const;
   // Parametric dimensions not excluded for the solve kind, and structural
   // ones.
-  void countByKind(std::int32_t solveKind, std::int32_t& parametric, std::int32_t& structural) const;
+  void countByKind(std::int32_t solveKind, std::int32_t& parametric,
+                   std::int32_t& structural) const;
   // Appends every dimension of other whose id no dimension here has.
   void mergeById(const DimensionList& other);
 

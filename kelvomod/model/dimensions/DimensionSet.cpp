@@ -7,10 +7,11 @@
 namespace kelvo {
 
 DimensionSet::DimensionSet()
-    : builtIn{std::make_unique<Dimension>(1, dimensionkind::trialVector, 1, L"VecTrial"),
-              std::make_unique<Dimension>(2, dimensionkind::simulationParameter, 1, L"SimParam"),
-              std::make_unique<Dimension>(3, dimensionkind::optimizationParameter, 1, L"OptParam"),
-              std::make_unique<Dimension>(4, dimensionkind::calculationParameter, 1, L"CalcParam")} {}
+    : builtIn{
+          std::make_unique<Dimension>(1, dimensionkind::trialVector, 1, L"VecTrial"),
+          std::make_unique<Dimension>(2, dimensionkind::simulationParameter, 1, L"SimParam"),
+          std::make_unique<Dimension>(3, dimensionkind::optimizationParameter, 1, L"OptParam"),
+          std::make_unique<Dimension>(4, dimensionkind::calculationParameter, 1, L"CalcParam")} {}
 
 DimensionSet::~DimensionSet() {
   cursor.reset();

@@ -8,8 +8,8 @@
 
 namespace kelvo {
 
-IndexSet::IndexSet(const std::wstring& setName, std::uint8_t keepBoundOption, std::uint8_t optionByte,
-                   std::uint8_t sortOption)
+IndexSet::IndexSet(const std::wstring& setName, std::uint8_t keepBoundOption,
+                   std::uint8_t optionByte, std::uint8_t sortOption)
     : name(setName), keepBound(keepBoundOption), option(optionByte), sort(sortOption) {}
 
 std::int32_t IndexSet::currentPositionFor(std::int32_t slot) const {
@@ -33,24 +33,29 @@ std::int32_t IndexSet::selectPosition(std::int32_t k, bool store, std::int32_t s
 
 std::int32_t IndexSet::selectNumber(double x, bool store, std::int32_t slot) {
   const auto it = std::find(elementNumbers.begin(), elementNumbers.end(), x);
-  return stored(it == elementNumbers.end() ? -1 : static_cast<std::int32_t>(it - elementNumbers.begin()), store,
-                slot);
+  return stored(
+      it == elementNumbers.end() ? -1 : static_cast<std::int32_t>(it - elementNumbers.begin()),
+      store, slot);
 }
 
 std::int32_t IndexSet::selectName(const std::wstring& text, bool store, std::int32_t slot) {
-  const auto it = std::find_if(elementNames.begin(), elementNames.end(),
-                               [&](const std::wstring& e) { return equalsIgnoringAsciiCase(e, text); });
-  return stored(it == elementNames.end() ? -1 : static_cast<std::int32_t>(it - elementNames.begin()), store,
-                slot);
+  const auto it =
+      std::find_if(elementNames.begin(), elementNames.end(),
+                   [&](const std::wstring& e) { return equalsIgnoringAsciiCase(e, text); });
+  return stored(
+      it == elementNames.end() ? -1 : static_cast<std::int32_t>(it - elementNames.begin()), store,
+      slot);
 }
 
 bool IndexSet::setElementNames(const std::vector<std::wstring>& texts) {
   std::unordered_set<std::wstring> seen;
-  bool ok = std::all_of(texts.begin(), texts.end(), [&](const std::wstring& t) { return seen.insert(t).second; });
+  bool ok = std::all_of(texts.begin(), texts.end(),
+                        [&](const std::wstring& t) { return seen.insert(t).second; });
   std::vector<std::wstring> working = texts;
   if (ok && sort) std::sort(working.begin(), working.end());
   if (ok && !elementNames.empty() && working.size() != elementNames.size()) ok = false;
-  if (ok && working.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) ok = false;
+  if (ok && working.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    ok = false;
   clearElements();
   if (!ok) return false;
   elementNames = std::move(working);

@@ -13,7 +13,8 @@ namespace kelvo {
 
 class IndexSet {
  public:
-  IndexSet(const std::wstring& name, std::uint8_t keepBound, std::uint8_t option, std::uint8_t sort);
+  IndexSet(const std::wstring& name, std::uint8_t keepBound, std::uint8_t option,
+           std::uint8_t sort);
   IndexSet(const IndexSet&) = delete;
   IndexSet& operator=(const IndexSet&) = delete;
 

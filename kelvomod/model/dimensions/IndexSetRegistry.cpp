@@ -4,8 +4,8 @@
 
 namespace kelvo {
 
-IndexSet* IndexSetRegistry::findOrCreate(const std::wstring& name, std::uint8_t keepBound, std::uint8_t option,
-                                         std::uint8_t sort, bool* existed) {
+IndexSet* IndexSetRegistry::findOrCreate(const std::wstring& name, std::uint8_t keepBound,
+                                         std::uint8_t option, std::uint8_t sort, bool* existed) {
   const std::wstring key = lowerAscii(name);
   IndexSet* set = registry_.findKey(key);
   if (existed) *existed = set != nullptr;

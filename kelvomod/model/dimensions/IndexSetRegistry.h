@@ -14,8 +14,8 @@ class IndexSetRegistry {
  public:
   // The set of the lower-cased name, made from the name and the three
   // options when there is none; existed (when given) tells which.
-  IndexSet* findOrCreate(const std::wstring& name, std::uint8_t keepBound, std::uint8_t option, std::uint8_t sort,
-                         bool* existed = nullptr);
+  IndexSet* findOrCreate(const std::wstring& name, std::uint8_t keepBound, std::uint8_t option,
+                         std::uint8_t sort, bool* existed = nullptr);
   // Null for a null name or none.
   IndexSet* find(const wchar_t* name) const;
   void releaseThreadState();

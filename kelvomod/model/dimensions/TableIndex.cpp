@@ -36,8 +36,8 @@ bool TableIndex::bindRowColumn(Context* c, IndexSet* rows, IndexSet* columns) {
   return true;
 }
 
-bool TableIndex::buildFromRecords(Context* c, const std::vector<Dimension*>& dims, const ValueArray& table,
-                                  const wchar_t* header) {
+bool TableIndex::buildFromRecords(Context* c, const std::vector<Dimension*>& dims,
+                                  const ValueArray& table, const wchar_t* header) {
   context = c;
   positional = 0;
   recordCount = std::max(table.rows - 1, 0);
@@ -48,7 +48,8 @@ bool TableIndex::buildFromRecords(Context* c, const std::vector<Dimension*>& dim
     for (std::int32_t j = 0; j < table.columns; ++j) {
       const Value& cell = table.at(r, j);
       if (cell.kind != kind::text) return false;
-      const std::int32_t number = dimensions[static_cast<std::size_t>(j)]->elementIndexOf(cell.text);
+      const std::int32_t number =
+          dimensions[static_cast<std::size_t>(j)]->elementIndexOf(cell.text);
       if (number <= 0) return false;
       dimensions[static_cast<std::size_t>(j)]->putIndex(number - 1, -1);
     }
@@ -143,7 +144,8 @@ bool TableIndex::isAggregated(IndexSet& set, std::int32_t slot) const {
 }
 
 void TableIndex::clearMarks(std::int32_t slot) {
-  for (IndexSet* set : indexSets) indexSetMark(*set, slot, false) = indexSetMark(*set, slot, true) = 0;
+  for (IndexSet* set : indexSets)
+    indexSetMark(*set, slot, false) = indexSetMark(*set, slot, true) = 0;
 }
 
 }  // namespace kelvo

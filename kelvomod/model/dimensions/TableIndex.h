@@ -30,8 +30,8 @@ class TableIndex {
   // column j naming an element of dimension j. False for a record cell that
   // is no text or names no element, a duplicate record, a column count other
   // than the dimension count, or dimensions whose counts multiply to 1.
-  bool buildFromRecords(Context* context, const std::vector<Dimension*>& dims, const ValueArray& table,
-                        const wchar_t* header);
+  bool buildFromRecords(Context* context, const std::vector<Dimension*>& dims,
+                        const ValueArray& table, const wchar_t* header);
   // False when the position has a record already.
   bool addRecord(std::int32_t position, std::int32_t row);
   // The linear position of the current positions (first entry fastest);

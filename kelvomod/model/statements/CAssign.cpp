@@ -10,7 +10,9 @@ namespace kelvo {
 namespace {
 
 const Value& firstElementOf(const Value& v) {
-  return v.kind == kind::array && v.array && v.array->rows > 0 && v.array->columns > 0 ? v.array->at(0, 0) : v;
+  return v.kind == kind::array && v.array && v.array->rows > 0 && v.array->columns > 0
+             ? v.array->at(0, 0)
+             : v;
 }
 
 // The 1-based element number that an index symbol's value gives; 0 when it
@@ -31,8 +33,8 @@ bool storeAtElement(ValueArray& elements, std::int32_t e, const Value& v) {
 
 }  // namespace
 
-CAssign::CAssign(Symbol* assigned, const std::vector<Symbol*>& indexSymbols, std::int32_t statementLine,
-                 const wchar_t* formulaText, const Value* given)
+CAssign::CAssign(Symbol* assigned, const std::vector<Symbol*>& indexSymbols,
+                 std::int32_t statementLine, const wchar_t* formulaText, const Value* given)
     : CJCodeObj(statementkind::assignment),
       target(assigned),
       indices(indexSymbols),

@@ -20,8 +20,8 @@ class CAssign : public CJCodeObj {
  public:
   // With a formula text the assignment gets a formula of its own; otherwise
   // a given value is copied.
-  CAssign(Symbol* target, const std::vector<Symbol*>& indices, std::int32_t line, const wchar_t* formulaText,
-          const Value* value);
+  CAssign(Symbol* target, const std::vector<Symbol*>& indices, std::int32_t line,
+          const wchar_t* formulaText, const Value* value);
   ~CAssign() override;
 
   // Stores v into the target (its value for the slot): the whole of a

@@ -18,7 +18,8 @@ bool CJCodeObj::prepareThreads(std::int32_t n) {
 }
 
 std::int32_t CJCodeObj::loopKind(const CJCodeObj* node) {
-  const auto* loop = node && node->kind == statementkind::loop ? static_cast<const CFormulaLoop*>(node) : nullptr;
+  const auto* loop =
+      node && node->kind == statementkind::loop ? static_cast<const CFormulaLoop*>(node) : nullptr;
   return loop ? loop->loopKindCode : 0;
 }
 

@@ -90,15 +90,18 @@ std::int32_t LoopIndex::positionOf(std::int32_t pos) const {
     return n >= std::min(lo, hi) && n <= std::max(lo, hi) ? n - 1 : -1;
   }
   if (std::isfinite(singleValue)) return numberOf(v, x) && x == singleValue ? 0 : -1;
-  return singleText && v.kind == kind::text && equalsIgnoringAsciiCase(v.text, *singleText) ? 0 : -1;
+  return singleText && v.kind == kind::text && equalsIgnoringAsciiCase(v.text, *singleText) ? 0
+                                                                                            : -1;
 }
 
 std::int32_t LoopIndex::positionFor(std::int32_t pos) const {
-  return pos >= 0 && pos < threadCount && positions ? positions[static_cast<std::size_t>(pos)] : position;
+  return pos >= 0 && pos < threadCount && positions ? positions[static_cast<std::size_t>(pos)]
+                                                    : position;
 }
 
 void LoopIndex::setPositionFor(std::int32_t p, std::int32_t pos) {
-  (pos >= 0 && pos < threadCount && positions ? positions[static_cast<std::size_t>(pos)] : position) = p;
+  (pos >= 0 && pos < threadCount && positions ? positions[static_cast<std::size_t>(pos)]
+                                              : position) = p;
 }
 
 bool LoopIndex::prepareThreads(std::int32_t n) {

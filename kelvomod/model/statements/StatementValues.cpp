@@ -16,7 +16,9 @@ bool symbolHasSlot(const Symbol& symbol, std::int32_t pos) {
 }  // namespace
 
 Value& slotValueOf(Symbol& symbol, std::int32_t pos) {
-  return symbolHasSlot(symbol, pos) && symbol.slotValues ? symbol.slotValues[static_cast<std::size_t>(pos)] : symbol.value;
+  return symbolHasSlot(symbol, pos) && symbol.slotValues
+             ? symbol.slotValues[static_cast<std::size_t>(pos)]
+             : symbol.value;
 }
 
 void markSymbolEvaluated(Symbol& symbol, std::int32_t pos) {

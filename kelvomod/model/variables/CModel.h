@@ -96,7 +96,9 @@ class CModel {
   // The derivative block size; 0 or below: all variables at once.
   std::int32_t blockSize() const { return sliceSize; }
   // A linear sweep of lower and upper values over at least one point.
-  bool hasPointGrid() const { return !sweepLower.empty() && !sweepUpper.empty() && sweepPoints > 0; }
+  bool hasPointGrid() const {
+    return !sweepLower.empty() && !sweepUpper.empty() && sweepPoints > 0;
+  }
   // The slot's table of explicit parameter values holds points (slot -1:
   // the shared table, with a point count above 0).
   bool hasTrialTable(std::int32_t slot) const;

@@ -67,7 +67,8 @@ bool CModel::bindToMatchingVariables(Value& value) {
 }
 
 bool CModel::bindInputs(Value& value) {
-  const bool decision = bindPass(value, variableCells_, variableIndex_, inputclass::decisionVariable);
+  const bool decision =
+      bindPass(value, variableCells_, variableIndex_, inputclass::decisionVariable);
   const bool classFour = bindPass(value, classFourCells_, classFourIndex_, inputclass::classFour);
   const bool registry = registry_->bindDecisionVariables(value, false);
   return decision || classFour || registry;

@@ -2,7 +2,8 @@
 
 namespace kelvo {
 
-CopulaEntry::CopulaEntry(const std::wstring* copulaName, std::int32_t integerKey) : key(integerKey) {
+CopulaEntry::CopulaEntry(const std::wstring* copulaName, std::int32_t integerKey)
+    : key(integerKey) {
   if (copulaName) name = *copulaName;
 }
 

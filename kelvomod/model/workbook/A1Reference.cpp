@@ -31,7 +31,8 @@ bool formatA1Reference(const CellLocation& location, std::wstring& out, bool abs
   return true;
 }
 
-bool cellReferenceText(std::int32_t row, std::int32_t column, std::int32_t style, bool a1, std::wstring& out) {
+bool cellReferenceText(std::int32_t row, std::int32_t column, std::int32_t style, bool a1,
+                       std::wstring& out) {
   out.clear();
   std::wstring text;
   if (a1) {
@@ -58,7 +59,8 @@ bool formatSheetQualifiedName(const CellLocation& location, std::wstring& out) {
     return false;
   }
   out = location.book == 0 ? L"s" + std::to_wstring(location.sheet) + L"!" + a1
-                           : L"b" + std::to_wstring(location.book) + L"s" + std::to_wstring(location.sheet) + L"!" + a1;
+                           : L"b" + std::to_wstring(location.book) + L"s" +
+                                 std::to_wstring(location.sheet) + L"!" + a1;
   return true;
 }
 

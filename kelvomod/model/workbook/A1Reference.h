@@ -22,7 +22,8 @@ bool formatA1Reference(const CellLocation& location, std::wstring& out, bool abs
 // and 4, the column in brackets for styles 2 and 4 (R1C1, R1C[1], R[1]C1,
 // R[1]C[1]); the numbers are written as given. False, with out empty, for
 // a column that has no letters in A1.
-bool cellReferenceText(std::int32_t row, std::int32_t column, std::int32_t style, bool a1, std::wstring& out);
+bool cellReferenceText(std::int32_t row, std::int32_t column, std::int32_t style, bool a1,
+                       std::wstring& out);
 
 // The key of a location in the symbol table: "s<sheet>!" for book 0,
 // "b<book>s<sheet>!" otherwise, then the A1 text without "$" and with ":".

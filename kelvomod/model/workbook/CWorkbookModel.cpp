@@ -47,7 +47,8 @@ std::int32_t CWorkbookModel::sheetCount(std::int32_t book) const {
   return record ? record->sheetCount() : 0;
 }
 
-bool CWorkbookModel::findSheet(std::int32_t book, std::wstring_view name, std::int32_t& index) const {
+bool CWorkbookModel::findSheet(std::int32_t book, std::wstring_view name,
+                               std::int32_t& index) const {
   const WorkbookRecord* record = findBook(book);
   if (!record) return false;
   for (std::int32_t i = 1; i <= record->sheetCount(); ++i)
@@ -72,7 +73,8 @@ bool CWorkbookModel::sheetName(std::int32_t book, std::int32_t sheet, std::wstri
   return true;
 }
 
-std::uint8_t CWorkbookModel::sheetHostFlag(std::int32_t book, std::int32_t sheet, std::int32_t) const {
+std::uint8_t CWorkbookModel::sheetHostFlag(std::int32_t book, std::int32_t sheet,
+                                           std::int32_t) const {
   const WorkbookRecord* record = findBook(book);
   const SheetRecord* found = record ? record->sheet(sheet) : nullptr;
   return found ? found->hostSheetFlag : 0;
@@ -87,10 +89,10 @@ bool CWorkbookModel::isInTable(const CellLocation& location) const {
   return false;
 }
 
-bool CWorkbookModel::locationText(const CellLocation* location, bool quote, bool a1, bool lengthPrefix,
-                                  std::wstring& out) const {
-  if (!location || location->sheet == 0 || location->row < 1 || location->column < 1 || !out.empty() ||
-      !findBook(location->book))
+bool CWorkbookModel::locationText(const CellLocation* location, bool quote, bool a1,
+                                  bool lengthPrefix, std::wstring& out) const {
+  if (!location || location->sheet == 0 || location->row < 1 || location->column < 1 ||
+      !out.empty() || !findBook(location->book))
     return false;
   std::wstring cell;
   if (!cellReferenceText(location->row, location->column, a1 ? 4 : 1, a1, cell)) return false;
@@ -121,14 +123,15 @@ bool CWorkbookModel::qualifiedReferenceText(const CellLocation& current, const C
   return true;
 }
 
-std::optional<std::wstring> CWorkbookModel::resolveStructuredReference(std::int32_t book, std::int32_t& sheet,
-                                                                       const CellLocation* formulaCell,
-                                                                       std::wstring_view text) const {
+std::optional<std::wstring> CWorkbookModel::resolveStructuredReference(
+    std::int32_t book, std::int32_t& sheet, const CellLocation* formulaCell,
+    std::wstring_view text) const {
   if (applicationVersion < kStructuredTableVersion) return std::nullopt;
   const WorkbookRecord* record = findBook(book);
   if (!record) return std::nullopt;
   StructuredReference reference;
-  if (!reference.begin(text, formulaCell, *record, static_cast<std::uint32_t>(languageCode), listSeparator))
+  if (!reference.begin(text, formulaCell, *record, static_cast<std::uint32_t>(languageCode),
+                       listSeparator))
     return std::nullopt;
   CellLocation resolved;
   reference.resolve(resolved);
@@ -146,7 +149,8 @@ std::optional<std::wstring> CWorkbookModel::requoteSheetPart(std::wstring_view t
   if (bang == std::wstring_view::npos || bang == 0 || text[bang - 1] != L'\'') return std::nullopt;
   const std::size_t open = text.find(L'\'');
   const std::size_t close = bang - 1;
-  if (open >= close || text.substr(open + 1, close - open - 1).find(L'\'') == std::wstring_view::npos)
+  if (open >= close ||
+      text.substr(open + 1, close - open - 1).find(L'\'') == std::wstring_view::npos)
     return std::nullopt;
   std::wstring out(L"'");
   for (wchar_t c : text.substr(open + 1, close - open - 1)) {

@@ -55,7 +55,8 @@ class CWorkbookModel {
   // its count.
   bool sheetName(std::int32_t book, std::int32_t sheet, std::wstring& name) const;
   // Whether texts count as zero on the sheet; 0 for an unknown sheet.
-  virtual std::uint8_t sheetHostFlag(std::int32_t book, std::int32_t sheet, std::int32_t threadSlot) const;
+  virtual std::uint8_t sheetHostFlag(std::int32_t book, std::int32_t sheet,
+                                     std::int32_t threadSlot) const;
   // Whether the location lies inside a structured table of its book (host
   // version 12 on).
   bool isInTable(const CellLocation& location) const;
@@ -69,17 +70,19 @@ class CWorkbookModel {
   // text starts with one character holding its total length. False when
   // there is no location or first cell, the book is unknown or out is
   // already set.
-  bool locationText(const CellLocation* location, bool quote, bool a1, bool lengthPrefix, std::wstring& out) const;
+  bool locationText(const CellLocation* location, bool quote, bool a1, bool lengthPrefix,
+                    std::wstring& out) const;
   // The text that replaces a resolved structured reference text in a
   // formula: the part after its "!", after "'sheet'!" of the result unless
   // the text has no "!" or both locations lie on the active sheet.
-  bool qualifiedReferenceText(const CellLocation& current, const CellLocation& result, std::wstring_view text,
-                              std::wstring& out) const;
+  bool qualifiedReferenceText(const CellLocation& current, const CellLocation& result,
+                              std::wstring_view text, std::wstring& out) const;
   // "'sheet'!A1-text" of a structured reference of the book, with its sheet
   // in sheet; none below host version 12, for no such reference, or when
   // the reference does not resolve to a valid location.
   std::optional<std::wstring> resolveStructuredReference(std::int32_t book, std::int32_t& sheet,
-                                                         const CellLocation* formulaCell, std::wstring_view text) const;
+                                                         const CellLocation* formulaCell,
+                                                         std::wstring_view text) const;
   // The text with the inner quotes of its quoted sheet part doubled; none
   // when there is nothing to double.
   static std::optional<std::wstring> requoteSheetPart(std::wstring_view text);
@@ -102,7 +105,8 @@ class CWorkbookModel {
   // boolean, 3 number, 4 date, 5 any); a minutes-and-seconds text is a time
   // whatever the type, and on a sheet whose host flag is set every text is
   // the integer 0. False, with value unchanged, when it does not convert.
-  virtual bool textToValue(std::int32_t type, const std::wstring& text, Value& value, const CellRef* cell);
+  virtual bool textToValue(std::int32_t type, const std::wstring& text, Value& value,
+                           const CellRef* cell);
   // Sets value from a host cell; whether its content changed.
   bool cellToValue(const InlineCell& cell, Value& value, bool convertText);
   // "m:s" or "m:s.f": m minutes and s seconds as a date-serial time.
@@ -117,8 +121,8 @@ class CWorkbookModel {
   // text, read from the host and created on first use; found (when given)
   // tells whether it existed. Null with an error recorded when it cannot
   // be resolved.
-  virtual Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool* found,
-                                   const wchar_t* suffix);
+  virtual Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                                   bool* found, const wchar_t* suffix);
   // The formula of a defined name (sheet 1 to the sheet count: a sheet-level
   // name); a LAMBDA formula comes without the host's "_xlfn." and "_xlpm."
   // prefixes.
@@ -127,7 +131,8 @@ class CWorkbookModel {
   // Always false: the host defines no functions for the name table.
   virtual bool isDefinedName(const std::wstring& name, bool& known, bool& unresolved);
   // A reference text of a known book and sheet into location.
-  virtual bool parseReference(std::int32_t book, const std::wstring& text, CellLocation& location, bool a1);
+  virtual bool parseReference(std::int32_t book, const std::wstring& text, CellLocation& location,
+                              bool a1);
   // The host's location of a text; error 14 when it has none.
   virtual bool locateText(std::int32_t book, const std::wstring& text, CellLocation& location);
 
@@ -150,8 +155,8 @@ class CWorkbookModel {
   // and the result is false.
   virtual bool refreshSymbol(Symbol& symbol, const wchar_t* excluded);
   // Functions only the host evaluates are not served: error 71, false.
-  virtual bool evaluateInHost(std::int32_t book, std::int32_t code, std::int32_t argumentCount, Value** arguments,
-                              Value& result);
+  virtual bool evaluateInHost(std::int32_t book, std::int32_t code, std::int32_t argumentCount,
+                              Value** arguments, Value& result);
 
   // --- Settings ---------------------------------------------------------------
   double applicationVersion = 0;     // the host's version; structured tables from 12 on
@@ -189,13 +194,14 @@ class CWorkbookModel {
   void readCellKind(Resolution& r);
   Symbol* rangeSymbol(Resolution& r);
   bool readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas);
-  Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name, bool* found,
-                             const wchar_t* suffix);
+  Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                             bool* found, const wchar_t* suffix);
   Symbol* resolveExternalReference(const std::wstring& text, const wchar_t* suffix);
   WorkbookRecord* findOrOpenBook(const std::wstring& name, bool report);
   bool loadSheets(WorkbookRecord& book);
   bool evaluateText(const std::wstring& text, Value& value);
-  bool readArrayBlock(WorkbookHostRange& range, Symbol& symbol, bool dataTable, bool& array, bool& sameBlock);
+  bool readArrayBlock(WorkbookHostRange& range, Symbol& symbol, bool dataTable, bool& array,
+                      bool& sameBlock);
   bool readSpillAnchor(WorkbookHostRange& range, Symbol& symbol);
   // The range's rectangle as a location; with map set the active book is
   // written as 0.
@@ -203,7 +209,8 @@ class CWorkbookModel {
   bool readTextGrid(WorkbookHostRange& range, TextGrid& grid);
   // A range object of the location's rectangle.
   std::unique_ptr<WorkbookHostRange> rangeAt(const CellLocation& location) const;
-  bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values, const SheetRecord* sheetRecord);
+  bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
+                     const SheetRecord* sheetRecord);
   void rewriteStructuredText(const std::wstring& text, const CellLocation& result);
   // The symbol-table key of a location (the lower-case sheet-qualified A1
   // text) with the suffix.

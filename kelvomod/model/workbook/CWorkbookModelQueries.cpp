@@ -43,7 +43,8 @@ bool namesExcluded(std::wstring_view formula, std::wstring_view excluded) {
     const std::size_t start = i;
     while (i < excluded.size() && excluded[i] != L',' && excluded[i] != L' ') ++i;
     const std::wstring_view name = excluded.substr(start, i - start);
-    if (!name.empty() && name.size() <= kExcludedNameLimit && formula.find(name) != std::wstring_view::npos)
+    if (!name.empty() && name.size() <= kExcludedNameLimit &&
+        formula.find(name) != std::wstring_view::npos)
       return true;
   }
   return false;
@@ -57,7 +58,8 @@ bool CWorkbookModel::readTextGrid(WorkbookHostRange& range, TextGrid& grid) {
   if (!range.getValues(values) || !values.isWellFormed()) return false;
   TextGrid texts(values.rows, values.columns);
   for (std::int32_t r = 0; r < values.rows; ++r)
-    for (std::int32_t c = 0; c < values.columns; ++c) texts.at(r, c) = gridCellText(values.at(r, c));
+    for (std::int32_t c = 0; c < values.columns; ++c)
+      texts.at(r, c) = gridCellText(values.at(r, c));
   grid = std::move(texts);
   return true;
 }
@@ -68,22 +70,26 @@ PivotTable* CWorkbookModel::loadPivotTable(const CellLocation& location) {
   const HostRect rect = HostRect::fromLocation(location);
   std::unique_ptr<WorkbookHostRange> rowLabels, columnLabels, dataBody, wholeTable;
   if (!host_->getPivotFields(rect, pivot->columnFields, pivot->rowFields) ||
-      !host_->getPivotItems(rect, pivot->colCount(), pivot->columnItems, pivot->rowCount(), pivot->rowItems) ||
-      pivot->columnItems.size() != pivot->columnFields.size() || pivot->rowItems.size() != pivot->rowFields.size() ||
-      !host_->getPivotRanges(rect, rowLabels, columnLabels, dataBody, wholeTable) || !rowLabels || !columnLabels ||
-      !dataBody || !wholeTable || !readTextGrid(*rowLabels, pivot->rowLabels) ||
-      !readTextGrid(*columnLabels, pivot->columnLabels) || !host_->getPivotName(rect, pivot->name) ||
-      !rangeLocation(*wholeTable, pivot->location, true))
+      !host_->getPivotItems(rect, pivot->colCount(), pivot->columnItems, pivot->rowCount(),
+                            pivot->rowItems) ||
+      pivot->columnItems.size() != pivot->columnFields.size() ||
+      pivot->rowItems.size() != pivot->rowFields.size() ||
+      !host_->getPivotRanges(rect, rowLabels, columnLabels, dataBody, wholeTable) || !rowLabels ||
+      !columnLabels || !dataBody || !wholeTable || !readTextGrid(*rowLabels, pivot->rowLabels) ||
+      !readTextGrid(*columnLabels, pivot->columnLabels) ||
+      !host_->getPivotName(rect, pivot->name) || !rangeLocation(*wholeTable, pivot->location, true))
     return nullptr;
   InlineGrid values;
   if (!dataBody->getValues(values) || !values.isWellFormed()) return nullptr;
   pivot->dataRows = values.rows;
   pivot->dataColumns = values.columns;
-  pivot->data.reserve(static_cast<std::size_t>(values.rows) * static_cast<std::size_t>(values.columns));
+  pivot->data.reserve(static_cast<std::size_t>(values.rows) *
+                      static_cast<std::size_t>(values.columns));
   for (std::int32_t r = 0; r < values.rows; ++r)
     for (std::int32_t c = 0; c < values.columns; ++c) {
       const InlineCell& cell = values.at(r, c);
-      const bool numeric = cell.type == InlineCell::Type::integer || cell.type == InlineCell::Type::number;
+      const bool numeric =
+          cell.type == InlineCell::Type::integer || cell.type == InlineCell::Type::number;
       pivot->data.push_back(numeric ? cell.number : 0.0);
     }
   if (!pivot->compact()) return nullptr;
@@ -126,7 +132,8 @@ bool CWorkbookModel::readFormulasOfRanges(std::int32_t, RangeList<CellLocation>&
                                           std::vector<std::optional<std::wstring>>& texts) {
   bool read = false;
   std::size_t next = 0;
-  for (const CellLocation* location = ranges.first(); location && location->isValid(); location = ranges.next()) {
+  for (const CellLocation* location = ranges.first(); location && location->isValid();
+       location = ranges.next()) {
     std::unique_ptr<WorkbookHostRange> range = host_ ? rangeAt(*location) : nullptr;
     InlineGrid formulas;
     read = range && range->getFormulas(formulas) && formulas.isWellFormed();
@@ -154,7 +161,8 @@ bool CWorkbookModel::readRowFlags(CellLocation& location) {
     return false;
   for (std::int32_t r = 0; r < flags.rows; ++r) {
     const auto& row = flags.cells[static_cast<std::size_t>(r)];
-    location.mask->rowFlags[static_cast<std::size_t>(r)] = !row.empty() && row[0].number != 0 ? 1 : 0;
+    location.mask->rowFlags[static_cast<std::size_t>(r)] =
+        !row.empty() && row[0].number != 0 ? 1 : 0;
   }
   return true;
 }
@@ -164,8 +172,8 @@ bool CWorkbookModel::readFormulaText(const CellLocation& location, std::wstring&
   std::unique_ptr<WorkbookHostRange> range;
   std::wstring text;
   if (!host_ || !findBook(location.book) || !formatA1Reference(location, a1, false, true) ||
-      !host_->getSheetRange(location.book, location.sheet, a1, range) || !range || !range->getFormulaText(text) ||
-      errorPending())
+      !host_->getSheetRange(location.book, location.sheet, a1, range) || !range ||
+      !range->getFormulaText(text) || errorPending())
     return false;
   formula = std::move(text);
   return true;
@@ -177,9 +185,10 @@ bool CWorkbookModel::refreshSymbol(Symbol& symbol, const wchar_t* excluded) {
   std::unique_ptr<WorkbookHostRange> range;
   std::wstring formula;
   InlineCell cell;
-  if (!host_ || !location || !findBook(location->book) || !formatA1Reference(*location, a1, false, true) ||
-      !host_->getSheetRange(location->book, location->sheet, a1, range) || !range || !range->getFormulaText(formula) ||
-      !range->getValue(cell))
+  if (!host_ || !location || !findBook(location->book) ||
+      !formatA1Reference(*location, a1, false, true) ||
+      !host_->getSheetRange(location->book, location->sheet, a1, range) || !range ||
+      !range->getFormulaText(formula) || !range->getValue(cell))
     return false;
   cellToValue(cell, symbol.value, false);
   symbol.setArrayFormula(range->hasArrayFormula() ? 1 : 0);

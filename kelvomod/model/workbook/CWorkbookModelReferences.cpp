@@ -45,9 +45,13 @@ void setLinkFormula(Symbol& symbol, std::wstring formula) {
   symbol.definition->formulaText = std::move(formula);
 }
 
-bool hasLinkFormula(const Symbol& symbol) { return symbol.definition && symbol.definition->formulaText; }
+bool hasLinkFormula(const Symbol& symbol) {
+  return symbol.definition && symbol.definition->formulaText;
+}
 
-std::wstring linkSuffixText(const wchar_t* suffix) { return suffix ? std::wstring(suffix) : std::wstring(); }
+std::wstring linkSuffixText(const wchar_t* suffix) {
+  return suffix ? std::wstring(suffix) : std::wstring();
+}
 
 void giveLinkLocation(Symbol& symbol, const CellLocation& location) {
   symbol.value.location = std::make_unique<CellLocation>();
@@ -55,10 +59,13 @@ void giveLinkLocation(Symbol& symbol, const CellLocation& location) {
 }
 
 std::int64_t linkRowsOf(const CellLocation& l) { return std::int64_t{l.lastRow} - l.row + 1; }
-std::int64_t linkColumnsOf(const CellLocation& l) { return std::int64_t{l.lastColumn} - l.column + 1; }
+std::int64_t linkColumnsOf(const CellLocation& l) {
+  return std::int64_t{l.lastColumn} - l.column + 1;
+}
 
 bool linkGridFits(const InlineGrid& grid, const CellLocation& location) {
-  return grid.isWellFormed() && grid.rows == linkRowsOf(location) && grid.columns == linkColumnsOf(location);
+  return grid.isWellFormed() && grid.rows == linkRowsOf(location) &&
+         grid.columns == linkColumnsOf(location);
 }
 
 }  // namespace
@@ -111,7 +118,8 @@ std::unique_ptr<WorkbookHostRange> CWorkbookModel::rangeAt(const CellLocation& l
   return range;
 }
 
-bool CWorkbookModel::rangeLocation(WorkbookHostRange& range, CellLocation& location, bool map) const {
+bool CWorkbookModel::rangeLocation(WorkbookHostRange& range, CellLocation& location,
+                                   bool map) const {
   HostRect rect;
   if (!range.getRect(rect)) return false;
   if (rect.book < 0 || rect.book > 255 || rect.sheet < 1 || rect.sheet > 255 || rect.firstRow < 1 ||
@@ -127,7 +135,8 @@ bool CWorkbookModel::rangeLocation(WorkbookHostRange& range, CellLocation& locat
 // host once and then found by its location key (or by its alias, for a text
 // that is not a cell reference). The steps below run in this order; each one
 // that can end the resolution says so by its result.
-Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool* found,
+Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet,
+                                         const std::wstring& text, bool* found,
                                          const wchar_t* suffix) {
   if (found) *found = false;
   if (!host_ || !symbols_) return nullptr;
@@ -161,11 +170,13 @@ std::optional<Symbol*> CWorkbookModel::classifyReferenceText(Resolution& r) {
     if (location.sheet > 0) {
       r.sheet = location.sheet;
     } else {
-      if (isNameArea(location)) return resolveDefinedName(r.book, r.sheet, r.text, r.found, r.suffix);
+      if (isNameArea(location))
+        return resolveDefinedName(r.book, r.sheet, r.text, r.found, r.suffix);
       if (r.sheet > 0) location.sheet = static_cast<std::uint8_t>(r.sheet);
     }
   } else {
-    aliasKey = L"b" + std::to_wstring(r.book) + L"s" + std::to_wstring(r.sheet) + r.text + linkSuffixText(r.suffix);
+    aliasKey = L"b" + std::to_wstring(r.book) + L"s" + std::to_wstring(r.sheet) + r.text +
+               linkSuffixText(r.suffix);
     if (Symbol* known = symbols_->findAlias(aliasKey)) {
       r.markFound();
       return known;
@@ -181,8 +192,9 @@ std::optional<Symbol*> CWorkbookModel::classifyReferenceText(Resolution& r) {
 // flags), so that the text is that name rather than a cell reference.
 bool CWorkbookModel::isNameArea(const CellLocation& location) const {
   for (const auto& area : nameAreas)
-    if (area->row == location.row && area->lastRow == location.lastRow && area->column == location.column &&
-        area->lastColumn == location.lastColumn && area->flags == location.flags)
+    if (area->row == location.row && area->lastRow == location.lastRow &&
+        area->column == location.column && area->lastColumn == location.lastColumn &&
+        area->flags == location.flags)
       return true;
   return false;
 }
@@ -194,7 +206,8 @@ bool CWorkbookModel::findResolutionBook(Resolution& r) {
   r.record = findBook(r.bookIndex);
   if (r.record) return true;
   Symbol* current = context_->currentSymbol();
-  context_->setErrorAt(kErrorHostAccess, L"Workbook Index !", current ? current->value.location.get() : nullptr);
+  context_->setErrorAt(kErrorHostAccess, L"Workbook Index !",
+                       current ? current->value.location.get() : nullptr);
   return false;
 }
 
@@ -288,14 +301,16 @@ Symbol* CWorkbookModel::unknownNameSymbol(const Resolution& r) {
 bool CWorkbookModel::readRangeContents(Resolution& r) {
   CellLocation& location = r.location;
   WorkbookHostRange& range = *r.range;
-  if (location.isValid() && linkCellCount(linkRowsOf(location), linkColumnsOf(location)) > kMaxReadCells) {
+  if (location.isValid() &&
+      linkCellCount(linkRowsOf(location), linkColumnsOf(location)) > kMaxReadCells) {
     context_->setError(kErrorRangeFailure, r.text.c_str());
     return false;
   }
   r.single = range.isSingleCell();
   const bool read = r.single ? range.getValue(r.cell) : range.getValues(r.values);
-  bool failed = !read || (!r.single && (!r.values.isWellFormed() ||
-                                        linkCellCount(r.values.rows, r.values.columns) > kMaxReadCells));
+  bool failed =
+      !read || (!r.single && (!r.values.isWellFormed() ||
+                              linkCellCount(r.values.rows, r.values.columns) > kMaxReadCells));
   if (!failed && !location.isValid()) {
     if (!rangeLocation(range, location, true)) {
       failed = true;
@@ -319,8 +334,8 @@ void CWorkbookModel::readCellKind(Resolution& r) {
   r.sheetRecord = locationBook ? locationBook->sheet(r.location.sheet) : nullptr;
   const SheetRecord* sheetRecord = r.sheetRecord;
   r.spill = r.single && sheetRecord && sheetRecord->readSpills && r.range->hasSpill();
-  r.array = r.single && sheetRecord && sheetRecord->readArrayFormulas && r.range->hasArrayFormula() &&
-            !isInTable(r.location) && !r.spill;
+  r.array = r.single && sheetRecord && sheetRecord->readArrayFormulas &&
+            r.range->hasArrayFormula() && !isInTable(r.location) && !r.spill;
 }
 
 // The symbol of the range's location key: the one already known, or a new
@@ -331,24 +346,26 @@ void CWorkbookModel::readCellKind(Resolution& r) {
 Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
   const CellLocation& location = r.location;
   const std::wstring key = locationKey(location, r.suffix);
-  const bool cacheable = !r.isCellReference && !(r.structured && (aliasKey.find(L"@") != std::wstring::npos ||
-                                                                  aliasKey.find(L"#this row") != std::wstring::npos));
+  const bool cacheable =
+      !r.isCellReference && !(r.structured && (aliasKey.find(L"@") != std::wstring::npos ||
+                                               aliasKey.find(L"#this row") != std::wstring::npos));
   if (Symbol* existing = symbols_->find(key)) {
     if (!r.isCellReference) existing->setAlias(r.text);
     r.markFound();
     if (r.structured) rewriteStructuredText(r.text, location);
     return existing;
   }
-  Symbol* symbol =
-      symbols_->findOrInsert(key, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
+  Symbol* symbol = symbols_->findOrInsert(
+      key, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
   if (!symbol) return nullptr;
   giveLinkLocation(*symbol, location);
   if (cacheable) symbols_->insertAlias(aliasKey, symbol);
 
   const bool readFormulas =
       !context_->activeSheetFormulasOnly || (location.book == 0 && location.sheet == activeSheet);
-  const bool read = r.single ? readCellSymbol(r, *symbol, readFormulas)
-                             : readGridCells(r, *symbol, r.values, readFormulas ? r.sheetRecord : nullptr);
+  const bool read =
+      r.single ? readCellSymbol(r, *symbol, readFormulas)
+               : readGridCells(r, *symbol, r.values, readFormulas ? r.sheetRecord : nullptr);
   if (!read) {
     context_->setError(kErrorRangeFailure, r.text.c_str());
     return nullptr;
@@ -367,7 +384,8 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
     InlineCell formula;
     failed = !r.range->getFormula(formula);
     const std::wstring formulaText =
-        !failed && formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
+        !failed && formula.type == InlineCell::Type::text && formula.text ? *formula.text
+                                                                          : std::wstring();
     if (!failed && isFormulaText(formulaText, nullptr)) {
       const bool dataTable = isDataTableFormula(formulaText);
       if (r.array) {
@@ -375,7 +393,8 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
         bool sameBlock = false;
         failed = !readArrayBlock(*r.range, symbol, dataTable, r.array, sameBlock);
       }
-      if (!failed && !r.array && !dataTable && !r.spill) setLinkFormula(symbol, withoutEtaPrefix(formulaText));
+      if (!failed && !r.array && !dataTable && !r.spill)
+        setLinkFormula(symbol, withoutEtaPrefix(formulaText));
     }
   }
   if (!failed && r.spill) failed = !readSpillAnchor(*r.range, symbol);
@@ -384,7 +403,8 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
 
 // The grid of a range symbol: its values and, when a sheet record is given,
 // the formulas of its cells, each with a symbol of its own.
-bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values, const SheetRecord* sheetRecord) {
+bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
+                                   const SheetRecord* sheetRecord) {
   if (!symbol.value.makeArray(values.rows, values.columns)) return false;
   for (std::int32_t row = 0; row < values.rows; ++row)
     for (std::int32_t column = 0; column < values.columns; ++column)
@@ -399,7 +419,8 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
       const std::wstring formulaText =
           formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
       const Value& element = symbol.value.array->at(row, column);
-      const bool isFormula = isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
+      const bool isFormula =
+          isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
       std::unique_ptr<WorkbookHostRange> cellRange;
       if (!isFormula) {
         if (sheetRecord->readSpills) {
@@ -412,7 +433,8 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
       bool spill = false;
       bool array = false;
       CellLocation at;
-      at.set(r.location.sheet, r.location.row + row, r.location.column + column, 0, 0, r.location.book);
+      at.set(r.location.sheet, r.location.row + row, r.location.column + column, 0, 0,
+             r.location.book);
       if (sheetRecord->readArrayFormulas) {
         if (!r.range->getCell(row + 1, column + 1, cellRange) || !cellRange) return false;
         spill = cellRange->hasSpill();
@@ -441,8 +463,8 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
   return true;
 }
 
-bool CWorkbookModel::readArrayBlock(WorkbookHostRange& range, Symbol& symbol, bool dataTable, bool& array,
-                                    bool& sameBlock) {
+bool CWorkbookModel::readArrayBlock(WorkbookHostRange& range, Symbol& symbol, bool dataTable,
+                                    bool& array, bool& sameBlock) {
   sameBlock = false;
   std::unique_ptr<WorkbookHostRange> block;
   if (!range.getArrayBlock(block) || !block) return false;
@@ -459,7 +481,8 @@ bool CWorkbookModel::readArrayBlock(WorkbookHostRange& range, Symbol& symbol, bo
     std::wstring a1;
     std::unique_ptr<WorkbookHostRange> inner;
     if (!location.isValid() || !formatA1Reference(location, a1, false, true) ||
-        !host_->getSheetRange(location.book, location.sheet, a1, inner) || !inner || !inner->getValues(grid))
+        !host_->getSheetRange(location.book, location.sheet, a1, inner) || !inner ||
+        !inner->getValues(grid))
       return false;
   }
   if (!linkGridFits(grid, location)) return false;
@@ -503,8 +526,10 @@ bool CWorkbookModel::readSpillAnchor(WorkbookHostRange& range, Symbol& symbol) {
   if (!hasLinkFormula(*anchorSymbol)) {
     InlineCell formula;
     if (!anchor->getFormula(formula)) return false;
-    setLinkFormula(*anchorSymbol,
-               withoutEtaPrefix(formula.type == InlineCell::Type::text && formula.text ? *formula.text : L""));
+    setLinkFormula(
+        *anchorSymbol,
+        withoutEtaPrefix(formula.type == InlineCell::Type::text && formula.text ? *formula.text
+                                                                                : L""));
   }
   if (anchorSymbol != &symbol) symbol.list.append(anchorSymbol, true);
   return true;
@@ -513,12 +538,14 @@ bool CWorkbookModel::readSpillAnchor(WorkbookHostRange& range, Symbol& symbol) {
 void CWorkbookModel::rewriteStructuredText(const std::wstring& text, const CellLocation& result) {
   Symbol* current = context_->currentSymbol();
   const CellLocation* at = current ? current->value.location.get() : nullptr;
-  if (context_->formulaRewriteMode != 2 || !at || !at->isValid() || !hasLinkFormula(*current) || !result.isValid() ||
-      result.book != 0)
+  if (context_->formulaRewriteMode != 2 || !at || !at->isValid() || !hasLinkFormula(*current) ||
+      !result.isValid() || result.book != 0)
     return;
   std::wstring key;
   std::wstring replacement;
-  if (!formatSheetQualifiedName(result, key) || !qualifiedReferenceText(*at, result, key, replacement)) return;
+  if (!formatSheetQualifiedName(result, key) ||
+      !qualifiedReferenceText(*at, result, key, replacement))
+    return;
   std::wstring formula = *current->definition->formulaText;
   std::int32_t position = 0;
   while (replaceInText(formula, text, replacement, &position)) {
@@ -526,21 +553,22 @@ void CWorkbookModel::rewriteStructuredText(const std::wstring& text, const CellL
   current->definition->formulaText = std::move(formula);
 }
 
-Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,
-                                           bool* found, const wchar_t* suffix) {
+Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet,
+                                           const std::wstring& name, bool* found,
+                                           const wchar_t* suffix) {
   std::wstring formula;
   const bool known = readNameFormula(book, 0, name, formula);
   Value evaluated(context_);
   if (!known) {
     std::wstring evaluation = name;
     std::wstring sheetText;
-    if (sheet > 0 && sheet <= sheetCount(book) && sheet != activeSheet && name.find(L'!') == std::wstring::npos &&
-        sheetName(book, sheet, sheetText))
+    if (sheet > 0 && sheet <= sheetCount(book) && sheet != activeSheet &&
+        name.find(L'!') == std::wstring::npos && sheetName(book, sheet, sheetText))
       evaluation = L"'" + sheetText + L"'!" + name;
     if (!evaluateText(evaluation, evaluated)) return nullptr;
   }
-  const std::wstring key = (book != 0 ? L"b" + std::to_wstring(book) : std::wstring()) + L"s" + std::to_wstring(sheet) +
-                           L"!" + name + linkSuffixText(suffix);
+  const std::wstring key = (book != 0 ? L"b" + std::to_wstring(book) : std::wstring()) + L"s" +
+                           std::to_wstring(sheet) + L"!" + name + linkSuffixText(suffix);
   if (Symbol* existing = symbols_->find(key)) {
     if (found) *found = true;
     return existing;
@@ -561,15 +589,16 @@ Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet
   return symbol;
 }
 
-bool CWorkbookModel::readNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
-                                     std::wstring& formula) {
+bool CWorkbookModel::readNameFormula(std::int32_t book, std::int32_t sheet,
+                                     const std::wstring& name, std::wstring& formula) {
   const WorkbookRecord* record = findBook(book);
   if (!record || !host_) return false;
   const std::size_t bang = name.find(L'!');
   const std::wstring bare = bang == std::wstring::npos ? name : name.substr(bang + 1);
   std::wstring text;
-  const bool known = sheet >= 1 && sheet <= record->sheetCount() ? host_->getSheetNameFormula(book, sheet, bare, text)
-                                                                 : host_->getNameFormula(book, bare, text);
+  const bool known = sheet >= 1 && sheet <= record->sheetCount()
+                         ? host_->getSheetNameFormula(book, sheet, bare, text)
+                         : host_->getNameFormula(book, bare, text);
   if (!known) return false;
   // The host keeps a LAMBDA with its file-format prefixes; the formula
   // compiles as written without them.
@@ -609,7 +638,8 @@ Symbol* CWorkbookModel::resolveExternalReference(const std::wstring& text, const
   std::unique_ptr<WorkbookHostRange> range;
   if (!host_->getRangeByText(text, range) || !range) {
     std::wstring path;
-    if (!context_->allowExternalWorkbooks || !externalBookName(text, path) || !host_->openWorkbook(path)) {
+    if (!context_->allowExternalWorkbooks || !externalBookName(text, path) ||
+        !host_->openWorkbook(path)) {
       context_->setError(kErrorExternalWorkbook, text.c_str());
       return nullptr;
     }
@@ -629,7 +659,8 @@ Symbol* CWorkbookModel::resolveExternalReference(const std::wstring& text, const
     if (read) cellToValue(cell, symbol->value, false);
   } else {
     InlineGrid grid;
-    read = range->getValues(grid) && grid.isWellFormed() && linkCellCount(grid.rows, grid.columns) <= kMaxReadCells &&
+    read = range->getValues(grid) && grid.isWellFormed() &&
+           linkCellCount(grid.rows, grid.columns) <= kMaxReadCells &&
            symbol->value.makeArray(grid.rows, grid.columns);
     for (std::int32_t row = 0; read && row < grid.rows; ++row)
       for (std::int32_t column = 0; column < grid.columns; ++column)
@@ -652,7 +683,8 @@ WorkbookRecord* CWorkbookModel::findOrOpenBook(const std::wstring& name, bool re
   auto record = std::make_unique<WorkbookRecord>();
   record->index = static_cast<std::uint8_t>(++bookCount);
   std::wstring second;
-  if (!host_->getBookName(record->index, record->name, second) || !loadSheets(*record)) return nullptr;
+  if (!host_->getBookName(record->index, record->name, second) || !loadSheets(*record))
+    return nullptr;
   books.push_back(std::move(record));
   return books.back().get();
 }
@@ -674,14 +706,16 @@ bool CWorkbookModel::loadSheets(WorkbookRecord& book) {
     if (active && i == activeSheet) activeSheetIsWorksheet = sheet->isWorksheet;
     sheet->usedRange.init();
     HostRect used;
-    if (active && host_->getUsedRange(book.index, i, used) && used.firstRow > 0 && used.firstColumn > 0)
+    if (active && host_->getUsedRange(book.index, i, used) && used.firstRow > 0 &&
+        used.firstColumn > 0)
       sheet->usedRange.set(i, used.firstRow, used.firstColumn, used.lastRow, used.lastColumn, 0);
     book.sheets[static_cast<std::size_t>(i)] = std::move(sheet);
   }
   return true;
 }
 
-bool CWorkbookModel::parseReference(std::int32_t book, const std::wstring& text, CellLocation& location, bool a1) {
+bool CWorkbookModel::parseReference(std::int32_t book, const std::wstring& text,
+                                    CellLocation& location, bool a1) {
   location.init();
   const WorkbookRecord* record = nullptr;
   std::wstring path;
@@ -700,7 +734,8 @@ bool CWorkbookModel::parseReference(std::int32_t book, const std::wstring& text,
     if (part.starts_with(L'\'')) part.remove_prefix(1);
     if (part.ends_with(L'\'')) part.remove_suffix(1);
     for (std::int32_t i = 1; i <= record->sheetCount() && location.sheet == 0; ++i)
-      if (equalsIgnoringAsciiCase(record->sheet(i)->name, part)) location.sheet = static_cast<std::uint8_t>(i);
+      if (equalsIgnoringAsciiCase(record->sheet(i)->name, part))
+        location.sheet = static_cast<std::uint8_t>(i);
     if (location.sheet == 0) return false;
   }
   return a1 ? parseA1(text, location) : parseR1C1(text, location);

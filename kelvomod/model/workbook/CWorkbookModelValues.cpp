@@ -54,7 +54,8 @@ bool CWorkbookModel::isExternalBookReference(std::wstring_view text) {
   if (bang == std::wstring_view::npos) return false;
   const std::wstring_view before = text.substr(0, bang);
   const std::size_t open = before.find(L'[');
-  if (open != std::wstring_view::npos) return open + 2 <= text.size() && text.find(L']', open + 2) != std::wstring_view::npos;
+  if (open != std::wstring_view::npos)
+    return open + 2 <= text.size() && text.find(L']', open + 2) != std::wstring_view::npos;
   for (std::wstring_view extension : {L".xls", L".xlsx", L".xlsm", L".xla"})
     if (before.find(extension) != std::wstring_view::npos) return true;
   return false;
@@ -67,7 +68,8 @@ bool CWorkbookModel::externalBookName(std::wstring_view text, std::wstring& path
   if (open != std::wstring_view::npos) {
     const std::size_t close = text.find(L']', open + 1);
     if (close == std::wstring_view::npos) return false;
-    path = std::wstring(withoutLeadingQuote(text.substr(0, open))) + std::wstring(text.substr(open + 1, close - open - 1));
+    path = std::wstring(withoutLeadingQuote(text.substr(0, open))) +
+           std::wstring(text.substr(open + 1, close - open - 1));
     return true;
   }
   const std::size_t end = bang > 0 && text[bang - 1] == L'\'' ? bang - 1 : bang;
@@ -83,9 +85,18 @@ bool CWorkbookModel::externalBookName(std::wstring_view text, std::wstring& path
 bool CWorkbookModel::isDataTableFormula(std::wstring_view formula) const {
   if (formula.find(L"TABLE(") != std::wstring_view::npos) return true;
   static constexpr std::array<std::pair<std::int32_t, std::wstring_view>, 12> kLocalNames = {{
-      {5, L"TABELOVAT("}, {6, L"TABEL("}, {19, L"TABEL("}, {7, L"MEHRFACHOPERATION("}, {10, L"TABLA("},
-      {11, L"TAULUKKO("}, {16, L"TABELLA("}, {20, L"TABELL("}, {21, L"TABELA("}, {22, L"TABELA("},
-      {29, L"SKAPA.TABELL("}, {31, L"TABLO("},
+      {5, L"TABELOVAT("},
+      {6, L"TABEL("},
+      {19, L"TABEL("},
+      {7, L"MEHRFACHOPERATION("},
+      {10, L"TABLA("},
+      {11, L"TAULUKKO("},
+      {16, L"TABELLA("},
+      {20, L"TABELL("},
+      {21, L"TABELA("},
+      {22, L"TABELA("},
+      {29, L"SKAPA.TABELL("},
+      {31, L"TABLO("},
   }};
   for (const auto& [language, name] : kLocalNames)
     if (language == languageCode) return formula.find(name) != std::wstring_view::npos;
@@ -102,9 +113,12 @@ bool CWorkbookModel::readMinutesSeconds(std::wstring_view text, double& out) {
   return ReferenceNamer::parseTimeText(text, out);
 }
 
-bool CWorkbookModel::dateOrderPlausible(std::wstring_view text) { return ReferenceNamer::dateOrderPlausible(text); }
+bool CWorkbookModel::dateOrderPlausible(std::wstring_view text) {
+  return ReferenceNamer::dateOrderPlausible(text);
+}
 
-bool CWorkbookModel::textToValue(std::int32_t type, const std::wstring& text, Value& value, const CellRef* cell) {
+bool CWorkbookModel::textToValue(std::int32_t type, const std::wstring& text, Value& value,
+                                 const CellRef* cell) {
   const std::size_t percentAt = text.find(L'%');
   const bool percent = percentAt != std::wstring::npos;
   const std::wstring_view working = std::wstring_view(text).substr(0, percentAt);
@@ -183,7 +197,8 @@ bool CWorkbookModel::cellToValue(const InlineCell& cell, Value& value, bool conv
       return true;
     }
     case InlineCell::Type::error: {
-      const auto code = static_cast<ErrorValueCode>(fromWorksheetErrorValue(worksheetErrorOf(cell.number)));
+      const auto code =
+          static_cast<ErrorValueCode>(fromWorksheetErrorValue(worksheetErrorOf(cell.number)));
       if (value.kind == kind::error && errorValueFromNumber(value.number) == code) return false;
       value.setError(code);
       return true;
@@ -195,15 +210,18 @@ bool CWorkbookModel::cellToValue(const InlineCell& cell, Value& value, bool conv
       return true;
     }
     default:
-      if (value.kind == kind::error && errorValueFromNumber(value.number) == errorvalue::value) return false;
+      if (value.kind == kind::error && errorValueFromNumber(value.number) == errorvalue::value)
+        return false;
       value.setError(errorvalue::value);
       return true;
   }
 }
 
-bool CWorkbookModel::trimToUsedRange(CellLocation& location, const CellLocation& used, bool always) {
+bool CWorkbookModel::trimToUsedRange(CellLocation& location, const CellLocation& used,
+                                     bool always) {
   if (location.isInside(used)) return false;
-  if (!always && location.lastColumn < kWorkbookMaxColumn && location.lastRow < kWorkbookMaxRow) return false;
+  if (!always && location.lastColumn < kWorkbookMaxColumn && location.lastRow < kWorkbookMaxRow)
+    return false;
   bool cut = false;
   if (used.lastRow >= location.row && used.lastRow < location.lastRow) {
     location.lastRow = used.lastRow;

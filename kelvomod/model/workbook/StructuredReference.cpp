@@ -13,14 +13,17 @@ namespace {
 constexpr wchar_t kReferenceStop = 127;  // ends a reference text as its end does
 constexpr std::uint32_t kSpanishLanguage = 10;
 
-bool isReferenceBlank(wchar_t c) { return charClass(c, 0, false, false) == FormulaCharClass::Blank; }
+bool isReferenceBlank(wchar_t c) {
+  return charClass(c, 0, false, false) == FormulaCharClass::Blank;
+}
 
 // A copy of the table range (no mask).
 void copyTableArea(const CellLocation& from, CellLocation& to) { to.assign(from); }
 
 }  // namespace
 
-bool replaceFirstText(std::wstring& text, std::wstring_view searched, std::wstring_view replacement) {
+bool replaceFirstText(std::wstring& text, std::wstring_view searched,
+                      std::wstring_view replacement) {
   const std::size_t at = text.find(searched);
   if (at == std::wstring::npos) return false;
   text.replace(at, searched.size(), replacement);
@@ -39,10 +42,11 @@ wchar_t ReferenceTextCursor::next() {
   return current();
 }
 
-bool StructuredReference::begin(std::wstring_view text, const CellLocation* formulaCell, const WorkbookRecord& book,
-                                std::uint32_t languageCode, wchar_t listSeparator) {
-  if (!formulaCell || text.find(L'[') == std::wstring_view::npos || text.find(L'!') != std::wstring_view::npos ||
-      text.size() >= kTextLimit)
+bool StructuredReference::begin(std::wstring_view text, const CellLocation* formulaCell,
+                                const WorkbookRecord& book, std::uint32_t languageCode,
+                                wchar_t listSeparator) {
+  if (!formulaCell || text.find(L'[') == std::wstring_view::npos ||
+      text.find(L'!') != std::wstring_view::npos || text.size() >= kTextLimit)
     return false;
   formulaCell_ = formulaCell;
   languageCode_ = languageCode;
@@ -84,7 +88,8 @@ void StructuredReference::skipBlanks() {
 
 void StructuredReference::readItem(bool tableMode) {
   if (tableMode) {
-    for (wchar_t c = text_.current(); c != L'\0' && c != L'[' && c != kReferenceStop; c = text_.next())
+    for (wchar_t c = text_.current(); c != L'\0' && c != L'[' && c != kReferenceStop;
+         c = text_.next())
       name_ += c;
     kind_ = StructuredTokenKind::Name;
   } else {
@@ -99,7 +104,8 @@ void StructuredReference::readItem(bool tableMode) {
       kind_ = StructuredTokenKind::SpecialItem;
       text_.next();
     }
-    for (wchar_t c = text_.current(); c != L'\0' && c != L']' && c != kReferenceStop; c = text_.next()) {
+    for (wchar_t c = text_.current(); c != L'\0' && c != L']' && c != kReferenceStop;
+         c = text_.next()) {
       if (c == L'\'') {
         const wchar_t quoted = text_.next();
         if (quoted == L'\0') break;
@@ -202,7 +208,8 @@ void StructuredReference::resolveColumnItem(CellLocation& out) {
   copyTableArea(table_->range, out);
   for (std::size_t i = 0; i < table_->columns.size(); ++i)
     if (equalsIgnoringAsciiCase(table_->columns[i], name_)) {
-      out.column = out.lastColumn = static_cast<std::int16_t>(out.column + static_cast<std::int32_t>(i));
+      out.column = out.lastColumn =
+          static_cast<std::int16_t>(out.column + static_cast<std::int32_t>(i));
       if (!specialItems_) narrowToData(out);
       return;
     }

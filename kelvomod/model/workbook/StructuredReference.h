@@ -87,6 +87,7 @@ class StructuredReference {
 
 // Replaces the first occurrence of searched (exact case); whether there was
 // one.
-bool replaceFirstText(std::wstring& text, std::wstring_view searched, std::wstring_view replacement);
+bool replaceFirstText(std::wstring& text, std::wstring_view searched,
+                      std::wstring_view replacement);
 
 }  // namespace kelvo

@@ -18,10 +18,12 @@ struct TextGrid {
     cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
   }
   std::wstring& at(std::int32_t r, std::int32_t c) {
-    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(c)];
   }
   const std::wstring& at(std::int32_t r, std::int32_t c) const {
-    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(c)];
   }
 
   std::int32_t rows = 0;

@@ -27,7 +27,8 @@ bool WorkbookCalculation::calculate() {
     for (const Vexaro::Xlsx::Cell& cell : host_.sheetAt(1, sheet)->cells.cells) {
       if (cell.formula.empty()) continue;
       bool found = false;
-      Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position), found, nullptr);
+      Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position),
+                                                    found, nullptr);
       if (symbol == nullptr || !compile(*symbol, circleIsError)) return false;
       formulas.push_back(symbol);
     }
@@ -50,7 +51,8 @@ bool WorkbookCalculation::compile(Symbol& formula, bool circleIsError) {
 std::wstring WorkbookCalculation::errorDetail() {
   std::wstring detail = session_.errorDetail();
   if (!detail.empty() || !context().errorDetail) return detail;
-  for (const std::wstring& cell : context().errorDetail->chain) detail += (detail.empty() ? L"" : L" -> ") + cell;
+  for (const std::wstring& cell : context().errorDetail->chain)
+    detail += (detail.empty() ? L"" : L" -> ") + cell;
   return detail;
 }
 

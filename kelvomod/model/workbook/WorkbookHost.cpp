@@ -9,7 +9,8 @@ void InlineGrid::allocate(std::int32_t rowCount, std::int32_t columnCount) {
   if (rowCount < 1 || columnCount < 1) return;
   rows = rowCount;
   columns = columnCount;
-  cells.assign(static_cast<std::size_t>(rows), std::vector<InlineCell>(static_cast<std::size_t>(columns)));
+  cells.assign(static_cast<std::size_t>(rows),
+               std::vector<InlineCell>(static_cast<std::size_t>(columns)));
 }
 
 void InlineGrid::clear() {

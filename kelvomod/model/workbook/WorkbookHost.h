@@ -28,7 +28,9 @@ struct InlineGrid {
   void allocate(std::int32_t rowCount, std::int32_t columnCount);
   // Frees the rows (not the cell texts) and zeroes both counts.
   void clear();
-  InlineCell& at(std::int32_t r, std::int32_t c) { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+  InlineCell& at(std::int32_t r, std::int32_t c) {
+    return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  }
   // Rows and columns above 0, and every row that long.
   bool isWellFormed() const;
 
@@ -60,7 +62,8 @@ class WorkbookHostRange {
   virtual bool getValues(InlineGrid& grid) = 0;
   virtual bool getValue(InlineCell& cell) = 0;  // of a one-cell range
   // The range of cell (row, column), both from 1 within the range.
-  virtual bool getCell(std::int32_t row, std::int32_t column, std::unique_ptr<WorkbookHostRange>& cell) = 0;
+  virtual bool getCell(std::int32_t row, std::int32_t column,
+                       std::unique_ptr<WorkbookHostRange>& cell) = 0;
   virtual bool getArrayBlock(std::unique_ptr<WorkbookHostRange>& block) = 0;
   // The spill's anchor cell, or null.
   virtual void getSpillAnchor(std::unique_ptr<WorkbookHostRange>& anchor) = 0;
@@ -82,15 +85,17 @@ class WorkbookHost {
                              std::unique_ptr<WorkbookHostRange>& range) = 0;
   // A reference text in the host's own syntax (an external workbook or a
   // defined name included).
-  virtual bool getRangeByText(const std::wstring& text, std::unique_ptr<WorkbookHostRange>& range) = 0;
-  virtual bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn, std::int32_t firstRow,
-                              std::int32_t lastColumn, std::int32_t lastRow,
+  virtual bool getRangeByText(const std::wstring& text,
+                              std::unique_ptr<WorkbookHostRange>& range) = 0;
+  virtual bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn,
+                              std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
                               std::unique_ptr<WorkbookHostRange>& range) = 0;
   // A single value into cell, or an array into grid (rows and columns above
   // 0).
   virtual bool evaluate(const std::wstring& text, InlineCell& cell, InlineGrid& grid) = 0;
   virtual bool getBookName(std::int32_t book, std::wstring& name, std::wstring& second) = 0;
-  virtual bool getNameFormula(std::int32_t book, const std::wstring& name, std::wstring& formula) = 0;
+  virtual bool getNameFormula(std::int32_t book, const std::wstring& name,
+                              std::wstring& formula) = 0;
   virtual bool getSheetCount(std::int32_t book, std::int32_t& count) = 0;
   virtual bool getSheetName(std::int32_t book, std::int32_t sheet, std::wstring& name) = 0;
   virtual bool getSheetFlag(std::int32_t book, std::int32_t sheet, std::uint8_t& flag) = 0;
@@ -109,7 +114,8 @@ class WorkbookHost {
   // Per field, its items; the two field counts are those getPivotFields
   // gave.
   virtual bool getPivotItems(const HostRect& rect, std::int32_t columnFieldCount,
-                             std::vector<std::vector<std::wstring>>& columnItems, std::int32_t rowFieldCount,
+                             std::vector<std::vector<std::wstring>>& columnItems,
+                             std::int32_t rowFieldCount,
                              std::vector<std::vector<std::wstring>>& rowItems) = 0;
 };
 

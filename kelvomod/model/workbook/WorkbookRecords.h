@@ -41,7 +41,9 @@ struct WorkbookRecord {
   std::vector<std::unique_ptr<SheetRecord>> sheets;
   std::vector<std::unique_ptr<TableRecord>> tables;
 
-  std::int32_t sheetCount() const { return sheets.empty() ? 0 : static_cast<std::int32_t>(sheets.size()) - 1; }
+  std::int32_t sheetCount() const {
+    return sheets.empty() ? 0 : static_cast<std::int32_t>(sheets.size()) - 1;
+  }
   // Sheet i (from 1), or null.
   SheetRecord* sheet(std::int32_t i) const {
     return i >= 1 && i <= sheetCount() ? sheets[static_cast<std::size_t>(i)].get() : nullptr;

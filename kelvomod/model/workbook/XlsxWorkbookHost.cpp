@@ -26,13 +26,13 @@ bool sameName(const std::wstring& a, const std::wstring& b) {
 double worksheetErrorNumber(const std::wstring& text) {
   for (ErrorValueCode offset = 0; offset <= errorvalue::calc - errorvalue::null; ++offset)
     if (errorValueText(errorvalue::null + offset, false) == text)
-      return static_cast<double>(
-          static_cast<std::uint32_t>(toWorksheetErrorValue(static_cast<std::int32_t>(errorvalue::null + offset))));
+      return static_cast<double>(static_cast<std::uint32_t>(
+          toWorksheetErrorValue(static_cast<std::int32_t>(errorvalue::null + offset))));
   return 0;
 }
 
-HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow,
-                std::int32_t lastColumn) {
+HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstColumn,
+                std::int32_t lastRow, std::int32_t lastColumn) {
   HostRect rect;
   rect.book = 1;
   rect.sheet = static_cast<std::int16_t>(sheet);
@@ -52,7 +52,9 @@ class XlsxHostRange : public WorkbookHostRange {
     rect = rect_;
     return true;
   }
-  bool isSingleCell() override { return rect_.firstRow == rect_.lastRow && rect_.firstColumn == rect_.lastColumn; }
+  bool isSingleCell() override {
+    return rect_.firstRow == rect_.lastRow && rect_.firstColumn == rect_.lastColumn;
+  }
   bool isMultiArea() override { return false; }
   bool hasArrayFormula() override { return false; }
   bool hasSpill() override { return false; }
@@ -61,7 +63,8 @@ class XlsxHostRange : public WorkbookHostRange {
     cell = valueOf(first());
     return true;
   }
-  bool getCell(std::int32_t row, std::int32_t column, std::unique_ptr<WorkbookHostRange>& cell) override {
+  bool getCell(std::int32_t row, std::int32_t column,
+               std::unique_ptr<WorkbookHostRange>& cell) override {
     const std::int32_t r = rect_.firstRow + row - 1;
     const std::int32_t c = rect_.firstColumn + column - 1;
     cell = std::make_unique<XlsxHostRange>(host_, rectOf(rect_.sheet, r, c, r, c));
@@ -122,8 +125,8 @@ class XlsxHostRange : public WorkbookHostRange {
   const XlsxCell* first() const { return at(0, 0); }
   template <class Convert>
   bool fill(InlineGrid& grid, Convert convert) {
-    const std::int64_t cells =
-        std::int64_t{rect_.lastRow - rect_.firstRow + 1} * (rect_.lastColumn - rect_.firstColumn + 1);
+    const std::int64_t cells = std::int64_t{rect_.lastRow - rect_.firstRow + 1} *
+                               (rect_.lastColumn - rect_.firstColumn + 1);
     if (cells <= 0 || cells > std::int64_t{1} << 26) return false;
     grid.allocate(rect_.lastRow - rect_.firstRow + 1, rect_.lastColumn - rect_.firstColumn + 1);
     for (std::int32_t r = 0; r < grid.rows; ++r)
@@ -148,8 +151,8 @@ XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
     for (XlsxCell& cell : sheet.cells.cells)
       if (!cell.formula.empty()) cell.formula.insert(0, L"=");
     if (const auto used = sheet.cells.usedRange())
-      sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1, used->first.column + 1,
-                          used->last.row + 1, used->last.column + 1);
+      sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
+                          used->first.column + 1, used->last.row + 1, used->last.column + 1);
     sheets_.push_back(std::move(sheet));
   }
   names_ = workbook.names();
@@ -168,8 +171,8 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
     sheet->isWorksheet = sheets_[i].isWorksheet;
     const HostRect& used = sheets_[i].used;
     if (used.firstRow > 0)
-      sheet->usedRange.set(static_cast<std::int32_t>(i) + 1, used.firstRow, used.firstColumn, used.lastRow,
-                           used.lastColumn, 0);
+      sheet->usedRange.set(static_cast<std::int32_t>(i) + 1, used.firstRow, used.firstColumn,
+                           used.lastRow, used.lastColumn, 0);
     book.sheets[i + 1] = std::move(sheet);
   }
   for (const Vexaro::Xlsx::Table& table : tables_) {
@@ -191,12 +194,15 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
   model.maxChange = calculation_.maxChange;
 }
 
-const XlsxWorkbookHost::Sheet* XlsxWorkbookHost::sheetAt(std::int32_t book, std::int32_t sheet) const {
-  if ((book != 0 && book != 1) || sheet < 1 || sheet > static_cast<std::int32_t>(sheets_.size())) return nullptr;
+const XlsxWorkbookHost::Sheet* XlsxWorkbookHost::sheetAt(std::int32_t book,
+                                                         std::int32_t sheet) const {
+  if ((book != 0 && book != 1) || sheet < 1 || sheet > static_cast<std::int32_t>(sheets_.size()))
+    return nullptr;
   return &sheets_[static_cast<std::size_t>(sheet - 1)];
 }
 
-const XlsxCell* XlsxWorkbookHost::cellAt(std::int32_t sheet, std::int32_t row, std::int32_t column) const {
+const XlsxCell* XlsxWorkbookHost::cellAt(std::int32_t sheet, std::int32_t row,
+                                         std::int32_t column) const {
   const Sheet* s = sheetAt(1, sheet);
   return s != nullptr ? s->cells.find({row - 1, column - 1}) : nullptr;
 }
@@ -226,7 +232,8 @@ std::optional<HostRect> XlsxWorkbookHost::locate(const std::wstring& text) const
   return std::nullopt;
 }
 
-const std::wstring* XlsxWorkbookHost::nameFormula(std::int32_t scope, const std::wstring& name) const {
+const std::wstring* XlsxWorkbookHost::nameFormula(std::int32_t scope,
+                                                  const std::wstring& name) const {
   for (const Vexaro::Xlsx::DefinedName& defined : names_)
     if (defined.sheet == scope && sameName(defined.name, name)) return &defined.formula;
   return nullptr;
@@ -234,26 +241,31 @@ const std::wstring* XlsxWorkbookHost::nameFormula(std::int32_t scope, const std:
 
 bool XlsxWorkbookHost::openWorkbook(const std::wstring&) { return false; }
 
-bool XlsxWorkbookHost::getSheetRange(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+bool XlsxWorkbookHost::getSheetRange(std::int32_t book, std::int32_t sheet,
+                                     const std::wstring& text,
                                      std::unique_ptr<WorkbookHostRange>& range) {
   CellLocation at;
   if (sheetAt(book, sheet) == nullptr || !CWorkbookModel::parseA1(text, at)) return false;
-  range = std::make_unique<XlsxHostRange>(*this, rectOf(sheet, at.row, at.column, at.lastRow, at.lastColumn));
+  range = std::make_unique<XlsxHostRange>(
+      *this, rectOf(sheet, at.row, at.column, at.lastRow, at.lastColumn));
   return true;
 }
 
-bool XlsxWorkbookHost::getRangeByText(const std::wstring& text, std::unique_ptr<WorkbookHostRange>& range) {
+bool XlsxWorkbookHost::getRangeByText(const std::wstring& text,
+                                      std::unique_ptr<WorkbookHostRange>& range) {
   const auto rect = locate(text);
   if (!rect) return false;
   range = std::make_unique<XlsxHostRange>(*this, *rect);
   return true;
 }
 
-bool XlsxWorkbookHost::getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn,
-                                      std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
+bool XlsxWorkbookHost::getRangeByRect(std::int32_t book, std::int32_t sheet,
+                                      std::int32_t firstColumn, std::int32_t firstRow,
+                                      std::int32_t lastColumn, std::int32_t lastRow,
                                       std::unique_ptr<WorkbookHostRange>& range) {
   if (sheetAt(book, sheet) == nullptr) return false;
-  range = std::make_unique<XlsxHostRange>(*this, rectOf(sheet, firstRow, firstColumn, lastRow, lastColumn));
+  range = std::make_unique<XlsxHostRange>(
+      *this, rectOf(sheet, firstRow, firstColumn, lastRow, lastColumn));
   return true;
 }
 
@@ -265,7 +277,8 @@ bool XlsxWorkbookHost::getBookName(std::int32_t book, std::wstring& name, std::w
   return true;
 }
 
-bool XlsxWorkbookHost::getNameFormula(std::int32_t book, const std::wstring& name, std::wstring& formula) {
+bool XlsxWorkbookHost::getNameFormula(std::int32_t book, const std::wstring& name,
+                                      std::wstring& formula) {
   const std::wstring* found = book == 0 || book == 1 ? nameFormula(-1, name) : nullptr;
   if (found == nullptr) return false;
   formula = L"=" + *found;
@@ -295,9 +308,10 @@ bool XlsxWorkbookHost::getSheetType(std::int32_t book, std::int32_t sheet, std::
   return s != nullptr;
 }
 
-bool XlsxWorkbookHost::getSheetNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
-                                           std::wstring& formula) {
-  const std::wstring* found = sheetAt(book, sheet) != nullptr ? nameFormula(sheet - 1, name) : nullptr;
+bool XlsxWorkbookHost::getSheetNameFormula(std::int32_t book, std::int32_t sheet,
+                                           const std::wstring& name, std::wstring& formula) {
+  const std::wstring* found =
+      sheetAt(book, sheet) != nullptr ? nameFormula(sheet - 1, name) : nullptr;
   if (found == nullptr) return false;
   formula = L"=" + *found;
   return true;
@@ -311,15 +325,18 @@ bool XlsxWorkbookHost::getUsedRange(std::int32_t book, std::int32_t sheet, HostR
 
 bool XlsxWorkbookHost::getPivotName(const HostRect&, std::wstring&) { return false; }
 bool XlsxWorkbookHost::getPivotRanges(const HostRect&, std::unique_ptr<WorkbookHostRange>&,
-                                      std::unique_ptr<WorkbookHostRange>&, std::unique_ptr<WorkbookHostRange>&,
+                                      std::unique_ptr<WorkbookHostRange>&,
+                                      std::unique_ptr<WorkbookHostRange>&,
                                       std::unique_ptr<WorkbookHostRange>&) {
   return false;
 }
-bool XlsxWorkbookHost::getPivotFields(const HostRect&, std::vector<std::wstring>&, std::vector<std::wstring>&) {
+bool XlsxWorkbookHost::getPivotFields(const HostRect&, std::vector<std::wstring>&,
+                                      std::vector<std::wstring>&) {
   return false;
 }
-bool XlsxWorkbookHost::getPivotItems(const HostRect&, std::int32_t, std::vector<std::vector<std::wstring>>&,
-                                     std::int32_t, std::vector<std::vector<std::wstring>>&) {
+bool XlsxWorkbookHost::getPivotItems(const HostRect&, std::int32_t,
+                                     std::vector<std::vector<std::wstring>>&, std::int32_t,
+                                     std::vector<std::vector<std::wstring>>&) {
   return false;
 }
 

@@ -44,8 +44,8 @@ class XlsxWorkbookHost : public WorkbookHost {
   bool getSheetRange(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                      std::unique_ptr<WorkbookHostRange>& range) override;
   bool getRangeByText(const std::wstring& text, std::unique_ptr<WorkbookHostRange>& range) override;
-  bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn, std::int32_t firstRow,
-                      std::int32_t lastColumn, std::int32_t lastRow,
+  bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn,
+                      std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
                       std::unique_ptr<WorkbookHostRange>& range) override;
   bool evaluate(const std::wstring& text, InlineCell& cell, InlineGrid& grid) override;
   bool getBookName(std::int32_t book, std::wstring& name, std::wstring& second) override;
@@ -59,12 +59,14 @@ class XlsxWorkbookHost : public WorkbookHost {
   bool getUsedRange(std::int32_t book, std::int32_t sheet, HostRect& rect) override;
   bool getPivotName(const HostRect& rect, std::wstring& name) override;
   bool getPivotRanges(const HostRect& rect, std::unique_ptr<WorkbookHostRange>& rowLabels,
-                      std::unique_ptr<WorkbookHostRange>& columnLabels, std::unique_ptr<WorkbookHostRange>& dataBody,
+                      std::unique_ptr<WorkbookHostRange>& columnLabels,
+                      std::unique_ptr<WorkbookHostRange>& dataBody,
                       std::unique_ptr<WorkbookHostRange>& wholeTable) override;
   bool getPivotFields(const HostRect& rect, std::vector<std::wstring>& columnFields,
                       std::vector<std::wstring>& rowFields) override;
   bool getPivotItems(const HostRect& rect, std::int32_t columnFieldCount,
-                     std::vector<std::vector<std::wstring>>& columnItems, std::int32_t rowFieldCount,
+                     std::vector<std::vector<std::wstring>>& columnItems,
+                     std::int32_t rowFieldCount,
                      std::vector<std::vector<std::wstring>>& rowItems) override;
 
  private:

@@ -42,7 +42,8 @@ struct SmoothingState {
 
 // One pass of the recursion over the series with the given parameters,
 // writing the one-step fitted values.
-void smooth(SmoothingState& s, Series values, double alpha, double beta, double gamma, std::vector<double>& fitted) {
+void smooth(SmoothingState& s, Series values, double alpha, double beta, double gamma,
+            std::vector<double>& fitted) {
   const std::size_t m = s.seasonal.size();
   for (std::size_t t = 0; t < values.size(); ++t) {
     double* index = m ? &s.seasonal[t % m] : nullptr;
@@ -79,7 +80,8 @@ void forecastTargets(Series targets, Series values, Series timeline, EtsModel& m
     double forecast = model.level + k * model.trend;
     if (m) {
       const long j = seasonPosition(k, n, m);
-      forecast = j < 0 ? std::numeric_limits<double>::quiet_NaN() : forecast + model.seasonalIndices[j];
+      forecast =
+          j < 0 ? std::numeric_limits<double>::quiet_NaN() : forecast + model.seasonalIndices[j];
     }
     if (p > 0) {
       const double i = static_cast<double>(p);
@@ -94,7 +96,8 @@ void forecastTargets(Series targets, Series values, Series timeline, EtsModel& m
 
 }  // namespace
 
-std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::int32_t period, EtsModel& model) {
+std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::int32_t period,
+                         EtsModel& model) {
   model = EtsModel{};
   if (std::int32_t s = checkShapes(values, timeline)) return s;
   const std::size_t n = values.size();
@@ -117,7 +120,8 @@ std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::in
     const LinearFit line = linearRegression(t0, y0);
     state.level = line.intercept;
     state.trend = line.slope;
-    for (std::size_t j = 0; j < m; ++j) state.seasonal.push_back(values[j] - (state.level + state.trend * timeline[j]));
+    for (std::size_t j = 0; j < m; ++j)
+      state.seasonal.push_back(values[j] - (state.level + state.trend * timeline[j]));
   } else {
     const std::size_t h = std::max<std::size_t>(n / 2, 2);
     const LinearFit line = linearRegression(timeline.first(h), values.first(h));
@@ -162,8 +166,9 @@ std::int32_t etsForecast(Series targets, Series values, Series timeline, std::in
   return kEtsOk;
 }
 
-std::int32_t etsConfidenceInterval(Series targets, Series values, Series timeline, std::int32_t period,
-                                   double confidence, std::vector<double>& halfWidths) {
+std::int32_t etsConfidenceInterval(Series targets, Series values, Series timeline,
+                                   std::int32_t period, double confidence,
+                                   std::vector<double>& halfWidths) {
   EtsModel model;
   const std::int32_t status = fitEtsModel(targets, values, timeline, period, model);
   if (status != kEtsOk) return status;
@@ -227,7 +232,8 @@ std::int32_t detectSeasonality(Series values, Series timeline, double& period) {
   return kEtsOk;
 }
 
-std::int32_t etsStatistic(Series values, Series timeline, std::int32_t code, std::int32_t period, double& value) {
+std::int32_t etsStatistic(Series values, Series timeline, std::int32_t code, std::int32_t period,
+                          double& value) {
   EtsModel model;
   const std::int32_t status = fitEtsModel({}, values, timeline, period, model);
   if (status != kEtsOk) return status;
@@ -246,8 +252,8 @@ std::int32_t etsStatistic(Series values, Series timeline, std::int32_t code, std
   return kEtsOk;
 }
 
-std::int32_t linearForecast(Series targets, Series values, Series timeline, std::vector<double>& forecasts,
-                            std::vector<double>* standardErrors) {
+std::int32_t linearForecast(Series targets, Series values, Series timeline,
+                            std::vector<double>& forecasts, std::vector<double>* standardErrors) {
   if (std::int32_t s = checkShapes(values, timeline)) return s;
   const std::size_t n = values.size();
   timeline = timeline.first(n);
@@ -265,7 +271,8 @@ std::int32_t linearForecast(Series targets, Series values, Series timeline, std:
     standardErrors->clear();
     for (double x : targets) {
       const double dx = x - meanTime;
-      standardErrors->push_back(std::sqrt(sse / (n - 2.0) * (1.0 / n + dx * dx / (timeVariance * (n - 1.0)))));
+      standardErrors->push_back(
+          std::sqrt(sse / (n - 2.0) * (1.0 / n + dx * dx / (timeVariance * (n - 1.0)))));
     }
   }
   return kEtsOk;

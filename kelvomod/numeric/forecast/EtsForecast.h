@@ -36,14 +36,16 @@ struct EtsModel {
 };
 
 // The values pair with the first values.size() entries of the timeline.
-std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::int32_t period, EtsModel& model);
+std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::int32_t period,
+                         EtsModel& model);
 
 std::int32_t etsForecast(Series targets, Series values, Series timeline, std::int32_t period,
                          std::vector<double>& forecasts, std::vector<double>* standardErrors);
 
 // z times each target's standard error, z the standard-normal quantile of (1 + c)/2.
-std::int32_t etsConfidenceInterval(Series targets, Series values, Series timeline, std::int32_t period,
-                                   double confidence, std::vector<double>& halfWidths);
+std::int32_t etsConfidenceInterval(Series targets, Series values, Series timeline,
+                                   std::int32_t period, double confidence,
+                                   std::vector<double>& halfWidths);
 
 // The season length found by a maximum-entropy (Burg) spectrum, 0 for none;
 // period keeps its value when no length wins (every power NaN).
@@ -51,9 +53,10 @@ std::int32_t detectSeasonality(Series values, Series timeline, double& period);
 
 // Codes 1 alpha, 2 beta, 3 gamma, 4 MASE, 5 SMAPE, 6 MAE, 7 RMSE, 8 the
 // timeline step.
-std::int32_t etsStatistic(Series values, Series timeline, std::int32_t code, std::int32_t period, double& value);
+std::int32_t etsStatistic(Series values, Series timeline, std::int32_t code, std::int32_t period,
+                          double& value);
 
-std::int32_t linearForecast(Series targets, Series values, Series timeline, std::vector<double>& forecasts,
-                            std::vector<double>* standardErrors);
+std::int32_t linearForecast(Series targets, Series values, Series timeline,
+                            std::vector<double>& forecasts, std::vector<double>* standardErrors);
 
 }  // namespace kelvo

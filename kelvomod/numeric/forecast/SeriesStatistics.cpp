@@ -17,7 +17,9 @@ double sumOver(std::size_t n, Term term) {
 
 }  // namespace
 
-double seriesMean(Series x) { return sumOver(x.size(), [&](std::size_t i) { return x[i]; }) / x.size(); }
+double seriesMean(Series x) {
+  return sumOver(x.size(), [&](std::size_t i) { return x[i]; }) / x.size();
+}
 
 double seriesCovariance(Series x, Series y) {
   const std::size_t n = x.size();
@@ -49,7 +51,8 @@ double meanAbsoluteError(Series y, Series f) {
 double meanAbsoluteScaledError(Series y, Series f) {
   const std::size_t n = y.size();
   const double errors = sumOver(n, [&](std::size_t i) { return std::fabs(y[i] - f[i]); });
-  const double steps = sumOver(n, [&](std::size_t i) { return i == 0 ? 0.0 : std::fabs(y[i] - y[i - 1]); });
+  const double steps =
+      sumOver(n, [&](std::size_t i) { return i == 0 ? 0.0 : std::fabs(y[i] - y[i - 1]); });
   return ((n - 1.0) / n) * errors / steps;
 }
 

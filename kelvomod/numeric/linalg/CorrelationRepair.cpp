@@ -56,7 +56,8 @@ bool repairCorrelationMatrix(int n, double** c, double** r, int& status) {
   return true;
 }
 
-void weightAndNormalizeMatrix(int rows, int cols, double** m, double** w, bool skipDiagonal, bool zeroBased) {
+void weightAndNormalizeMatrix(int rows, int cols, double** m, double** w, bool skipDiagonal,
+                              bool zeroBased) {
   if (rows <= 0 || cols <= 0 || (rows < 2 && cols < 2)) return;
   const int o = zeroBased ? 0 : 1;
   const auto weighted = [&](int i, int j) { return !(skipDiagonal && i == j); };

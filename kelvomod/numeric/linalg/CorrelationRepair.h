@@ -14,6 +14,7 @@ bool repairCorrelationMatrix(int n, double** c, double** r, int& status);
 // Multiplies the elements of M (only the off-diagonal ones when skipDiagonal
 // is set) by W[j][i] and divides them by the largest |M[i][j]|; nothing for
 // rows or cols <= 0 or both below 2, and no division when every element is 0.
-void weightAndNormalizeMatrix(int rows, int cols, double** m, double** w, bool skipDiagonal, bool zeroBased);
+void weightAndNormalizeMatrix(int rows, int cols, double** m, double** w, bool skipDiagonal,
+                              bool zeroBased);
 
 }  // namespace kelvo

@@ -41,7 +41,8 @@ bool jacobiEigen(double** m, int n, double* d, double** v, int* rotations) {
     for (int p = 1; p < n; ++p) {
       for (int q = p + 1; q <= n; ++q) {
         const double g = 100.0 * std::fabs(m[p][q]);
-        if (sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
+        if (sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) &&
+            std::fabs(d[q]) + g == std::fabs(d[q])) {
           m[p][q] = 0.0;
         } else if (std::fabs(m[p][q]) > threshold) {
           double h = d[q] - d[p];
@@ -88,7 +89,8 @@ bool eigenDecompose(int n, double** m, double* re, double* im, double** vectors,
     re[i] = 0.0;
     if (im) im[i] = 0.0;
   }
-  if (isSymmetricMatrix(n, n, m, zeroBased)) return eigenSymmetricLapack(n, m, re, vectors, zeroBased);
+  if (isSymmetricMatrix(n, n, m, zeroBased))
+    return eigenSymmetricLapack(n, m, re, vectors, zeroBased);
   return eigenGeneralLapack(n, m, re, im, vectors, zeroBased);
 }
 

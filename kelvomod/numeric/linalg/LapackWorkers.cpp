@@ -130,7 +130,8 @@ bool symmetricFactorLapack(int n, double** m, bool zeroBased) {
   return true;
 }
 
-bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vectors, bool zeroBased) {
+bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vectors,
+                        bool zeroBased) {
   if (n < 1) return false;
   Block h(n, n);
   if (!h.ok()) return false;
@@ -149,15 +150,16 @@ bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vect
   // dhseqr works on the Hessenberg part; the reflectors below it are cleared.
   for (int i = 2; i < n; ++i)
     for (int j = 0; j < i - 1; ++j) h.at(i, j) = 0.0;
-  if (LAPACKE_dhseqr(LAPACK_ROW_MAJOR, wantVectors ? 'S' : 'E', wantVectors ? 'V' : 'N', n, 1, n, h.data(), n,
-                     wr.data(), wi.data(), q.data(), n) != 0)
+  if (LAPACKE_dhseqr(LAPACK_ROW_MAJOR, wantVectors ? 'S' : 'E', wantVectors ? 'V' : 'N', n, 1, n,
+                     h.data(), n, wr.data(), wi.data(), q.data(), n) != 0)
     return false;
   bool ok = true;
   if (wantVectors) {
     lapack_int used = 0;
-    double unusedLeft = 0.0;  // only right vectors are formed; the row-major check still wants ldvl >= n
-    ok = LAPACKE_dtrevc(LAPACK_ROW_MAJOR, 'R', 'B', nullptr, n, h.data(), n, &unusedLeft, n, q.data(), n, n,
-                        &used) == 0;
+    double unusedLeft =
+        0.0;  // only right vectors are formed; the row-major check still wants ldvl >= n
+    ok = LAPACKE_dtrevc(LAPACK_ROW_MAJOR, 'R', 'B', nullptr, n, h.data(), n, &unusedLeft, n,
+                        q.data(), n, n, &used) == 0;
     if (ok) q.writeTo(vectors, zeroBased);
   }
   const int o = indexOffset(zeroBased);
@@ -168,19 +170,23 @@ bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vect
   return ok;
 }
 
-bool eigenSymmetricLapack(int n, double** m, double* eigenvalues, double** vectors, bool zeroBased) {
+bool eigenSymmetricLapack(int n, double** m, double* eigenvalues, double** vectors,
+                          bool zeroBased) {
   if (n < 1) return false;
   Block a(n, n);
   if (!a.ok()) return false;
   a.readFrom(m, zeroBased);
-  std::vector<double> d(static_cast<std::size_t>(n)), e(static_cast<std::size_t>(n > 1 ? n - 1 : 1));
+  std::vector<double> d(static_cast<std::size_t>(n)),
+      e(static_cast<std::size_t>(n > 1 ? n - 1 : 1));
   std::vector<double> tau(static_cast<std::size_t>(n > 1 ? n - 1 : 1));
-  if (LAPACKE_dsytrd(LAPACK_ROW_MAJOR, 'U', n, a.data(), n, d.data(), e.data(), tau.data()) != 0) return false;
+  if (LAPACKE_dsytrd(LAPACK_ROW_MAJOR, 'U', n, a.data(), n, d.data(), e.data(), tau.data()) != 0)
+    return false;
   if (vectors) {
     // The eigenvectors of the matrix itself: Q of the reduction, updated by
     // the tridiagonal QR iteration.
     if (LAPACKE_dorgtr(LAPACK_ROW_MAJOR, 'U', n, a.data(), n, tau.data()) != 0) return false;
-    if (LAPACKE_dsteqr(LAPACK_ROW_MAJOR, 'V', n, d.data(), e.data(), a.data(), n) != 0) return false;
+    if (LAPACKE_dsteqr(LAPACK_ROW_MAJOR, 'V', n, d.data(), e.data(), a.data(), n) != 0)
+      return false;
     a.writeTo(vectors, zeroBased);
   } else if (LAPACKE_dsterf(n, d.data(), e.data()) != 0) {
     return false;

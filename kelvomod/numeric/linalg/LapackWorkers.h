@@ -35,7 +35,8 @@ bool symmetricFactorLapack(int n, double** m, bool zeroBased);
 // Eigenvalues (and, when vectors is given, right eigenvectors as columns; a
 // complex pair as its real and imaginary columns) of a general matrix
 // through dgehrd, dorghr, dhseqr and dtrevc. im may be absent.
-bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vectors, bool zeroBased);
+bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vectors,
+                        bool zeroBased);
 
 // Eigenvalues (and eigenvectors as columns) of a symmetric matrix, read from
 // its upper triangle, through dsytrd, dorgtr and dsteqr, or dsterf alone.

@@ -58,7 +58,9 @@ KELVO_KERNEL_BODY void subtractScaledRows(double* __restrict row, int from, int 
 bool useLapack(int n, bool zeroBased) { return n > kOwnAlgorithmLimit || zeroBased; }
 
 // Exchanges the contents of rows p and q (columns 1..n); the row pointers stay.
-void swapRows(double** m, int n, int p, int q) { std::swap_ranges(m[p] + 1, m[p] + n + 1, m[q] + 1); }
+void swapRows(double** m, int n, int p, int q) {
+  std::swap_ranges(m[p] + 1, m[p] + n + 1, m[q] + 1);
+}
 
 // The inverse from a decomposition, every column of the identity solved at
 // once, row by row, into m: each entry takes the operations

@@ -6,9 +6,11 @@
 #include "kelvomod/numeric/linalg/LapackWorkers.h"
 
 namespace kelvo {
-bool matMultiplyChecked(int a, int b, double** A, int c, int d, double** B, double** C, bool zeroBased) {
+bool matMultiplyChecked(int a, int b, double** A, int c, int d, double** B, double** C,
+                        bool zeroBased) {
   if (b != c) return false;
-  if (static_cast<double>(a) * b * d > 1000000.0 && matMultiply(a, d, b, A, B, C, zeroBased)) return true;
+  if (static_cast<double>(a) * b * d > 1000000.0 && matMultiply(a, d, b, A, B, C, zeroBased))
+    return true;
   const int o = indexOffset(zeroBased);
   for (int i = o; i < a + o; ++i)
     for (int j = o; j < d + o; ++j) {

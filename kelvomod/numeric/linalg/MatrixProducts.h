@@ -7,7 +7,8 @@ namespace kelvo {
 
 // C (a x d) = A (a x b) B (c x d); false, writing nothing, when b != c. Above
 // 1,000,000 multiply-adds CBLAS is tried first.
-bool matMultiplyChecked(int a, int b, double** A, int c, int d, double** B, double** C, bool zeroBased);
+bool matMultiplyChecked(int a, int b, double** A, int c, int d, double** B, double** C,
+                        bool zeroBased);
 
 // C (n x n) = A^T B for A and B of m x n (1-based).
 void crossProductMatrix(int m, int n, double** A, double** B, double** C);

@@ -121,7 +121,8 @@ void rotateColumns(double** a, int rows, int p, int q, double c, double s) {
 }
 
 // Implicit-shift QR diagonalisation of the bidiagonal form.
-void diagonalise(double** a, int m, int n, double* w, double** v, std::vector<double>& rv1, double anorm) {
+void diagonalise(double** a, int m, int n, double* w, double** v, std::vector<double>& rv1,
+                 double anorm) {
   for (int k = n; k >= 1; --k) {
     for (int its = 1; its <= 30; ++its) {
       bool cancel = true;

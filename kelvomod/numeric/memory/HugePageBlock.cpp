@@ -12,7 +12,8 @@
 namespace kelvo {
 
 void* allocateHugePageBlock(std::size_t bytes) {
-  if (bytes == 0 || bytes > std::numeric_limits<std::size_t>::max() - kHugePageBytes) throw std::bad_alloc();
+  if (bytes == 0 || bytes > std::numeric_limits<std::size_t>::max() - kHugePageBytes)
+    throw std::bad_alloc();
   const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
   void* block = std::aligned_alloc(kHugePageBytes, rounded);
   if (!block) throw std::bad_alloc();

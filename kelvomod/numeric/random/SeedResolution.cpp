@@ -12,7 +12,8 @@ namespace {
 std::atomic<std::int32_t> lastReading{0};
 
 std::int32_t counterLow32() {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::os::highResolutionCounter()));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(platform::os::highResolutionCounter()));
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ std::int32_t resolveSeed(std::int32_t seed) {
     while (reading == lastReading.load(std::memory_order_relaxed)) reading = counterLow32();
     lastReading.store(reading, std::memory_order_relaxed);
     const auto seconds = static_cast<std::uint32_t>(platform::os::calendarSeconds());
-    const auto seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(reading) + seconds * 1000u);
+    const auto seed =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(reading) + seconds * 1000u);
     if (seed != 0) return seed;
   }
 }

@@ -79,8 +79,8 @@ double interpolationPoint(const BoundObjective& f, double a, double b, double d,
 
 }  // namespace
 
-std::int32_t expandRootBracket(double& lo, double& hi, PlainObjective f, std::int32_t n, const double* p,
-                               const double* q, std::int32_t flag) {
+std::int32_t expandRootBracket(double& lo, double& hi, PlainObjective f, std::int32_t n,
+                               const double* p, const double* q, std::int32_t flag) {
   const BoundObjective g{f, n, p, q, flag};
   double f1 = g(lo);
   double f2 = g(hi);
@@ -108,7 +108,8 @@ double solveEnclosingRoot(double a, double b, PlainObjective f, std::int32_t n, 
   Bracket br = shrinkBracket(g, a, b, a - (b - a) * fa / (fb - fa));
   double e = 0.0;
   for (int i = 2; i <= 10000; ++i) {
-    const double tol = 8.881784197001252e-16 * std::fabs(std::fabs(g(br.a)) > std::fabs(g(br.b)) ? br.b : br.a);
+    const double tol =
+        8.881784197001252e-16 * std::fabs(std::fabs(g(br.a)) > std::fabs(g(br.b)) ? br.b : br.a);
     if (std::fabs(br.b - br.a) <= tol) return (br.a + br.b) / 2.0;
     const double c = i == 2 ? newtonQuadraticStep(g, br.a, br.b, br.d, 2)
                             : interpolationPoint(g, br.a, br.b, br.d, e);

@@ -11,8 +11,8 @@ namespace kelvo {
 
 // Widens [lo, hi] by the golden ratio until f(lo) f(hi) <= 0: 1 bracketed,
 // 0 for equal ends or after 50 unsuccessful widenings.
-std::int32_t expandRootBracket(double& lo, double& hi, PlainObjective f, std::int32_t n, const double* p,
-                               const double* q, std::int32_t flag);
+std::int32_t expandRootBracket(double& lo, double& hi, PlainObjective f, std::int32_t n,
+                               const double* p, const double* q, std::int32_t flag);
 
 // A root inside a bracket [a, b] with f(a) f(b) <= 0 (an end where f is 0 is
 // itself returned); always a number, the midpoint of the last bracket after

@@ -25,7 +25,9 @@ double legendreDerivative(int n, double z) {
 }
 
 // The Newton step P_n(z) / P_n'(z).
-double legendreRatio(int n, double z) { return legendrePair(n, z).first / legendreDerivative(n, z); }
+double legendreRatio(int n, double z) {
+  return legendrePair(n, z).first / legendreDerivative(n, z);
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ void gaussLegendreNodes(double a, double b, double* x, double* w, int n) {
   }
 }
 
-double integrateGaussLegendre200(std::vector<double> parameters, VectorIntegrand f, double a, double b) {
+double integrateGaussLegendre200(std::vector<double> parameters, VectorIntegrand f, double a,
+                                 double b) {
   constexpr int kPoints = 200;
   // Nodes and weights of the rule on [0, 1]: paired as m + h x and m - h x
   // they cover [a, b] half by half, with the weights summing to 1 on each half.

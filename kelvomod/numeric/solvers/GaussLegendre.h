@@ -13,6 +13,7 @@ using VectorIntegrand = double (*)(double x, std::vector<double> parameters);
 
 // The integral of f over [a, b] by the 200-point rule, as a sum over pairs of
 // nodes placed symmetrically about the midpoint.
-double integrateGaussLegendre200(std::vector<double> parameters, VectorIntegrand f, double a, double b);
+double integrateGaussLegendre200(std::vector<double> parameters, VectorIntegrand f, double a,
+                                 double b);
 
 }  // namespace kelvo

@@ -167,7 +167,8 @@ bool hessenbergEigenvalues(double** a, int n, double* re, double* im) {
         r /= s;
         if (m == l) break;
         const double u = std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
-        const double v = std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
+        const double v =
+            std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
         if (u + v == v) break;
       }
       for (int i = m + 2; i <= nn; ++i) {

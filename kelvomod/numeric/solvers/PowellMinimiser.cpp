@@ -17,7 +17,8 @@ constexpr double kGoldenSection = 0.3819660112501052;
 // f at x + s * dir.
 class LineFunction {
  public:
-  LineFunction(std::uint32_t n, void* context, const double* dir, const double* x, ObjectiveFunction f)
+  LineFunction(std::uint32_t n, void* context, const double* dir, const double* x,
+               ObjectiveFunction f)
       : n_(n), context_(context), dir_(dir), x_(x), f_(f), point_(n) {}
   double operator()(double s) {
     for (std::uint32_t i = 0; i < n_; ++i) point_[i] = x_[i] + s * dir_[i];
@@ -153,8 +154,8 @@ double patternSearch(std::uint32_t n, void* context, const double* dir, double* 
   return f(n, context, x);
 }
 
-void bracketMinimum(std::uint32_t n, void* context, const double* dir, const double* x, double& lower,
-                    double& middle, double& upper, ObjectiveFunction f) {
+void bracketMinimum(std::uint32_t n, void* context, const double* dir, const double* x,
+                    double& lower, double& middle, double& upper, ObjectiveFunction f) {
   LineFunction g(n, context, dir, x, f);
   const double g0 = g(0.0);
   const double g1 = g(1.0);
@@ -204,8 +205,8 @@ void bracketMinimum(std::uint32_t n, void* context, const double* dir, const dou
   upper = std::fmax(l, r);
 }
 
-double brentMinimise(std::uint32_t n, void* context, const double* dir, const double* x, double lower,
-                     double middle, double upper, int budget, ObjectiveFunction f) {
+double brentMinimise(std::uint32_t n, void* context, const double* dir, const double* x,
+                     double lower, double middle, double upper, int budget, ObjectiveFunction f) {
   LineFunction g(n, context, dir, x, f);
   double a = lower, b = upper;
   double best = middle, w = middle, v = middle;
@@ -226,7 +227,8 @@ double brentMinimise(std::uint32_t n, void* context, const double* dir, const do
       q = std::fabs(q);
       const double previousE = e;
       e = d;
-      if (!(std::fabs(p) >= std::fabs(0.5 * q * previousE) || p <= q * (a - best) || p >= q * (b - best))) {
+      if (!(std::fabs(p) >= std::fabs(0.5 * q * previousE) || p <= q * (a - best) ||
+            p >= q * (b - best))) {
         d = p / q;
         const double u = best + d;
         if (u - a < tol2 || b - u < tol2) d = std::copysign(tol1, xm - best);

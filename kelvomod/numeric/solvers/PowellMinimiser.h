@@ -14,7 +14,8 @@ namespace kelvo {
 // once. Runs that exhaust their 999 iterations are repeated at most
 // kPowellRunLimit times in all.
 inline constexpr int kPowellRunLimit = 20;
-void minimizePowell(std::uint32_t n, const double* x0, void* context, double* x, ObjectiveFunction f);
+void minimizePowell(std::uint32_t n, const double* x0, void* context, double* x,
+                    ObjectiveFunction f);
 
 // Moves x along dir by steps 2, 1, 1/2, ... down to 0.001, accepting a step
 // when |f| falls; returns f at the final x.
@@ -26,13 +27,13 @@ double lineMinimise(std::uint32_t n, void* context, const double* dir, double* x
                     ObjectiveFunction f);
 
 // Step lengths lower < middle < upper along dir around a minimum of f.
-void bracketMinimum(std::uint32_t n, void* context, const double* dir, const double* x, double& lower,
-                    double& middle, double& upper, ObjectiveFunction f);
+void bracketMinimum(std::uint32_t n, void* context, const double* dir, const double* x,
+                    double& lower, double& middle, double& upper, ObjectiveFunction f);
 
 // The step length of the minimum of f along dir within [lower, upper], by
 // Brent's method started at middle (at most budget + 1 iterations).
-double brentMinimise(std::uint32_t n, void* context, const double* dir, const double* x, double lower,
-                     double middle, double upper, int budget, ObjectiveFunction f);
+double brentMinimise(std::uint32_t n, void* context, const double* dir, const double* x,
+                     double lower, double middle, double upper, int budget, ObjectiveFunction f);
 
 // The 0-based n x n direction matrix becomes the identity (reset = 1) or the
 // left singular vectors of itself; unchanged when work storage is unavailable.

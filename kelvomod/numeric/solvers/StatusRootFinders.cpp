@@ -95,8 +95,8 @@ std::int32_t solveBrentStatus(double a, double b, void* context, StatusObjective
   return -1;
 }
 
-std::int32_t bracketMinimumStatus(double& a, double& b, double& c, double& fa, double& fb, double& fc,
-                                  void* context, StatusObjective f, int integerMode) {
+std::int32_t bracketMinimumStatus(double& a, double& b, double& c, double& fa, double& fb,
+                                  double& fc, void* context, StatusObjective f, int integerMode) {
   if (integerMode && (a != std::floor(a) || b != std::floor(b))) return -2;
   const double g = integerMode ? 1.0 : 1.618034;
   if (std::int32_t s = f(context, a, &fa)) return s;

@@ -21,7 +21,7 @@ std::int32_t solveBrentStatus(double a, double b, void* context, StatusObjective
 
 // Downhill bracketing a, b, c of a minimum by parabolic extrapolation (at most
 // 100 steps); in integer mode the points stay whole numbers.
-std::int32_t bracketMinimumStatus(double& a, double& b, double& c, double& fa, double& fb, double& fc,
-                                  void* context, StatusObjective f, int integerMode);
+std::int32_t bracketMinimumStatus(double& a, double& b, double& c, double& fa, double& fb,
+                                  double& fc, void* context, StatusObjective f, int integerMode);
 
 }  // namespace kelvo

@@ -22,8 +22,9 @@ bool reproduces(double value, double p) { return std::fabs(value / p - 1.0) <= k
 // logW and logV are ln w and ln v.
 double fRatio(double df1, double df2, double logW, double logV) {
   static thread_local RecentValue<2, std::array<double, 2>> recent;
-  const std::array<double, 2> logDf =
-      recent.get({df1, df2}, [df1, df2] { return std::array<double, 2>{std::log(df2), -std::log(df1)}; });
+  const std::array<double, 2> logDf = recent.get({df1, df2}, [df1, df2] {
+    return std::array<double, 2>{std::log(df2), -std::log(df1)};
+  });
   return compensatedExp({logDf[0], logDf[1], logW, -logV});
 }
 
@@ -112,9 +113,10 @@ double fDistPdf(double df1, double df2, double x) {
   const double r = df1 > df2 ? 0.5 * (log1pSafe(df2 / df1) - std::log(df2))
                              : 0.5 * (log1pSafe(df1 / df2) - std::log(df1));
   const double m = (df1 + df2) / 2.0;
-  const double u = df2 < df1 * x
-                       ? m * (log1pSafe(df2 / (df1 * x)) - log1pSafe(df2 / df1)) + (df2 / 2.0) * std::log(x)
-                       : m * (log1pSafe(df1 * x / df2) - log1pSafe(df1 / df2)) - (df1 / 2.0) * std::log(x);
+  const double u =
+      df2 < df1 * x
+          ? m * (log1pSafe(df2 / (df1 * x)) - log1pSafe(df2 / df1)) + (df2 / 2.0) * std::log(x)
+          : m * (log1pSafe(df1 * x / df2) - log1pSafe(df1 / df2)) - (df1 / 2.0) * std::log(x);
   return compensatedExp({-stirlingError(df1 / 2.0), -stirlingError(df2 / 2.0),
                          stirlingError((df1 + df2) / 2.0), -1.2655121234846454, -r, -u}) /
          x;
@@ -133,7 +135,8 @@ double fDistInvScaled(double alpha1, double alpha2, double beta, double p) {
 
 double pearson6Pdf(double alpha1, double alpha2, double beta, double x) {
   if (x == 0.0) return 0.0;
-  return betaPdfScaled(alpha1, alpha2, 1.0 / (1.0 + beta / x), 1.0, 0.0) / ((1.0 + x / beta) * (x + beta));
+  return betaPdfScaled(alpha1, alpha2, 1.0 / (1.0 + beta / x), 1.0, 0.0) /
+         ((1.0 + x / beta) * (x + beta));
 }
 
 }  // namespace kelvo

@@ -34,9 +34,13 @@ double chiSquarePdf(double df, double x) {
   return poissonTermRaw(df / 2.0, x / 2.0) * (df / x) * 0.5;
 }
 
-double gammaCdfScaled(double shape, double scale, double x) { return incompleteGamma(shape, x / scale, 0); }
+double gammaCdfScaled(double shape, double scale, double x) {
+  return incompleteGamma(shape, x / scale, 0);
+}
 
-double gammaInvScaled(double shape, double scale, double p) { return gammaInv(shape, p, -1.0, 0) * scale; }
+double gammaInvScaled(double shape, double scale, double p) {
+  return gammaInv(shape, p, -1.0, 0) * scale;
+}
 
 double gammaPdfScaled(double shape, double scale, double x) {
   return poissonTermRaw(shape, x / scale) * shape / x;

@@ -82,7 +82,8 @@ Tails bothShapesLarge(double a, double b, double x, double y, bool& exchanged) {
     }
     double w = betaUpwardSum(bBar, a, y, x, n);
     if (x <= 0.7) w += betaPowerSeries(a, bBar, x, y);
-    else if (a <= 15.0) w += betaUpwardSum(a, bBar, x, y, 20) + betaLargeASmallB(a + 20.0, bBar, x, y);
+    else if (a <= 15.0)
+      w += betaUpwardSum(a, bBar, x, y, 20) + betaLargeASmallB(a + 20.0, bBar, x, y);
     else w += betaLargeASmallB(a, bBar, x, y);
     return fromLower(w);
   }
@@ -109,7 +110,8 @@ Tails smallShape(double a, double b, double x, double y, bool& exchanged) {
   }
   if (b <= 1.0) return fromLower(betaPowerSeries(a, b, x, y));
   if (x >= 0.3) return fromComplement(betaPowerSeries(b, a, y, x));
-  if (x < 0.1 && a * std::log(b * x) <= std::log(0.7)) return fromLower(betaPowerSeries(a, b, x, y));
+  if (x < 0.1 && a * std::log(b * x) <= std::log(0.7))
+    return fromLower(betaPowerSeries(a, b, x, y));
   return fromComplement(b > 15.0 ? betaLargeASmallB(b, a, y, x) : upwardComplement());
 }
 
@@ -155,7 +157,8 @@ double betaDensity(double a, double b, double x) {
   if (std::fmin(a, b) > 1.0) {
     static thread_local RecentValue<1> logShapeSum;
     const double m = a + b - 1.0;
-    return binomialSaddlePoint(a + b - 2.0, a - 1.0, x, logShapeSum.get({m}, [m] { return std::log(m); }));
+    return binomialSaddlePoint(a + b - 2.0, a - 1.0, x,
+                               logShapeSum.get({m}, [m] { return std::log(m); }));
   }
   return compensatedExp({(b - 1.0) * log1pSafe(-x), (a - 1.0) * std::log(x), -logBeta(a, b)});
 }
@@ -219,7 +222,8 @@ double betaContinuedFraction(double a, double b, double x, double y) {
         const double m = n - 1;
         const double s = a + 2.0 * m - 1.0;
         const double alpha = (a + m - 1.0) * (a + b + m - 1.0) * m * (b - m) * x * x / (s * s);
-        const double beta = m + m * (b - m) * x / s + (a + m) * (h + 1.0 + m * (1.0 + y)) / (s + 2.0);
+        const double beta =
+            m + m * (b - m) * x / s + (a + m) * (h + 1.0 + m * (1.0 + y)) / (s + 2.0);
         return std::pair{alpha, beta};
       },
       kEpsilon);
@@ -339,7 +343,8 @@ double betaIncInvInitial(double a, double b, double p) {
   const double t = 1.0 / (2.0 * b - 1.0);
   const double h = 2.0 / (s + t);
   if (std::fmin(a, b) > 1.0) {
-    const double w = y * std::sqrt(h + r) / h - (t - s) * (r + 0.8333333333333334 - 2.0 / (3.0 * h));
+    const double w =
+        y * std::sqrt(h + r) / h - (t - s) * (r + 0.8333333333333334 - 2.0 / (3.0 * h));
     return a / (a + b * std::exp(2.0 * w));
   }
   const double ninth = 1.0 / (9.0 * b);
@@ -377,9 +382,11 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
   // 2^-104; from e = -31.3 up the cap holds (10^-31.3 > 2^-104) and the power
   // is skipped.
   constexpr double kAccuracyCap = 4.930380657631324e-32;
-  const double accuracyExponent = std::fmax(-300.0, 2.0 * (-13.0 - 5.0 / (a * a) - std::pow(p, -0.2)));
-  const double acu =
-      accuracyExponent >= -31.3 ? kAccuracyCap : std::fmin(std::pow(10.0, accuracyExponent), kAccuracyCap);
+  const double accuracyExponent =
+      std::fmax(-300.0, 2.0 * (-13.0 - 5.0 / (a * a) - std::pow(p, -0.2)));
+  const double acu = accuracyExponent >= -31.3
+                         ? kAccuracyCap
+                         : std::fmin(std::pow(10.0, accuracyExponent), kAccuracyCap);
   double err = incompleteBeta(a, b, x, 0) - p;
   double density = betaDensity(a, b, x);
   double best = x;
@@ -396,7 +403,8 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
     const double halley = 1.0 - 0.5 * r * ((a - 1.0) / x - (b - 1.0) / (1.0 - x));
     const bool halleyStep = halley > 0.5 && halley < 2.0;
     if (halleyStep) r /= halley;
-    if (previousR * r <= 0.0) bound = std::fmax(std::fabs(lastStep), std::numeric_limits<double>::min());
+    if (previousR * r <= 0.0)
+      bound = std::fmax(std::fabs(lastStep), std::numeric_limits<double>::min());
     double s = r;
     bool found = false;
     for (int tries = 0; tries < 700; ++tries) {

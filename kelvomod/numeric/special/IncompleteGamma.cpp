@@ -108,7 +108,8 @@ double gammaQInteger(double a, double x) {
 double gammaQHalfInteger(double a, double x) {
   if (!(a >= 0.5 && a < 20.5)) return std::nan("");  // beyond the coefficient table
   const int n = static_cast<int>(a - 0.5);
-  return kInvSqrtPi * std::exp(-(x + 0.5 * std::log(x))) * polyEval(kHalfIntegerCoefficients, n, x) +
+  return kInvSqrtPi * std::exp(-(x + 0.5 * std::log(x))) *
+             polyEval(kHalfIntegerCoefficients, n, x) +
          erfcRational(std::sqrt(x));
 }
 

@@ -33,7 +33,8 @@ double invGaussCdf(double mean, double lambda, double x) {
 double invGaussPdf(double mean, double lambda, double x) {
   if (x <= 0.0) return 0.0;
   const double d = x / mean - 1.0;
-  return std::exp(-(lambda / (2.0 * x)) * d * d + 0.5 * (std::log(lambda) - 3.0 * std::log(x)) - kLnSqrtTwoPi);
+  return std::exp(-(lambda / (2.0 * x)) * d * d + 0.5 * (std::log(lambda) - 3.0 * std::log(x)) -
+                  kLnSqrtTwoPi);
 }
 
 double invGaussInv(double mean, double lambda, double p) {

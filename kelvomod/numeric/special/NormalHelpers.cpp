@@ -14,7 +14,9 @@ double normalCdf(double x, double mean, double stdev) {
 
 double normalInv(double p, double mean, double stdev) { return mean + stdev * normalInvStd(p); }
 
-double normalInvUpper(double q, double mean, double stdev) { return mean - stdev * normalInvStd(q); }
+double normalInvUpper(double q, double mean, double stdev) {
+  return mean - stdev * normalInvStd(q);
+}
 
 double normalPdf(double x, double mean, double stdev) {
   const double z = (x - mean) / stdev;

@@ -102,7 +102,8 @@ double studentPdf(double df, double t) {
   if (df == 2.0) return std::pow(2.0 + s, -1.5);
   const double c = stirlingError((df + 1.0) / 2.0) - stirlingError(df / 2.0) -
                    devianceTerm(df / 2.0, (df + 1.0) / 2.0);
-  const double h = df > s ? s / 2.0 - devianceTerm(df / 2.0, (s + df) / 2.0) : (df / 2.0) * log1pSafe(s / df);
+  const double h =
+      df > s ? s / 2.0 - devianceTerm(df / 2.0, (s + df) / 2.0) : (df / 2.0) * log1pSafe(s / df);
   return std::exp(c - h) * kInvSqrtTwoPi / std::sqrt(1.0 + s / df);
 }
 

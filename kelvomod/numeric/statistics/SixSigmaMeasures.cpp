@@ -33,8 +33,12 @@ struct CapabilitySample {
     lsl = percentile(kLowerLimitLevel);
     usl = percentile(kUpperLimitLevel);
   }
-  double lowerLimit(double lsl) const { return std::isfinite(lsl) ? lsl : percentile(kLowerLimitLevel); }
-  double upperLimit(double usl) const { return std::isfinite(usl) ? usl : percentile(kUpperLimitLevel); }
+  double lowerLimit(double lsl) const {
+    return std::isfinite(lsl) ? lsl : percentile(kLowerLimitLevel);
+  }
+  double upperLimit(double usl) const {
+    return std::isfinite(usl) ? usl : percentile(kUpperLimitLevel);
+  }
   // The shifted z-score of a limit.
   double shiftedScore(double limit, double shift) const {
     return (limit - mu) / sigma - (std::isfinite(shift) ? shift : 0.0);
@@ -68,7 +72,8 @@ double upperDefect(const CapabilitySample& s, double usl, double shift) {
 // measures complete them.
 double twoSidedDefect(const CapabilitySample& s, double lsl, double usl, double shift) {
   s.completeLimits(lsl, usl);
-  return capabilityPhi(s.shiftedScore(lsl, shift)) + 1.0 - capabilityPhi(s.shiftedScore(usl, shift));
+  return capabilityPhi(s.shiftedScore(lsl, shift)) + 1.0 -
+         capabilityPhi(s.shiftedScore(usl, shift));
 }
 
 double sigmaMultiple(double k) { return std::isfinite(k) ? k : kDefaultSigmaMultiple; }
@@ -111,7 +116,8 @@ double trialSigmaCPM(Context* context, std::int32_t n, const double* values, dou
 
 double trialSigmaDefectPPM(Context* context, std::int32_t n, const double* values, double lsl,
                            double usl, bool zeroBased) {
-  return twoSidedDefect(CapabilitySample(context, n, values, zeroBased), lsl, usl, 0.0) * kPerMillion;
+  return twoSidedDefect(CapabilitySample(context, n, values, zeroBased), lsl, usl, 0.0) *
+         kPerMillion;
 }
 
 double trialSigmaDefectShiftPPM(Context* context, std::int32_t n, const double* values, double lsl,

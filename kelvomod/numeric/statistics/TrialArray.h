@@ -21,7 +21,8 @@ inline const double* trialFirst(const double* values, bool zeroBased) {
 inline std::unique_ptr<double[]> oneBasedTrialCopy(std::int32_t n, const double* values,
                                                    bool zeroBased) {
   auto copy = tryAllocateArray<double>(static_cast<std::size_t>(n) + 1);
-  if (copy) std::copy(trialFirst(values, zeroBased), trialFirst(values, zeroBased) + n, copy.get() + 1);
+  if (copy)
+    std::copy(trialFirst(values, zeroBased), trialFirst(values, zeroBased) + n, copy.get() + 1);
   return copy;
 }
 

@@ -38,7 +38,8 @@ double trialMeanCI(Context* context, std::int32_t n, const double* values, doubl
 
 double trialMeanCIBound(Context* context, std::int32_t n, const double* values, double c,
                         bool lower, bool zeroBased) {
-  const double h = intervalQuantile(c) * std::sqrt(trialVariance(context, n, values, zeroBased) / n);
+  const double h =
+      intervalQuantile(c) * std::sqrt(trialVariance(context, n, values, zeroBased) / n);
   const double m = trialMean(context, n, values, zeroBased);
   return lower ? m - h : m + h;
 }
@@ -65,7 +66,8 @@ double trialPercentileCI(Context*, std::int32_t n, const double* values, double 
   if (!keys) return kNaN;
   auto index = ascendingIndex(n, keys);
   if (!index) return kNaN;
-  return (keys[index[static_cast<std::int32_t>(upper)]] - keys[index[static_cast<std::int32_t>(lower)]]) *
+  return (keys[index[static_cast<std::int32_t>(upper)]] -
+          keys[index[static_cast<std::int32_t>(lower)]]) *
          0.5;
 }
 

@@ -70,7 +70,8 @@ double sixSigmaStatistic(Context* c, TrialStatistic code, std::int32_t n, const 
 double trialStatistic(Context* c, TrialStatistic code, std::int32_t n, const double* v, double x,
                       double y, double z, bool zb) {
   namespace ts = trialstat;
-  if (code >= ts::sigmaCP && code <= ts::sigmaZUpper) return sixSigmaStatistic(c, code, n, v, x, y, z, zb);
+  if (code >= ts::sigmaCP && code <= ts::sigmaZUpper)
+    return sixSigmaStatistic(c, code, n, v, x, y, z, zb);
   switch (code) {
     case ts::upperCondValueAtRisk: return upperTailMean(c, n, v, x, zb);
     case ts::kurtosis: return trialKurtosis(c, n, v, zb);

@@ -88,7 +88,8 @@ double trialMeanAbsDeviation(Context* context, std::int32_t n, const double* val
                              bool zeroBased) {
   if (!hasTrials(n, values, 1)) return kNaN;
   const double m = trialMean(context, n, values, zeroBased);
-  return sumOfTerms(n, trialFirst(values, zeroBased), [m](double x) { return std::fabs(x - m); }) / n;
+  return sumOfTerms(n, trialFirst(values, zeroBased), [m](double x) { return std::fabs(x - m); }) /
+         n;
 }
 
 double trialMin(Context*, std::int32_t n, const double* values, bool zeroBased) {

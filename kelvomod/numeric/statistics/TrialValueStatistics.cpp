@@ -22,7 +22,8 @@ constexpr DiagnosticType kDiagnosticFailedTrials = 9;
 // trials; null when there is no record or it counts other trials.
 const std::uint8_t* completedTrialFlags(const Context* context, std::int32_t n) {
   const SimulationRecord* record = context ? context->simulation.get() : nullptr;
-  if (!record || record->trialCount != n || record->trialCompleted.size() <= static_cast<std::size_t>(n))
+  if (!record || record->trialCount != n ||
+      record->trialCompleted.size() <= static_cast<std::size_t>(n))
     return nullptr;
   return record->trialCompleted.data() + 1;
 }
@@ -119,7 +120,8 @@ double CVarVec::statisticOverTrials(std::int32_t code, std::int32_t n, const dou
   if (!flags) return trialStatistic(context, code, n, values, x, y, z, false);
   std::int32_t kept = 0;
   auto keptValues = compactByMask(context, n, values + 1, flags, kept);
-  if (kept != n && context) context->addDiagnostic(kDiagnosticFailedTrials, nullptr, context->currentSymbol());
+  if (kept != n && context)
+    context->addDiagnostic(kDiagnosticFailedTrials, nullptr, context->currentSymbol());
   if (kept == 0) return trialStatistic(context, code, 0, values, x, y, z, false);
   return trialStatistic(context, code, kept, keptValues.get(), x, y, z, true);
 }

@@ -224,7 +224,8 @@ double trialModes(Context*, std::int32_t n, const double* values, std::unique_pt
   auto out = byFirst ? tryAllocateArray<double>(static_cast<std::size_t>(count) + 1) : nullptr;
   if (!out) return 0.0;
   const std::int32_t base = zeroBased ? 0 : 1;
-  for (std::int32_t m = 1; m <= count; ++m) out[base + m - 1] = keys[static_cast<std::int32_t>(firsts[byFirst[m]])];
+  for (std::int32_t m = 1; m <= count; ++m)
+    out[base + m - 1] = keys[static_cast<std::int32_t>(firsts[byFirst[m]])];
   modes = std::move(out);
   return count;
 }

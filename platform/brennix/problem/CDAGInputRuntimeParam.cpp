@@ -68,7 +68,8 @@ SimulationEntryText dataEntry(const std::wstring& name, const Data::CMemoryDataF
   matrix.columns = static_cast<std::int32_t>(valueColumns.size());
   matrix.cells.reserve(rows * valueColumns.size());
   for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c : valueColumns) matrix.cells.push_back(cellAt(frame.get_ColumnInternalValues(c), r));
+    for (std::size_t c : valueColumns)
+      matrix.cells.push_back(cellAt(frame.get_ColumnInternalValues(c), r));
   entry.matrix = std::move(matrix);
   return entry;
 }
@@ -114,8 +115,9 @@ Data::CMemoryDataFrame& CDAGInputRuntimeParam::get_Value() {
 }
 
 CDAGInputRuntimeParam& CDAGInputRuntimeParamCollection::LookUpCreate(const std::wstring& name) {
-  const auto found = std::find_if(items_.begin(), items_.end(),
-                                  [&](const CDAGInputRuntimeParam& p) { return p.get_Name() == name; });
+  const auto found =
+      std::find_if(items_.begin(), items_.end(),
+                   [&](const CDAGInputRuntimeParam& p) { return p.get_Name() == name; });
   if (found != items_.end()) return *found;
   return items_.emplace_back(name);
 }
@@ -130,9 +132,11 @@ std::vector<SimulationEntryText> runtimeParameterEntries(
   std::vector<SimulationEntryText> entries;
   for (std::int32_t i = 0; i < parameters.get_Count(); ++i) {
     CDAGInputRuntimeParam& parameter = parameters[i];
-    const bool bound = !parameter.get_ParentRepository().empty() || !parameter.get_Address().empty();
+    const bool bound =
+        !parameter.get_ParentRepository().empty() || !parameter.get_Address().empty();
     if (bound && !isPlainText(parameter, pairs)) loadFromParent(parameter, pairs);
-    if (parameter.has_Value()) entries.push_back(dataEntry(parameter.get_Name(), parameter.get_Value()));
+    if (parameter.has_Value())
+      entries.push_back(dataEntry(parameter.get_Name(), parameter.get_Value()));
   }
   return entries;
 }

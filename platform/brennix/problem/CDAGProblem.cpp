@@ -35,7 +35,8 @@ bool startsAsWorkbook(const std::wstring& path) {
   std::ifstream file(std::filesystem::path(path), std::ios::binary);
   char head[512] = {};
   file.read(head, sizeof head);
-  return Vexaro::Xlsx::startsAsZipArchive(std::string_view(head, static_cast<std::size_t>(file.gcount())));
+  return Vexaro::Xlsx::startsAsZipArchive(
+      std::string_view(head, static_cast<std::size_t>(file.gcount())));
 }
 
 const std::vector<ElementTrials>& noElements() {
@@ -140,7 +141,8 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   if (!sheet.empty()) invokeModel += L"!" + sheet;
   workbookInterface_ = workbookInterface(workbook, invokeModel);
   for (const SimulationEntryText& e : workbook.text.entries)
-    for (const std::wstring& result : e.results) requestedResults_.push_back(e.name + L"." + result);
+    for (const std::wstring& result : e.results)
+      requestedResults_.push_back(e.name + L"." + result);
   applyModelInputs(modelInputs(), workbook.text.entries);
   try {
     if (workbook.kind == ModelTextKind::optimization)
@@ -152,10 +154,11 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   } catch (const CSolverException& e) {
     // The error's text blames an iteration setting that is on.
     if (e.get_ErrorCode() != kelvo::kErrorCircularReference || !workbook.iteration.iterate) throw;
-    throw CSolverException(e.get_ErrorCode(), e.get_Description() +
-                                                  L" The workbook calculates iteratively, but only the formulas "
-                                                  L"of a calculation are iterated: those of a simulation or an "
-                                                  L"optimization may not form a circle.");
+    throw CSolverException(e.get_ErrorCode(),
+                           e.get_Description() +
+                               L" The workbook calculates iteratively, but only the formulas "
+                               L"of a calculation are iterated: those of a simulation or an "
+                               L"optimization may not form a circle.");
   }
 }
 
@@ -244,7 +247,8 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
     run_ = std::move(run);
     status_ = stopped ? Simulate_Status_Stopped : Simulate_Status_Finished;
     set_SimulationIndex(simulationIndex_);
-    deliver(Message_Type_Finished, stopped ? L"Stopped by request." : L"Simulation finished.", 1, 1);
+    deliver(Message_Type_Finished, stopped ? L"Stopped by request." : L"Simulation finished.", 1,
+            1);
   } catch (const CSolverException& e) {
     status_ = e.get_ErrorCode();
     throw;
@@ -271,8 +275,9 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   optimizations_.assign(count, OptimizationResult());
   optimizationSeconds_.assign(count, 0);
   // The "SolveMode" model parameter asks for the same as the solve type.
-  const bool evaluateOnly = solveType == DAGSolve_Type_EvaluateOnly ||
-                            modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
+  const bool evaluateOnly =
+      solveType == DAGSolve_Type_EvaluateOnly ||
+      modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
   deliver(Message_Type_Started, L"Optimization started.", 0, 1);
   for (std::size_t i = 0; i < count; ++i) {
     optimizationIndex_ = static_cast<std::int32_t>(i);
@@ -322,7 +327,8 @@ bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
 void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
   const bool workbook = !workbookInterface_.empty();
   if (format == Save_Format_ModelText && workbook)
-    return saveResultDocument([this] { return workbookInterface_; }, path, L"Saving a workbook's interface");
+    return saveResultDocument([this] { return workbookInterface_; }, path,
+                              L"Saving a workbook's interface");
   if (format == Save_Format_XmlResults && workbook && resultDocument_)
     return saveResultDocument([this] { return resultDocumentXml(resultDocument_()); }, path,
                               L"Saving XML results");

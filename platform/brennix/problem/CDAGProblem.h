@@ -42,7 +42,11 @@ enum _DAGSolve_Type { DAGSolve_Type_Default = -1, DAGSolve_Type_EvaluateOnly = 7
 // each engine iteration, and after each integer solution.
 enum _Evaluation_Kind { Evaluation_Kind_Iteration = 0x200000, Evaluation_Kind_Integer = 2 };
 // Message types that Optimize delivers to the message callback.
-enum _Message_Type { Message_Type_Started = 8, Message_Type_Finished = 16, Message_Type_Progress = 64 };
+enum _Message_Type {
+  Message_Type_Started = 8,
+  Message_Type_Finished = 16,
+  Message_Type_Progress = 64
+};
 // Element types of the counts and lookups: the uncertain ones.
 enum _Element_Type { Element_Type_All = 0, Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
@@ -80,7 +84,11 @@ class CDAGElement {
 };
 
 // Formats of Save.
-enum _Save_Format { Save_Format_XmlResults = -1, Save_Format_ResultDocument = 7, Save_Format_ModelText = 10 };
+enum _Save_Format {
+  Save_Format_XmlResults = -1,
+  Save_Format_ResultDocument = 7,
+  Save_Format_ModelText = 10
+};
 
 class CDAGProblem : public CDAGIdentity {
  public:
@@ -92,14 +100,12 @@ class CDAGProblem : public CDAGIdentity {
   // Reads and compiles the model text (format 8242: simulation model text;
   // 4146: optimization model text), with the runtime parameters as data
   // (those bound to a parent result filled through the pairs' loader) and
-  // the input values in place of the values of its data entries; format 0 reads the program of an .lp
-  // or .mps file, or a workbook (a zip archive, whatever its name), as format
-  // 4 does: the model its cells declare (see WorkbookModel.h; "book.xlsx!Sheet"
-  // takes the markers of that sheet only), whose kinds
-  // set the model parameters "OptModel", "SimModel" and "CalcModel" (each 1
-  // or 0), loaded as an optimization, else a simulation, else a calculation
-  // (a workbook without formulas loads nothing). Headers are not used.
-  // Throws CSolverException.
+  // the input values in place of the values of its data entries; format 0 reads the program of an
+  // .lp or .mps file, or a workbook (a zip archive, whatever its name), as format 4 does: the model
+  // its cells declare (see WorkbookModel.h; "book.xlsx!Sheet" takes the markers of that sheet
+  // only), whose kinds set the model parameters "OptModel", "SimModel" and "CalcModel" (each 1 or
+  // 0), loaded as an optimization, else a simulation, else a calculation (a workbook without
+  // formulas loads nothing). Headers are not used. Throws CSolverException.
   void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
@@ -131,7 +137,9 @@ class CDAGProblem : public CDAGIdentity {
   // The optimizations of the loaded model ("engineSettings" "optimizations";
   // one for a program); the status of the current one (-10 for an index
   // past them).
-  std::int32_t get_NumOptimizations() const { return static_cast<std::int32_t>(optimizations_.size()); }
+  std::int32_t get_NumOptimizations() const {
+    return static_cast<std::int32_t>(optimizations_.size());
+  }
   std::int32_t get_OptimizationIndex() const { return optimizationIndex_; }
   // Also makes the statistic "OptTime" that of the optimization of index.
   void set_OptimizationIndex(std::int32_t index);
@@ -141,7 +149,9 @@ class CDAGProblem : public CDAGIdentity {
   // after the last run (nothing and "not run" for an index past them).
   const OptimizationResult& get_OptimizationResult() const;
   const std::wstring& get_EngineName() const { return get_OptimizationResult().engine; }
-  const std::vector<std::wstring>& get_Warnings() const { return get_OptimizationResult().warnings; }
+  const std::vector<std::wstring>& get_Warnings() const {
+    return get_OptimizationResult().warnings;
+  }
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
@@ -189,8 +199,8 @@ class CDAGProblem : public CDAGIdentity {
   // Format 7: writes the result document that the installed maker makes;
   // of a loaded workbook, format 10 its interface document (see
   // WorkbookInterface.h) and format -1 that result document as XML (see
-  // ResultDocumentXml.h); other formats are not written by this engine. Throws CSolverException: not supported, or a file that cannot
-  // be written.
+  // ResultDocumentXml.h); other formats are not written by this engine. Throws CSolverException:
+  // not supported, or a file that cannot be written.
   void Save(const std::wstring& path, std::int32_t format);
   void set_ResultDocumentMaker(ResultDocumentMaker make) { resultDocument_ = std::move(make); }
   // Models of this engine have no links to outside workbooks, so there are

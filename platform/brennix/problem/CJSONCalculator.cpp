@@ -104,7 +104,8 @@ void CJSONCalculator::Calculate() {
       points->index = s;
     }
     runs.push_back(calculateOnce(*model, s, count, warnings));
-    for (std::size_t p = 0; p < varying.size(); ++p) values[p].push_back(parameterValue(*varying[p]));
+    for (std::size_t p = 0; p < varying.size(); ++p)
+      values[p].push_back(parameterValue(*varying[p]));
   }
   runs_ = std::move(runs);
   warnings_ = std::move(warnings);
@@ -153,7 +154,8 @@ std::int32_t CJSONCalculator::get_Status() const {
 std::wstring CJSONCalculator::get_StatusText() const {
   switch (get_Status()) {
     case Calculate_Status_Finished: return L"Calculation finished.";
-    case Calculate_Status_ErrorValues: return L"Calculation finished: some formulas give error values.";
+    case Calculate_Status_ErrorValues:
+      return L"Calculation finished: some formulas give error values.";
     default: return L"Not run.";
   }
 }

@@ -11,7 +11,8 @@ CDFVariant CDAGParameter::get_ValueDF(std::int32_t cell) const {
 }
 
 const CDAGParameter& CParameterCollection::operator[](std::int32_t i) const {
-  if (i < 0 || i >= get_Count()) throw CSolverException(kSolverErrorBadArgument, L"No such parameter.");
+  if (i < 0 || i >= get_Count())
+    throw CSolverException(kSolverErrorBadArgument, L"No such parameter.");
   return items_[static_cast<std::size_t>(i)];
 }
 

@@ -62,7 +62,8 @@ CSolverDiagnostics::CSolverDiagnostics(CDAGProblem& problem) {
     for (std::size_t i = 0; i < n; ++i) smooth[i] = smooth[i] || curved[i];
     if (f.functionClass != FunctionClass::linear) ++smoothFcns_;
     highest = std::max(highest, f.functionClass);
-    quadraticConstraint = quadraticConstraint || (!f.isObjective && f.functionClass == FunctionClass::quadratic);
+    quadraticConstraint =
+        quadraticConstraint || (!f.isObjective && f.functionClass == FunctionClass::quadratic);
     if (!f.isObjective) {
       for (std::size_t i = 0; i < n; ++i) {
         const bool depends = f.gradient.empty() ? curved[i] : f.gradient[i] != 0;
@@ -70,9 +71,10 @@ CSolverDiagnostics::CSolverDiagnostics(CDAGProblem& problem) {
         smoothDpns_ += depends && curved[i];
       }
     } else {
-      dummyObjective_ = !f.gradient.empty() &&
-                        std::all_of(f.gradient.begin(), f.gradient.end(), [](double g) { return g == 0; }) &&
-                        f.functionClass == FunctionClass::linear;
+      dummyObjective_ =
+          !f.gradient.empty() &&
+          std::all_of(f.gradient.begin(), f.gradient.end(), [](double g) { return g == 0; }) &&
+          f.functionClass == FunctionClass::linear;
     }
     if (f.functionClass > allowedClass(desired, f.isObjective)) {
       std::vector<CDiagnosticsException::Occurrence> occurrences;

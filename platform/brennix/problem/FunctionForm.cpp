@@ -21,7 +21,8 @@ kelvo::AnalysisModeSettings settingsAt(kelvo::ValueKind mode, const DecisionVari
   for (std::size_t i = 0; i < variables.names.size(); ++i)
     settings.variables.push_back({kelvo::lowerAscii(variables.names[i]), point[i], point[i]});
   for (const kelvo::DecisionVariableBlock& block : variables.blocks)
-    settings.blocks.push_back({kelvo::lowerAscii(block.name), block.first, block.rows, block.columns});
+    settings.blocks.push_back(
+        {kelvo::lowerAscii(block.name), block.first, block.rows, block.columns});
   return settings;
 }
 
@@ -45,7 +46,8 @@ std::int32_t diagnosticCount(const kelvo::Context& context, kelvo::DiagnosticTyp
 FunctionClass classifyFunction(const std::wstring& formula, const DecisionVariables& variables,
                                const std::vector<double>& point) {
   namespace structure = kelvo::structurediagnostic;
-  kelvo::AnalysisModeEvaluation linearity(formula, settingsAt(kelvo::kind::linearityNode, variables, point));
+  kelvo::AnalysisModeEvaluation linearity(formula,
+                                          settingsAt(kelvo::kind::linearityNode, variables, point));
   throwIfFailed(linearity, formula);
   const kelvo::Context& context = linearity.evaluation().context();
   if (diagnosticCount(context, structure::nonSmooth) > 0 ||
@@ -60,8 +62,9 @@ FunctionForm analyzeFunction(const std::wstring& formula, const DecisionVariable
                              const std::vector<double>& point) {
   const FunctionClass functionClass = classifyFunction(formula, variables, point);
   if (functionClass == FunctionClass::nonSmooth)
-    throw CSolverException(kSolverErrorNotSupported,
-                           L"The function '" + formula + L"' is not smooth: it cannot be optimized.");
+    throw CSolverException(
+        kSolverErrorNotSupported,
+        L"The function '" + formula + L"' is not smooth: it cannot be optimized.");
   FunctionForm form = expandFunction(formula, variables, point);
   const bool curved =
       std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
@@ -74,7 +77,8 @@ FunctionForm analyzeFunction(const std::wstring& formula, const DecisionVariable
 FunctionForm expandFunction(const std::wstring& formula, const DecisionVariables& variables,
                             const std::vector<double>& point) {
   const std::vector<std::wstring>& names = variables.names;
-  kelvo::AnalysisModeEvaluation expansion(formula, settingsAt(kelvo::kind::hessian, variables, point));
+  kelvo::AnalysisModeEvaluation expansion(formula,
+                                          settingsAt(kelvo::kind::hessian, variables, point));
   throwIfFailed(expansion, formula);
   const kelvo::Value& v = expansion.evaluation().value();
   const auto n = static_cast<std::int32_t>(names.size());
@@ -96,7 +100,8 @@ FunctionForm expandFunction(const std::wstring& formula, const DecisionVariables
                            L"The function '" + formula + L"' gives no number.");
   }
   if (!std::isfinite(form.value))
-    throw CSolverException(kSolverErrorBadArgument, L"The function '" + formula + L"' gives no finite value at the point.");
+    throw CSolverException(kSolverErrorBadArgument,
+                           L"The function '" + formula + L"' gives no finite value at the point.");
   return form;
 }
 

@@ -16,7 +16,8 @@ EntryScalar valueOfText(const std::wstring& text) {
   if (!text.empty()) {
     wchar_t* end = nullptr;
     const double number = std::wcstod(text.c_str(), &end);
-    if (end == text.c_str() + text.size() && !std::isnan(number)) return {EntryScalar::Kind::number, number, {}};
+    if (end == text.c_str() + text.size() && !std::isnan(number))
+      return {EntryScalar::Kind::number, number, {}};
   }
   return {EntryScalar::Kind::text, 0, text};
 }
@@ -36,9 +37,11 @@ void applyModelInputs(const ModelInputs& inputs, std::vector<SimulationEntryText
   entries.insert(entries.begin(), inputs.boundData.begin(), inputs.boundData.end());
   for (const auto& input : inputs.values) {
     const std::wstring& name = input.first;
-    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const SimulationEntryText& e) {
-      return e.section == SimulationSection::data && kelvo::equalsIgnoringAsciiCase(e.name, name);
-    });
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(), [&](const SimulationEntryText& e) {
+          return e.section == SimulationSection::data &&
+                 kelvo::equalsIgnoringAsciiCase(e.name, name);
+        });
     if (entry == entries.end())
       throw CSolverException(kSolverErrorBadArgument,
                              L"The model has no data entry '" + name + L"' for the input value.");

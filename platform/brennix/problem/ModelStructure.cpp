@@ -13,13 +13,15 @@ ModelStructure analyseStructure(const OptimizationModel& model) {
   std::vector<double> start;
   for (const OptimizationVariable& v : model.variables()) start.push_back(v.initial);
   const auto add = [&](const OptimizationFunction& f, bool isObjective) {
-    FunctionStructure s{f.name, f.formula, isObjective, f.lower, f.upper, FunctionClass::linear, {}, {}};
+    FunctionStructure s{f.name, f.formula, isObjective, f.lower, f.upper, FunctionClass::linear,
+                        {},     {}};
     s.functionClass = classifyFunction(f.formula, variables, start);
     try {
       FunctionForm form = expandFunction(f.formula, variables, start);
       const bool curved =
           std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
-      if (s.functionClass == FunctionClass::linear && curved) s.functionClass = FunctionClass::quadratic;
+      if (s.functionClass == FunctionClass::linear && curved)
+        s.functionClass = FunctionClass::quadratic;
       s.gradient = std::move(form.gradient);
       s.hessian = std::move(form.hessian);
     } catch (const CSolverException&) {

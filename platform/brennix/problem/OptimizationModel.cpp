@@ -44,7 +44,8 @@ std::wstring body(const std::wstring& formula) {
 class Substitutions {
  public:
   void addValue(const SimulationEntryText& e) {
-    if (e.matrix) refuse(L"List values of '" + e.name + L"' are not supported in optimization models.");
+    if (e.matrix)
+      refuse(L"List values of '" + e.name + L"' are not supported in optimization models.");
     const EntryScalar& v = *e.value;
     std::wstring text;
     switch (v.kind) {
@@ -84,7 +85,8 @@ class Substitutions {
       const wchar_t c = text[i];
       if (c == L'"') {  // a text literal, "" inside it
         std::size_t end = i + 1;
-        while (end < text.size() && !(text[end] == L'"' && (end + 1 >= text.size() || text[end + 1] != L'"')))
+        while (end < text.size() &&
+               !(text[end] == L'"' && (end + 1 >= text.size() || text[end + 1] != L'"')))
           end += text[end] == L'"' ? 2 : 1;
         out.append(text, i, end + 1 - i);
         i = end + 1;
@@ -96,7 +98,8 @@ class Substitutions {
         continue;
       }
       std::size_t end = i;
-      while (end < text.size() && (std::iswalnum(text[end]) || text[end] == L'_' || text[end] == L'.'))
+      while (end < text.size() &&
+             (std::iswalnum(text[end]) || text[end] == L'_' || text[end] == L'.'))
         ++end;
       const std::wstring name = text.substr(i, end - i);
       std::size_t after = end;
@@ -108,7 +111,8 @@ class Substitutions {
       } else {
         const Named& named = found->second;
         out += L"(" + (named.isFormula ? expandedFormula(found->first, path) : named.text) + L")";
-        if (out.size() > kExpandedLimit) refuse(L"A formula is too long once its names are written out: " + formula.substr(0, 64));
+        if (out.size() > kExpandedLimit)
+          refuse(L"A formula is too long once its names are written out: " + formula.substr(0, 64));
       }
       i = end;
     }
@@ -116,7 +120,8 @@ class Substitutions {
   }
 
   // The formula entry of that (lower-case) name written out, once.
-  const std::wstring& expandedFormula(const std::wstring& key, std::vector<std::wstring>& path) const {
+  const std::wstring& expandedFormula(const std::wstring& key,
+                                      std::vector<std::wstring>& path) const {
     const auto done = expanded_.find(key);
     if (done != expanded_.end()) return done->second;
     const Named& named = byName_.at(key);

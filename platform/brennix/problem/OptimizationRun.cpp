@@ -158,12 +158,13 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     p.rowUpper.push_back(c.upper);
   }
   p.evaluate = [&](std::int32_t function, const std::vector<double>& x) {
-    const std::wstring& formula = function == 0
-                                      ? model.objective().formula
-                                      : model.constraints()[static_cast<std::size_t>(function - 1)].formula;
+    const std::wstring& formula =
+        function == 0 ? model.objective().formula
+                      : model.constraints()[static_cast<std::size_t>(function - 1)].formula;
     FunctionForm form = expandFunction(formula, a.variables, x);
     const double scale = function == 0 ? sign : 1.0;
-    SmoothFunctionValue value{scale * form.value, std::move(form.gradient), std::move(form.hessian)};
+    SmoothFunctionValue value{scale * form.value, std::move(form.gradient),
+                              std::move(form.hessian)};
     if (scale != 1.0) {
       for (double& d : value.gradient) d *= scale;
       for (double& h : value.hessian) h *= scale;

@@ -56,7 +56,8 @@ SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind,
   build(model);
 }
 
-SimulationModel::SimulationModel(const SimulationModelText& model, const kelvo::IterationSettings& iteration)
+SimulationModel::SimulationModel(const SimulationModelText& model,
+                                 const kelvo::IterationSettings& iteration)
     : context_(std::make_unique<kelvo::Context>()) {
   equipContext();
   context_->iteration = iteration;
@@ -258,7 +259,8 @@ void SimulationModel::orderFormulas() {
       }
       path.pop_back();
       walks[k].onPath = false;
-      if (!path.empty()) walks[path.back().entry].low = std::min(walks[path.back().entry].low, walks[k].low);
+      if (!path.empty())
+        walks[path.back().entry].low = std::min(walks[path.back().entry].low, walks[k].low);
       if (walks[k].low != walks[k].reached) continue;
       // k heads a group: it and the formulas reached after it, not grouped yet.
       const auto head = std::find(ungrouped.rbegin(), ungrouped.rend(), k).base() - 1;

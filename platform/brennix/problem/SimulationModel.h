@@ -43,7 +43,8 @@ class SimulationModel {
                            const ModelInputs& inputs = {});
   // Compiles the entries of a model read already (a workbook's), its
   // circles calculated as the iteration settings say.
-  explicit SimulationModel(const SimulationModelText& model, const kelvo::IterationSettings& iteration = {});
+  explicit SimulationModel(const SimulationModelText& model,
+                           const kelvo::IterationSettings& iteration = {});
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;

@@ -224,15 +224,17 @@ class SimulationTextReader {
       if (const auto& named = kSections[i]; sameKey(key, named.first))
         return readSection(named.second, key) && checkSingleObjective();
     // A calculation model skips settings that are not an object.
-    if (sameKey(key, L"engineSettings") && (optimization || lexer_.token().kind == K::BeginObject)) {
+    if (sameKey(key, L"engineSettings") &&
+        (optimization || lexer_.token().kind == K::BeginObject)) {
       if (lexer_.token().kind != K::BeginObject)
         return fail(kelvo::kErrorExpectingOpenBracket, key);
       return readMembers([this](const std::wstring& name) { return readRunCountSetting(name); });
     }
     if (sameKey(key, L"modelType")) {
       const std::wstring& type = lexer_.token().text;
-      const bool matches = optimization ? sameKey(type, L"optimization")
-                                        : sameKey(type, L"calculation") || sameKey(type, L"decision");
+      const bool matches = optimization
+                               ? sameKey(type, L"optimization")
+                               : sameKey(type, L"calculation") || sameKey(type, L"decision");
       if (lexer_.token().kind != K::String || !matches)
         return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
       next();

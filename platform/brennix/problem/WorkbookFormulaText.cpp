@@ -13,7 +13,9 @@ namespace {
 }
 
 bool isNameStart(wchar_t c) { return std::iswalpha(c) || c == L'_' || c == L'\\' || c == L'$'; }
-bool isNameChar(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\' || c == L'$'; }
+bool isNameChar(wchar_t c) {
+  return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\' || c == L'$';
+}
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 std::wstring_view trimmed(std::wstring_view text) {
@@ -96,7 +98,8 @@ class FormulaRewriter {
 
   void copyText() {
     std::size_t k = i_ + 1;
-    while (k < text_.size() && !(text_[k] == L'"' && at(k + 1) != L'"')) k += text_[k] == L'"' ? 2 : 1;
+    while (k < text_.size() && !(text_[k] == L'"' && at(k + 1) != L'"'))
+      k += text_[k] == L'"' ? 2 : 1;
     out_.append(text_.substr(i_, k + 1 - i_));
     i_ = k + 1;
   }
@@ -110,7 +113,8 @@ class FormulaRewriter {
 
   void copyErrorLiteral() {
     const std::size_t start = i_++;
-    while (i_ < text_.size() && (std::iswalnum(text_[i_]) || text_[i_] == L'/' || text_[i_] == L'!' || text_[i_] == L'?'))
+    while (i_ < text_.size() && (std::iswalnum(text_[i_]) || text_[i_] == L'/' ||
+                                 text_[i_] == L'!' || text_[i_] == L'?'))
       ++i_;
     out_.append(text_.substr(start, i_ - start));
   }
@@ -119,7 +123,8 @@ class FormulaRewriter {
     const std::size_t start = i_;
     while (isDigit(at(i_)) || at(i_) == L'.') ++i_;
     if ((at(i_) == L'e' || at(i_) == L'E') &&
-        (isDigit(at(i_ + 1)) || ((at(i_ + 1) == L'+' || at(i_ + 1) == L'-') && isDigit(at(i_ + 2))))) {
+        (isDigit(at(i_ + 1)) ||
+         ((at(i_ + 1) == L'+' || at(i_ + 1) == L'-') && isDigit(at(i_ + 2))))) {
       i_ += 2;
       while (isDigit(at(i_))) ++i_;
     }
@@ -174,9 +179,11 @@ class FormulaRewriter {
   // Table[Column]; the other forms of structured references are refused.
   void tableColumn(const std::wstring& table) {
     const std::size_t close = text_.find(L']', i_);
-    const std::wstring_view inside =
-        close == std::wstring_view::npos ? std::wstring_view() : text_.substr(i_ + 1, close - i_ - 1);
-    if (close == std::wstring_view::npos || inside.empty() || inside.find_first_of(L"[#@'") != std::wstring_view::npos)
+    const std::wstring_view inside = close == std::wstring_view::npos
+                                         ? std::wstring_view()
+                                         : text_.substr(i_ + 1, close - i_ - 1);
+    if (close == std::wstring_view::npos || inside.empty() ||
+        inside.find_first_of(L"[#@'") != std::wstring_view::npos)
       refuse(L"Only Table[Column] references are read in a workbook model: " + std::wstring(text_));
     i_ = close + 1;
     out_ += resolver_.tableColumnText(table, std::wstring(inside));
@@ -202,8 +209,9 @@ std::optional<WorkbookReference> parseWorkbookReference(std::wstring_view text, 
   const std::size_t bang = text.rfind(L'!');
   if (bang != std::wstring_view::npos) {
     std::wstring_view name = text.substr(0, bang);
-    const std::wstring sheetName =
-        name.size() >= 2 && name.front() == L'\'' && name.back() == L'\'' ? unquoted(name) : std::wstring(name);
+    const std::wstring sheetName = name.size() >= 2 && name.front() == L'\'' && name.back() == L'\''
+                                       ? unquoted(name)
+                                       : std::wstring(name);
     sheet = resolver.sheetNamed(sheetName);
     if (sheet < 0) return std::nullopt;
     text.remove_prefix(bang + 1);

@@ -54,7 +54,8 @@ bool isOutputMarker(const std::wstring& lowerName) {
 
 // A "text" argument's text; nothing for any other argument.
 std::optional<std::wstring> textLiteral(const std::wstring& argument) {
-  if (argument.size() < 2 || argument.front() != L'"' || argument.back() != L'"') return std::nullopt;
+  if (argument.size() < 2 || argument.front() != L'"' || argument.back() != L'"')
+    return std::nullopt;
   std::wstring text;
   for (std::size_t k = 1; k + 1 < argument.size(); ++k) {
     text.push_back(argument[k]);
@@ -133,7 +134,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
     for (const auto& [sheet, cell] : formulas) {
-      roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula, nameOf(sheet, cell->position)};
+      roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula,
+                                              nameOf(sheet, cell->position)};
       model_.calculation = true;
     }
     for (const auto& formula : formulas) {
@@ -150,7 +152,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   std::wstring referenceText(const WorkbookReference& r) override {
     if (cellCount(r.range) == 1) return cellText(r.sheet, r.range.first);
     for (std::size_t b = 0; b < blocks_.size(); ++b)
-      if (blocks_[b].cells.sheet == r.sheet && blocks_[b].cells.range == r.range) return blocks_[b].name;
+      if (blocks_[b].cells.sheet == r.sheet && blocks_[b].cells.range == r.range)
+        return blocks_[b].name;
     checkSize(r);
     std::wstring text = L"{";
     for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row) {
@@ -160,7 +163,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
         const CellPosition p{row, column};
         if (roles_.count(keyOf(r.sheet, p)))
           refuse(L"The range " + placeName(r.sheet, r.range) +
-                 L" holds formulas or variables: a workbook model reads ranges of constants or a whole block of "
+                 L" holds formulas or variables: a workbook model reads ranges of constants or a "
+                 L"whole block of "
                  L"decision variables.");
         text += constantText(cellAt(r.sheet, p));
       }
@@ -184,7 +188,9 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       for (std::size_t c = 0; c < t.columns.size(); ++c) {
         if (!kelvo::equalsIgnoringAsciiCase(t.columns[c], column)) continue;
         const std::int32_t x = t.range.first.column + static_cast<std::int32_t>(c);
-        return referenceText({t.sheet, {{t.range.first.row + t.headerRows, x}, {t.range.last.row - t.totalsRows, x}}});
+        return referenceText(
+            {t.sheet,
+             {{t.range.first.row + t.headerRows, x}, {t.range.last.row - t.totalsRows, x}}});
       }
       refuse(L"The table '" + table + L"' has no column '" + column + L"'.");
     }
@@ -201,7 +207,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
 
   static bool isMarker(const std::wstring& name) {
     return name == L"qorvar" || name == L"qorobj" || name == L"qorcon" || name == L"qorinput" ||
-           name == L"qormodel" || name == L"qoroption" || name == L"qorengine" || name == L"qoruvar";
+           name == L"qormodel" || name == L"qoroption" || name == L"qorengine" ||
+           name == L"qoruvar";
   }
 
   static std::wstring withoutEquals(const std::wstring& formula) {
@@ -214,8 +221,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     try {
       step();
     } catch (const CSolverException& e) {
-      throw CSolverException(e.get_ErrorCode(), placeName(sheet, {cell.position, cell.position}) + L": " +
-                                                    e.get_Description());
+      throw CSolverException(e.get_ErrorCode(), placeName(sheet, {cell.position, cell.position}) +
+                                                    L": " + e.get_Description());
     }
   }
 
@@ -247,15 +254,16 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       if (n.sheet != -1) continue;
       const auto place = parseWorkbookReference(withoutEquals(n.formula), 0, *this);
       if (place && withoutEquals(n.formula).find(L'!') != std::wstring::npos)
-        placeNames_.emplace(std::make_tuple(place->sheet, place->range.first.row, place->range.first.column,
-                                            place->range.last.row, place->range.last.column),
-                            n.name);
+        placeNames_.emplace(
+            std::make_tuple(place->sheet, place->range.first.row, place->range.first.column,
+                            place->range.last.row, place->range.last.column),
+            n.name);
     }
   }
 
   std::wstring nameOf(std::int32_t sheet, const CellRange& range) const {
-    const auto found = placeNames_.find(
-        std::make_tuple(sheet, range.first.row, range.first.column, range.last.row, range.last.column));
+    const auto found = placeNames_.find(std::make_tuple(sheet, range.first.row, range.first.column,
+                                                        range.last.row, range.last.column));
     return found != placeNames_.end() ? found->second : generatedName(sheet, range);
   }
   std::wstring nameOf(std::int32_t sheet, CellPosition p) const { return nameOf(sheet, {p, p}); }
@@ -300,11 +308,13 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       if (r.kind == CellRole::Kind::marker)
         refuse(L"The marker in " + placeName(sheet, {p, p}) + L" is read by a formula.");
       if (r.kind == CellRole::Kind::variable && r.block >= 0)
-        return blocks_[static_cast<std::size_t>(r.block)].name + L"[" + std::to_wstring(r.position) + L"]";
+        return blocks_[static_cast<std::size_t>(r.block)].name + L"[" +
+               std::to_wstring(r.position) + L"]";
       return r.name;
     }
     const Cell* cell = cellAt(sheet, p);
-    if (!cell || cell->kind == CellKind::Empty || cell->kind == CellKind::Error) return constantText(cell);
+    if (!cell || cell->kind == CellKind::Empty || cell->kind == CellKind::Error)
+      return constantText(cell);
     const std::wstring name = nameOf(sheet, p);
     if (constants_.emplace(keyOf(sheet, p), name).second) {
       SimulationEntryText entry;
@@ -329,7 +339,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   }
 
   // The place an argument names: a reference or a defined name of one.
-  std::optional<WorkbookReference> findPlace(const std::wstring& argument, std::int32_t sheet) const {
+  std::optional<WorkbookReference> findPlace(const std::wstring& argument,
+                                             std::int32_t sheet) const {
     if (auto place = parseWorkbookReference(argument, sheet, *this)) return place;
     if (const Vexaro::Xlsx::DefinedName* n = findName(argument, sheet))
       return parseWorkbookReference(withoutEquals(n->formula), sheet, *this);
@@ -344,10 +355,12 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   // for an omitted argument.
   std::optional<EntryScalar> constantOf(const std::wstring& argument, std::int32_t sheet) const {
     if (argument.empty()) return std::nullopt;
-    if (const auto n = numberLiteral(argument)) return EntryScalar{EntryScalar::Kind::number, *n, {}};
+    if (const auto n = numberLiteral(argument))
+      return EntryScalar{EntryScalar::Kind::number, *n, {}};
     if (const auto t = textLiteral(argument)) return EntryScalar{EntryScalar::Kind::text, 0, *t};
     const std::wstring word = kelvo::lowerAscii(argument);
-    if (word == L"true" || word == L"false") return EntryScalar{EntryScalar::Kind::boolean, word == L"true" ? 1.0 : 0.0, {}};
+    if (word == L"true" || word == L"false")
+      return EntryScalar{EntryScalar::Kind::boolean, word == L"true" ? 1.0 : 0.0, {}};
     const WorkbookReference place = placeOf(argument, sheet);
     const Cell* cell = cellAt(place.sheet, place.range.first);
     if (cellCount(place.range) != 1 || roles_.count(keyOf(place.sheet, place.range.first)) ||
@@ -371,7 +384,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
 
   static void checkCount(const WorkbookCall& call, std::size_t least, std::size_t most) {
     if (call.arguments.size() < least || call.arguments.size() > most)
-      refuse(call.name + L" takes " + std::to_wstring(least) + L" to " + std::to_wstring(most) + L" arguments.");
+      refuse(call.name + L" takes " + std::to_wstring(least) + L" to " + std::to_wstring(most) +
+             L" arguments.");
   }
 
   // Markers that declare cells: decision variables and inputs.
@@ -398,8 +412,10 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     checkSize(place);
     SimulationEntryText entry;
     entry.section = SimulationSection::variables;
-    entry.lower = m.call.arguments.size() > 1 ? numberOf(m.call.arguments[1], m.sheet) : std::nullopt;
-    entry.upper = m.call.arguments.size() > 2 ? numberOf(m.call.arguments[2], m.sheet) : std::nullopt;
+    entry.lower =
+        m.call.arguments.size() > 1 ? numberOf(m.call.arguments[1], m.sheet) : std::nullopt;
+    entry.upper =
+        m.call.arguments.size() > 2 ? numberOf(m.call.arguments[2], m.sheet) : std::nullopt;
     if (m.call.arguments.size() > 3 && !m.call.arguments[3].empty()) {
       entry.type = kelvo::lowerAscii(textOf(m.call.arguments[3], L"The variables' type"));
       if (entry.type != L"integer" && entry.type != L"binary")
@@ -416,16 +432,19 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     }
     std::int64_t position = 0;
     for (std::int32_t row = place.range.first.row; row <= place.range.last.row; ++row) {
-      for (std::int32_t column = place.range.first.column; column <= place.range.last.column; ++column) {
+      for (std::int32_t column = place.range.first.column; column <= place.range.last.column;
+           ++column) {
         const CellPosition p{row, column};
         const Cell* cell = cellAt(place.sheet, p);
         if (roles_.count(keyOf(place.sheet, p)) || (cell && !cell->formula.empty()))
-          refuse(L"The decision variable " + placeName(place.sheet, {p, p}) + L" is declared twice or holds a formula.");
+          refuse(L"The decision variable " + placeName(place.sheet, {p, p}) +
+                 L" is declared twice or holds a formula.");
         if (cell && cell->kind != CellKind::Number && cell->kind != CellKind::Empty)
           refuse(L"The decision variable " + placeName(place.sheet, {p, p}) + L" holds no number.");
         const EntryScalar start{EntryScalar::Kind::number, cell ? cell->number : 0.0, {}};
         roles_[keyOf(place.sheet, p)] = {CellRole::Kind::variable, entry.name,
-                                         block ? static_cast<std::int32_t>(blocks_.size()) - 1 : -1, ++position};
+                                         block ? static_cast<std::int32_t>(blocks_.size()) - 1 : -1,
+                                         ++position};
         if (block) entry.matrix->cells.push_back(start); else entry.value = start;
       }
     }
@@ -445,7 +464,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       entry.section = SimulationSection::objective;
       entry.name = nameOf(place.sheet, place.range);
       entry.formula = L"=" + referenceText(place);
-      entry.sense = args.size() > 1 ? kelvo::lowerAscii(textOf(args[1], L"The objective's sense")) : L"min";
+      entry.sense =
+          args.size() > 1 ? kelvo::lowerAscii(textOf(args[1], L"The objective's sense")) : L"min";
       if (entry.sense != L"min" && entry.sense != L"max")
         refuse(L"The objective's sense is \"max\" or \"min\", not \"" + entry.sense + L"\".");
       entry.results = {L"finalValue"};
@@ -456,7 +476,9 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       checkCount(m.call, 2, 2);
       readSetting(textOf(args[0], L"A setting's name"), numberOf(args[1], m.sheet));
     } else if (name == L"qorengine") {
-      refuse(L"QorEngine is not read from workbooks: the engine follows the model's form (Clp, CBC, Ipopt or Bonmin).");
+      refuse(
+          L"QorEngine is not read from workbooks: the engine follows the model's form (Clp, CBC, "
+          L"Ipopt or Bonmin).");
     } else if (name == L"qoruvar") {
       refuse(L"Uncertain variables of an optimization (QorUVar) are not read from workbooks.");
     }
@@ -471,13 +493,15 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       refuse(L"A constraint's relation is \"<=\", \">=\" or \"=\", not \"" + relation + L"\".");
     SimulationEntryText entry;
     entry.section = SimulationSection::constraints;
-    const auto own = placeNames_.find(std::make_tuple(m.sheet, m.cell->position.row, m.cell->position.column,
-                                                      m.cell->position.row, m.cell->position.column));
+    const auto own =
+        placeNames_.find(std::make_tuple(m.sheet, m.cell->position.row, m.cell->position.column,
+                                         m.cell->position.row, m.cell->position.column));
     // Named as its marker, else as its left side unless that is a variable
     // (whose name its results carry).
     const auto left = findPlace(args[0], m.sheet);
     const auto leftRole = left ? roles_.find(keyOf(left->sheet, left->range.first)) : roles_.end();
-    const bool leftNames = left && !(leftRole != roles_.end() && leftRole->second.kind == CellRole::Kind::variable);
+    const bool leftNames =
+        left && !(leftRole != roles_.end() && leftRole->second.kind == CellRole::Kind::variable);
     entry.name = own != placeNames_.end() ? own->second
                  : leftNames              ? nameOf(left->sheet, left->range)
                                           : nameOf(m.sheet, m.cell->position);
@@ -491,7 +515,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     if (bound) {
       entry.formula = L"=" + leftText;
     } else {
-      entry.formula = L"=(" + leftText + L")-(" + translateWorkbookFormula(args[2], m.sheet, *this) + L")";
+      entry.formula =
+          L"=(" + leftText + L")-(" + translateWorkbookFormula(args[2], m.sheet, *this) + L")";
       bound = 0;
     }
     if (relation != L">=") entry.upper = bound;
@@ -558,7 +583,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   Vexaro::Xlsx::Workbook book_;
   std::vector<Vexaro::Xlsx::SheetCells> cells_;  // sheet s at s; empty for other sheets
   std::vector<Vexaro::Xlsx::Table> tables_;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>, std::wstring>
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>,
+           std::wstring>
       placeNames_;
   std::map<CellKey, CellRole> roles_;
   std::map<CellKey, std::wstring> constants_;  // read by a formula, with their data entries

@@ -26,8 +26,9 @@ void CMemoryDataFrame::checkLength(const std::wstring& name, const ColumnValues&
 void CMemoryDataFrame::set_ColumnInternalValues(std::size_t i, ColumnValues values) {
   Column& column = columns_.at(i);
   if (valueCount(values) != rows_)
-    throw CSolverException(kSolverErrorBadArgument,
-                           L"Column '" + column.name + L"' differs in length from the frame's rows.");
+    throw CSolverException(
+        kSolverErrorBadArgument,
+        L"Column '" + column.name + L"' differs in length from the frame's rows.");
   column.values = std::move(values);
 }
 

@@ -23,8 +23,9 @@ bool endsWith(const std::wstring& path, const std::wstring& extension) {
 NamedProgram readProgramFile(const std::wstring& path) {
   const bool lp = endsWith(path, L".lp");
   if (!lp && !endsWith(path, L".mps"))
-    throw CSolverException(kSolverErrorBadArgument,
-                           L"The file '" + path + L"' is neither a workbook nor an .lp or .mps program.");
+    throw CSolverException(
+        kSolverErrorBadArgument,
+        L"The file '" + path + L"' is neither a workbook nor an .lp or .mps program.");
   const std::filesystem::path file(path);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))

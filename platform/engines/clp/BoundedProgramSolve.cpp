@@ -114,7 +114,8 @@ ProgramOutcome outcomeOf(int status) {
 }
 
 std::vector<double> copyOf(const double* values, std::int32_t n) {
-  return values ? std::vector<double>(values, values + n) : std::vector<double>(static_cast<std::size_t>(n), 0.0);
+  return values ? std::vector<double>(values, values + n)
+                : std::vector<double>(static_cast<std::size_t>(n), 0.0);
 }
 
 ProgramSolution solveContinuous(const BoundedProgram& p) {
@@ -164,7 +165,8 @@ ProgramSolution solveInteger(const BoundedProgram& p) {
   s.values = copyOf(model.bestSolution(), p.variables);
   s.rowActivities = copyOf(model.bestSolution() ? model.solver()->getRowActivity() : nullptr, m);
   s.duals.assign(static_cast<std::size_t>(m), std::numeric_limits<double>::quiet_NaN());
-  s.reducedCosts.assign(static_cast<std::size_t>(p.variables), std::numeric_limits<double>::quiet_NaN());
+  s.reducedCosts.assign(static_cast<std::size_t>(p.variables),
+                        std::numeric_limits<double>::quiet_NaN());
   s.iterations = model.getIterationCount();
   s.nodes = model.getNodeCount();
   const double best = model.getObjValue(), bound = model.getBestPossibleObjValue();

@@ -102,7 +102,8 @@ void SmoothEvaluation::finish(const Number* x, const Number* g, const Number* la
   solution.duals.clear();
   if (lambda)
     for (Index i = 0; i < m_; ++i) solution.duals.push_back(-lambda[i]);
-  solution.reducedCosts.assign(static_cast<std::size_t>(n_), std::numeric_limits<double>::quiet_NaN());
+  solution.reducedCosts.assign(static_cast<std::size_t>(n_),
+                               std::numeric_limits<double>::quiet_NaN());
   solution.objective = objective;
 }
 

@@ -18,8 +18,8 @@ class SmoothTNLP : public SmoothCallbacks<Ipopt::TNLP> {
  public:
   explicit SmoothTNLP(const SmoothProgram& p) : SmoothCallbacks(p) {}
 
-  bool intermediate_callback(Ipopt::AlgorithmMode, Index iteration, Number objective, Number, Number,
-                             Number, Number, Number, Number, Number, Index,
+  bool intermediate_callback(Ipopt::AlgorithmMode, Index iteration, Number objective, Number,
+                             Number, Number, Number, Number, Number, Number, Index,
                              const Ipopt::IpoptData*, Ipopt::IpoptCalculatedQuantities*) override {
     e.solution.iterations = iteration;
     return !(e.onIteration() && e.onIteration()(iteration, objective));

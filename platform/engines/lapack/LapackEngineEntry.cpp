@@ -3,6 +3,7 @@
 #include "platform/lapack/LapackEngine.h"
 
 KELVO_ENGINE_MODULE_ENTRY const void* kelvoLapackEngine() {
-  static const platform::lapack::LapackEngine engine{KELVO_LAPACK_FUNCTIONS(KELVO_ENGINE_FUNCTION_ADDRESS)};
+  static const platform::lapack::LapackEngine engine{
+      KELVO_LAPACK_FUNCTIONS(KELVO_ENGINE_FUNCTION_ADDRESS)};
   return &engine;
 }

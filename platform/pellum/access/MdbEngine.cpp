@@ -3,7 +3,8 @@
 namespace Vexaro {
 
 const MdbEngine& mdbEngine() {
-  static const MdbEngine& engine = platform::os::engineModule<MdbEngine>("libkelvo_mdb_engine.so", "kelvoMdbEngine");
+  static const MdbEngine& engine =
+      platform::os::engineModule<MdbEngine>("libkelvo_mdb_engine.so", "kelvoMdbEngine");
   return engine;
 }
 

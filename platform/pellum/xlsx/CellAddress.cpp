@@ -16,7 +16,8 @@ std::optional<CellPosition> parseCellPosition(std::wstring_view text) {
   if (at < text.size() && text[at] == L'$') ++at;
   std::int64_t row = 0;
   const std::size_t digitsStart = at;
-  while (at < text.size() && isRowDigit(text[at]) && at - digitsStart < 8) row = row * 10 + (text[at++] - L'0');
+  while (at < text.size() && isRowDigit(text[at]) && at - digitsStart < 8)
+    row = row * 10 + (text[at++] - L'0');
   if (at == digitsStart || at != text.size() || text[digitsStart] == L'0') return std::nullopt;
   if (column > kMaxColumns || row > kMaxRows) return std::nullopt;
   return CellPosition{static_cast<std::int32_t>(row - 1), static_cast<std::int32_t>(column - 1)};
@@ -40,7 +41,9 @@ std::wstring columnName(std::int32_t column) {
   return letters;
 }
 
-std::wstring cellName(CellPosition cell) { return columnName(cell.column) + std::to_wstring(cell.row + 1); }
+std::wstring cellName(CellPosition cell) {
+  return columnName(cell.column) + std::to_wstring(cell.row + 1);
+}
 
 std::wstring rangeName(const CellRange& range) {
   if (range.first == range.last) return cellName(range.first);

@@ -23,13 +23,16 @@ struct CellRange {
   CellPosition first;
   CellPosition last;  // at or below and right of first
   bool contains(CellPosition cell) const {
-    return cell.row >= first.row && cell.row <= last.row && cell.column >= first.column && cell.column <= last.column;
+    return cell.row >= first.row && cell.row <= last.row && cell.column >= first.column &&
+           cell.column <= last.column;
   }
   bool operator==(const CellRange&) const = default;
 };
 
 // The characters of A1 addresses: column letters (either case) and row digits.
-inline bool isColumnLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+inline bool isColumnLetter(wchar_t c) {
+  return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
 inline bool isRowDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // A cell's position; nothing when text is no cell address in the grid.

@@ -24,13 +24,15 @@ class WorkbookFile {
     if (workbook_ == nullptr) fail("it cannot be created");
   }
   ~WorkbookFile() {
-    if (workbook_ != nullptr) workbook_close(workbook_);  // after a failure; the file is then incomplete
+    if (workbook_ != nullptr)
+      workbook_close(workbook_);  // after a failure; the file is then incomplete
   }
 
   lxw_worksheet* addSheet(const WString& name) {
     const std::string utf8 = toUtf8(name);
     if (name.empty() || workbook_validate_sheet_name(workbook_, utf8.c_str()) != LXW_NO_ERROR)
-      throw Exception("The sheet name " + Vexaro::quoted(name) + " is not accepted in a workbook.", InvalidData);
+      throw Exception("The sheet name " + Vexaro::quoted(name) + " is not accepted in a workbook.",
+                      InvalidData);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook_, utf8.c_str());
     if (sheet == nullptr) fail("its sheet cannot be added");
     return sheet;
@@ -48,7 +50,8 @@ class WorkbookFile {
 
  private:
   [[noreturn]] void fail(const std::string& reason) const {
-    throw Exception("Workbook " + Vexaro::quoted(path_) + " cannot be written: " + reason + ".", FileAccess);
+    throw Exception("Workbook " + Vexaro::quoted(path_) + " cannot be written: " + reason + ".",
+                    FileAccess);
   }
 
   const WString& path_;
@@ -57,7 +60,8 @@ class WorkbookFile {
 
 }  // namespace
 
-void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName, bool withHeader) {
+void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName,
+                      bool withHeader) {
   if (frame.getNumRows() >= static_cast<std::size_t>(kMaxRows) ||
       frame.getNumCols() > static_cast<std::size_t>(kMaxColumns))
     throw Exception("A frame of " + std::to_string(frame.getNumRows()) + " rows and " +
@@ -68,7 +72,8 @@ void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString
   if (withHeader) {
     for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
       const auto column = static_cast<lxw_col_t>(col);
-      file.check(worksheet_write_string(sheet, 0, column, toUtf8(frame.getColName(col)).c_str(), nullptr));
+      file.check(
+          worksheet_write_string(sheet, 0, column, toUtf8(frame.getColName(col)).c_str(), nullptr));
     }
   }
   for (std::size_t row = 0; row < frame.getNumRows(); ++row) {
@@ -79,10 +84,11 @@ void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString
       const auto column = static_cast<lxw_col_t>(col);
       if (values.isNumeric()) {
         const double number = frame(row, col).toDouble();
-        if (std::isfinite(number)) file.check(worksheet_write_number(sheet, sheetRow, column, number, nullptr));
+        if (std::isfinite(number))
+          file.check(worksheet_write_number(sheet, sheetRow, column, number, nullptr));
       } else {
-        file.check(
-            worksheet_write_string(sheet, sheetRow, column, toUtf8(frame(row, col).toString()).c_str(), nullptr));
+        file.check(worksheet_write_string(sheet, sheetRow, column,
+                                          toUtf8(frame(row, col).toString()).c_str(), nullptr));
       }
     }
   }

@@ -13,6 +13,7 @@ namespace Vexaro::Xlsx {
 
 // Replaces the file at exactly path. A sheet name the format does not
 // accept (empty, longer than 31 characters, holding []:*?/\) throws.
-void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheet, bool withHeader = true);
+void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheet,
+                      bool withHeader = true);
 
 }  // namespace Vexaro::Xlsx

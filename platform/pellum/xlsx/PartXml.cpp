@@ -49,7 +49,8 @@ xmlNode* childElement(const xmlNode* parent, const char* localName) {
 }
 
 std::optional<std::string> attribute(const xmlNode* element, const char* localName) {
-  for (const xmlAttr* property = element->properties; property != nullptr; property = property->next) {
+  for (const xmlAttr* property = element->properties; property != nullptr;
+       property = property->next) {
     if (std::strcmp(reinterpret_cast<const char*>(property->name), localName) != 0) continue;
     xmlChar* value = xmlNodeListGetString(element->doc, property->children, 1);
     std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
@@ -62,9 +63,9 @@ std::optional<std::string> attribute(const xmlNode* element, const char* localNa
 WString partText(const std::string& utf8, const ZipPackage& package, const std::string& member) {
   std::wstring text;
   if (!decodeUtf8(utf8, text))
-    throw Exception(
-        "Member '" + member + "' of workbook " + Vexaro::quoted(package.path()) + " holds text that is not UTF-8.",
-        InvalidData);
+    throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(package.path()) +
+                        " holds text that is not UTF-8.",
+                    InvalidData);
   if (text.find(L"_x") == std::wstring::npos) return WString(std::move(text));
   std::wstring decoded;
   decoded.reserve(text.size());

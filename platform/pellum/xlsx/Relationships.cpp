@@ -8,7 +8,8 @@ namespace {
 // target relative to the folder of part (or absolute from the package
 // root), with "." and ".." steps resolved; steps above the root are dropped.
 std::string resolveTarget(const std::string& part, const std::string& target) {
-  std::string path = target.starts_with('/') ? target.substr(1) : part.substr(0, part.rfind('/') + 1) + target;
+  std::string path =
+      target.starts_with('/') ? target.substr(1) : part.substr(0, part.rfind('/') + 1) + target;
   std::vector<std::string> steps;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -29,7 +30,8 @@ std::string resolveTarget(const std::string& part, const std::string& target) {
 }  // namespace
 
 bool Relationship::isOfKind(const std::string& kind) const {
-  return type.size() > kind.size() && type.ends_with(kind) && type[type.size() - kind.size() - 1] == '/';
+  return type.size() > kind.size() && type.ends_with(kind) &&
+         type[type.size() - kind.size() - 1] == '/';
 }
 
 std::string relationshipsMember(const std::string& part) {
@@ -56,7 +58,8 @@ std::vector<Relationship> readRelationships(const ZipPackage& package, const std
   return relationships;
 }
 
-const Relationship* findRelationship(const std::vector<Relationship>& relationships, const std::string& id) {
+const Relationship* findRelationship(const std::vector<Relationship>& relationships,
+                                     const std::string& id) {
   for (const Relationship& relationship : relationships)
     if (relationship.id == id) return &relationship;
   return nullptr;

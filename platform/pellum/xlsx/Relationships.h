@@ -24,6 +24,7 @@ std::string relationshipsMember(const std::string& part);
 // The relationships of part; none when it has no relationships member.
 std::vector<Relationship> readRelationships(const ZipPackage& package, const std::string& part);
 // The relationship of that id, or null.
-const Relationship* findRelationship(const std::vector<Relationship>& relationships, const std::string& id);
+const Relationship* findRelationship(const std::vector<Relationship>& relationships,
+                                     const std::string& id);
 
 }  // namespace Vexaro::Xlsx

@@ -23,20 +23,22 @@ std::size_t quotedEnd(const std::wstring& text, std::size_t at) {
 
 // The reference at text[at], moved, appended to out; the length it takes,
 // or 0 when no reference starts there.
-std::size_t movedReference(const std::wstring& text, std::size_t at, std::int32_t rows, std::int32_t columns,
-                           std::wstring& out) {
+std::size_t movedReference(const std::wstring& text, std::size_t at, std::int32_t rows,
+                           std::int32_t columns, std::wstring& out) {
   std::size_t i = at;
   const bool absoluteColumn = i < text.size() && text[i] == L'$';
   if (absoluteColumn) ++i;
   const std::size_t letters = i;
   std::int64_t column = 0;
-  while (i < text.size() && isColumnLetter(text[i]) && i - letters < 3) column = column * 26 + (text[i++] & 0x1F);
+  while (i < text.size() && isColumnLetter(text[i]) && i - letters < 3)
+    column = column * 26 + (text[i++] & 0x1F);
   if (i == letters) return 0;
   const bool absoluteRow = i < text.size() && text[i] == L'$';
   if (absoluteRow) ++i;
   const std::size_t digits = i;
   std::int64_t row = 0;
-  while (i < text.size() && isRowDigit(text[i]) && i - digits < 8) row = row * 10 + (text[i++] - L'0');
+  while (i < text.size() && isRowDigit(text[i]) && i - digits < 8)
+    row = row * 10 + (text[i++] - L'0');
   if (i == digits || text[digits] == L'0') return 0;
   if (i < text.size() && (isNamePart(text[i]) || text[i] == L'(')) return 0;
   if (column > kMaxColumns || row > kMaxRows) return 0;
@@ -53,7 +55,8 @@ std::size_t movedReference(const std::wstring& text, std::size_t at, std::int32_
 
 }  // namespace
 
-std::wstring sharedFormulaText(const std::wstring& masterText, CellPosition master, CellPosition cell) {
+std::wstring sharedFormulaText(const std::wstring& masterText, CellPosition master,
+                               CellPosition cell) {
   const std::int32_t rows = cell.row - master.row;
   const std::int32_t columns = cell.column - master.column;
   std::wstring out;

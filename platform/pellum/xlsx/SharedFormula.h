@@ -12,6 +12,7 @@
 
 namespace Vexaro::Xlsx {
 
-std::wstring sharedFormulaText(const std::wstring& masterText, CellPosition master, CellPosition cell);
+std::wstring sharedFormulaText(const std::wstring& masterText, CellPosition master,
+                               CellPosition cell);
 
 }  // namespace Vexaro::Xlsx

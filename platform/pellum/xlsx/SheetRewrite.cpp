@@ -75,7 +75,8 @@ class PackageEdit {
 
   void put(const std::string& member, std::string bytes) {
     contents_.push_back(std::move(bytes));
-    zip_source_t* source = zip_source_buffer(archive_, contents_.back().data(), contents_.back().size(), 0);
+    zip_source_t* source =
+        zip_source_buffer(archive_, contents_.back().data(), contents_.back().size(), 0);
     if (source == nullptr) fail();
     if (zip_file_add(archive_, member.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
       zip_source_free(source);
@@ -94,7 +95,8 @@ class PackageEdit {
  private:
   [[noreturn]] void fail() const { fail(zip_strerror(archive_)); }
   [[noreturn]] void fail(const std::string& reason) const {
-    throw Exception("Workbook " + Vexaro::quoted(path_) + " cannot be rewritten: " + reason + ".", FileAccess);
+    throw Exception("Workbook " + Vexaro::quoted(path_) + " cannot be rewritten: " + reason + ".",
+                    FileAccess);
   }
 
   const WString& path_;
@@ -117,7 +119,8 @@ void removeChildren(xmlNode* parent, Keep keep) {
 
 }  // namespace
 
-void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const WString& sheet, bool withHeader) {
+void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const WString& sheet,
+                            bool withHeader) {
   const Workbook workbook(path);
   const ZipPackage& package = workbook.package();
   const std::string sheetPart = sheetPartOf(frame, sheet, withHeader);
@@ -133,37 +136,45 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
   if (existing >= 0) {
     const SheetEntry& entry = workbook.sheets()[static_cast<std::size_t>(existing)];
     if (!entry.isWorksheet || package.has(relationshipsMember(entry.part)))
-      throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path) +
-                          " is no plain worksheet (it has tables, drawings or comments); it is not replaced.",
-                      InvalidData);
+      throw Exception(
+          "Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path) +
+              " is no plain worksheet (it has tables, drawings or comments); it is not replaced.",
+          InvalidData);
     target = entry.part;
   } else {
-    target = unusedName("xl/worksheets/sheet", ".xml", [&](const std::string& name) { return package.has(name); });
-    const std::string id = unusedName(
-        "rId", "", [&](const std::string& name) { return findRelationship(relationships, name) != nullptr; });
-    xmlNode* added =
-        xmlNewChild(relationshipsXml.root(), relationshipsXml.root()->ns, xmlText("Relationship"), nullptr);
+    target = unusedName("xl/worksheets/sheet", ".xml",
+                        [&](const std::string& name) { return package.has(name); });
+    const std::string id = unusedName("rId", "", [&](const std::string& name) {
+      return findRelationship(relationships, name) != nullptr;
+    });
+    xmlNode* added = xmlNewChild(relationshipsXml.root(), relationshipsXml.root()->ns,
+                                 xmlText("Relationship"), nullptr);
     xmlNewProp(added, xmlText("Id"), xmlText(id));
-    xmlNewProp(added, xmlText("Type"),
-               xmlText("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"));
+    xmlNewProp(
+        added, xmlText("Type"),
+        xmlText("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"));
     xmlNewProp(added, xmlText("Target"), xmlText("/" + target));
     xmlNode* override = xmlNewChild(types.root(), types.root()->ns, xmlText("Override"), nullptr);
     xmlNewProp(override, xmlText("PartName"), xmlText("/" + target));
-    xmlNewProp(override, xmlText("ContentType"),
-               xmlText("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
+    xmlNewProp(
+        override, xmlText("ContentType"),
+        xmlText("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"));
 
     XmlDocument book = parsePart(package, workbookPart);
     xmlNode* sheets = childElement(book.root(), "sheets");
-    if (sheets == nullptr) throw Exception("Workbook " + Vexaro::quoted(path) + " lists no sheets.", InvalidData);
+    if (sheets == nullptr)
+      throw Exception("Workbook " + Vexaro::quoted(path) + " lists no sheets.", InvalidData);
     long sheetId = 0;
     for (const xmlNode* node = sheets->children; node != nullptr; node = node->next)
       if (isElement(node, "sheet"))
-        sheetId = std::max(sheetId, std::strtol(attribute(node, "sheetId").value_or("0").c_str(), nullptr, 10));
+        sheetId = std::max(
+            sheetId, std::strtol(attribute(node, "sheetId").value_or("0").c_str(), nullptr, 10));
     xmlNode* entry = xmlNewChild(sheets, sheets->ns, xmlText("sheet"), nullptr);
     xmlNewProp(entry, xmlText("name"), xmlText(toUtf8(sheet)));
     xmlNewProp(entry, xmlText("sheetId"), xmlText(std::to_string(sheetId + 1)));
-    xmlNs* officeRelationships =
-        xmlNewNs(entry, xmlText("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), xmlText("r"));
+    xmlNs* officeRelationships = xmlNewNs(
+        entry, xmlText("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+        xmlText("r"));
     xmlNewNsProp(entry, officeRelationships, xmlText("id"), xmlText(id));
     edit.put(workbookPart, serialized(book));
   }
@@ -171,8 +182,9 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
   for (const Relationship& relationship : relationships) {
     if (!relationship.isOfKind("calcChain") || relationship.external) continue;
     edit.remove(relationship.target);
-    removeChildren(relationshipsXml.root(),
-                   [&](const xmlNode* node) { return attribute(node, "Id").value_or("") != relationship.id; });
+    removeChildren(relationshipsXml.root(), [&](const xmlNode* node) {
+      return attribute(node, "Id").value_or("") != relationship.id;
+    });
     removeChildren(types.root(), [&](const xmlNode* node) {
       return attribute(node, "PartName").value_or("") != "/" + relationship.target;
     });
@@ -183,7 +195,8 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
   edit.commit();
 }
 
-void writeSheet(const DataFrame& frame, const WString& path, const WString& sheet, bool withHeader) {
+void writeSheet(const DataFrame& frame, const WString& path, const WString& sheet,
+                bool withHeader) {
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::path(toUtf8(path)), error)) {
     writeSheetIntoWorkbook(frame, path, sheet, withHeader);

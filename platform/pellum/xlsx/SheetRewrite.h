@@ -12,7 +12,8 @@
 
 namespace Vexaro::Xlsx {
 
-void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const WString& sheet, bool withHeader);
+void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const WString& sheet,
+                            bool withHeader);
 
 // The frame to the named sheet: of the workbook at path when the file
 // exists, else of a new workbook (see NewWorkbook.h).

@@ -23,7 +23,8 @@ bool sameSheetName(const std::wstring& a, const std::wstring& b) {
 
 const Cell* SheetCells::find(CellPosition position) const {
   auto before = [](const Cell& cell, CellPosition at) {
-    return cell.position.row != at.row ? cell.position.row < at.row : cell.position.column < at.column;
+    return cell.position.row != at.row ? cell.position.row < at.row
+                                       : cell.position.column < at.column;
   };
   const auto found = std::lower_bound(cells.begin(), cells.end(), position, before);
   return found != cells.end() && found->position == position ? &*found : nullptr;
@@ -45,9 +46,11 @@ Workbook::Workbook(const WString& path) : package_(path) { readStructure(); }
 void Workbook::readStructure() {
   const std::vector<Relationship> root = readRelationships(package_, "");
   for (const Relationship& relationship : root)
-    if (relationship.isOfKind("officeDocument") && !relationship.external) workbookPart_ = relationship.target;
+    if (relationship.isOfKind("officeDocument") && !relationship.external)
+      workbookPart_ = relationship.target;
   if (workbookPart_.empty() || !package_.has(workbookPart_))
-    throw Exception("File " + Vexaro::quoted(path()) + " is not a workbook: its package names no workbook part.",
+    throw Exception("File " + Vexaro::quoted(path()) +
+                        " is not a workbook: its package names no workbook part.",
                     InvalidData);
   const std::vector<Relationship> parts = readRelationships(package_, workbookPart_);
   const XmlDocument workbook = parsePart(package_, workbookPart_);
@@ -59,9 +62,9 @@ void Workbook::readStructure() {
         entry.name = partText(attribute(sheet, "name").value_or(""), package_, workbookPart_);
         const Relationship* part = findRelationship(parts, attribute(sheet, "id").value_or(""));
         if (part == nullptr || part->external)
-          throw Exception(
-              "Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " has no part.",
-              InvalidData);
+          throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " +
+                              Vexaro::quoted(path()) + " has no part.",
+                          InvalidData);
         entry.part = part->target;
         entry.isWorksheet = part->isOfKind("worksheet");
         sheets_.push_back(std::move(entry));
@@ -72,12 +75,13 @@ void Workbook::readStructure() {
         DefinedName defined;
         defined.name = partText(attribute(name, "name").value_or(""), package_, workbookPart_);
         defined.formula = partText(XmlDocument::text(name), package_, workbookPart_);
-        if (const auto scope = attribute(name, "localSheetId")) defined.sheet = parseInteger(*scope).value_or(-1);
+        if (const auto scope = attribute(name, "localSheetId"))
+          defined.sheet = parseInteger(*scope).value_or(-1);
         names_.push_back(std::move(defined));
       }
     } else if (isElement(node, "calcPr")) {
-      calculation_.iterate =
-          attribute(node, "iterate").value_or("0") == "1" || attribute(node, "iterate").value_or("") == "true";
+      calculation_.iterate = attribute(node, "iterate").value_or("0") == "1" ||
+                             attribute(node, "iterate").value_or("") == "true";
       if (const auto count = attribute(node, "iterateCount"))
         calculation_.maxIterations = parseInteger(*count).value_or(calculation_.maxIterations);
       if (const auto delta = attribute(node, "iterateDelta"))
@@ -85,7 +89,8 @@ void Workbook::readStructure() {
     }
   }
   for (const Relationship& relationship : parts)
-    if (relationship.isOfKind("sharedStrings") && !relationship.external) readSharedStrings(relationship.target);
+    if (relationship.isOfKind("sharedStrings") && !relationship.external)
+      readSharedStrings(relationship.target);
 }
 
 void Workbook::readSharedStrings(const std::string& member) {
@@ -120,21 +125,24 @@ std::vector<Table> Workbook::readTables() const {
       const XmlDocument document = parsePart(package_, relationship.target);
       const xmlNode* root = document.root();
       Table table;
-      table.name = partText(attribute(root, "displayName").value_or(attribute(root, "name").value_or("")), package_,
-                            relationship.target);
+      table.name =
+          partText(attribute(root, "displayName").value_or(attribute(root, "name").value_or("")),
+                   package_, relationship.target);
       table.sheet = static_cast<std::int32_t>(sheet);
-      const auto range = parseCellRange(partText(attribute(root, "ref").value_or(""), package_, relationship.target));
+      const auto range = parseCellRange(
+          partText(attribute(root, "ref").value_or(""), package_, relationship.target));
       if (!range)
-        throw Exception(
-            "Table " + Vexaro::quoted(table.name) + " of workbook " + Vexaro::quoted(path()) + " has no valid range.",
-            InvalidData);
+        throw Exception("Table " + Vexaro::quoted(table.name) + " of workbook " +
+                            Vexaro::quoted(path()) + " has no valid range.",
+                        InvalidData);
       table.range = *range;
       table.headerRows = parseInteger(attribute(root, "headerRowCount").value_or("1")).value_or(1);
       table.totalsRows = parseInteger(attribute(root, "totalsRowCount").value_or("0")).value_or(0);
       if (const xmlNode* columns = childElement(root, "tableColumns"))
         for (const xmlNode* column = columns->children; column != nullptr; column = column->next)
           if (isElement(column, "tableColumn"))
-            table.columns.push_back(partText(attribute(column, "name").value_or(""), package_, relationship.target));
+            table.columns.push_back(
+                partText(attribute(column, "name").value_or(""), package_, relationship.target));
       tables.push_back(std::move(table));
     }
   }

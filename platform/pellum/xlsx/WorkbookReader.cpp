@@ -14,7 +14,8 @@ namespace Vexaro::Xlsx {
 namespace {
 
 bool isInt32(double number) {
-  return number == std::trunc(number) && std::abs(number) <= std::numeric_limits<std::int32_t>::max();
+  return number == std::trunc(number) &&
+         std::abs(number) <= std::numeric_limits<std::int32_t>::max();
 }
 
 void addCellTo(CellColumn& column, const Cell* cell) {
@@ -32,7 +33,8 @@ void addCellTo(CellColumn& column, const Cell* cell) {
 }
 
 WString headerName(const Cell* cell, const WString& generated) {
-  if (cell == nullptr || cell->kind == CellKind::Empty || cell->kind == CellKind::Error) return generated;
+  if (cell == nullptr || cell->kind == CellKind::Empty || cell->kind == CellKind::Error)
+    return generated;
   if (cell->kind == CellKind::Text) return cell->text;
   return isInt32(cell->number) ? Convert::toString(static_cast<std::int32_t>(cell->number))
                                : Convert::toString(cell->number);
@@ -43,16 +45,20 @@ WString headerName(const Cell* cell, const WString& generated) {
 CellRange rangeToRead(const Workbook& workbook, const SheetEntry& sheet, const SheetCells& cells,
                       const WString& range) {
   const auto used = cells.usedRange();
-  const std::string where = "sheet " + Vexaro::quoted(sheet.name) + " of workbook " + Vexaro::quoted(workbook.path());
+  const std::string where =
+      "sheet " + Vexaro::quoted(sheet.name) + " of workbook " + Vexaro::quoted(workbook.path());
   if (!used) throw Exception("The " + where + " holds no data.", InvalidData);
   if (range.empty()) return *used;
   const auto asked = parseCellRange(range);
-  if (!asked) throw Exception(Vexaro::quoted(range) + " is no cell range of " + where + ".", InvalidData);
-  const CellRange cut{{std::max(asked->first.row, used->first.row), std::max(asked->first.column, used->first.column)},
-                      {std::min(asked->last.row, used->last.row), std::min(asked->last.column, used->last.column)}};
+  if (!asked)
+    throw Exception(Vexaro::quoted(range) + " is no cell range of " + where + ".", InvalidData);
+  const CellRange cut{
+      {std::max(asked->first.row, used->first.row),
+       std::max(asked->first.column, used->first.column)},
+      {std::min(asked->last.row, used->last.row), std::min(asked->last.column, used->last.column)}};
   if (cut.first.row > cut.last.row || cut.first.column > cut.last.column)
-    throw Exception("The range " + Vexaro::quoted(range) + " lies outside the cells of " + where + ", which are " +
-                        toUtf8(rangeName(*used)) + ".",
+    throw Exception("The range " + Vexaro::quoted(range) + " lies outside the cells of " + where +
+                        ", which are " + toUtf8(rangeName(*used)) + ".",
                     InvalidData);
   // Leading empty rows and columns of the range are kept: the range fixes
   // where the table starts.
@@ -75,7 +81,9 @@ DataFrame readRange(const WString& path, const WString& sheet, const WString& ra
   const Workbook workbook(path);
   const std::int32_t position = sheet.empty() ? 0 : workbook.findSheet(unquotedSheetName(sheet));
   if (position < 0 || workbook.sheets().empty())
-    throw Exception("Workbook " + Vexaro::quoted(path) + " has no sheet " + Vexaro::quoted(sheet) + ".", InvalidData);
+    throw Exception(
+        "Workbook " + Vexaro::quoted(path) + " has no sheet " + Vexaro::quoted(sheet) + ".",
+        InvalidData);
   const SheetEntry& entry = workbook.sheets()[static_cast<std::size_t>(position)];
   const SheetCells cells = workbook.readCells(position);
   const CellRange table = rangeToRead(workbook, entry, cells, range);
@@ -86,9 +94,11 @@ DataFrame readRange(const WString& path, const WString& sheet, const WString& ra
   for (std::int32_t c = 0; c < width; ++c) {
     const std::int32_t column = table.first.column + c;
     CellColumn values;
-    for (std::int32_t row = firstRow; row <= table.last.row; ++row) addCellTo(values, cells.find({row, column}));
+    for (std::int32_t row = firstRow; row <= table.last.row; ++row)
+      addCellTo(values, cells.find({row, column}));
     const WString& fallback = generated.items()[static_cast<std::size_t>(c)];
-    frame.append(values.toColumn(header ? headerName(cells.find({table.first.row, column}), fallback) : fallback));
+    frame.append(values.toColumn(
+        header ? headerName(cells.find({table.first.row, column}), fallback) : fallback));
   }
   return frame;
 }
@@ -102,8 +112,8 @@ DataFrame excelTable(const WString& path, const WString& sheet, const WString& r
   return Xlsx::readRange(path, sheet, range, header);
 }
 
-DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range, bool header, const WString&,
-                          const WString&) {
+DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range,
+                          bool header, const WString&, const WString&) {
   return excelTable(path, sheet, range, header);
 }
 

@@ -5,7 +5,9 @@
 
 namespace Vexaro::Writer {
 
-void excelFile(const DataFrame& frame, const WString& path) { Xlsx::writeNewWorkbook(frame, path, L"Sheet1"); }
+void excelFile(const DataFrame& frame, const WString& path) {
+  Xlsx::writeNewWorkbook(frame, path, L"Sheet1");
+}
 
 void excelFile(const DataFrame& frame, const WString& path, const WString& sheet) {
   Xlsx::writeSheet(frame, path, sheet, true);

@@ -20,7 +20,8 @@ std::optional<double> isoDateSerial(const std::string& text) {
   const std::size_t time = wide.find(L'T');
   if (time != std::wstring::npos) wide[time] = L' ';
   double serial = 0;
-  if (platform::ole::parseDateText(wide, platform::ole::Locale{}, serial) != platform::ole::ConversionStatus::Ok)
+  if (platform::ole::parseDateText(wide, platform::ole::Locale{}, serial) !=
+      platform::ole::ConversionStatus::Ok)
     return std::nullopt;
   return serial;
 }
@@ -32,15 +33,16 @@ struct SharedMaster {
 
 }  // namespace
 
-Cell Workbook::readCell(const xmlNode* element, CellPosition position, const std::string& member) const {
+Cell Workbook::readCell(const xmlNode* element, CellPosition position,
+                        const std::string& member) const {
   Cell cell;
   cell.position = position;
   const std::string type = attribute(element, "t").value_or("n");
   const xmlNode* value = childElement(element, "v");
   const std::string valueText = value != nullptr ? XmlDocument::text(value) : std::string();
   auto fail = [&](const std::string& reason) {
-    throw Exception("Cell " + toUtf8(cellName(position)) + " of part '" + member + "' of workbook " +
-                        Vexaro::quoted(path()) + " " + reason + ".",
+    throw Exception("Cell " + toUtf8(cellName(position)) + " of part '" + member +
+                        "' of workbook " + Vexaro::quoted(path()) + " " + reason + ".",
                     InvalidData);
   };
   if (type == "inlineStr") {
@@ -84,31 +86,35 @@ Cell Workbook::readCell(const xmlNode* element, CellPosition position, const std
 SheetCells Workbook::readCells(std::int32_t sheet) const {
   const SheetEntry& entry = sheets_.at(static_cast<std::size_t>(sheet));
   if (!entry.isWorksheet)
-    throw Exception(
-        "Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " is no worksheet.",
-        InvalidData);
+    throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " +
+                        Vexaro::quoted(path()) + " is no worksheet.",
+                    InvalidData);
   const XmlDocument document = parsePart(package_, entry.part);
   const xmlNode* data = childElement(document.root(), "sheetData");
   SheetCells sheetCells;
   if (data == nullptr) return sheetCells;
   std::map<std::string, SharedMaster> masters;
   auto fail = [&](const std::string& what) {
-    throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " " + what + ".",
+    throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " +
+                        Vexaro::quoted(path()) + " " + what + ".",
                     InvalidData);
   };
   std::int32_t row = -1;
   for (const xmlNode* rowNode = data->children; rowNode != nullptr; rowNode = rowNode->next) {
     if (!isElement(rowNode, "row")) continue;
     const std::int32_t previousRow = row;
-    row = attribute(rowNode, "r") ? parseInteger(*attribute(rowNode, "r")).value_or(0) - 1 : row + 1;
+    row =
+        attribute(rowNode, "r") ? parseInteger(*attribute(rowNode, "r")).value_or(0) - 1 : row + 1;
     if (row <= previousRow || row >= kMaxRows) fail("has rows out of order or off the grid");
     std::int32_t column = -1;
-    for (const xmlNode* cellNode = rowNode->children; cellNode != nullptr; cellNode = cellNode->next) {
+    for (const xmlNode* cellNode = rowNode->children; cellNode != nullptr;
+         cellNode = cellNode->next) {
       if (!isElement(cellNode, "c")) continue;
       CellPosition position{row, column + 1};
       if (const auto reference = attribute(cellNode, "r")) {
         const auto parsed = parseCellPosition(partText(*reference, package_, entry.part));
-        if (!parsed || parsed->row != row) fail("has a cell address '" + *reference + "' outside its row");
+        if (!parsed || parsed->row != row)
+          fail("has a cell address '" + *reference + "' outside its row");
         position = *parsed;
       }
       if (position.column <= column || position.column >= kMaxColumns)
@@ -122,13 +128,16 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
           if (!cell.formula.empty()) {
             masters[group] = {position, cell.formula};
           } else if (const auto master = masters.find(group); master != masters.end()) {
-            cell.formula = sharedFormulaText(master->second.text, master->second.position, position);
+            cell.formula =
+                sharedFormulaText(master->second.text, master->second.position, position);
           } else {
-            fail("shares formula " + group + " in cell " + toUtf8(cellName(position)) + " before it is given");
+            fail("shares formula " + group + " in cell " + toUtf8(cellName(position)) +
+                 " before it is given");
           }
         }
       }
-      if (cell.kind != CellKind::Empty || !cell.formula.empty()) sheetCells.cells.push_back(std::move(cell));
+      if (cell.kind != CellKind::Empty || !cell.formula.empty())
+        sheetCells.cells.push_back(std::move(cell));
     }
   }
   return sheetCells;

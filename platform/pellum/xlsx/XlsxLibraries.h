@@ -38,6 +38,7 @@ const XlsxEngine& xlsxEngine();
 #define workbook_add_worksheet(...) (::Vexaro::xlsxEngine().workbook_add_worksheet)(__VA_ARGS__)
 #define workbook_close(...) (::Vexaro::xlsxEngine().workbook_close)(__VA_ARGS__)
 #define workbook_new_opt(...) (::Vexaro::xlsxEngine().workbook_new_opt)(__VA_ARGS__)
-#define workbook_validate_sheet_name(...) (::Vexaro::xlsxEngine().workbook_validate_sheet_name)(__VA_ARGS__)
+#define workbook_validate_sheet_name(...) \
+  (::Vexaro::xlsxEngine().workbook_validate_sheet_name)(__VA_ARGS__)
 #define worksheet_write_number(...) (::Vexaro::xlsxEngine().worksheet_write_number)(__VA_ARGS__)
 #define worksheet_write_string(...) (::Vexaro::xlsxEngine().worksheet_write_string)(__VA_ARGS__)

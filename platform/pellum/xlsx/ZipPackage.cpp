@@ -23,7 +23,8 @@ ZipPackage::ZipPackage(const WString& path) : path_(path), bytes_(readFileBytes(
   }
   zip_error_fini(&error);
   if (archive_ == nullptr)
-    throw Exception("File " + Vexaro::quoted(path_) + " is not a workbook: it is no zip archive.", InvalidData);
+    throw Exception("File " + Vexaro::quoted(path_) + " is not a workbook: it is no zip archive.",
+                    InvalidData);
 }
 
 ZipPackage::~ZipPackage() { zip_discard(archive_); }
@@ -38,13 +39,16 @@ std::string ZipPackage::read(const std::string& member) const {
 }
 
 std::string ZipPackage::readIfPresent(const std::string& member) const {
-  const zip_int64_t index = zip_name_locate(archive_, member.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
+  const zip_int64_t index =
+      zip_name_locate(archive_, member.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
   if (index < 0) return {};
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE))
     fail(member, "cannot be read");
-  if (stat.size > kMaxMemberBytes) fail(member, "is larger than " + std::to_string(kMaxMemberBytes) + " bytes");
+  if (stat.size > kMaxMemberBytes)
+    fail(member, "is larger than " + std::to_string(kMaxMemberBytes) + " bytes");
   const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
       zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0), xlsxEngine().zip_fclose);
   if (!file) fail(member, "cannot be read (its compression or encryption is not supported)");
@@ -65,7 +69,9 @@ std::string ZipPackage::readIfPresent(const std::string& member) const {
 }
 
 void ZipPackage::fail(const std::string& member, const std::string& reason) const {
-  throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(path_) + " " + reason + ".", InvalidData);
+  throw Exception(
+      "Member '" + member + "' of workbook " + Vexaro::quoted(path_) + " " + reason + ".",
+      InvalidData);
 }
 
 }  // namespace Vexaro::Xlsx

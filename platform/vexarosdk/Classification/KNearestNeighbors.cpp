@@ -131,10 +131,12 @@ WString Model::modelPMML() const {
   const bool plainVotes =
       !settings_.includeTies &&
       std::all_of(rowWeights_.begin(), rowWeights_.end(), [](double w) { return w == 1.0; }) &&
-      std::all_of(classFactors_.begin(), classFactors_.end(), [](double f) { return std::abs(f - 1.0) < 1e-12; });
+      std::all_of(classFactors_.begin(), classFactors_.end(),
+                  [](double f) { return std::abs(f - 1.0) < 1e-12; });
   if (!plainVotes) {
-    throw Exception("PMML holds no row weights, prior factors or ties of a nearest-neighbour model.",
-                    Unsupported);
+    throw Exception(
+        "PMML holds no row weights, prior factors or ties of a nearest-neighbour model.",
+        Unsupported);
   }
   PmmlNearestNeighbors knn{getModelName(), L"classification", getColNames(), facts().classes,
                            training_, labels_, {}, settings_.numNeighbors,

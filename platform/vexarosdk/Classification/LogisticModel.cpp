@@ -51,7 +51,8 @@ double logistic(double eta) { return 1.0 / (1.0 + std::exp(-eta)); }
 
 // The information X'WX (W the row weights times mu (1 - mu)), upper part,
 // column-major.
-std::vector<double> information(const std::vector<std::vector<double>>& rows, const std::vector<double>& beta,
+std::vector<double> information(const std::vector<std::vector<double>>& rows,
+                                const std::vector<double>& beta,
                                 const std::vector<double>& weights) {
   const std::size_t p = beta.size();
   std::vector<double> matrix(p * p, 0.0);
@@ -82,8 +83,8 @@ void factorInformation(std::vector<double>& matrix, std::size_t p) {
 
 }  // namespace
 
-Model::Model(StringVector colNames, StringVector classes, std::vector<double> coefficients, bool hasIntercept,
-             WString targetName, std::vector<double> priors)
+Model::Model(StringVector colNames, StringVector classes, std::vector<double> coefficients,
+             bool hasIntercept, WString targetName, std::vector<double> priors)
     : colNames_(std::move(colNames)),
       classes_(std::move(classes)),
       coefficients_(std::move(coefficients)),
@@ -131,20 +132,23 @@ DataFrame Model::posteriorProbabilities(const DataFrame& features) const {
 }
 
 Model& Model::setSuccessClass(const WString& className) {
-  if (className != classes_[0] && className != classes_[1]) throwBadModelInput("The success class is no class of the model.");
+  if (className != classes_[0] && className != classes_[1])
+    throwBadModelInput("The success class is no class of the model.");
   successClass_ = className;
   return *this;
 }
 
 Model& Model::setSuccessProbability(double probability) {
-  if (!(probability > 0.0 && probability < 1.0)) throwBadModelInput("The success probability must lie between 0 and 1.");
+  if (!(probability > 0.0 && probability < 1.0))
+    throwBadModelInput("The success probability must lie between 0 and 1.");
   successProbability_ = probability;
   return *this;
 }
 
 DataFrame Model::priorProbability() const {
   DataFrame frame = textColumnFrame(L"class", classes_);
-  frame.append(DataFrameColumn(L"prior", Vector(priors_.empty() ? std::vector<double>(2, kNoPrior) : priors_)));
+  frame.append(DataFrameColumn(
+      L"prior", Vector(priors_.empty() ? std::vector<double>(2, kNoPrior) : priors_)));
   return frame;
 }
 
@@ -173,9 +177,11 @@ std::vector<double> Model::covariance(const DataFrame& X) const {
   const NumericRows data = numericRows(modelColumns(X, colNames_), "data to diagnose");
   const std::vector<std::vector<double>> rows = designRows(data, hasIntercept_);
   const std::size_t p = coefficients_.size();
-  std::vector<double> matrix = information(rows, coefficients_, std::vector<double>(rows.size(), 1.0));
+  std::vector<double> matrix =
+      information(rows, coefficients_, std::vector<double>(rows.size(), 1.0));
   factorInformation(matrix, p);
-  LAPACKE_dpotri_work(LAPACK_COL_MAJOR, 'U', static_cast<lapack_int>(p), matrix.data(), static_cast<lapack_int>(p));
+  LAPACKE_dpotri_work(LAPACK_COL_MAJOR, 'U', static_cast<lapack_int>(p), matrix.data(),
+                      static_cast<lapack_int>(p));
   for (std::size_t j = 0; j < p; ++j) {
     for (std::size_t i = j + 1; i < p; ++i) matrix[j * p + i] = matrix[i * p + j];
   }
@@ -209,8 +215,9 @@ DataFrame Model::getVarianceCovariance(const DataFrame& X) const {
   const StringVector names = terms();
   DataFrame frame = textColumnFrame(L"term", names);
   for (std::size_t col = 0; col < names.size(); ++col) {
-    frame.append(DataFrameColumn(names[col], Vector(std::vector<double>(cov.begin() + col * names.size(),
-                                                                        cov.begin() + (col + 1) * names.size()))));
+    frame.append(DataFrameColumn(
+        names[col], Vector(std::vector<double>(cov.begin() + col * names.size(),
+                                               cov.begin() + (col + 1) * names.size()))));
   }
   return frame;
 }
@@ -227,7 +234,8 @@ DataFrame Model::getRegressionSummary(const DataFrame& data) const {
   double events = 0.0;
   for (std::size_t r = 0; r < labels.size(); ++r) {
     const bool event = labels[r] == classes_[1];
-    if (!event && labels[r] != classes_[0]) throwBadModelInput("The target holds a class the model does not know.");
+    if (!event && labels[r] != classes_[0])
+      throwBadModelInput("The target holds a class the model does not know.");
     events += event ? 1.0 : 0.0;
     logLikelihood += std::log(event ? p[r] : 1.0 - p[r]);
   }
@@ -236,15 +244,17 @@ DataFrame Model::getRegressionSummary(const DataFrame& data) const {
   const double nullLogLikelihood = events * std::log(share) + (n - events) * std::log(1.0 - share);
   const double k = static_cast<double>(coefficients_.size());
   return withNumberColumns(
-      textColumnFrame(L"statistic", {L"logLikelihood", L"deviance", L"nullDeviance", L"AIC", L"pseudoR2", L"rows"}),
+      textColumnFrame(L"statistic", {L"logLikelihood", L"deviance", L"nullDeviance", L"AIC",
+                                     L"pseudoR2", L"rows"}),
       {{L"value",
-        {logLikelihood, -2.0 * logLikelihood, -2.0 * nullLogLikelihood, -2.0 * logLikelihood + 2.0 * k,
-         1.0 - logLikelihood / nullLogLikelihood, n}}});
+        {logLikelihood, -2.0 * logLikelihood, -2.0 * nullLogLikelihood,
+         -2.0 * logLikelihood + 2.0 * k, 1.0 - logLikelihood / nullLogLikelihood, n}}});
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::LOGISTIC_REGRESSION,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::LOGISTIC_REGRESSION,
+                    getName(), getModelName(), colNames_);
   document["classes"] = jsonTexts(classes_);
   document["coefficients"] = jsonNumbers(coefficients_);
   return serializedDocument(document);
@@ -254,9 +264,13 @@ WString Model::modelPMML() const {
   // The event's table gives the logit of its probability; the reference
   // class's table is zero, so its probability is the rest.
   const double intercept = hasIntercept_ ? coefficients_[0] : 0.0;
-  const std::vector<double> slopes(coefficients_.begin() + (hasIntercept_ ? 1 : 0), coefficients_.end());
+  const std::vector<double> slopes(coefficients_.begin() + (hasIntercept_ ? 1 : 0),
+                                   coefficients_.end());
   return regressionPmml(
-      {getModelName(), L"classification", L"logit", {{classes_[1], intercept, colNames_, slopes, {}}, {classes_[0], 0.0, {}, {}, {}}}});
+      {getModelName(),
+       L"classification",
+       L"logit",
+       {{classes_[1], intercept, colNames_, slopes, {}}, {classes_[0], 0.0, {}, {}, {}}}});
 }
 
 Estimator& Estimator::setNumIterations(int iterations) {
@@ -269,8 +283,10 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   categorical_.requireNone("logistic model");
   const NumericRows data = numericRows(X, "training data");
   ClassLabels labels = classLabels(y);
-  if (labels.indices.size() != data.rows) throwBadModelInput("The target and the training data have different row counts.");
-  if (labels.classes.size() != 2) throwBadModelInput("Logistic regression needs exactly two classes.");
+  if (labels.indices.size() != data.rows)
+    throwBadModelInput("The target and the training data have different row counts.");
+  if (labels.classes.size() != 2)
+    throwBadModelInput("Logistic regression needs exactly two classes.");
   if (!successClass_.empty()) {
     if (successClass_ != labels.classes[0] && successClass_ != labels.classes[1]) {
       throwBadModelInput("The success class is no class of the target.");
@@ -318,14 +334,18 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   const std::vector<double> priors = priors_.priorsOf(labels.classes, shares);
   // Other priors move the log odds by the prior odds over the training odds.
   if (fitIntercept_) beta[0] += std::log(priors[1] / priors[0]) - std::log(shares[1] / shares[0]);
-  Model model(X.getColNames(), labels.classes, std::move(beta), fitIntercept_, y.getColName(), priors);
+  Model model(X.getColNames(), labels.classes, std::move(beta), fitIntercept_, y.getColName(),
+              priors);
   model.setName(getName());
   return model;
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
 
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X,
+                                                               const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 

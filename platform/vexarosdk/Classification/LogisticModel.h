@@ -23,13 +23,15 @@ class Model : public Supervised::Modelable, public DataFrameVectorExportable {
   VEXARO_MODEL_NAMED_AS(Model)
   // classes: the reference class, then the event. coefficients: the
   // intercept (when hasIntercept), then one per column.
-  Model(StringVector colNames, StringVector classes, std::vector<double> coefficients, bool hasIntercept = true,
-        WString targetName = L"", std::vector<double> priors = {});
+  Model(StringVector colNames, StringVector classes, std::vector<double> coefficients,
+        bool hasIntercept = true, WString targetName = L"", std::vector<double> priors = {});
 
   DataFrame predict(const DataFrame& features) const override;
   bool isClassifier() const override { return true; }
   DataFrame posteriorProbabilities(const DataFrame& features) const override;
-  DataFrame posteriorProbability(const DataFrame& features) const { return posteriorProbabilities(features); }
+  DataFrame posteriorProbability(const DataFrame& features) const {
+    return posteriorProbabilities(features);
+  }
   // Columns "term" and "coefficient", the intercept first.
   DataFrame coefficients() const override;
   WString toKelvo() const override { return L"{}"; }
@@ -146,7 +148,8 @@ class Estimator : public Supervised::Estimatable {
   DataFrame getCategoricalFeaturesInfo() const { return categorical_.info(); }
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   int maxIterations_ = 100;
   bool fitIntercept_ = true;

@@ -199,7 +199,8 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   return fit(X, y, std::vector<double>(X.getNumRows(), 1.0));
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y, const std::vector<double>& weights) const {
+Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y,
+                     const std::vector<double>& weights) const {
   if (X.empty()) throwBadModelInput("The training data is empty.");
   const ClassLabels labels = classLabels(y);
   if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
@@ -207,7 +208,8 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y, const std::ve
     throwBadModelInput("The target column, the weights and the training data differ in rows.");
   std::vector<double> classCounts(labels.classes.size(), 0.0);
   for (std::size_t row = 0; row < weights.size(); ++row) {
-    if (!(weights[row] >= 0.0 && std::isfinite(weights[row]))) throwBadModelInput("A row weight is negative or not finite.");
+    if (!(weights[row] >= 0.0 && std::isfinite(weights[row])))
+      throwBadModelInput("A row weight is negative or not finite.");
     classCounts[static_cast<std::size_t>(labels.indices[row])] += weights[row];
   }
   const double total = std::accumulate(classCounts.begin(), classCounts.end(), 0.0);
@@ -225,15 +227,16 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y, const std::ve
     }
     columns.push_back(std::move(column));
   }
-  ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes, priors_.priorsOf(labels.classes, shares)};
+  ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes,
+                        priors_.priorsOf(labels.classes, shares)};
   Model model(std::move(facts), std::move(classCounts), std::move(columns),
               laplace_ ? alpha_ : 0.0);
   model.setName(getName());
   return model;
 }
 
-std::shared_ptr<Supervised::Modelable> Estimator::weightedFit(const DataFrame& X, const DataFrameColumn& y,
-                                                              const std::vector<double>& weights) const {
+std::shared_ptr<Supervised::Modelable> Estimator::weightedFit(
+    const DataFrame& X, const DataFrameColumn& y, const std::vector<double>& weights) const {
   return std::make_shared<Model>(fit(X, y, weights));
 }
 

@@ -76,8 +76,9 @@ class Estimator : public Supervised::Estimatable, public WeightedFitting {
   // The counts (and the training shares of the classes) weigh each row by
   // its weight.
   Model fit(const DataFrame& X, const DataFrameColumn& y, const std::vector<double>& weights) const;
-  std::shared_ptr<Supervised::Modelable> weightedFit(const DataFrame& X, const DataFrameColumn& y,
-                                                     const std::vector<double>& weights) const override;
+  std::shared_ptr<Supervised::Modelable> weightedFit(
+      const DataFrame& X, const DataFrameColumn& y,
+      const std::vector<double>& weights) const override;
 
   bool getLaplaceSmoothing() { return laplace_; }
   Estimator& setLaplaceSmoothing(bool laplace) {

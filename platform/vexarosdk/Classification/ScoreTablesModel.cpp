@@ -16,18 +16,22 @@ ScoreTablesModel::ScoreTablesModel(PmmlRegression regression) : regression_(std:
   bool consistent = regression_.functionName == L"classification" &&
                     regression_.normalizationMethod == L"softmax" && tables.size() >= 2;
   for (const PmmlRegressionTable& table : tables) {
-    consistent = consistent && table.colNames == tables.front().colNames &&
-                 table.slopes.size() == table.colNames.size() && !table.targetCategory.empty() &&
-                 std::find(classes_.begin(), classes_.end(), table.targetCategory) == classes_.end();
+    consistent =
+        consistent && table.colNames == tables.front().colNames &&
+        table.slopes.size() == table.colNames.size() && !table.targetCategory.empty() &&
+        std::find(classes_.begin(), classes_.end(), table.targetCategory) == classes_.end();
     for (const PmmlPredictorTerm& product : table.products)
-      consistent = consistent && product.first < table.colNames.size() && product.second < table.colNames.size();
+      consistent = consistent && product.first < table.colNames.size() &&
+                   product.second < table.colNames.size();
     classes_.push_back(table.targetCategory);
   }
   if (!consistent || tables.front().colNames.empty())
-    throwBadModelInput("The PMML regression tables are not one soft-max table per class over the same columns.");
+    throwBadModelInput(
+        "The PMML regression tables are not one soft-max table per class over the same columns.");
 }
 
-std::vector<std::vector<double>> ScoreTablesModel::classProbabilities(const DataFrame& features) const {
+std::vector<std::vector<double>> ScoreTablesModel::classProbabilities(
+    const DataFrame& features) const {
   const NumericRows X =
       numericRows(modelColumns(features, regression_.tables.front().colNames), "data to predict");
   std::vector<std::vector<double>> probabilities;
@@ -59,8 +63,8 @@ DataFrame ScoreTablesModel::posteriorProbabilities(const DataFrame& features) co
 
 WString ScoreTablesModel::modelJSON() const {
   web::json::value document =
-      modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS, getName(),
-                    getModelName(), regression_.tables.front().colNames);
+      modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS,
+                    getName(), getModelName(), regression_.tables.front().colNames);
   document["classes"] = jsonTexts(classes_);
   document["pmml"] = web::json::value::string(toUtf8(modelPMML()));
   return serializedDocument(document);

@@ -56,7 +56,8 @@ Points clusterMeans(const Points& points, const std::vector<int>& clusters) {
 double totalWithinSS(const Points& points, const std::vector<int>& clusters) {
   const Points means = clusterMeans(points, clusters);
   double sum = 0.0;
-  for (std::size_t i = 0; i < points.size(); ++i) sum += squaredDistance(points[i], means[clusters[i] - 1]);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    sum += squaredDistance(points[i], means[clusters[i] - 1]);
   return sum;
 }
 

@@ -16,12 +16,13 @@
 namespace Vexaro::Clustering::Hierarchical {
 namespace {
 
-constexpr LinkageType kLinkageTypes[] = {LinkageType::Single, LinkageType::Complete, LinkageType::Average,
-                                         LinkageType::Ward};
+constexpr LinkageType kLinkageTypes[] = {LinkageType::Single, LinkageType::Complete,
+                                         LinkageType::Average, LinkageType::Ward};
 
 // The Lance-Williams update of the dissimilarity between cluster k and the
 // union of i and j. Ward works on squared distances.
-double lanceWilliams(LinkageType linkage, double dki, double dkj, double dij, double ni, double nj, double nk) {
+double lanceWilliams(LinkageType linkage, double dki, double dkj, double dij, double ni, double nj,
+                     double nk) {
   switch (linkage) {
     case LinkageType::Single: return std::min(dki, dkj);
     case LinkageType::Complete: return std::max(dki, dkj);
@@ -38,7 +39,8 @@ std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
       const double squared = squaredDistance(points[i], points[j]);
-      dissimilarity[i * n + j] = dissimilarity[j * n + i] = linkage == LinkageType::Ward ? squared : std::sqrt(squared);
+      dissimilarity[i * n + j] = dissimilarity[j * n + i] =
+          linkage == LinkageType::Ward ? squared : std::sqrt(squared);
     }
   }
   std::vector<double> sizes(n, 1.0);
@@ -49,13 +51,15 @@ std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
   std::vector<Merge> merges;
   for (std::size_t remaining = n; remaining > 1;) {
     if (chain.empty()) {
-      chain.push_back(static_cast<std::size_t>(std::find(active.begin(), active.end(), true) - active.begin()));
+      chain.push_back(
+          static_cast<std::size_t>(std::find(active.begin(), active.end(), true) - active.begin()));
     }
     const std::size_t top = chain.back();
     const std::size_t previous = chain.size() > 1 ? chain[chain.size() - 2] : n;
     // The nearest active slot; the previous link wins ties so the chain ends.
     std::size_t nearest = previous;
-    double best = previous < n ? dissimilarity[top * n + previous] : std::numeric_limits<double>::infinity();
+    double best =
+        previous < n ? dissimilarity[top * n + previous] : std::numeric_limits<double>::infinity();
     for (std::size_t other = 0; other < n; ++other) {
       if (!active[other] || other == top) continue;
       if (dissimilarity[top * n + other] < best) {
@@ -75,8 +79,9 @@ std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
                       linkage == LinkageType::Ward ? std::sqrt(best) : best});
     for (std::size_t k = 0; k < n; ++k) {
       if (!active[k] || k == i || k == j) continue;
-      const double updated = lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
-                                           sizes[j], sizes[k]);
+      const double updated =
+          lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
+                        sizes[j], sizes[k]);
       dissimilarity[k * n + i] = dissimilarity[i * n + k] = updated;
     }
     active[j] = false;
@@ -133,7 +138,9 @@ std::vector<int> cutMerges(const std::vector<Merge>& merges, std::size_t n, int 
 }  // namespace
 
 Model::Model(StringVector colNames, Points points, std::vector<Merge> merges, int numClusters)
-    : FittedClusters(std::move(colNames), std::move(points), {}), merges_(std::move(merges)), numClusters_(0) {
+    : FittedClusters(std::move(colNames), std::move(points), {}),
+      merges_(std::move(merges)),
+      numClusters_(0) {
   setNumClusters(numClusters);
 }
 
@@ -179,7 +186,9 @@ Dendrogram Model::dendrogram() const {
 
 WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
 
-WString Model::modelPMML() const { return clusteringPmml(getModelName(), getColNames(), centres()); }
+WString Model::modelPMML() const {
+  return clusteringPmml(getModelName(), getColNames(), centres());
+}
 
 Estimator& Estimator::setLinkage(LinkageType linkage) {
   if (std::find(std::begin(kLinkageTypes), std::end(kLinkageTypes), linkage) ==
@@ -236,8 +245,8 @@ std::shared_ptr<Unsupervised::Clustering::Clusterable> Estimator::fit(const Data
 }
 
 WString Estimator::toKelvo() const {
-  return L"{\"linkage\":\"" + getLinkageString(linkage_) + L"\",\"numClusters\":" + std::to_wstring(numClusters_) +
-         L"}";
+  return L"{\"linkage\":\"" + getLinkageString(linkage_) + L"\",\"numClusters\":" +
+         std::to_wstring(numClusters_) + L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -245,8 +254,9 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readAtLeast(L"numClusters", 1, numClusters_);
   WString linkage = getLinkageString(linkage_);
   settings.read(L"linkage", linkage);
-  const auto* found = std::find_if(std::begin(kLinkageTypes), std::end(kLinkageTypes),
-                                   [&](LinkageType type) { return getLinkageString(type) == linkage; });
+  const auto* found =
+      std::find_if(std::begin(kLinkageTypes), std::end(kLinkageTypes),
+                   [&](LinkageType type) { return getLinkageString(type) == linkage; });
   if (found == std::end(kLinkageTypes)) throwUnsupportedAlgorithm(linkage);
   linkage_ = *found;
 }

@@ -126,7 +126,8 @@ class Estimator : public Supervised::Estimatable {
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   SearchSettings settings_;
   RowWeights weights_;

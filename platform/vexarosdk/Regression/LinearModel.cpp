@@ -89,16 +89,19 @@ LeastSquares leastSquares(const Design& original, const std::vector<double>& tar
   std::vector<double> tau(colCount);
   double factorSize = 0.0;
   double applySize = 0.0;
-  LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(), &factorSize, -1);
-  LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(), design.data(), rows,
-                      &applySize, -1);
+  LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(), &factorSize,
+                      -1);
+  LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(),
+                      design.data(), rows, &applySize, -1);
   std::vector<double> work(static_cast<std::size_t>(std::max(factorSize, applySize)) + 1);
   const lapack_int workSize = static_cast<lapack_int>(work.size());
-  if (LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(), work.data(), workSize) != 0) {
+  if (LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(),
+                          work.data(), workSize) != 0) {
     throwBadModelInput("The least-squares solution failed.");
   }
   double largest = 0.0;
-  for (lapack_int k = 0; k < cols; ++k) largest = std::max(largest, std::fabs(design[k * rows + k]));
+  for (lapack_int k = 0; k < cols; ++k)
+    largest = std::max(largest, std::fabs(design[k * rows + k]));
   for (lapack_int k = 0; k < cols; ++k) {
     if (!(std::fabs(design[k * rows + k]) > kLinearRankTolerance * largest)) {
       throwBadModelInput("The columns of the training data are collinear.");
@@ -106,9 +109,10 @@ LeastSquares leastSquares(const Design& original, const std::vector<double>& tar
   }
   // The least-squares solution of A x = rhs: R x = (Q'rhs)[0, cols).
   const auto solve = [&](std::vector<double> rhs) {
-    LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(), rhs.data(), rows,
-                        work.data(), workSize);
-    LAPACKE_dtrtrs_work(LAPACK_COL_MAJOR, 'U', 'N', 'N', cols, 1, design.data(), rows, rhs.data(), rows);
+    LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(),
+                        rhs.data(), rows, work.data(), workSize);
+    LAPACKE_dtrtrs_work(LAPACK_COL_MAJOR, 'U', 'N', 'N', cols, 1, design.data(), rows, rhs.data(),
+                        rows);
     rhs.resize(colCount);
     return rhs;
   };
@@ -120,7 +124,8 @@ LeastSquares leastSquares(const Design& original, const std::vector<double>& tar
   // (X'X)^-1 = R^-1 R^-T.
   std::vector<double> inverse(colCount * colCount, 0.0);
   for (lapack_int col = 0; col < cols; ++col) {
-    for (lapack_int row = 0; row <= col; ++row) inverse[col * colCount + row] = design[col * rows + row];
+    for (lapack_int row = 0; row <= col; ++row)
+      inverse[col * colCount + row] = design[col * rows + row];
   }
   if (LAPACKE_dtrtri_work(LAPACK_COL_MAJOR, 'U', 'N', cols, inverse.data(), cols) != 0) {
     throwBadModelInput("The columns of the training data are collinear.");
@@ -129,7 +134,8 @@ LeastSquares leastSquares(const Design& original, const std::vector<double>& tar
   for (std::size_t i = 0; i < colCount; ++i) {
     for (std::size_t j = 0; j < colCount; ++j) {
       double sum = 0.0;
-      for (std::size_t k = std::max(i, j); k < colCount; ++k) sum += inverse[k * colCount + i] * inverse[k * colCount + j];
+      for (std::size_t k = std::max(i, j); k < colCount; ++k)
+        sum += inverse[k * colCount + i] * inverse[k * colCount + j];
       result.unscaledCovariance[i * colCount + j] = sum;
     }
   }
@@ -137,7 +143,8 @@ LeastSquares leastSquares(const Design& original, const std::vector<double>& tar
 }
 
 // Sum of squares about the mean (with an intercept) or about 0.
-double totalSumOfSquares(const std::vector<double>& y, const std::vector<double>& weights, bool intercept) {
+double totalSumOfSquares(const std::vector<double>& y, const std::vector<double>& weights,
+                         bool intercept) {
   double weightSum = 0.0;
   double weightedSum = 0.0;
   for (std::size_t i = 0; i < y.size(); ++i) {
@@ -154,7 +161,9 @@ double upperF(double df1, double df2, double f) {
   return std::isfinite(f) && df1 > 0 && df2 > 0 ? kelvo::fDistCdfUpper(df1, df2, f) : kNaN;
 }
 
-double upperTQuantile(double df) { return df > 0 ? kelvo::studentInvUpper(df, kIntervalTail) : kNaN; }
+double upperTQuantile(double df) {
+  return df > 0 ? kelvo::studentInvUpper(df, kIntervalTail) : kNaN;
+}
 
 std::vector<double> firstColumnNumbers(const DataFrame& Y, const char* what) {
   if (Y.getNumCols() == 0) throwBadModelInput(std::string("No ") + what + " column.");
@@ -171,20 +180,26 @@ DataFrame varianceInflation(const DataFrame& X, const StringVector& colNames) {
     for (std::size_t other = 0; other < data.cols; ++other) {
       if (other != col) others.columns.push_back(data.values.data() + other * data.rows);
     }
-    const std::vector<double> y(data.values.begin() + col * data.rows, data.values.begin() + (col + 1) * data.rows);
+    const std::vector<double> y(data.values.begin() + col * data.rows,
+                                data.values.begin() + (col + 1) * data.rows);
     const LeastSquares fit = leastSquares(others, y);
-    const double tolerance = fit.sse / totalSumOfSquares(y, std::vector<double>(y.size(), 1.0), true);
+    const double tolerance =
+        fit.sse / totalSumOfSquares(y, std::vector<double>(y.size(), 1.0), true);
     tolerances.push_back(tolerance);
     factors.push_back(1.0 / tolerance);
   }
-  return withNumberColumns(textColumnFrame(L"predictor", colNames), {{L"tolerance", tolerances}, {L"VIF", factors}});
+  return withNumberColumns(textColumnFrame(L"predictor", colNames),
+                           {{L"tolerance", tolerances}, {L"VIF", factors}});
 }
 
-DataFrame Model::getMulticollinearityDiagnostics(const DataFrame& X) const { return varianceInflation(X, fit_.colNames); }
+DataFrame Model::getMulticollinearityDiagnostics(const DataFrame& X) const {
+  return varianceInflation(X, fit_.colNames);
+}
 
 Model::Model(LinearFit fit) : fit_(std::move(fit)) {}
 
-Model::Model(StringVector colNames, bool hasIntercept, double intercept, const std::vector<double>& slopes) {
+Model::Model(StringVector colNames, bool hasIntercept, double intercept,
+             const std::vector<double>& slopes) {
   fit_.colNames = std::move(colNames);
   fit_.hasIntercept = hasIntercept;
   if (hasIntercept) fit_.coefficients.push_back(intercept);
@@ -231,7 +246,8 @@ DataFrame Model::coefficients() const {
 }
 
 std::size_t Model::residualDegrees() const {
-  if (fit_.rows == 0) throwBadModelInput("The linear model holds no fit statistics: it was not fitted here.");
+  if (fit_.rows == 0)
+    throwBadModelInput("The linear model holds no fit statistics: it was not fitted here.");
   return fit_.rows - fit_.coefficients.size();
 }
 
@@ -241,7 +257,8 @@ double Model::leverage(const std::vector<double>& row) const {
   const std::size_t size = row.size();
   double sum = 0.0;
   for (std::size_t i = 0; i < size; ++i) {
-    for (std::size_t j = 0; j < size; ++j) sum += row[i] * fit_.unscaledCovariance[i * size + j] * row[j];
+    for (std::size_t j = 0; j < size; ++j)
+      sum += row[i] * fit_.unscaledCovariance[i * size + j] * row[j];
   }
   return sum;
 }
@@ -258,7 +275,8 @@ DataFrame Model::getDetailedCoefficients() const {
     const double t = b / error;
     errors.push_back(error);
     tValues.push_back(t);
-    pValues.push_back(std::isfinite(t) ? 2.0 * kelvo::studentCdfUpper(degrees, std::fabs(t)) : kNaN);
+    pValues.push_back(std::isfinite(t) ? 2.0 * kelvo::studentCdfUpper(degrees, std::fabs(t))
+                                       : kNaN);
     lower.push_back(b - quantile * error);
     upper.push_back(b + quantile * error);
   }
@@ -301,32 +319,38 @@ DataFrame Model::getVarianceCovariance() const {
 
 DataFrame Model::getPredictorScreeningInfo() const {
   DataFrame frame = textColumnFrame(L"predictor", fit_.colNames);
-  frame.append(DataFrameColumn(L"status", StringVector(fit_.colNames.size(), WString(L"included"))));
+  frame.append(
+      DataFrameColumn(L"status", StringVector(fit_.colNames.size(), WString(L"included"))));
   return frame;
 }
 
 DataFrame Model::getRegressionSummary(const DataFrame& data) const {
   const std::vector<double> actual = numericValues(data(Util::all, fit_.targetName), "target");
-  const std::vector<double> predicted = numericValues(predict(data)(Util::all, std::size_t{0}), "predictions");
+  const std::vector<double> predicted =
+      numericValues(predict(data)(Util::all, std::size_t{0}), "predictions");
   const double n = static_cast<double>(actual.size());
   const double p = static_cast<double>(fit_.coefficients.size());
   double sse = 0.0;
-  for (std::size_t i = 0; i < actual.size(); ++i) sse += (actual[i] - predicted[i]) * (actual[i] - predicted[i]);
-  const double sst = totalSumOfSquares(actual, std::vector<double>(actual.size(), 1.0), fit_.hasIntercept);
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    sse += (actual[i] - predicted[i]) * (actual[i] - predicted[i]);
+  const double sst =
+      totalSumOfSquares(actual, std::vector<double>(actual.size(), 1.0), fit_.hasIntercept);
   const double r2 = 1.0 - sse / sst;
   const double totalDf = fit_.hasIntercept ? n - 1 : n;
   const double regressionDf = static_cast<double>(fit_.colNames.size());
   const double f = ((sst - sse) / regressionDf) / (sse / (n - p));
-  return withNumberColumns(textColumnFrame(L"statistic", {L"r2", L"adjustedR2", L"standardError", L"F", L"pValue", L"rows"}),
-                       {{L"value",
-                         {r2, 1.0 - (1.0 - r2) * totalDf / (n - p), std::sqrt(sse / (n - p)), f,
-                          upperF(regressionDf, n - p, f), n}}});
+  return withNumberColumns(textColumnFrame(L"statistic", {L"r2", L"adjustedR2", L"standardError",
+                                                          L"F", L"pValue", L"rows"}),
+                           {{L"value",
+                             {r2, 1.0 - (1.0 - r2) * totalDf / (n - p), std::sqrt(sse / (n - p)), f,
+                              upperF(regressionDf, n - p, f), n}}});
 }
 
 DataFrame Model::getInfluenceDiagnostics(const DataFrame& data) const {
   const std::vector<double> actual = numericValues(data(Util::all, fit_.targetName), "target");
   const std::vector<std::vector<double>> rows = designRows(data);
-  const std::vector<double> predicted = numericValues(predict(data)(Util::all, std::size_t{0}), "predictions");
+  const std::vector<double> predicted =
+      numericValues(predict(data)(Util::all, std::size_t{0}), "predictions");
   const double s = std::sqrt(residualVariance());
   const double degrees = static_cast<double>(residualDegrees());
   const double p = static_cast<double>(fit_.coefficients.size());
@@ -350,8 +374,10 @@ DataFrame Model::getInfluenceDiagnostics(const DataFrame& data) const {
 
 DataFrame Model::getDetailedResiduals(const DataFrame& X, const DataFrame& Y) const {
   const std::vector<double> actual = firstColumnNumbers(Y, "target");
-  const std::vector<double> predicted = numericValues(predict(X)(Util::all, std::size_t{0}), "predictions");
-  if (actual.size() != predicted.size()) throwBadModelInput("The target and the data have different row counts.");
+  const std::vector<double> predicted =
+      numericValues(predict(X)(Util::all, std::size_t{0}), "predictions");
+  if (actual.size() != predicted.size())
+    throwBadModelInput("The target and the data have different row counts.");
   const double s = std::sqrt(residualVariance());
   std::vector<double> residuals, standardized;
   for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -366,7 +392,8 @@ DataFrame Model::getDetailedResiduals(const DataFrame& X, const DataFrame& Y) co
 
 DataFrame Model::getTrainingIntervals(const DataFrame& X) {
   const std::vector<std::vector<double>> rows = designRows(X);
-  const std::vector<double> predicted = numericValues(predict(X)(Util::all, std::size_t{0}), "predictions");
+  const std::vector<double> predicted =
+      numericValues(predict(X)(Util::all, std::size_t{0}), "predictions");
   const double variance = residualVariance();
   const double quantile = upperTQuantile(static_cast<double>(residualDegrees()));
   std::vector<double> errors, confidenceLower, confidenceUpper, predictionLower, predictionUpper;
@@ -391,9 +418,11 @@ DataFrame Model::getTrainingIntervals(const DataFrame& X) {
 DataFrame Model::getNewIntervals(const DataFrame& X, const DataFrame& Y) {
   const std::vector<double> actual = firstColumnNumbers(Y, "target");
   DataFrame intervals = getTrainingIntervals(X);
-  if (actual.size() != intervals.getNumRows()) throwBadModelInput("The target and the data have different row counts.");
+  if (actual.size() != intervals.getNumRows())
+    throwBadModelInput("The target and the data have different row counts.");
   DataFrame frame = withNumberColumns({}, {{L"actual", actual}});
-  for (std::size_t col = 0; col < intervals.getNumCols(); ++col) frame.append(intervals(Util::all, col));
+  for (std::size_t col = 0; col < intervals.getNumCols(); ++col)
+    frame.append(intervals(Util::all, col));
   return frame;
 }
 
@@ -408,23 +437,29 @@ StringVector Model::getCategoricalFeaturesNames(const DataFrame& X) const {
   return names;
 }
 
-DataFrame Model::getCategoricalFeaturesInfo() const { return textColumnFrame(L"name", categoricalNames_); }
+DataFrame Model::getCategoricalFeaturesInfo() const {
+  return textColumnFrame(L"name", categoricalNames_);
+}
 
 DataFrameVector Model::toDataFrameVector() const {
-  return DataFrameVector{getCoefficients(), getDetailedCoefficients(), getANOVA(), getVarianceCovariance()};
+  return DataFrameVector{getCoefficients(), getDetailedCoefficients(), getANOVA(),
+                         getVarianceCovariance()};
 }
 
 WString Model::modelJSON() const {
   web::json::value document =
-      modelDocument(Kelvo::ModelType::REGRESSION, Kelvo::ModelAlgorithm::LINEAR_REGRESSION, getName(), getModelName(),
-                    fit_.colNames);
+      modelDocument(Kelvo::ModelType::REGRESSION, Kelvo::ModelAlgorithm::LINEAR_REGRESSION,
+                    getName(), getModelName(), fit_.colNames);
   if (fit_.hasIntercept) document["intercept"] = web::json::value::number(getIntercept());
   document["coefficients"] = jsonNumbers(getSlopes());
   return serializedDocument(document);
 }
 
 WString Model::modelPMML() const {
-  return regressionPmml({getModelName(), L"regression", L"", {{L"", getIntercept(), fit_.colNames, getSlopes(), {}}}});
+  return regressionPmml({getModelName(),
+                         L"regression",
+                         L"",
+                         {{L"", getIntercept(), fit_.colNames, getSlopes(), {}}}});
 }
 
 WString Model::toKelvo() const { return L"{}"; }
@@ -463,7 +498,8 @@ Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
   return fit(X, Supervised::targetColumn(Y));
 }
 
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X,
+                                                               const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 

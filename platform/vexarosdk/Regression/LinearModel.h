@@ -38,7 +38,8 @@ class Model : public Supervised::Modelable, public DataFrameVectorExportable {
   explicit Model(LinearFit fit);
   // A model read from a document: coefficients without fit statistics, so
   // its statistical reports throw.
-  Model(StringVector colNames, bool hasIntercept, double intercept, const std::vector<double>& slopes);
+  Model(StringVector colNames, bool hasIntercept, double intercept,
+        const std::vector<double>& slopes);
 
   DataFrame predict(const DataFrame& features) const override;
   bool isClassifier() const override { return false; }
@@ -150,7 +151,8 @@ class Estimator : public Supervised::Estimatable {
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   bool fitIntercept_ = true;
   RowWeights weights_;

@@ -18,7 +18,9 @@ wchar_t documentStart(const WString& text) {
   return first == WString::npos ? L'\0' : text[first];
 }
 
-[[noreturn]] void throwNoModelDocument() { throwBadModelInput("The text is no JSON or PMML model document."); }
+[[noreturn]] void throwNoModelDocument() {
+  throwBadModelInput("The text is no JSON or PMML model document.");
+}
 
 // A scorer with the model document loaded in its own format.
 template <typename Scorer>
@@ -33,10 +35,11 @@ Scorer loadedScorer(const WString& model) {
 
 DataFrame forecastsFrame(const std::vector<double>& forecasts, int count) {
   if (count < 1 || static_cast<std::size_t>(count) > forecasts.size())
-    throwBadModelInput("The forecaster holds " + std::to_string(forecasts.size()) + " forecasts, not " +
-                       std::to_string(count) + ".");
+    throwBadModelInput("The forecaster holds " + std::to_string(forecasts.size()) +
+                       " forecasts, not " + std::to_string(count) + ".");
   DataFrame frame;
-  frame.append(DataFrameColumn(L"forecast", Vector(std::vector<double>(forecasts.begin(), forecasts.begin() + count))));
+  frame.append(DataFrameColumn(
+      L"forecast", Vector(std::vector<double>(forecasts.begin(), forecasts.begin() + count))));
   return frame;
 }
 
@@ -86,25 +89,30 @@ WString FittedModel::toJSON() const {
   return serializedDocument(document);
 }
 
-WString FittedModel::score(const WString& model, const WString& data, int numForecasts, bool posteriors) const {
-  if (Util::isForecaster(model)) return forecastsFrame(loadedScorer<Forecaster>(model).forecasts(), numForecasts).toJson();
+WString FittedModel::score(const WString& model, const WString& data, int numForecasts,
+                           bool posteriors) const {
+  if (Util::isForecaster(model))
+    return forecastsFrame(loadedScorer<Forecaster>(model).forecasts(), numForecasts).toJson();
   const DataFrame features = Parse::toDataFrame(data);
   if (Util::isClassifier(model)) {
     const Classifier classifier = loadedScorer<Classifier>(model);
     DataFrame result = classifier.predict(features);
     if (posteriors) {
       const DataFrame probabilities = classifier.posteriorProbability(features);
-      for (std::size_t col = 0; col < probabilities.getNumCols(); ++col) result.append(probabilities(Vexaro::Util::all, col));
+      for (std::size_t col = 0; col < probabilities.getNumCols(); ++col)
+        result.append(probabilities(Vexaro::Util::all, col));
     }
     return result.toJson();
   }
   if (Util::isRegressor(model)) return loadedScorer<Predictor>(model).predict(features).toJson();
   if (Util::isPredictor(model)) return loadedScorer<Clusterizer>(model).predict(features).toJson();
-  if (Util::isTransformer(model)) return loadedScorer<Transformer>(model).transform(features).toJson();
+  if (Util::isTransformer(model))
+    return loadedScorer<Transformer>(model).transform(features).toJson();
   throwNoModelDocument();
 }
 
-WString FittedModel::generateScoringModel(const WString&, const WString&, const WString&, const WString&) const {
+WString FittedModel::generateScoringModel(const WString&, const WString&, const WString&,
+                                          const WString&) const {
   throw Exception(
       "generateScoringModel is not offered: a fitted model's own JSON or PMML document (toJSON, "
       "toPMML) is its "

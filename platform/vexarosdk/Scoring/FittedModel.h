@@ -34,7 +34,8 @@ struct FittedModel : public virtual StringExportable {
   // posteriors is true; a transformation's result; the first numForecasts
   // forecasts of a forecaster (the data then unused). The result is the
   // JSON text of the result frame.
-  WString score(const WString& model, const WString& data, int numForecasts, bool posteriors = false) const;
+  WString score(const WString& model, const WString& data, int numForecasts,
+                bool posteriors = false) const;
   // Not offered, as nothing asks for more than the documents the fitted
   // models write themselves (toJSON, toPMML), which score takes as they
   // are: throws Unsupported with that reason.

@@ -38,7 +38,8 @@ WString pmmlFunction(const WString& source) {
 bool isTransformationFamily(const WString& type) {
   using Kelvo::ModelType;
   return type == ModelType::TRANSFORMATION || type == ModelType::FEATURE_SELECTION ||
-         type == ModelType::TEXT_MINING || type == ModelType::BIG_DATA || type == ModelType::AFFINITY;
+         type == ModelType::TEXT_MINING || type == ModelType::BIG_DATA ||
+         type == ModelType::AFFINITY;
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ namespace Scoring {
 void SupervisedScorer::load(std::shared_ptr<Supervised::Modelable> model, StringVector colNames,
                             const WString& targetName) {
   if (model->isClassifier() != classifier_) {
-    throwBadModelInput(classifier_ ? "The model document holds no classifier." : "The model document holds no regressor.");
+    throwBadModelInput(classifier_ ? "The model document holds no classifier."
+                                   : "The model document holds no regressor.");
   }
   model_ = std::move(model);
   colNames_ = std::move(colNames);
@@ -83,14 +85,17 @@ DataFrameVector SupervisedScorer::toDataFrameVector() const {
   return frames;
 }
 
-DataFrame SupervisedScorer::predict(const DataFrame& features) const { return loaded()->predict(features); }
+DataFrame SupervisedScorer::predict(const DataFrame& features) const {
+  return loaded()->predict(features);
+}
 
 void SupervisedScorer::fromKelvoString(const WString& text) { readUnusedSettings(text); }
 
 WString Predictor::kelvoReportPredictor(const Kelvo::ExportList& exports, const WString& reportName,
-                                        Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
-                                        const WString& simulationText) const {
-  return Kelvo::Reporter::regression(exports, reportName, database, loaded(), X, Y, false, DataFrame(), simulationText);
+                                        Database::IDatabase* database, const DataFrame& X,
+                                        const DataFrame& Y, const WString& simulationText) const {
+  return Kelvo::Reporter::regression(exports, reportName, database, loaded(), X, Y, false,
+                                     DataFrame(), simulationText);
 }
 
 DataFrame Classifier::posteriorProbability(const DataFrame& features) const {
@@ -108,7 +113,9 @@ DataFrame Classifier::predict(const DataFrame& features) const {
     if (probabilities(row, success).toDouble() < successProbability_) {
       chosen = success == 0 ? 1 : 0;
       for (std::size_t col = 0; col < probabilities.getNumCols(); ++col) {
-        if (col != success && probabilities(row, col).toDouble() > probabilities(row, chosen).toDouble()) chosen = col;
+        if (col != success &&
+            probabilities(row, col).toDouble() > probabilities(row, chosen).toDouble())
+          chosen = col;
       }
     }
     labels.push_back(probabilities.getColName(chosen));
@@ -119,16 +126,18 @@ DataFrame Classifier::predict(const DataFrame& features) const {
 }
 
 Classifier& Classifier::setSuccessProbability(double probability) {
-  if (!(probability >= 0.0 && probability <= 1.0)) throwBadModelInput("The success probability must lie within 0 and 1.");
+  if (!(probability >= 0.0 && probability <= 1.0))
+    throwBadModelInput("The success probability must lie within 0 and 1.");
   successProbability_ = probability;
   return *this;
 }
 
-WString Classifier::kelvoReportClassifier(const Kelvo::ExportList& exports, const WString& reportName,
-                                          Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
+WString Classifier::kelvoReportClassifier(const Kelvo::ExportList& exports,
+                                          const WString& reportName, Database::IDatabase* database,
+                                          const DataFrame& X, const DataFrame& Y,
                                           const WString& simulationText) const {
-  return Kelvo::Reporter::classification(exports, reportName, database, loaded(), X, Y, false, DataFrame(),
-                                         simulationText);
+  return Kelvo::Reporter::classification(exports, reportName, database, loaded(), X, Y, false,
+                                         DataFrame(), simulationText);
 }
 
 }  // namespace Scoring
@@ -156,14 +165,21 @@ bool JSONModel::Importable::isForecaster(const WString& source) {
   return jsonModelType(source) == Kelvo::ModelType::TIME_SERIES;
 }
 
-bool PMML::Importable::isClassifier(const WString& source) { return pmmlFunction(source) == L"classification"; }
-bool PMML::Importable::isRegressor(const WString& source) { return pmmlFunction(source) == L"regression"; }
-bool PMML::Importable::isClusterizer(const WString& source) { return pmmlFunction(source) == L"clustering"; }
+bool PMML::Importable::isClassifier(const WString& source) {
+  return pmmlFunction(source) == L"classification";
+}
+bool PMML::Importable::isRegressor(const WString& source) {
+  return pmmlFunction(source) == L"regression";
+}
+bool PMML::Importable::isClusterizer(const WString& source) {
+  return pmmlFunction(source) == L"clustering";
+}
 bool PMML::Importable::isTransformer(const WString& source) {
   if (pmmlFunction(source) == L"associationRules") return true;
   try {
     const WString document = documentSource(source, L'<');
-    return isDiscretizationPmml(document) || isNormalizationPmml(document) || isTextModelPmml(document);
+    return isDiscretizationPmml(document) || isNormalizationPmml(document) ||
+           isTextModelPmml(document);
   } catch (const Exception&) {
     return false;
   }

@@ -16,7 +16,10 @@ namespace Scoring {
 
 // A loaded supervised model of the kind the scorer takes (regressor or
 // classifier); loading a model of the other kind throws.
-class SupervisedScorer : public NamedObject, public Kelvo::Portable, public ModelSource, public ScorerFrames {
+class SupervisedScorer : public NamedObject,
+                         public Kelvo::Portable,
+                         public ModelSource,
+                         public ScorerFrames {
  public:
   // The loaded model's predictions; throws when nothing is loaded.
   virtual DataFrame predict(const DataFrame& features) const;
@@ -38,7 +41,8 @@ class SupervisedScorer : public NamedObject, public Kelvo::Portable, public Mode
  private:
   // Told the target's name of a model just loaded.
   virtual void modelLoaded(const WString&) {}
-  void load(std::shared_ptr<Supervised::Modelable> model, StringVector colNames, const WString& targetName);
+  void load(std::shared_ptr<Supervised::Modelable> model, StringVector colNames,
+            const WString& targetName);
   void loadJSON(const WString& content) override;
   void loadPMML(const WString& content) override;
 
@@ -54,8 +58,8 @@ class Predictor : public SupervisedScorer {
   Predictor() : SupervisedScorer(false) {}
   // The regression report of the loaded model (Reporter::regression).
   WString kelvoReportPredictor(const Kelvo::ExportList& exports, const WString& reportName,
-                               Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
-                               const WString& simulationText) const;
+                               Database::IDatabase* database, const DataFrame& X,
+                               const DataFrame& Y, const WString& simulationText) const;
 };
 
 class Classifier : public SupervisedScorer {
@@ -81,8 +85,8 @@ class Classifier : public SupervisedScorer {
   Classifier& setSuccessProbability(double probability);
   // The classification report of the loaded model (Reporter::classification).
   WString kelvoReportClassifier(const Kelvo::ExportList& exports, const WString& reportName,
-                                Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
-                                const WString& simulationText) const;
+                                Database::IDatabase* database, const DataFrame& X,
+                                const DataFrame& Y, const WString& simulationText) const;
 
  private:
   void modelLoaded(const WString& targetName) override { targetColName_ = targetName; }

@@ -36,19 +36,22 @@ std::string engineText(const web::json::value& document) {
   return document.at("engine").as_string();
 }
 
-std::vector<int> documentIndices(const web::json::value& document, const char* key, std::size_t below) {
+std::vector<int> documentIndices(const web::json::value& document, const char* key,
+                                 std::size_t below) {
   const std::vector<std::size_t> positions =
       documentPositions(documentNumbers(document, key), below, key);
   return std::vector<int>(positions.begin(), positions.end());
 }
 
 // The training rows of a nearest-neighbour document, one per target.
-NumericRows neighbourTraining(const web::json::value& document, std::size_t cols, std::size_t targets) {
+NumericRows neighbourTraining(const web::json::value& document, std::size_t cols,
+                              std::size_t targets) {
   NumericRows training;
   training.values = documentNumbers(document, "training");
   training.cols = cols;
   training.rows = cols ? training.values.size() / cols : 0;
-  if (training.rows == 0 || training.rows * cols != training.values.size() || targets != training.rows) {
+  if (training.rows == 0 || training.rows * cols != training.values.size() ||
+      targets != training.rows) {
     throwBadModelInput("The nearest-neighbour model document is inconsistent.");
   }
   return training;
@@ -73,7 +76,8 @@ std::vector<double> documentRowWeights(const web::json::value& document) {
                                           : std::vector<double>();
 }
 
-std::shared_ptr<Supervised::Modelable> naiveBayesOfDocument(const web::json::value& document, StringVector colNames,
+std::shared_ptr<Supervised::Modelable> naiveBayesOfDocument(const web::json::value& document,
+                                                            StringVector colNames,
                                                             StringVector classes) {
   if (!document.has_field("columns") || !document.at("columns").is_array() ||
       document.at("columns").size() != colNames.size()) {
@@ -84,7 +88,8 @@ std::shared_ptr<Supervised::Modelable> naiveBayesOfDocument(const web::json::val
     Classification::NaiveBayes::CategoryCounts counts{documentTexts(column, "categories"), {}};
     const std::vector<double> flat = documentNumbers(column, "counts");
     const std::size_t width = counts.categories.size();
-    if (flat.size() != width * classes.size()) throwBadModelInput("The naive Bayes model document's counts are inconsistent.");
+    if (flat.size() != width * classes.size())
+      throwBadModelInput("The naive Bayes model document's counts are inconsistent.");
     for (std::size_t c = 0; c < classes.size(); ++c) {
       counts.counts.emplace_back(flat.begin() + static_cast<std::ptrdiff_t>(c * width),
                                  flat.begin() + static_cast<std::ptrdiff_t>((c + 1) * width));
@@ -95,9 +100,9 @@ std::shared_ptr<Supervised::Modelable> naiveBayesOfDocument(const web::json::val
   std::vector<double> shares = classCounts;
   const double total = std::accumulate(classCounts.begin(), classCounts.end(), 0.0);
   for (double& share : shares) share /= total;
-  return std::make_shared<Classification::NaiveBayes::Model>(Classification::classifierFactsOfDocument(document, shares),
-                                                             std::move(classCounts), std::move(columns),
-                                                             documentNumber(document, "smoothingAlpha"));
+  return std::make_shared<Classification::NaiveBayes::Model>(
+      Classification::classifierFactsOfDocument(document, shares), std::move(classCounts),
+      std::move(columns), documentNumber(document, "smoothingAlpha"));
 }
 
 std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& document) {
@@ -105,12 +110,15 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   StringVector colNames = documentTexts(document, "colNames");
   if (algorithm == ModelAlgorithm::LINEAR_REGRESSION) {
     std::vector<double> slopes = documentNumbers(document, "coefficients");
-    if (slopes.size() != colNames.size()) throwBadModelInput("The model's coefficients do not match its columns.");
+    if (slopes.size() != colNames.size())
+      throwBadModelInput("The model's coefficients do not match its columns.");
     const bool hasIntercept = document.has_field("intercept");
     return std::make_shared<Regression::LinearModel::Model>(
-        std::move(colNames), hasIntercept, hasIntercept ? documentNumber(document, "intercept") : 0.0, std::move(slopes));
+        std::move(colNames), hasIntercept,
+        hasIntercept ? documentNumber(document, "intercept") : 0.0, std::move(slopes));
   }
-  if (algorithm == ModelAlgorithm::NEAREST_NEIGHBORS && documentText(document, "type") == Kelvo::ModelType::REGRESSION) {
+  if (algorithm == ModelAlgorithm::NEAREST_NEIGHBORS &&
+      documentText(document, "type") == Kelvo::ModelType::REGRESSION) {
     std::vector<double> targets = documentNumbers(document, "targets");
     NumericRows training = neighbourTraining(document, colNames.size(), targets.size());
     return std::make_shared<Regression::KNearestNeighbors::Model>(
@@ -123,8 +131,8 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     if (classes.size() != 2 || coefficients.size() != colNames.size() + 1) {
       throwBadModelInput("The logistic model document does not match its columns.");
     }
-    return std::make_shared<Classification::LogisticModel::Model>(std::move(colNames), std::move(classes),
-                                                                  std::move(coefficients));
+    return std::make_shared<Classification::LogisticModel::Model>(
+        std::move(colNames), std::move(classes), std::move(coefficients));
   }
   if (algorithm == ModelAlgorithm::NEAREST_NEIGHBORS) {
     ClassLabels labels;
@@ -140,7 +148,8 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS && !document.has_field("means")) {
     PmmlRegression tables = readRegressionPmml(documentText(document, "pmml"));
     StringVector tableClasses;
-    for (const PmmlRegressionTable& table : tables.tables) tableClasses.push_back(table.targetCategory);
+    for (const PmmlRegressionTable& table : tables.tables)
+      tableClasses.push_back(table.targetCategory);
     if (tables.tables.front().colNames != colNames || tableClasses != classes)
       throwBadModelInput("The tables' PMML does not match its document's columns and classes.");
     return std::make_shared<Classification::ScoreTablesModel>(std::move(tables));
@@ -151,7 +160,8 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     std::vector<std::vector<double>> covariances =
         documentNumberBlocks(document, "covariances", p * p);
     return std::make_shared<Classification::DiscriminantAnalysis::Model>(
-        Classification::classifierFactsOfDocument(document, {}), std::move(means), std::move(covariances));
+        Classification::classifierFactsOfDocument(document, {}), std::move(means),
+        std::move(covariances));
   }
   if (algorithm == ModelAlgorithm::NAIVE_BAYES) {
     return naiveBayesOfDocument(document, std::move(colNames), std::move(classes));
@@ -171,16 +181,18 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   }
   // Boosted margins read from PMML keep that PMML as "pmml".
   if (algorithm == ModelAlgorithm::BOOSTING && !document.has_field("engine")) {
-    std::shared_ptr<Supervised::Modelable> model = supervisedModelFromPMML(documentText(document, "pmml"));
+    std::shared_ptr<Supervised::Modelable> model =
+        supervisedModelFromPMML(documentText(document, "pmml"));
     if (!dynamic_cast<const MarginChainModel*>(model.get()) ||
         readPmmlSummary(documentText(document, "pmml")).fieldNames != colNames)
       throwBadModelInput("The boosted model's PMML is no chain of margins over its columns.");
     return model;
   }
   if (algorithm == ModelAlgorithm::BOOSTING) {
-    return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document),
-                                          static_cast<int>(documentNumber(document, "numWeakLearners")),
-                                          document.has_field("binary") && document.at("binary").as_bool());
+    return std::make_shared<BoostedModel>(
+        std::move(colNames), std::move(classes), engineText(document),
+        static_cast<int>(documentNumber(document, "numWeakLearners")),
+        document.has_field("binary") && document.at("binary").as_bool());
   }
   if (algorithm == ModelAlgorithm::DECISION_TREE) {
     const WString kind = classes.empty() ? L"regression" : L"classification";
@@ -249,20 +261,24 @@ std::shared_ptr<Supervised::Modelable> nearestNeighboursOfPmml(PmmlNearestNeighb
 // the one margin as the second class's probability, or the soft-max of a
 // margin per class; any other link throws.
 void checkMarginLink(const PmmlRegression& link, const StringVector& classes, std::size_t margins) {
-  const auto holds = [&](const PmmlRegressionTable& table, const WString& category, std::size_t margin) {
+  const auto holds = [&](const PmmlRegressionTable& table, const WString& category,
+                         std::size_t margin) {
     return table.targetCategory == category && table.intercept == 0.0 && table.products.empty() &&
-           table.colNames == StringVector{L"margin" + std::to_wstring(margin)} && table.slopes == std::vector<double>{1.0};
+           table.colNames == StringVector{L"margin" + std::to_wstring(margin)} &&
+           table.slopes == std::vector<double>{1.0};
   };
   bool linked = false;
   if (margins == 1 && classes.size() == 2) {
-    linked = link.normalizationMethod == L"logit" && link.tables.size() == 2 && holds(link.tables[0], classes[1], 0) &&
-             link.tables[1].targetCategory == classes[0] && link.tables[1].colNames.empty() &&
-             link.tables[1].intercept == 0.0;
+    linked = link.normalizationMethod == L"logit" && link.tables.size() == 2 &&
+             holds(link.tables[0], classes[1], 0) && link.tables[1].targetCategory == classes[0] &&
+             link.tables[1].colNames.empty() && link.tables[1].intercept == 0.0;
   } else if (margins == classes.size()) {
     linked = link.normalizationMethod == L"softmax" && link.tables.size() == margins;
-    for (std::size_t k = 0; linked && k < margins; ++k) linked = holds(link.tables[k], classes[k], k);
+    for (std::size_t k = 0; linked && k < margins; ++k)
+      linked = holds(link.tables[k], classes[k], k);
   }
-  if (!linked) throwBadModelInput("The PMML chain's link is not the margins' logistic or soft-max.");
+  if (!linked)
+    throwBadModelInput("The PMML chain's link is not the margins' logistic or soft-max.");
 }
 
 // The segments read as models of their own; the parser's nesting limit
@@ -273,15 +289,16 @@ std::shared_ptr<Supervised::Modelable> ensembleOfPmml(PmmlEnsemble ensemble) {
   std::vector<std::shared_ptr<Supervised::Modelable>> learners;
   if (ensemble.chain) {
     if (ensemble.segments.size() < 2) throwBadModelInput("The PMML chain has no margins.");
-    checkMarginLink(readRegressionPmml(ensemble.segments.back()), ensemble.classes, ensemble.segments.size() - 1);
+    checkMarginLink(readRegressionPmml(ensemble.segments.back()), ensemble.classes,
+                    ensemble.segments.size() - 1);
     ensemble.segments.pop_back();
   }
   for (const WString& segment : ensemble.segments)
     learners.push_back(supervisedModelFromPMML(segment));
   std::shared_ptr<Supervised::Modelable> model;
   if (ensemble.chain) {
-    model = std::make_shared<MarginChainModel>(std::move(ensemble.colNames), std::move(ensemble.classes),
-                                               std::move(learners));
+    model = std::make_shared<MarginChainModel>(std::move(ensemble.colNames),
+                                               std::move(ensemble.classes), std::move(learners));
   } else if (ensemble.weights.empty()) {
     model = std::make_shared<BaggedModel>(std::move(ensemble.colNames), std::move(ensemble.classes),
                                           std::move(learners));
@@ -295,7 +312,8 @@ std::shared_ptr<Supervised::Modelable> ensembleOfPmml(PmmlEnsemble ensemble) {
     }
     model = std::make_shared<BoostedModel>(
         std::move(ensemble.colNames),
-        BoostedEnsemble{ensemble.classes, std::move(learners), std::move(ensemble.weights), 0.0}, L"");
+        BoostedEnsemble{ensemble.classes, std::move(learners), std::move(ensemble.weights), 0.0},
+        L"");
   }
   model->setModelName(ensemble.modelName);
   return model;
@@ -307,7 +325,8 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& co
   const web::json::value document = parsedModelDocument(content);
   std::shared_ptr<Supervised::Modelable> model = modelOfDocument(document);
   const bool classifier = documentText(document, "type") == Kelvo::ModelType::CLASSIFICATION;
-  if (model->isClassifier() != classifier) throwBadModelInput("The model document's type does not match its model.");
+  if (model->isClassifier() != classifier)
+    throwBadModelInput("The model document's type does not match its model.");
   model->setName(documentText(document, "name"));
   model->setModelName(documentText(document, "modelName"));
   return model;
@@ -342,8 +361,9 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& co
     return model;
   }
   PmmlRegressionTable& first = regression.tables.front();
-  const bool products = std::any_of(regression.tables.begin(), regression.tables.end(),
-                                    [](const PmmlRegressionTable& table) { return !table.products.empty(); });
+  const bool products =
+      std::any_of(regression.tables.begin(), regression.tables.end(),
+                  [](const PmmlRegressionTable& table) { return !table.products.empty(); });
   if (products) {
     throwBadModelInput("The PMML linear or logistic regression holds products of predictors.");
   } else if (regression.functionName == L"regression" && regression.tables.size() == 1) {

@@ -137,7 +137,8 @@ std::shared_ptr<Transformable> binningOfDocument(const web::json::value& documen
     if (ranks[col].size() != 2 || options[col] != std::floor(options[col]) || options[col] < 0 ||
         options[col] > static_cast<int>(Binning::BinRankValue))
       throwBadModelInput("A column's bin values are unknown.");
-    model->setBinValueOption(colNames[col], static_cast<Binning::BinValueType>(static_cast<int>(options[col])));
+    model->setBinValueOption(colNames[col],
+                             static_cast<Binning::BinValueType>(static_cast<int>(options[col])));
     model->setRank(colNames[col], {ranks[col][0], ranks[col][1]});
   }
   return model;
@@ -154,7 +155,8 @@ std::vector<std::map<WString, int>> categoryMappings(const web::json::value& doc
     for (const auto& [category, code] : item.as_object()) {
       if (!code.is_integer()) throwBadModelInput("The model document lacks a valid \"mappings\".");
       std::wstring wide;
-      if (!decodeUtf8(category, wide)) throwBadModelInput("The model document lacks a valid \"mappings\".");
+      if (!decodeUtf8(category, wide))
+        throwBadModelInput("The model document lacks a valid \"mappings\".");
       mapping[WString(std::move(wide))] = code.as_integer();
     }
     mappings.push_back(std::move(mapping));
@@ -180,8 +182,10 @@ std::shared_ptr<Transformable> stratifiedSamplerOfDocument(const web::json::valu
     sampler->setStrata(DataFrameColumn(L"strata", documentTexts(document, "strata")));
   if (document.has_field("stratificationMethod")) {
     const double method = documentNumber(document, "stratificationMethod");
-    if (method != 0 && method != 1) throwBadModelInput("The model document's stratification method is unknown.");
-    sampler->setStratificationMethod(static_cast<Sampling::StratificationType>(static_cast<int>(method)));
+    if (method != 0 && method != 1)
+      throwBadModelInput("The model document's stratification method is unknown.");
+    sampler->setStratificationMethod(
+        static_cast<Sampling::StratificationType>(static_cast<int>(method)));
   }
   if (document.has_field("stratumSampleSize")) {
     const double size = documentNumber(document, "stratumSampleSize");
@@ -230,10 +234,11 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
   if (algorithm == ModelAlgorithm::FACTORIZATION) {
     std::vector<int> bases;
     if (document.has_field("bases")) {
-      for (double base : documentNumbers(document, "bases")) bases.push_back(static_cast<int>(base));
+      for (double base : documentNumbers(document, "bases"))
+        bases.push_back(static_cast<int>(base));
     }
-    return std::make_shared<Factor::Model>(std::move(colNames), documentTextLists(document, "levels"),
-                                           std::move(bases));
+    return std::make_shared<Factor::Model>(std::move(colNames),
+                                           documentTextLists(document, "levels"), std::move(bases));
   }
   if (algorithm == ModelAlgorithm::IMPUTATION) {
     std::vector<bool> deleteRows;
@@ -246,19 +251,19 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
   }
   if (algorithm == ModelAlgorithm::BINNING) return binningOfDocument(document, std::move(colNames));
   if (algorithm == ModelAlgorithm::CAT_REDUCER) {
-    return std::make_shared<CategoryReduction::Model>(std::move(colNames), categoryMappings(document),
-                                                      documentTextLists(document, "kept"));
+    return std::make_shared<CategoryReduction::Model>(
+        std::move(colNames), categoryMappings(document), documentTextLists(document, "kept"));
   }
   if (algorithm == ModelAlgorithm::CVA) {
-    return std::make_shared<CanonicalVariate::Model>(std::move(colNames), documentNumbers(document, "means"),
-                                                     documentNumberLists(document, "coefficients"),
-                                                     documentNumbers(document, "eigenvalues"));
+    return std::make_shared<CanonicalVariate::Model>(
+        std::move(colNames), documentNumbers(document, "means"),
+        documentNumberLists(document, "coefficients"), documentNumbers(document, "eigenvalues"));
   }
   if (algorithm == ModelAlgorithm::PCA) {
     const std::size_t cols = colNames.size();
     auto model = std::make_shared<PrincipalComponents::Model>(
-        std::move(colNames), documentNumbers(document, "means"), documentNumberBlocks(document, "loadings", cols),
-        documentNumbers(document, "variances"),
+        std::move(colNames), documentNumbers(document, "means"),
+        documentNumberBlocks(document, "loadings", cols), documentNumbers(document, "variances"),
         document.has_field("scales") ? documentNumbers(document, "scales") : std::vector<double>());
     // The document holds the components in use as settings.
     model->fromKelvoString(content);
@@ -267,9 +272,11 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
   if (algorithm == ModelAlgorithm::SUMMARIZATION) return std::make_shared<Summarizer>();
   if (algorithm == ModelAlgorithm::SAMPLING)
     return settledTransformer<Sampling::SimpleRandomSampler>(content);
-  if (algorithm == ModelAlgorithm::STRATIFIED_SAMPLING) return stratifiedSamplerOfDocument(document, content);
+  if (algorithm == ModelAlgorithm::STRATIFIED_SAMPLING)
+    return stratifiedSamplerOfDocument(document, content);
   if (algorithm == ModelAlgorithm::PARTITIONING) return settledTransformer<Partitioner>(content);
-  if (algorithm == ModelAlgorithm::OVERSAMPLE_PARTITIONING) return oversamplingOfDocument(document, content);
+  if (algorithm == ModelAlgorithm::OVERSAMPLE_PARTITIONING)
+    return oversamplingOfDocument(document, content);
   if (algorithm == ModelAlgorithm::TF_IDF)
     return std::make_shared<TextMining::TfIdf::Model>(
         TextMining::TfIdf::Model::ofDocument(document));
@@ -470,8 +477,9 @@ std::shared_ptr<Transformable> transformerFromPMML(const WString& content, Strin
   if (isNormalizationPmml(content)) {
     PmmlNormalization normalization = readNormalizationPmml(content);
     colNames = normalization.colNames;
-    return std::make_shared<Scaler::Model>(std::move(normalization.colNames), std::move(normalization.method),
-                                           std::move(normalization.centers), std::move(normalization.scales));
+    return std::make_shared<Scaler::Model>(
+        std::move(normalization.colNames), std::move(normalization.method),
+        std::move(normalization.centers), std::move(normalization.scales));
   }
   return associationOfPmml(content, colNames);
 }

@@ -15,8 +15,8 @@ std::shared_ptr<Transformable> transformerFromJSON(const WString& content);
 std::shared_ptr<TimeSeries::Forecastable> forecasterFromJSON(const WString& content);
 std::shared_ptr<TimeSeries::Forecastable> forecasterFromPMML(const WString& content);
 // The transformations with a PMML form: association rules and text
-// models (tf-idf, latent semantic analysis) as models, bins (a TransformationDictionary of the numeric columns only, so text
-// columns that the fitted bins pass through are not part of it) and
+// models (tf-idf, latent semantic analysis) as models, bins (a TransformationDictionary of the
+// numeric columns only, so text columns that the fitted bins pass through are not part of it) and
 // rescalings; colNames receives the columns (the items of association
 // rules, the terms of a text model).
 std::shared_ptr<Transformable> transformerFromPMML(const WString& content, StringVector& colNames);

@@ -54,7 +54,8 @@ DataFrameVector Clusterizer::toDataFrameVector() const {
 
 void Clusterizer::load(std::shared_ptr<Clustering::CentroidModel> model) {
   if (numClusters_ > 0 && static_cast<int>(model->getClusterCenters().getNumRows()) != numClusters_)
-    throwBadModelInput("The cluster model has another number of clusters than the clusterizer takes.");
+    throwBadModelInput(
+        "The cluster model has another number of clusters than the clusterizer takes.");
   setColNames(model->getColNames());
   model_ = std::move(model);
 }
@@ -113,7 +114,8 @@ const std::shared_ptr<Transformable>& Transformer::loaded() const {
 const std::vector<double>& Forecaster::forecasts() const { return loaded()->forecasts(); }
 
 int Forecaster::getNumForecasts() const {
-  return numForecasts_ > 0 || !model_ ? numForecasts_ : static_cast<int>(model_->forecasts().size());
+  return numForecasts_ > 0 || !model_ ? numForecasts_
+                                      : static_cast<int>(model_->forecasts().size());
 }
 
 Forecaster& Forecaster::setNumForecasts(int numForecasts) {
@@ -123,7 +125,8 @@ Forecaster& Forecaster::setNumForecasts(int numForecasts) {
 }
 
 Forecaster& Forecaster::setConfidenceLevel(double level) {
-  if (!(level > 0.0 && level < 1.0)) throwBadModelInput("The confidence level must lie between 0 and 1.");
+  if (!(level > 0.0 && level < 1.0))
+    throwBadModelInput("The confidence level must lie between 0 and 1.");
   confidenceLevel_ = level;
   return *this;
 }
@@ -148,11 +151,12 @@ DataFrame Forecaster::forecast(const DataFrameColumn& series) const {
   if (count == 0) throwBadModelInput("The series has no values beside the fitted values.");
   const auto wanted = static_cast<std::size_t>(getNumForecasts());
   if (wanted > forecasts().size())
-    throwBadModelInput("The forecaster holds " + std::to_string(forecasts().size()) + " forecasts, not " +
-                       std::to_string(wanted) + ".");
-  const double halfWidth =
-      kelvo::normalInv((1.0 + confidenceLevel_) / 2.0, 0.0, 1.0) * std::sqrt(squares / static_cast<double>(count));
-  std::vector<double> point(forecasts().begin(), forecasts().begin() + static_cast<std::ptrdiff_t>(wanted));
+    throwBadModelInput("The forecaster holds " + std::to_string(forecasts().size()) +
+                       " forecasts, not " + std::to_string(wanted) + ".");
+  const double halfWidth = kelvo::normalInv((1.0 + confidenceLevel_) / 2.0, 0.0, 1.0) *
+                           std::sqrt(squares / static_cast<double>(count));
+  std::vector<double> point(forecasts().begin(),
+                            forecasts().begin() + static_cast<std::ptrdiff_t>(wanted));
   std::vector<double> lower, upper;
   for (double value : point) {
     lower.push_back(value - halfWidth);

@@ -10,7 +10,8 @@
 namespace Vexaro::TimeSeries {
 
 std::vector<double> seriesColumnValues(const DataFrame& frame, const char* what) {
-  if (frame.getNumCols() == 0 || frame.empty()) throwBadModelInput(std::string("The ") + what + " is empty.");
+  if (frame.getNumCols() == 0 || frame.empty())
+    throwBadModelInput(std::string("The ") + what + " is empty.");
   return numericValues(frame(Util::all, std::size_t{0}), what);
 }
 

@@ -28,23 +28,27 @@ Polynomial polynomialProduct(const Polynomial& a, const Polynomial& b) {
 Polynomial lagPolynomial(const std::vector<double>& c, int lag, double sign) {
   Polynomial result(c.size() * static_cast<std::size_t>(lag) + 1, 0.0);
   result[0] = 1.0;
-  for (std::size_t i = 0; i < c.size(); ++i) result[(i + 1) * static_cast<std::size_t>(lag)] = sign * c[i];
+  for (std::size_t i = 0; i < c.size(); ++i)
+    result[(i + 1) * static_cast<std::size_t>(lag)] = sign * c[i];
   return result;
 }
 
 Polynomial autoRegressive(const ArimaOrders& orders, const ArimaCoefficients& c) {
-  return polynomialProduct(lagPolynomial(c.ar, 1, -1.0), lagPolynomial(c.seasonalAr, orders.period, -1.0));
+  return polynomialProduct(lagPolynomial(c.ar, 1, -1.0),
+                           lagPolynomial(c.seasonalAr, orders.period, -1.0));
 }
 
 Polynomial movingAverage(const ArimaOrders& orders, const ArimaCoefficients& c) {
-  return polynomialProduct(lagPolynomial(c.ma, 1, 1.0), lagPolynomial(c.seasonalMa, orders.period, 1.0));
+  return polynomialProduct(lagPolynomial(c.ma, 1, 1.0),
+                           lagPolynomial(c.seasonalMa, orders.period, 1.0));
 }
 
 // (1 - L)^d (1 - L^s)^D.
 Polynomial differencing(const ArimaOrders& orders) {
   Polynomial result{1.0};
   for (int i = 0; i < orders.d; ++i) result = polynomialProduct(result, {1.0, -1.0});
-  for (int i = 0; i < orders.seasonalD; ++i) result = polynomialProduct(result, lagPolynomial({1.0}, orders.period, -1.0));
+  for (int i = 0; i < orders.seasonalD; ++i)
+    result = polynomialProduct(result, lagPolynomial({1.0}, orders.period, -1.0));
   return result;
 }
 
@@ -86,7 +90,8 @@ Dense multiplied(const Dense& a, const Dense& b, std::size_t n, bool transposeB)
     for (std::size_t k = 0; k < n; ++k) {
       const double aik = a[i * n + k];
       if (aik == 0.0) continue;
-      for (std::size_t j = 0; j < n; ++j) c[i * n + j] += aik * (transposeB ? b[j * n + k] : b[k * n + j]);
+      for (std::size_t j = 0; j < n; ++j)
+        c[i * n + j] += aik * (transposeB ? b[j * n + k] : b[k * n + j]);
     }
   return c;
 }
@@ -143,7 +148,8 @@ class KalmanFilter {
     if (!(f > 0.0)) return {v, kNaN};
     for (std::size_t i = 0; i < r; ++i) a_[i] += p_[i * r] * v / f;
     const double first = a_[0];
-    for (std::size_t i = 0; i < r; ++i) a_[i] = space_.transition[i] * first + (i + 1 < r ? a_[i + 1] : 0.0);
+    for (std::size_t i = 0; i < r; ++i)
+      a_[i] = space_.transition[i] * first + (i + 1 < r ? a_[i + 1] : 0.0);
     if (!steady_) predictCovariance(f);
     return {v, f};
   }
@@ -157,14 +163,17 @@ class KalmanFilter {
     const std::size_t r = space_.r;
     const std::vector<double>& phi = space_.transition;
     for (std::size_t i = 0; i < r; ++i)
-      for (std::size_t j = 0; j < r; ++j) filtered_[i * r + j] = p_[i * r + j] - p_[i * r] * p_[j] / f;
+      for (std::size_t j = 0; j < r; ++j)
+        filtered_[i * r + j] = p_[i * r + j] - p_[i * r] * p_[j] / f;
     for (std::size_t i = 0; i < r; ++i)
       for (std::size_t j = 0; j < r; ++j)
-        product_[i * r + j] = phi[i] * filtered_[j] + (i + 1 < r ? filtered_[(i + 1) * r + j] : 0.0);
+        product_[i * r + j] =
+            phi[i] * filtered_[j] + (i + 1 < r ? filtered_[(i + 1) * r + j] : 0.0);
     double change = 0.0;
     for (std::size_t i = 0; i < r; ++i)
       for (std::size_t j = 0; j < r; ++j) {
-        const double value = product_[i * r] * phi[j] + (j + 1 < r ? product_[i * r + j + 1] : 0.0) +
+        const double value = product_[i * r] * phi[j] +
+                             (j + 1 < r ? product_[i * r + j + 1] : 0.0) +
                              space_.loading[i] * space_.loading[j];
         change = std::max(change, std::abs(value - p_[i * r + j]));
         filtered_[i * r + j] = value;
@@ -238,7 +247,9 @@ std::vector<double> stationaryCoefficients(const double* x, int k) {
   for (int j = 0; j < k; ++j) {
     const double partial = x[j] / std::sqrt(1.0 + x[j] * x[j]);
     std::vector<double> next(static_cast<std::size_t>(j) + 1);
-    for (int i = 0; i < j; ++i) next[static_cast<std::size_t>(i)] = phi[static_cast<std::size_t>(i)] - partial * phi[static_cast<std::size_t>(j - 1 - i)];
+    for (int i = 0; i < j; ++i)
+      next[static_cast<std::size_t>(i)] =
+          phi[static_cast<std::size_t>(i)] - partial * phi[static_cast<std::size_t>(j - 1 - i)];
     next[static_cast<std::size_t>(j)] = partial;
     phi = std::move(next);
   }
@@ -288,8 +299,10 @@ std::vector<std::string> termNames(const ArimaOrders& orders) {
   if (orders.withMean()) names.emplace_back("intercept");
   for (int i = 1; i <= orders.p; ++i) names.push_back("ar.L" + std::to_string(i));
   for (int i = 1; i <= orders.q; ++i) names.push_back("ma.L" + std::to_string(i));
-  for (int i = 1; i <= orders.seasonalP; ++i) names.push_back("ar.S.L" + std::to_string(i * orders.period));
-  for (int i = 1; i <= orders.seasonalQ; ++i) names.push_back("ma.S.L" + std::to_string(i * orders.period));
+  for (int i = 1; i <= orders.seasonalP; ++i)
+    names.push_back("ar.S.L" + std::to_string(i * orders.period));
+  for (int i = 1; i <= orders.seasonalQ; ++i)
+    names.push_back("ma.S.L" + std::to_string(i * orders.period));
   names.emplace_back("sigma2");
   return names;
 }
@@ -319,7 +332,8 @@ ArimaCoefficients coefficientsOf(const ArimaOrders& orders, const std::vector<do
   c.seasonalMa = take(orders.seasonalQ);
   c.variance = *next;
   c.mean = 0.0;
-  if (orders.withMean()) c.mean = intercept / ArimaCoefficients{c.ar, {}, c.seasonalAr, {}, 1.0, 1.0}.intercept();
+  if (orders.withMean())
+    c.mean = intercept / ArimaCoefficients{c.ar, {}, c.seasonalAr, {}, 1.0, 1.0}.intercept();
   return c;
 }
 
@@ -339,7 +353,8 @@ std::vector<std::vector<double>> estimateCovariance(const ArimaOrders& orders,
   const double variance = estimates.back();
   std::vector<double> steps(k);
   for (std::size_t i = 0; i < k; ++i) {
-    const double typical = i + 1 == k ? variance : (orders.withMean() && i == 0 ? std::sqrt(variance) : 0.1);
+    const double typical =
+        i + 1 == k ? variance : (orders.withMean() && i == 0 ? std::sqrt(variance) : 0.1);
     steps[i] = 1e-4 * std::max(std::abs(estimates[i]), typical);
   }
   const auto at = [&](std::size_t i, double si, std::size_t j, double sj) {
@@ -355,7 +370,8 @@ std::vector<std::vector<double>> estimateCovariance(const ArimaOrders& orders,
       const double hi = steps[i];
       const double hj = steps[j];
       const double second =
-          (at(i, hi, j, hj) - at(i, hi, j, -hj) - at(i, -hi, j, hj) + at(i, -hi, j, -hj)) / (4.0 * hi * hj);
+          (at(i, hi, j, hj) - at(i, hi, j, -hj) - at(i, -hi, j, hj) + at(i, -hi, j, -hj)) /
+          (4.0 * hi * hj);
       information[i][j] = information[j][i] = -second;
       finite = finite && std::isfinite(second);
     }
@@ -368,7 +384,8 @@ std::vector<std::vector<double>> estimateCovariance(const ArimaOrders& orders,
 }
 
 void checkOrders(const ArimaOrders& orders) {
-  for (int order : {orders.p, orders.d, orders.q, orders.seasonalP, orders.seasonalD, orders.seasonalQ}) {
+  for (int order :
+       {orders.p, orders.d, orders.q, orders.seasonalP, orders.seasonalD, orders.seasonalQ}) {
     if (order < 0) throwBadModelInput("The ARIMA orders must not be negative.");
   }
   if (orders.seasonalP + orders.seasonalD + orders.seasonalQ > 0 && orders.period < 2)
@@ -385,14 +402,16 @@ double ArimaCoefficients::intercept() const {
   return mean * ar1 * seasonal1;
 }
 
-ArimaFit fitSeasonalArima(const std::vector<double>& series, const ArimaOrders& orders, int maxIterations) {
+ArimaFit fitSeasonalArima(const std::vector<double>& series, const ArimaOrders& orders,
+                          int maxIterations) {
   checkOrders(orders);
   const std::vector<double> w = differencedBy(series, differencing(orders));
   const auto n = static_cast<double>(w.size());
   ArimaFit fit;
   fit.orders = orders;
   fit.terms = termNames(orders);
-  const std::size_t arLength = static_cast<std::size_t>(orders.p + orders.seasonalP * orders.period);
+  const std::size_t arLength =
+      static_cast<std::size_t>(orders.p + orders.seasonalP * orders.period);
   if (w.size() < fit.terms.size() + 2 || w.size() <= arLength)
     throwBadModelInput("The series is too short for the ARIMA orders.");
   double center = 0.0;
@@ -415,12 +434,15 @@ ArimaFit fitSeasonalArima(const std::vector<double>& series, const ArimaOrders& 
     return -concentratedLogLikelihood(filterSums(stateSpaceOf(orders, c), w, c.mean), n) / n;
   };
   std::vector<double> x0 = std::isfinite(negativeLogLikelihood(start.x)) ? start.x : zero;
-  const kelvo::QuasiNewtonResult best = kelvo::minimizeQuasiNewton(negativeLogLikelihood, x0, maxIterations, 1e-8);
+  const kelvo::QuasiNewtonResult best =
+      kelvo::minimizeQuasiNewton(negativeLogLikelihood, x0, maxIterations, 1e-8);
   fit.iterations = best.iterations;
   fit.coefficients = free.coefficients(best.x);
-  const FilterSums sums = filterSums(stateSpaceOf(orders, fit.coefficients), w, fit.coefficients.mean);
+  const FilterSums sums =
+      filterSums(stateSpaceOf(orders, fit.coefficients), w, fit.coefficients.mean);
   fit.logLikelihood = concentratedLogLikelihood(sums, n);
-  if (!std::isfinite(fit.logLikelihood)) throwBadModelInput("The ARIMA model cannot be fitted to this series.");
+  if (!std::isfinite(fit.logLikelihood))
+    throwBadModelInput("The ARIMA model cannot be fitted to this series.");
   fit.coefficients.variance = sums.sumSquares / n;
   fit.numObservations = static_cast<int>(w.size());
   fit.estimates = estimatesOf(orders, fit.coefficients);
@@ -428,8 +450,8 @@ ArimaFit fitSeasonalArima(const std::vector<double>& series, const ArimaOrders& 
   return fit;
 }
 
-ArimaRun runSeasonalArima(const ArimaOrders& orders, const ArimaCoefficients& c, const std::vector<double>& y,
-                          int numForecasts) {
+ArimaRun runSeasonalArima(const ArimaOrders& orders, const ArimaCoefficients& c,
+                          const std::vector<double>& y, int numForecasts) {
   checkOrders(orders);
   const auto count = [](int order) { return static_cast<std::size_t>(order); };
   if (c.ar.size() != count(orders.p) || c.ma.size() != count(orders.q) ||
@@ -457,7 +479,8 @@ ArimaRun runSeasonalArima(const ArimaOrders& orders, const ArimaCoefficients& c,
   Dense cov(size * size, 0.0);
   for (std::size_t i = 0; i < r; ++i) {
     x[i] = filter.state()[i];
-    for (std::size_t j = 0; j < r; ++j) cov[i * size + j] = c.variance * filter.covariance()[i * r + j];
+    for (std::size_t j = 0; j < r; ++j)
+      cov[i * size + j] = c.variance * filter.covariance()[i * r + j];
   }
   for (std::size_t k = 0; k < m; ++k) x[r + k] = y[y.size() - 1 - k];
   Dense step(size * size, 0.0);
@@ -487,7 +510,8 @@ ArimaRun runSeasonalArima(const ArimaOrders& orders, const ArimaCoefficients& c,
     x = std::move(moved);
     cov = multiplied(multiplied(step, cov, size, false), step, size, true);
     for (std::size_t i = 0; i < r; ++i)
-      for (std::size_t j = 0; j < r; ++j) cov[i * size + j] += c.variance * space.loading[i] * space.loading[j];
+      for (std::size_t j = 0; j < r; ++j)
+        cov[i * size + j] += c.variance * space.loading[i] * space.loading[j];
   }
   return run;
 }

@@ -163,8 +163,9 @@ std::shared_ptr<Model> fittedSmoothingModel(const WString& algorithm,
                                             SmoothingParameters parameters, int numForecasts,
                                             const WString& name) {
   SmoothedSeries smoothed = smoothedSeries(algorithm, parameters, series, numForecasts);
-  auto model = std::make_shared<Model>(algorithm, std::move(smoothed.fitted), std::move(smoothed.forecasts),
-                                       std::move(parameters), series);
+  auto model =
+      std::make_shared<Model>(algorithm, std::move(smoothed.fitted), std::move(smoothed.forecasts),
+                              std::move(parameters), series);
   model->setName(name);
   return model;
 }
@@ -176,7 +177,9 @@ SmoothedSeries smoothedSeries(const WString& algorithm, const SmoothingParameter
   using A = Kelvo::ModelAlgorithm;
   const auto value = [&](const char* name) { return namedParameter(parameters, name); };
   const std::pair<const char*, const wchar_t*> weights[] = {
-      {"levelParam", L"levelParam"}, {"trendParam", L"trendParam"}, {"seasonalityParam", L"seasonalityParam"}};
+      {"levelParam", L"levelParam"},
+      {"trendParam", L"trendParam"},
+      {"seasonalityParam", L"seasonalityParam"}};
   for (const auto& [name, wideName] : weights) {
     for (const auto& [given, number] : parameters)
       if (given == name) checkSmoothingParameter(wideName, number);
@@ -240,7 +243,8 @@ DataFrame Model::transform(const DataFrameColumn& series) const {
 
 DataFrame Model::transform(const DataFrame& series) const {
   const std::vector<double> actual = TimeSeries::seriesColumnValues(series, "series");
-  return TimeSeries::residualTable(actual, smoothedSeries(algorithm_, parameters_, actual, 1).fitted);
+  return TimeSeries::residualTable(actual,
+                                   smoothedSeries(algorithm_, parameters_, actual, 1).fitted);
 }
 
 DataFrame Model::forecast(const DataFrameColumn& series) const {
@@ -292,7 +296,8 @@ WString Model::modelPMML() const {
   if (series_.empty()) return PMML::Exportable::modelPMML();
   const SmoothedSeries smoothed = smoothedSeries(algorithm_, parameters_, series_, 1);
   double squares = 0.0;
-  for (std::size_t t = 0; t < series_.size(); ++t) squares += std::pow(series_[t] - smoothed.fitted[t], 2);
+  for (std::size_t t = 0; t < series_.size(); ++t)
+    squares += std::pow(series_[t] - smoothed.fitted[t], 2);
   using A = Kelvo::ModelAlgorithm;
   PmmlSmoothing states;
   states.rmse = std::sqrt(squares / static_cast<double>(series_.size()));
@@ -408,8 +413,8 @@ void Estimator::fromKelvoString(const WString& text) {
 
 }  // namespace MovingAverage
 
-HoltWintersEstimator::HoltWintersEstimator(const WString& algorithm, bool withTrend, Season season)
-    : algorithm_(algorithm), withTrend_(withTrend), season_(season) {}
+HoltWintersEstimator::HoltWintersEstimator(const WString& algorithm, bool withTrend)
+    : algorithm_(algorithm), withTrend_(withTrend) {}
 
 std::shared_ptr<TimeSeries::Forecastable> HoltWintersEstimator::fit(const DataFrame& X) const {
   if (period_ < 2) throwBadModelInput("Holt-Winters smoothing needs a \"period\" of at least 2.");
@@ -487,13 +492,12 @@ NoTrendHoltWinters::Model::Model()
     : Smoothing::Model(Kelvo::ModelAlgorithm::NO_TREND_HOLT_WINTERS, holtWintersDefaults(false)) {}
 
 AddHoltWinters::Estimator::Estimator()
-    : HoltWintersEstimator(Kelvo::ModelAlgorithm::ADD_HOLT_WINTERS, true, Season::Additive) {}
+    : HoltWintersEstimator(Kelvo::ModelAlgorithm::ADD_HOLT_WINTERS, true) {}
 
 MulHoltWinters::Estimator::Estimator()
-    : HoltWintersEstimator(Kelvo::ModelAlgorithm::MUL_HOLT_WINTERS, true, Season::Multiplicative) {}
+    : HoltWintersEstimator(Kelvo::ModelAlgorithm::MUL_HOLT_WINTERS, true) {}
 
 NoTrendHoltWinters::Estimator::Estimator()
-    : HoltWintersEstimator(Kelvo::ModelAlgorithm::NO_TREND_HOLT_WINTERS, false,
-                           Season::Multiplicative) {}
+    : HoltWintersEstimator(Kelvo::ModelAlgorithm::NO_TREND_HOLT_WINTERS, false) {}
 
 }  // namespace Vexaro::Smoothing

@@ -264,8 +264,7 @@ class HoltWintersEstimator : public SmoothingEstimator {
   bool getOptimize() const { return optimize_; }
 
  protected:
-  enum class Season { Additive, Multiplicative };
-  HoltWintersEstimator(const WString& algorithm, bool withTrend, Season season);
+  HoltWintersEstimator(const WString& algorithm, bool withTrend);
   void storeLevel(double value) { level_ = checkedParameter(L"levelParam", value); }
   void storeTrend(double value) { trend_ = checkedParameter(L"trendParam", value); }
   void storeSeasonality(double value) {
@@ -279,7 +278,6 @@ class HoltWintersEstimator : public SmoothingEstimator {
  private:
   WString algorithm_;
   bool withTrend_;
-  Season season_;
   double level_ = 0.5;
   double trend_ = 0.5;
   double seasonality_ = 0.5;

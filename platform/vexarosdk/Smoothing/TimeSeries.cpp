@@ -63,7 +63,8 @@ DataFrame lagTable(const wchar_t* name, std::size_t firstLag, std::vector<double
 
 StringVector wideTerms(const std::vector<std::string>& terms) {
   StringVector names;
-  for (const std::string& term : terms) names.push_back(WString(std::wstring(term.begin(), term.end())));
+  for (const std::string& term : terms)
+    names.push_back(WString(std::wstring(term.begin(), term.end())));
   return names;
 }
 
@@ -72,13 +73,17 @@ void checkNumForecasts(int count) {
 }
 
 void checkConfidenceLevel(double level) {
-  if (!(level > 0.0 && level < 1.0)) throwBadModelInput("The confidence level must lie between 0 and 1.");
+  if (!(level > 0.0 && level < 1.0))
+    throwBadModelInput("The confidence level must lie between 0 and 1.");
 }
 
 }  // namespace
 
 Model::Model(ArimaFit fit, std::vector<double> series, int numForecasts)
-    : fit_(std::move(fit)), series_(std::move(series)), fittedForecasts_(numForecasts), numForecasts_(numForecasts) {
+    : fit_(std::move(fit)),
+      series_(std::move(series)),
+      fittedForecasts_(numForecasts),
+      numForecasts_(numForecasts) {
   checkNumForecasts(numForecasts);
   ArimaRun run = runSeasonalArima(fit_.orders, fit_.coefficients, series_, numForecasts_);
   fitted_ = std::move(run.fitted);
@@ -131,18 +136,23 @@ std::vector<double> Model::seriesOf(const DataFrame& series) const {
 }
 
 DataFrame Model::forecast(const DataFrame& series) const {
-  const ArimaRun run = runSeasonalArima(fit_.orders, fit_.coefficients, seriesOf(series), numForecasts_);
+  const ArimaRun run =
+      runSeasonalArima(fit_.orders, fit_.coefficients, seriesOf(series), numForecasts_);
   return forecastTable(run.forecasts, run.forecastDeviations, confidence_);
 }
 
-DataFrame Model::forecast(const DataFrameColumn& series) const { return forecast(Smoothing::seriesFrame(series)); }
+DataFrame Model::forecast(const DataFrameColumn& series) const {
+  return forecast(Smoothing::seriesFrame(series));
+}
 
 DataFrame Model::transform(const DataFrame& series) const {
   const std::vector<double> actual = seriesOf(series);
   return residualTable(actual, runSeasonalArima(fit_.orders, fit_.coefficients, actual, 0).fitted);
 }
 
-DataFrame Model::transform(const DataFrameColumn& series) const { return transform(Smoothing::seriesFrame(series)); }
+DataFrame Model::transform(const DataFrameColumn& series) const {
+  return transform(Smoothing::seriesFrame(series));
+}
 
 DataFrame Model::errorMeasures(const DataFrame& actual, const DataFrame& predicted) const {
   return errorMeasureTable(actual, predicted);
@@ -158,8 +168,8 @@ double Model::getAICC() const {
 }
 
 double Model::getBIC() const {
-  return -2.0 * fit_.logLikelihood +
-         static_cast<double>(fit_.terms.size()) * std::log(static_cast<double>(fit_.numObservations));
+  return -2.0 * fit_.logLikelihood + static_cast<double>(fit_.terms.size()) *
+                                         std::log(static_cast<double>(fit_.numObservations));
 }
 
 DataFrame Model::getCoefficientsInfo() const {
@@ -242,8 +252,8 @@ DataFrameVector Model::toDataFrameVector() const {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document =
-      modelDocument(Kelvo::ModelType::TIME_SERIES, Kelvo::ModelAlgorithm::ARIMA, getName(), getModelName(), {});
+  web::json::value document = modelDocument(
+      Kelvo::ModelType::TIME_SERIES, Kelvo::ModelAlgorithm::ARIMA, getName(), getModelName(), {});
   web::json::value orders = web::json::value::object(true);
   orders["autoRegressiveOrder"] = web::json::value::number(fit_.orders.p);
   orders["difference"] = web::json::value::number(fit_.orders.d);
@@ -270,7 +280,8 @@ WString Model::modelPMML() const {
   const auto lastErrors = [this](std::size_t count) {
     count = std::min(count, series_.size());
     std::vector<double> errors;
-    for (std::size_t t = series_.size() - count; t < series_.size(); ++t) errors.push_back(series_[t] - fitted_[t]);
+    for (std::size_t t = series_.size() - count; t < series_.size(); ++t)
+      errors.push_back(series_[t] - fitted_[t]);
     return errors;
   };
   PmmlArima arima;
@@ -307,7 +318,8 @@ Model Estimator::fit(const DataFrame& X) {
 }
 
 Model Estimator::fit(const DataFrameColumn& series) const {
-  return static_cast<const Model&>(*static_cast<const Estimatable&>(*this).fit(Smoothing::seriesFrame(series)));
+  return static_cast<const Model&>(
+      *static_cast<const Estimatable&>(*this).fit(Smoothing::seriesFrame(series)));
 }
 
 int Estimator::checkedOrder(const char* name, int value) {

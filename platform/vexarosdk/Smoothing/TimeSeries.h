@@ -70,8 +70,12 @@ class Model : public Forecastable {
   double getVariance() const { return fit_.coefficients.variance; }
   Vector getAutoRegressiveCoefficients() const { return Vector(fit_.coefficients.ar); }
   Vector getMovingAverageCoefficients() const { return Vector(fit_.coefficients.ma); }
-  Vector getSeasonalAutoRegressiveCoefficients() const { return Vector(fit_.coefficients.seasonalAr); }
-  Vector getSeasonalMovingAverageCoefficients() const { return Vector(fit_.coefficients.seasonalMa); }
+  Vector getSeasonalAutoRegressiveCoefficients() const {
+    return Vector(fit_.coefficients.seasonalAr);
+  }
+  Vector getSeasonalMovingAverageCoefficients() const {
+    return Vector(fit_.coefficients.seasonalMa);
+  }
   // Columns "term", "coefficient", "standardError", "zValue", "pValue"
   // (two-sided normal), one row per term of ArimaFit.
   DataFrame getCoefficientsInfo() const;

@@ -81,7 +81,8 @@ TEST_F(BoostingExports, NeighboursBoostTheirResidualsAndALinearBaseFitsWeights) 
   // close the gap to the targets by the factor (1 - step) each.
   const Vector targets = frameColumn(lineY(), L"y");
   const Vector predictions = frameColumn(*fitted, L"predictions");
-  for (std::size_t row = 0; row < targets.size(); ++row) EXPECT_NEAR(predictions[row], targets[row], 1e-9);
+  for (std::size_t row = 0; row < targets.size(); ++row)
+    EXPECT_NEAR(predictions[row], targets[row], 1e-9);
   EXPECT_TRUE(reports().exceptions.empty());
 
   auto* line = CSharp_new_Vexaro_Regression_LinearModel_Estimator__SWIG_0();

@@ -168,11 +168,13 @@ TEST_F(ClassificationNaiveBayes, SettingsAndPmmlExports) {
 TEST_F(ClassificationNaiveBayes, PmmlFileHoldsCountsThatGiveThePosteriors) {
   const EstimatorPtr estimator = newEstimator();
   const ModelPtr model = fitted(estimator.get());
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "naive-bayes-pmml-test.pmml";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "naive-bayes-pmml-test.pmml";
   std::filesystem::remove(file);
   const WString path(file.wstring());
   CSharp_Vexaro_Classification_NaiveBayes_Model_iToPMML__SWIG_2(model.get(), &path);
-  const std::unique_ptr<WString> pmml(CSharp_Vexaro_Classification_NaiveBayes_Model_iToPMML__SWIG_1(model.get()));
+  const std::unique_ptr<WString> pmml(
+      CSharp_Vexaro_Classification_NaiveBayes_Model_iToPMML__SWIG_1(model.get()));
   ASSERT_NE(pmml, nullptr);
   std::ostringstream written;
   written << std::ifstream(file).rdbuf();

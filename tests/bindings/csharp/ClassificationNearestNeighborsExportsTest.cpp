@@ -210,8 +210,9 @@ TEST_F(ClassificationNearestNeighbors, PmmlFileHoldsTheScalerFieldsAndTheTrainin
   const DataFrame X = scaler.transform(features());
   const DataFrameColumn y = target();
   const EstimatorPtr estimator = newEstimator(3);
-  const ModelPtr model(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_fit__SWIG_1(estimator.get(), &X, &y),
-                       CSharp_delete_Vexaro_Classification_KNearestNeighbors_Model);
+  const ModelPtr model(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_fit__SWIG_1(estimator.get(), &X, &y),
+      CSharp_delete_Vexaro_Classification_KNearestNeighbors_Model);
   ASSERT_NE(model, nullptr);
   const DataFrame scaledQueries = scaler.transform(queries());
   const std::unique_ptr<DataFrame> predicted(
@@ -221,14 +222,18 @@ TEST_F(ClassificationNearestNeighbors, PmmlFileHoldsTheScalerFieldsAndTheTrainin
   EXPECT_EQ((*predicted)(1, 0).toString(), L"red");
   EXPECT_EQ((*predicted)(2, 0).toString(), L"blue");
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "nearest-neighbors-export-test.pmml";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "nearest-neighbors-export-test.pmml";
   std::filesystem::remove(file);
   const WString path(file.wstring());
-  CSharp_Vexaro_Classification_KNearestNeighbors_Model_iToPMML__SWIG_4(model.get(), nullptr, nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  CSharp_Vexaro_Classification_KNearestNeighbors_Model_iToPMML__SWIG_4(model.get(), nullptr,
+                                                                       nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::WString const & type is null"});
   forgetReports();
   CSharp_Vexaro_Classification_KNearestNeighbors_Model_iToPMML__SWIG_4(model.get(), &path, nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::Scaler::Model const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::Scaler::Model const & type is null"});
   EXPECT_FALSE(std::filesystem::exists(file));
 
   CSharp_Vexaro_Classification_KNearestNeighbors_Model_iToPMML__SWIG_4(model.get(), &path, &scaler);
@@ -242,9 +247,12 @@ TEST_F(ClassificationNearestNeighbors, PmmlFileHoldsTheScalerFieldsAndTheTrainin
   EXPECT_NE(rows, std::string::npos);
   EXPECT_LT(norm, rows);
   EXPECT_NE(pmml.find("<LinearNorm orig=\"4\" norm=\"1\"/>"), std::string::npos);
-  EXPECT_NE(pmml.find("<KNNInput field=\"normalized(x)\" compareFunction=\"absDiff\"/>"), std::string::npos);
-  EXPECT_NE(pmml.find("<row>\n          <x1>-1</x1>\n          <x2>-5</x2>\n          <target>red</target>"),
+  EXPECT_NE(pmml.find("<KNNInput field=\"normalized(x)\" compareFunction=\"absDiff\"/>"),
             std::string::npos);
+  EXPECT_NE(
+      pmml.find(
+          "<row>\n          <x1>-1</x1>\n          <x2>-5</x2>\n          <target>red</target>"),
+      std::string::npos);
   EXPECT_NE(pmml.find("numberOfNeighbors=\"3\""), std::string::npos);
   EXPECT_TRUE(reports().exceptions.empty());
 }

@@ -17,8 +17,12 @@ constexpr const char* kFrameTextIsNull = "Vexaro::WString const & type is null";
 // Three rows r1..r3; columns a (integers), b (numbers), c (texts); a is an index column.
 Vexaro::DataFrame sampleFrame() {
   Vexaro::DataFrame frame(Vexaro::WString(L"sample"));
-  frame.append(Vexaro::IntVector{1, 2, 3}).append(Vexaro::Vector{0.5, 1.5, 2.5}).append(Vexaro::StringVector{L"x", L"y", L"z"});
-  frame.setColNames({L"a", L"b", L"c"}).setRowNames({L"r1", L"r2", L"r3"}).setIndexedColNames({L"a"});
+  frame.append(Vexaro::IntVector{1, 2, 3})
+      .append(Vexaro::Vector{0.5, 1.5, 2.5})
+      .append(Vexaro::StringVector{L"x", L"y", L"z"});
+  frame.setColNames({L"a", L"b", L"c"})
+      .setRowNames({L"r1", L"r2", L"r3"})
+      .setIndexedColNames({L"a"});
   return frame;
 }
 
@@ -39,7 +43,8 @@ TEST_F(DataFramesExports, AssignElementReplacesTheWholeFrameWhateverTheIndex) {
   CSharp_Vexaro_DataFrame_assign_element(&frame, 99, &other);
   EXPECT_EQ(frameState(frame), frameState(other));
   CSharp_Vexaro_DataFrame_assign_element(&frame, 0, nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
   EXPECT_EQ(frameState(frame), frameState(other));
 }
 
@@ -58,21 +63,36 @@ TEST_F(DataFramesExports, EveryPartLeavesItsSourceUnchanged) {
     const wchar_t* firstRow;
     const wchar_t* firstCol;
   } parts[] = {
-      {"ae", [&] { return CSharp_Vexaro_DataFrame_subdf_ae(&source, 0, &notB); }, 3, 2, L"r1", L"a"},
-      {"ai", [&] { return CSharp_Vexaro_DataFrame_subdf_ai(&source, 0, &cols); }, 3, 2, L"r1", L"c"},
-      {"as", [&] { return CSharp_Vexaro_DataFrame_subdf_as(&source, 0, &colNames); }, 3, 2, L"r1", L"c"},
-      {"ea", [&] { return CSharp_Vexaro_DataFrame_subdf_ea(&source, &notR2, 0); }, 2, 3, L"r1", L"a"},
-      {"ee", [&] { return CSharp_Vexaro_DataFrame_subdf_ee(&source, &notR2, &notB); }, 2, 2, L"r1", L"a"},
-      {"ei", [&] { return CSharp_Vexaro_DataFrame_subdf_ei(&source, &notR2, &cols); }, 2, 2, L"r1", L"c"},
-      {"es", [&] { return CSharp_Vexaro_DataFrame_subdf_es(&source, &notR2, &colNames); }, 2, 2, L"r1", L"c"},
-      {"ia", [&] { return CSharp_Vexaro_DataFrame_subdf_ia(&source, &rows, 0); }, 2, 3, L"r3", L"a"},
-      {"ie", [&] { return CSharp_Vexaro_DataFrame_subdf_ie(&source, &rows, &notB); }, 2, 2, L"r3", L"a"},
-      {"ii", [&] { return CSharp_Vexaro_DataFrame_subdf_ii(&source, &rows, &cols); }, 2, 2, L"r3", L"c"},
-      {"is", [&] { return CSharp_Vexaro_DataFrame_subdf_is(&source, &rows, &colNames); }, 2, 2, L"r3", L"c"},
-      {"sa", [&] { return CSharp_Vexaro_DataFrame_subdf_sa(&source, &rowNames, 0); }, 2, 3, L"r3", L"a"},
-      {"se", [&] { return CSharp_Vexaro_DataFrame_subdf_se(&source, &rowNames, &notB); }, 2, 2, L"r3", L"a"},
-      {"si", [&] { return CSharp_Vexaro_DataFrame_subdf_si(&source, &rowNames, &cols); }, 2, 2, L"r3", L"c"},
-      {"ss", [&] { return CSharp_Vexaro_DataFrame_subdf_ss(&source, &rowNames, &colNames); }, 2, 2, L"r3", L"c"},
+      {"ae", [&] { return CSharp_Vexaro_DataFrame_subdf_ae(&source, 0, &notB); }, 3, 2, L"r1",
+       L"a"},
+      {"ai", [&] { return CSharp_Vexaro_DataFrame_subdf_ai(&source, 0, &cols); }, 3, 2, L"r1",
+       L"c"},
+      {"as", [&] { return CSharp_Vexaro_DataFrame_subdf_as(&source, 0, &colNames); }, 3, 2, L"r1",
+       L"c"},
+      {"ea", [&] { return CSharp_Vexaro_DataFrame_subdf_ea(&source, &notR2, 0); }, 2, 3, L"r1",
+       L"a"},
+      {"ee", [&] { return CSharp_Vexaro_DataFrame_subdf_ee(&source, &notR2, &notB); }, 2, 2, L"r1",
+       L"a"},
+      {"ei", [&] { return CSharp_Vexaro_DataFrame_subdf_ei(&source, &notR2, &cols); }, 2, 2, L"r1",
+       L"c"},
+      {"es", [&] { return CSharp_Vexaro_DataFrame_subdf_es(&source, &notR2, &colNames); }, 2, 2,
+       L"r1", L"c"},
+      {"ia", [&] { return CSharp_Vexaro_DataFrame_subdf_ia(&source, &rows, 0); }, 2, 3, L"r3",
+       L"a"},
+      {"ie", [&] { return CSharp_Vexaro_DataFrame_subdf_ie(&source, &rows, &notB); }, 2, 2, L"r3",
+       L"a"},
+      {"ii", [&] { return CSharp_Vexaro_DataFrame_subdf_ii(&source, &rows, &cols); }, 2, 2, L"r3",
+       L"c"},
+      {"is", [&] { return CSharp_Vexaro_DataFrame_subdf_is(&source, &rows, &colNames); }, 2, 2,
+       L"r3", L"c"},
+      {"sa", [&] { return CSharp_Vexaro_DataFrame_subdf_sa(&source, &rowNames, 0); }, 2, 3, L"r3",
+       L"a"},
+      {"se", [&] { return CSharp_Vexaro_DataFrame_subdf_se(&source, &rowNames, &notB); }, 2, 2,
+       L"r3", L"a"},
+      {"si", [&] { return CSharp_Vexaro_DataFrame_subdf_si(&source, &rowNames, &cols); }, 2, 2,
+       L"r3", L"c"},
+      {"ss", [&] { return CSharp_Vexaro_DataFrame_subdf_ss(&source, &rowNames, &colNames); }, 2, 2,
+       L"r3", L"c"},
   };
   for (const auto& p : parts) {
     Vexaro::DataFrame* part = p.part();
@@ -98,8 +118,9 @@ TEST_F(DataFramesExports, EveryPartLeavesItsSourceUnchanged) {
   EXPECT_EQ(reports().exceptions.size(), 2u);
   EXPECT_EQ(CSharp_Vexaro_DataFrame_subdf_ei(&source, nullptr, nullptr), nullptr);
   EXPECT_EQ(CSharp_Vexaro_DataFrame_subdf_si(&source, &rowNames, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::Except const & type is null",
-                                                              "Vexaro::IntVector const & type is null"}));
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::Except const & type is null",
+                                      "Vexaro::IntVector const & type is null"}));
   EXPECT_EQ(frameState(source), before);
 }
 
@@ -162,7 +183,8 @@ TEST_F(DataFramesExports, ColumnsRowsAndElementsAreIndependentCopies) {
   Vexaro::DataFrameColumn* column = CSharp_Vexaro_DataFrame_column_i(&frame, 0, 1);
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(CSharp_Vexaro_DataFrameColumn_getColIndex(column), 1);
-  EXPECT_EQ(*CSharp_Vexaro_DataFrameColumn_getRowNames(column), (Vexaro::StringVector{L"r1", L"r2", L"r3"}));
+  EXPECT_EQ(*CSharp_Vexaro_DataFrameColumn_getRowNames(column),
+            (Vexaro::StringVector{L"r1", L"r2", L"r3"}));
   const Vexaro::IntVector replacement{4, 5, 6};
   CSharp_Vexaro_DataFrameColumn_set__SWIG_0(column, &replacement);
   EXPECT_EQ(CSharp_Vexaro_DataFrameColumn_getTypeCode(column), 1);
@@ -201,8 +223,8 @@ TEST_F(DataFramesExports, ColumnsRowsAndElementsAreIndependentCopies) {
 
   // The base's own list of one frame, through the interface pointer.
   Vexaro::DataFrameColumn* named = CSharp_Vexaro_DataFrame_column_s(&frame, 0, &c);
-  Vexaro::DataFrameVector* list =
-      CSharp_Vexaro_DataFrameExportable_toDataFrameVector(static_cast<Vexaro::DataFrameExportable*>(named));
+  Vexaro::DataFrameVector* list = CSharp_Vexaro_DataFrameExportable_toDataFrameVector(
+      static_cast<Vexaro::DataFrameExportable*>(named));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->size(), 1u);
   EXPECT_EQ((*list)[0].getColNames(), Vexaro::StringVector{L"c"});
@@ -217,8 +239,9 @@ TEST_F(DataFramesExports, FrameListsAddressFramesByPositionAndName) {
   CSharp_Vexaro_DataFrameVector_push_back(frames, nullptr);
   const Vexaro::WString name(L"sample"), unknown(L"none");
   EXPECT_EQ(CSharp_Vexaro_DataFrameVector_element__SWIG_1(frames, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::DataFrameVector::value_type const & type is null",
-                                                              kFrameTextIsNull}));
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::DataFrameVector::value_type const & type is null",
+                                      kFrameTextIsNull}));
   Vexaro::DataFrame* byName = CSharp_Vexaro_DataFrameVector_element__SWIG_1(frames, &name);
   EXPECT_EQ(byName, CSharp_Vexaro_DataFrameVector_element__SWIG_0(frames, 0));
   EXPECT_EQ(CSharp_Vexaro_DataFrameVector_element__SWIG_1(frames, &unknown), nullptr);
@@ -248,7 +271,8 @@ TEST_F(DataFramesExports, JsonFormsReadBackAndBadTextsChangeNothing) {
   Vexaro::DataFrame frame = sampleFrame();
   Vexaro::WString* json = CSharp_Vexaro_DataFrame_iToJson__SWIG_1(&frame);
   ASSERT_NE(json, nullptr);
-  EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrame\",\"name\":\"sample\",\"order\":\"col\",", 0), 0u);
+  EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrame\",\"name\":\"sample\",\"order\":\"col\",", 0),
+            0u);
   Vexaro::DataFrame read(Vexaro::WString(L"sample"));
   CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(&read, json);
   EXPECT_EQ(read.toJson(), *json);  // names, types and cells come back
@@ -277,7 +301,8 @@ TEST_F(DataFramesExports, JsonFormsReadBackAndBadTextsChangeNothing) {
   EXPECT_TRUE(reports().exceptions.empty());
 
   const std::wstring before = frameState(loaded);
-  const Vexaro::WString broken(L"{\"objectType\": "), missing = folder.path().wstring() + L"/none.json";
+  const Vexaro::WString broken(L"{\"objectType\": "),
+      missing = folder.path().wstring() + L"/none.json";
   CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(&loaded, &broken);
   CSharp_Vexaro_DataFrame_load(&loaded, &missing);
   EXPECT_EQ(reports().exceptions.size(), 2u);
@@ -295,7 +320,8 @@ TEST_F(DataFramesExports, FrameListsReadBackTheirJsonForms) {
   frames.push_back(Vexaro::DataFrame(Vexaro::WString(L"empty")));
   Vexaro::WString* json = CSharp_Vexaro_DataFrameVector_toJson(&frames);
   ASSERT_NE(json, nullptr);
-  EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrameVector\",\"name\":\"list\",\"frames\":[{", 0), 0u);
+  EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrameVector\",\"name\":\"list\",\"frames\":[{", 0),
+            0u);
   Vexaro::DataFrameVector read;
   read.setName(L"kept");
   CSharp_Vexaro_DataFrameVector_fromJsonString(&read, json);

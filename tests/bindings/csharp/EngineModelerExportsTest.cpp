@@ -63,7 +63,8 @@ TEST_F(EngineModelerExports, ANewModelerReportsSuccessAndTheDefaults) {
 TEST_F(EngineModelerExports, SettersReturnTheHandleAndGettersReadTheStoredValue) {
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_setModelSource(modeler, 1), modeler);
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_getModelSource(modeler), 1);
-  EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_setModelSource(modeler, 7), modeler);  // passed through unchanged
+  EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_setModelSource(modeler, 7),
+            modeler);  // passed through unchanged
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_getModelSource(modeler), 7);
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_setSimplifyResults(modeler, 256), modeler);
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_getSimplifyResults(modeler), 1u);
@@ -74,11 +75,12 @@ TEST_F(EngineModelerExports, SettersReturnTheHandleAndGettersReadTheStoredValue)
   const struct {
     Setter set;
     Getter get;
-  } texts[] = {{CSharp_Vexaro_Kelvo_Modeler_setDataPath, CSharp_Vexaro_Kelvo_Modeler_getDataPath},
-               {CSharp_Vexaro_Kelvo_Modeler_setResultFile, CSharp_Vexaro_Kelvo_Modeler_getResultFile},
-               {CSharp_Vexaro_Kelvo_Modeler_setResourceID, CSharp_Vexaro_Kelvo_Modeler_getResourceID},
-               {CSharp_Vexaro_Kelvo_Modeler_setUserID, CSharp_Vexaro_Kelvo_Modeler_getUserID},
-               {CSharp_Vexaro_Kelvo_Modeler_setName, CSharp_Vexaro_Kelvo_Modeler_getName}};
+  } texts[] = {
+      {CSharp_Vexaro_Kelvo_Modeler_setDataPath, CSharp_Vexaro_Kelvo_Modeler_getDataPath},
+      {CSharp_Vexaro_Kelvo_Modeler_setResultFile, CSharp_Vexaro_Kelvo_Modeler_getResultFile},
+      {CSharp_Vexaro_Kelvo_Modeler_setResourceID, CSharp_Vexaro_Kelvo_Modeler_getResourceID},
+      {CSharp_Vexaro_Kelvo_Modeler_setUserID, CSharp_Vexaro_Kelvo_Modeler_getUserID},
+      {CSharp_Vexaro_Kelvo_Modeler_setName, CSharp_Vexaro_Kelvo_Modeler_getName}};
   for (const auto& t : texts) {
     EXPECT_EQ(t.set(modeler, &name), modeler);
     const WString* stored = t.get(modeler);
@@ -110,10 +112,11 @@ TEST_F(EngineModelerExports, UnknownNamesAndNullArgumentsAreReportedAndChangeNot
   CSharp_Vexaro_Kelvo_Modeler_iSolve(modeler, nullptr);
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_iSolveToString(modeler, nullptr), nullptr);
   EXPECT_EQ(CSharp_new_Vexaro_Kelvo_Modeler__SWIG_1(nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull,
-            (std::vector<std::string>{kEngineTextIsNull, kEngineTextIsNull, kEngineTextIsNull,
-                                      "Vexaro::Kelvo::ProgressTracker & type is null", kEngineTextIsNull, kEngineTextIsNull,
-                                      "Vexaro::Kelvo::Modeler const & type is null"}));
+  EXPECT_EQ(
+      reports().argumentNull,
+      (std::vector<std::string>{kEngineTextIsNull, kEngineTextIsNull, kEngineTextIsNull,
+                                "Vexaro::Kelvo::ProgressTracker & type is null", kEngineTextIsNull,
+                                kEngineTextIsNull, "Vexaro::Kelvo::Modeler const & type is null"}));
   EXPECT_TRUE(reports().exceptions.empty());
   // Nothing was stored under the name.
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_getInputParam(modeler, &name), nullptr);
@@ -162,13 +165,16 @@ TEST_F(EngineModelerExports, AShippedModelSolvesActionByActionAndStopsOnRequest)
 
   // A second tracker asks the run to stop from inside its callback.
   engineStoppingTracker = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
-  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(engineStoppingTracker, stopEngineRunAfterAction);
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(engineStoppingTracker,
+                                                       stopEngineRunAfterAction);
   CSharp_Vexaro_Kelvo_Modeler_setProgressTracking(modeler, engineStoppingTracker);
   engineActionsHeard = 0;
   CSharp_delete_Vexaro_WString(CSharp_Vexaro_Kelvo_Modeler_iSolveToString(modeler, &modelFile));
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_getStatusCode(modeler), 1);
-  EXPECT_EQ(*CSharp_Vexaro_Kelvo_Modeler_iGetStatusMessage(modeler), L"Terminated by user request.");
-  EXPECT_EQ(*CSharp_Vexaro_Kelvo_ProgressTracker_iGetSolvedActions(engineStoppingTracker), Vexaro::StringVector{L"fit1"});
+  EXPECT_EQ(*CSharp_Vexaro_Kelvo_Modeler_iGetStatusMessage(modeler),
+            L"Terminated by user request.");
+  EXPECT_EQ(*CSharp_Vexaro_Kelvo_ProgressTracker_iGetSolvedActions(engineStoppingTracker),
+            Vexaro::StringVector{L"fit1"});
   EXPECT_EQ(engineActionsHeard, 1);
   EXPECT_TRUE(reports().exceptions.empty());
   CSharp_delete_Vexaro_Kelvo_ProgressTracker(engineStoppingTracker);
@@ -185,7 +191,8 @@ TEST_F(EngineModelerExports, RunFailuresAreStatusesNotCrashes) {
   CSharp_Vexaro_Kelvo_Modeler_setResultFile(modeler, &unwritable);
   CSharp_Vexaro_Kelvo_Modeler_iSolve(modeler, &modelFile);
   EXPECT_EQ(CSharp_Vexaro_Kelvo_Modeler_getStatusCode(modeler), -1);
-  EXPECT_EQ(*CSharp_Vexaro_Kelvo_Modeler_iGetStatusMessage(modeler), L"Unable to write the result file.");
+  EXPECT_EQ(*CSharp_Vexaro_Kelvo_Modeler_iGetStatusMessage(modeler),
+            L"Unable to write the result file.");
 
   const WString broken(L"{actions: ");
   CSharp_Vexaro_Kelvo_Modeler_setModelSource(modeler, 2);

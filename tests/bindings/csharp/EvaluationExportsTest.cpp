@@ -44,7 +44,8 @@ TEST_F(EvaluationExports, ResultsAreNewObjectsOfTheCaller) {
   ASSERT_NE(first, nullptr);
   EXPECT_NE(first.get(), second.get());
   EXPECT_EQ(first->getColNames(), second->getColNames());
-  std::unique_ptr<IntVector> wrong(CSharp_Vexaro_Evaluator_misclassifications__SWIG_0(&actual, &predicted));
+  std::unique_ptr<IntVector> wrong(
+      CSharp_Vexaro_Evaluator_misclassifications__SWIG_0(&actual, &predicted));
   EXPECT_EQ(*wrong, (IntVector{0}));
 }
 
@@ -55,7 +56,8 @@ TEST_F(EvaluationExports, NullAndFailureReports) {
   EXPECT_EQ(reports().argumentNull[0], "Vexaro::Vector const & type is null");
   forgetReports();
   EXPECT_EQ(CSharp_Vexaro_Metrics_rocAUC__SWIG_0(&labels, nullptr, nullptr), 0.0);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::Vector const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::Vector const & type is null"});
   forgetReports();
   const Vector scores{0.2, 0.9};
   const WString absent(L"c");

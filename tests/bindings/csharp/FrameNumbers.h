@@ -13,7 +13,8 @@ inline Vexaro::Vector frameColumn(const Vexaro::DataFrame& frame, const wchar_t*
   return frame(Vexaro::Util::all, name).toDoubleVector();
 }
 
-inline void expectNumbersNear(const Vexaro::Vector& actual, std::initializer_list<double> expected, double tolerance) {
+inline void expectNumbersNear(const Vexaro::Vector& actual, std::initializer_list<double> expected,
+                              double tolerance) {
   ASSERT_EQ(actual.size(), expected.size());
   std::size_t i = 0;
   for (double value : expected) {

@@ -33,8 +33,12 @@ TEST_F(MatricesExports, OrderArgumentsReachTheMemberAsZeroOrOne) {
   const OwnedMatrix one(CSharp_new_Vexaro_Matrix__SWIG_1(1));
   EXPECT_EQ(CSharp_Vexaro_Matrix_getMatrixOrder(two.get()), 1);
   EXPECT_EQ(CSharp_Vexaro_Matrix_getMatrixOrder(one.get()), 1);
-  EXPECT_EQ(CSharp_Vexaro_Matrix_getMatrixOrder(CSharp_Vexaro_Matrix_resize__SWIG_2(two.get(), 2, 3, 1.5, 0x100)), 1);
-  EXPECT_EQ(CSharp_Vexaro_Matrix_getMatrixOrder(CSharp_Vexaro_Matrix_resize__SWIG_2(one.get(), 2, 3, 1.5, 1)), 1);
+  EXPECT_EQ(CSharp_Vexaro_Matrix_getMatrixOrder(
+                CSharp_Vexaro_Matrix_resize__SWIG_2(two.get(), 2, 3, 1.5, 0x100)),
+            1);
+  EXPECT_EQ(CSharp_Vexaro_Matrix_getMatrixOrder(
+                CSharp_Vexaro_Matrix_resize__SWIG_2(one.get(), 2, 3, 1.5, 1)),
+            1);
   EXPECT_EQ(CSharp_Vexaro_Matrix_equalTo__SWIG_0(two.get(), one.get()), 1u);
   const Vector six{1, 2, 3, 4, 5, 6};
   CSharp_Vexaro_Matrix_resize__SWIG_4(two.get(), 3, 2, &six, 7);
@@ -48,21 +52,28 @@ TEST_F(MatricesExports, OrderArgumentsReachTheMemberAsZeroOrOne) {
 TEST_F(MatricesExports, ShorterOverloadsPassTheDeclaredDefaults) {
   const OwnedMatrix m = matrixOf(2, 2, {4, 2, 2, 3});
   CSharp_Vexaro_Matrix_assign_element(m.get(), 0, 1, -2.0);
-  EXPECT_EQ(CSharp_Vexaro_Matrix_sum__SWIG_1(m.get()), CSharp_Vexaro_Matrix_sum__SWIG_0(m.get(), 0));
-  EXPECT_EQ(CSharp_Vexaro_Matrix_absSum__SWIG_1(m.get()), CSharp_Vexaro_Matrix_absSum__SWIG_0(m.get(), 0));
+  EXPECT_EQ(CSharp_Vexaro_Matrix_sum__SWIG_1(m.get()),
+            CSharp_Vexaro_Matrix_sum__SWIG_0(m.get(), 0));
+  EXPECT_EQ(CSharp_Vexaro_Matrix_absSum__SWIG_1(m.get()),
+            CSharp_Vexaro_Matrix_absSum__SWIG_0(m.get(), 0));
   EXPECT_EQ(CSharp_Vexaro_Matrix_absSum__SWIG_1(m.get()), 11.0);
   const OwnedMatrix factor = matrixOf(2, 2, {2, 1, 0, 1.5});  // lower triangle
-  const OwnedMatrix byDefault(CSharp_Vexaro_Matrix_inversePositiveDefiniteFromCholesky__SWIG_1(factor.get()));
-  const OwnedMatrix lower(CSharp_Vexaro_Matrix_inversePositiveDefiniteFromCholesky__SWIG_0(factor.get(), 1));
+  const OwnedMatrix byDefault(
+      CSharp_Vexaro_Matrix_inversePositiveDefiniteFromCholesky__SWIG_1(factor.get()));
+  const OwnedMatrix lower(
+      CSharp_Vexaro_Matrix_inversePositiveDefiniteFromCholesky__SWIG_0(factor.get(), 1));
   ASSERT_NE(byDefault, nullptr);
   EXPECT_EQ(CSharp_Vexaro_Matrix_equalTo__SWIG_0(byDefault.get(), lower.get()), 1u);
   const Vector b{1, 2};
-  std::unique_ptr<Vector> x1(CSharp_Vexaro_Matrix_solvePositiveDefiniteSystemFromCholesky__SWIG_3(factor.get(), &b));
-  std::unique_ptr<Vector> x0(CSharp_Vexaro_Matrix_solvePositiveDefiniteSystemFromCholesky__SWIG_2(factor.get(), &b, 1));
+  std::unique_ptr<Vector> x1(
+      CSharp_Vexaro_Matrix_solvePositiveDefiniteSystemFromCholesky__SWIG_3(factor.get(), &b));
+  std::unique_ptr<Vector> x0(
+      CSharp_Vexaro_Matrix_solvePositiveDefiniteSystemFromCholesky__SWIG_2(factor.get(), &b, 1));
   ASSERT_NE(x1, nullptr);
   EXPECT_EQ(*x1, *x0);
   const MatrixRow* row = CSharp_Vexaro_Matrix_row(m.get(), 1, 0);
-  EXPECT_EQ(CSharp_Vexaro_MatrixRow_absSum__SWIG_1(row), CSharp_Vexaro_MatrixRow_absSum__SWIG_0(row, 0));
+  EXPECT_EQ(CSharp_Vexaro_MatrixRow_absSum__SWIG_1(row),
+            CSharp_Vexaro_MatrixRow_absSum__SWIG_0(row, 0));
   CSharp_delete_Vexaro_MatrixRow(const_cast<MatrixRow*>(row));
   EXPECT_TRUE(reports().exceptions.empty());
 }
@@ -114,18 +125,35 @@ TEST_F(MatricesExports, NullArgumentsReportTheFirstNullType) {
     const char* text;
   } cases[] = {
       {"solveTriangularSystem",
-       [&] { return CSharp_Vexaro_Matrix_solveTriangularSystem(m.get(), nullptr, 0, 1, 0, 1.0) == nullptr; },
+       [&] {
+         return CSharp_Vexaro_Matrix_solveTriangularSystem(m.get(), nullptr, 0, 1, 0, 1.0) ==
+                nullptr;
+       },
        "Vexaro::Matrix const & type is null"},
-      {"set, both null", [&] { return CSharp_Vexaro_Matrix_set__SWIG_3(m.get(), nullptr, nullptr, m.get()) == nullptr; },
+      {"set, both null",
+       [&] {
+         return CSharp_Vexaro_Matrix_set__SWIG_3(m.get(), nullptr, nullptr, m.get()) == nullptr;
+       },
        "Vexaro::IntVector const & type is null"},
-      {"swap", [&] { CSharp_Vexaro_Matrix_swap(m.get(), nullptr); return true; }, "Vexaro::Matrix & type is null"},
-      {"constructor from a vector", [&] { return CSharp_new_Vexaro_Matrix__SWIG_6(1, 2, nullptr) == nullptr; },
+      {"swap",
+       [&] {
+         CSharp_Vexaro_Matrix_swap(m.get(), nullptr);
+         return true;
+       },
+       "Vexaro::Matrix & type is null"},
+      {"constructor from a vector",
+       [&] { return CSharp_new_Vexaro_Matrix__SWIG_6(1, 2, nullptr) == nullptr; },
        "Vexaro::Vector const & type is null"},
       {"copy of a decomposition", [&] { return CSharp_new_Vexaro_QR__SWIG_0(nullptr) == nullptr; },
        "Vexaro::QR const & type is null"},
-      {"row swap", [&] { CSharp_Vexaro_MatrixRow_swap(&row, nullptr); return true; },
+      {"row swap",
+       [&] {
+         CSharp_Vexaro_MatrixRow_swap(&row, nullptr);
+         return true;
+       },
        "Vexaro::MatrixRow & type is null"},
-      {"multiply by a vector", [&] { return CSharp_Vexaro_Matrix_multiply__SWIG_1(m.get(), nullptr) == nullptr; },
+      {"multiply by a vector",
+       [&] { return CSharp_Vexaro_Matrix_multiply__SWIG_1(m.get(), nullptr) == nullptr; },
        "Vexaro::Vector const & type is null"},
   };
   for (const auto& c : cases) {
@@ -149,10 +177,14 @@ TEST_F(MatricesExports, FailuresBecomeExceptionReportsAndEmptyResults) {
       {"index outside", [&] { return CSharp_Vexaro_Matrix_index(m.get(), 0, -1) == 0; }},
       {"singular inverse", [&] { return CSharp_Vexaro_Matrix_inverse(m.get()) == nullptr; }},
       {"negative size", [&] { return CSharp_new_Vexaro_Matrix__SWIG_2(-1, 2) == nullptr; }},
-      {"size beyond int", [&] { return CSharp_new_Vexaro_Matrix__SWIG_3(70000, 70000, 0.0) == nullptr; }},
-      {"vector of another size", [&] { return CSharp_new_Vexaro_Matrix__SWIG_6(2, 2, &three) == nullptr; }},
-      {"shapes that do not conform", [&] { return CSharp_Vexaro_Matrix_multiply__SWIG_1(m.get(), &three) == nullptr; }},
-      {"group covariance outside", [&] {
+      {"size beyond int",
+       [&] { return CSharp_new_Vexaro_Matrix__SWIG_3(70000, 70000, 0.0) == nullptr; }},
+      {"vector of another size",
+       [&] { return CSharp_new_Vexaro_Matrix__SWIG_6(2, 2, &three) == nullptr; }},
+      {"shapes that do not conform",
+       [&] { return CSharp_Vexaro_Matrix_multiply__SWIG_1(m.get(), &three) == nullptr; }},
+      {"group covariance outside",
+       [&] {
          const IntVector groups{0, 1};
          GroupStatistic* stats = CSharp_Vexaro_Matrix_groupStatistic(m.get(), &groups, 0, 1);
          const bool empty = CSharp_Vexaro_GroupStatistic_getGroupCovariance(stats, 2) == nullptr;
@@ -190,10 +222,12 @@ TEST_F(MatricesExports, FramesAndLinesAreMatrixExportablesAtTheirOwnAddress) {
   CSharp_delete_Vexaro_MatrixExportable(exportable);
   MatrixColumn* column = CSharp_Vexaro_Matrix_column(m.get(), 0, 1);
   ASSERT_EQ(static_cast<MatrixExportable*>(column), reinterpret_cast<MatrixExportable*>(column));
-  std::unique_ptr<WString> text(CSharp_Vexaro_MatrixExportable_toString(reinterpret_cast<MatrixExportable*>(column)));
+  std::unique_ptr<WString> text(
+      CSharp_Vexaro_MatrixExportable_toString(reinterpret_cast<MatrixExportable*>(column)));
   EXPECT_EQ(*text, L"[3, 4]");
   CSharp_delete_Vexaro_MatrixColumn(column);
   EXPECT_EQ(CSharp_new_Vexaro_DataFrame__SWIG_4(nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::Matrix const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::Matrix const & type is null"});
   EXPECT_TRUE(reports().exceptions.empty());
 }

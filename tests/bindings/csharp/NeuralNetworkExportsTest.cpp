@@ -103,14 +103,22 @@ TEST_F(NeuralNetworkExports, AToleranceOnTheValidationRowsStopsAtOnce) {
 
 TEST_F(NeuralNetworkExports, EveryTrainingOptionTrains) {
   const std::vector<void (*)(RN::Estimator*)> options{
-      [](RN::Estimator* e) { CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setWeightDecay(e, 0.1); },
-      [](RN::Estimator* e) { CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setMinibatchSize(e, 4); },
       [](RN::Estimator* e) {
-        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setLearningOrder(e, static_cast<int>(LearningOrder::Sequential));
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setWeightDecay(e, 0.1);
       },
-      [](RN::Estimator* e) { CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setResponseCorrection(e, 0.05); },
       [](RN::Estimator* e) {
-        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(e, static_cast<int>(ErrorFunction::CrossEntropy));
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setMinibatchSize(e, 4);
+      },
+      [](RN::Estimator* e) {
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setLearningOrder(
+            e, static_cast<int>(LearningOrder::Sequential));
+      },
+      [](RN::Estimator* e) {
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setResponseCorrection(e, 0.05);
+      },
+      [](RN::Estimator* e) {
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(
+            e, static_cast<int>(ErrorFunction::CrossEntropy));
         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setOutputLayerActivation(
             e, static_cast<int>(ActivationType::Logistic));
       },
@@ -126,16 +134,18 @@ TEST_F(NeuralNetworkExports, EveryTrainingOptionTrains) {
     ASSERT_NE(model, nullptr);
     const std::unique_ptr<DataFrame> predicted(
         CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(model.get(), &lineX()));
-    for (const double value : frameColumn(*predicted, L"predictions")) EXPECT_TRUE(std::isfinite(value));
+    for (const double value : frameColumn(*predicted, L"predictions"))
+      EXPECT_TRUE(std::isfinite(value));
   }
   EXPECT_TRUE(reports().exceptions.empty());
   // The cross entropy needs outputs that are probabilities.
   const EstimatorPtr network = newNetwork(2);
-  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(network.get(),
-                                                                   static_cast<int>(ErrorFunction::CrossEntropy));
+  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(
+      network.get(), static_cast<int>(ErrorFunction::CrossEntropy));
   EXPECT_EQ(fitLine(network.get()), nullptr);
   EXPECT_EQ(reports().exceptions,
-            std::vector<std::string>{"The cross entropy needs the logistic or the softmax output activation."});
+            std::vector<std::string>{
+                "The cross entropy needs the logistic or the softmax output activation."});
 }
 
 // Identity and rectifier units have no bounded output range, so their
@@ -188,24 +198,29 @@ TEST_F(NeuralNetworkExports, PmmlFileScoresAsTheNetworkPredicts) {
   const Scaler::Model scaler(StringVector{L"x"}, L"standardize", {4.5}, {2.0});
   const DataFrame scaledX = scaler.transform(lineX());
   const EstimatorPtr network = newNetwork(30);
-  const ModelPtr model(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_fit__SWIG_4(network.get(), &scaledX, &lineY()),
+  const ModelPtr model(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_fit__SWIG_4(
+                           network.get(), &scaledX, &lineY()),
                        CSharp_delete_Vexaro_Regression_NeuralNetwork_Model);
   ASSERT_NE(model, nullptr);
   const DataFrame queries = scaler.transform(numbers({{L"x", {2.5, 9.0}}}));
-  const std::unique_ptr<DataFrame> predicted(CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(model.get(), &queries));
+  const std::unique_ptr<DataFrame> predicted(
+      CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(model.get(), &queries));
   ASSERT_NE(predicted, nullptr);
   EXPECT_NEAR(frameColumn(*predicted, L"predictions")[0], 5.765115670441388, 1e-9);
   EXPECT_NEAR(frameColumn(*predicted, L"predictions")[1], 16.624854358687575, 1e-9);
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "neural-network-export-test.pmml";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "neural-network-export-test.pmml";
   std::filesystem::remove(file);
   const WString path(file.wstring());
   CSharp_Vexaro_Regression_NeuralNetwork_Model_iToPMML__SWIG_4(model.get(), &path, &scaler);
   EXPECT_TRUE(std::filesystem::exists(file));
-  const std::unique_ptr<WString> pmml(CSharp_Vexaro_Regression_NeuralNetwork_Model_iToPMML__SWIG_2(model.get(), &scaler));
+  const std::unique_ptr<WString> pmml(
+      CSharp_Vexaro_Regression_NeuralNetwork_Model_iToPMML__SWIG_2(model.get(), &scaler));
   ASSERT_NE(pmml, nullptr);
   EXPECT_NE(pmml->find(L"<NormContinuous field=\"normalized(x)\">"), WString::npos);
-  EXPECT_NE(pmml->find(L"<NeuralLayer numberOfNeurons=\"1\" activationFunction=\"identity\">"), WString::npos);
+  EXPECT_NE(pmml->find(L"<NeuralLayer numberOfNeurons=\"1\" activationFunction=\"identity\">"),
+            WString::npos);
   EXPECT_TRUE(reports().exceptions.empty());
 }
 

@@ -15,7 +15,9 @@ namespace partitioners_sql_exports {
 using namespace Vexaro;
 
 struct SqlDelete {
-  void operator()(SQLTransformer* transformer) const { CSharp_delete_Vexaro_SQLTransformer(transformer); }
+  void operator()(SQLTransformer* transformer) const {
+    CSharp_delete_Vexaro_SQLTransformer(transformer);
+  }
 };
 using SqlPtr = std::unique_ptr<SQLTransformer, SqlDelete>;
 
@@ -46,7 +48,8 @@ SqlPtr transformerWith(const wchar_t* query) {
 }
 
 std::unique_ptr<DataFrame> run(const wchar_t* query, const DataFrameVector& frames) {
-  return std::unique_ptr<DataFrame>(CSharp_Vexaro_SQLTransformer_transform__SWIG_1(transformerWith(query).get(), &frames));
+  return std::unique_ptr<DataFrame>(
+      CSharp_Vexaro_SQLTransformer_transform__SWIG_1(transformerWith(query).get(), &frames));
 }
 
 StringVector texts(const DataFrame& frame, const wchar_t* name) {
@@ -62,20 +65,23 @@ class PartitionersSqlExports : public RecordingCallbacks {};
 // (SQLite's Python module on the same tables).
 TEST_F(PartitionersSqlExports, QueriesOverNamedFramesAgreeWithSqlite) {
   const DataFrameVector frames = joinTables();
-  const auto joined = run(L"SELECT a.id, x, name FROM a JOIN b ON a.id = b.id ORDER BY a.id", frames);
+  const auto joined =
+      run(L"SELECT a.id, x, name FROM a JOIN b ON a.id = b.id ORDER BY a.id", frames);
   ASSERT_NE(joined, nullptr);
   EXPECT_EQ(joined->getColNames(), StringVector({L"id", L"x", L"name"}));
   expectNumbersNear(frameColumn(*joined, L"id"), {1, 3}, 0);
   expectNumbersNear(frameColumn(*joined, L"x"), {1.5, 3.5}, 0);
   EXPECT_EQ(texts(*joined, L"name"), StringVector({L"p", L"q"}));
 
-  const auto outer = run(L"SELECT a.id, name FROM a LEFT JOIN b ON a.id = b.id ORDER BY a.id DESC", frames);
+  const auto outer =
+      run(L"SELECT a.id, name FROM a LEFT JOIN b ON a.id = b.id ORDER BY a.id DESC", frames);
   ASSERT_NE(outer, nullptr);
   expectNumbersNear(frameColumn(*outer, L"id"), {3, 2, 1}, 0);
   EXPECT_EQ((*outer)(1, 1).getTypeCode(), EmptyType);
   EXPECT_EQ((*outer)(2, 1).toString(), L"p");
 
-  const auto summary = run(L"SELECT count(*) AS n, avg(x) AS mean, sum(x * x) AS squares FROM a", frames);
+  const auto summary =
+      run(L"SELECT count(*) AS n, avg(x) AS mean, sum(x * x) AS squares FROM a", frames);
   ASSERT_NE(summary, nullptr);
   expectNumbersNear(frameColumn(*summary, L"n"), {3}, 0);
   expectNumbersNear(frameColumn(*summary, L"mean"), {2.5}, 1e-15);
@@ -84,22 +90,25 @@ TEST_F(PartitionersSqlExports, QueriesOverNamedFramesAgreeWithSqlite) {
   // The one-frame form names an unnamed frame "data".
   const SqlPtr single = transformerWith(L"SELECT sum(x) AS total FROM data");
   const DataFrame unnamed = named(L"", frames[0]);
-  const std::unique_ptr<DataFrame> total(CSharp_Vexaro_SQLTransformer_transform__SWIG_0(single.get(), &unnamed));
+  const std::unique_ptr<DataFrame> total(
+      CSharp_Vexaro_SQLTransformer_transform__SWIG_0(single.get(), &unnamed));
   ASSERT_NE(total, nullptr);
   expectNumbersNear(frameColumn(*total, L"total"), {7.5}, 1e-15);
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
 TEST_F(PartitionersSqlExports, QueriesThatWriteAttachOrChainAndBadFrameNamesAreRefused) {
-  const std::filesystem::path attached = std::filesystem::temp_directory_path() / "sql-transform-attached.db";
+  const std::filesystem::path attached =
+      std::filesystem::temp_directory_path() / "sql-transform-attached.db";
   std::filesystem::remove(attached);
   const std::wstring attach = L"ATTACH DATABASE '" + attached.wstring() + L"' AS other";
   const std::wstring attachAndCreate = attach + L"; CREATE TABLE other.t (z)";
   const DataFrameVector frames = joinTables();
-  for (const wchar_t* query : {L"DELETE FROM a", L"INSERT INTO a VALUES (9, 9.5)", L"UPDATE a SET x = 0",
-                               L"CREATE TABLE c (z)", L"DROP TABLE a", attach.c_str(), attachAndCreate.c_str(),
-                               L"SELECT 1; DELETE FROM a", L"PRAGMA writable_schema = 1", L"SELECT * FROM missing",
-                               L"SELECT load_extension('libm.so')"}) {
+  for (const wchar_t* query :
+       {L"DELETE FROM a", L"INSERT INTO a VALUES (9, 9.5)", L"UPDATE a SET x = 0",
+        L"CREATE TABLE c (z)", L"DROP TABLE a", attach.c_str(), attachAndCreate.c_str(),
+        L"SELECT 1; DELETE FROM a", L"PRAGMA writable_schema = 1", L"SELECT * FROM missing",
+        L"SELECT load_extension('libm.so')"}) {
     forgetReports();
     EXPECT_EQ(run(query, frames), nullptr) << query;
     EXPECT_EQ(reports().exceptions.size(), 1u) << query;
@@ -121,7 +130,8 @@ TEST_F(PartitionersSqlExports, QueriesThatWriteAttachOrChainAndBadFrameNamesAreR
   // A table name with quotes stays one identifier.
   DataFrameVector quoted = frames;
   quoted[0].setName(L"a\"; DROP TABLE b; --");
-  const auto odd = run(L"SELECT count(*) AS n FROM \"a\"\"; DROP TABLE b; --\" JOIN b USING (id)", quoted);
+  const auto odd =
+      run(L"SELECT count(*) AS n FROM \"a\"\"; DROP TABLE b; --\" JOIN b USING (id)", quoted);
   ASSERT_NE(odd, nullptr);
   expectNumbersNear(frameColumn(*odd, L"n"), {2}, 0);
 }
@@ -142,7 +152,8 @@ TEST_F(PartitionersSqlExports, NullArgumentsAreReportedByTheirTypes) {
                                       "Vexaro::DataFrameColumn const & type is null",
                                       "Vexaro::WString const & type is null"}));
   EXPECT_EQ(*CSharp_Vexaro_SQLTransformer_getQuery(transformer.get()), L"SELECT 1 AS one");
-  EXPECT_DOUBLE_EQ(CSharp_Vexaro_Oversampling_Partitioner_getInputDataSuccessRate(&target, &yes), 0.4);
+  EXPECT_DOUBLE_EQ(CSharp_Vexaro_Oversampling_Partitioner_getInputDataSuccessRate(&target, &yes),
+                   0.4);
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -163,14 +174,15 @@ TEST_F(PartitionersSqlExports, PartitionerSettingsAndBadRatios) {
   // the shares: 8 rows of group g1 and 4 of g2.
   DataFrame data;
   data.append(DataFrameColumn(L"id", IntVector{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-  data.append(DataFrameColumn(L"g", StringVector{L"g1", L"g1", L"g2", L"g1", L"g1", L"g2", L"g1", L"g1", L"g2",
-                                                 L"g1", L"g2", L"g1"}));
+  data.append(DataFrameColumn(L"g", StringVector{L"g1", L"g1", L"g2", L"g1", L"g1", L"g2", L"g1",
+                                                 L"g1", L"g2", L"g1", L"g2", L"g1"}));
   const StringVector variables{L"g"};
   CSharp_Vexaro_Partitioner_setPartitionVariable(partitioner, &variables);
   EXPECT_EQ(*CSharp_Vexaro_Partitioner_getPartitionVariable(partitioner), variables);
   CSharp_Vexaro_Partitioner_setPartitionMethod(partitioner, 1);
   CSharp_Vexaro_Partitioner_setSeed(partitioner, 7);
-  const std::unique_ptr<DataFrameVector> parts(CSharp_Vexaro_Partitioner_partition(partitioner, &data));
+  const std::unique_ptr<DataFrameVector> parts(
+      CSharp_Vexaro_Partitioner_partition(partitioner, &data));
   ASSERT_NE(parts, nullptr);
   ASSERT_EQ(parts->size(), 3u);
   const std::vector<std::pair<std::size_t, std::size_t>> groupCounts{{4, 2}, {2, 1}, {2, 1}};
@@ -203,8 +215,10 @@ TEST_F(PartitionersSqlExports, OversamplingKeepsItsOwnTargetAndMovesATestShare) 
   CSharp_Vexaro_Oversampling_Partitioner_setSuccessRatioInTraining(partitioner, 0.5);
   CSharp_Vexaro_Oversampling_Partitioner_setTestRatioFromValidation(partitioner, 0.5);
   EXPECT_EQ(CSharp_Vexaro_Oversampling_Partitioner_getTestRatioFromValidation(partitioner), 0.5);
-  EXPECT_EQ(CSharp_Vexaro_Oversampling_Partitioner_setTestRatioFromValidation(partitioner, 1.5), nullptr);
-  EXPECT_EQ(CSharp_Vexaro_Oversampling_Partitioner_setSuccessRatioInTraining(partitioner, 0.0), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Oversampling_Partitioner_setTestRatioFromValidation(partitioner, 1.5),
+            nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Oversampling_Partitioner_setSuccessRatioInTraining(partitioner, 0.0),
+            nullptr);
   EXPECT_EQ(reports().exceptions.size(), 2u);
   EXPECT_EQ(CSharp_Vexaro_Oversampling_Partitioner_getSuccessRatioInTraining(partitioner), 0.5);
 
@@ -212,7 +226,8 @@ TEST_F(PartitionersSqlExports, OversamplingKeepsItsOwnTargetAndMovesATestShare) 
   IntVector ids;
   for (int i = 0; i < 20; ++i) ids.push_back(i);
   data.append(DataFrameColumn(L"id", ids));
-  const std::unique_ptr<DataFrameVector> parts(CSharp_Vexaro_Oversampling_Partitioner_partition(partitioner, &data));
+  const std::unique_ptr<DataFrameVector> parts(
+      CSharp_Vexaro_Oversampling_Partitioner_partition(partitioner, &data));
   ASSERT_NE(parts, nullptr);
   ASSERT_EQ(parts->size(), 3u);
   // Training: half of the five "yes" rows rounded (3) and as many others;

@@ -25,12 +25,15 @@ class ReadersWritersExports : public RecordingCallbacks {
 TEST_F(ReadersWritersExports, NullTextsAreReportedAndNothingIsCalled) {
   const WString text(L"x");
   const WString password(L"secret");
-  EXPECT_EQ(CSharp_Vexaro_Reader_msSQLDatabase(&text, &text, 1, &text, &password, &text, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  EXPECT_EQ(CSharp_Vexaro_Reader_msSQLDatabase(&text, &text, 1, &text, &password, &text, nullptr),
+            nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::WString const & type is null"});
   EXPECT_TRUE(reports().exceptions.empty());  // the refusing member never ran
   forgetReports();
   CSharp_Vexaro_Writer_excelFile__SWIG_0(nullptr, nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -41,10 +44,12 @@ TEST_F(ReadersWritersExports, FailuresKeepPasswordsOutOfTheReport) {
   const WString password(L"secret");
   DataFrame frame;
   frame.append(IntVector{1});
-  EXPECT_EQ(CSharp_Vexaro_Reader_msSQLDatabase(&text, &text, 0, &text, &password, &text, &text), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Reader_msSQLDatabase(&text, &text, 0, &text, &password, &text, &text),
+            nullptr);
   CSharp_Vexaro_Writer_oracleDatabase__SWIG_1(&frame, &text, &text, &text, &password, &text);
   ASSERT_EQ(reports().exceptions.size(), 2u);
-  for (const std::string& report : reports().exceptions) EXPECT_EQ(report.find("secret"), std::string::npos) << report;
+  for (const std::string& report : reports().exceptions)
+    EXPECT_EQ(report.find("secret"), std::string::npos) << report;
 }
 
 TEST_F(ReadersWritersExports, FlagsAndNewFramesOfEachRead) {
@@ -75,7 +80,8 @@ TEST_F(ReadersWritersExports, DatabasesAreReadAndWrittenThroughTheExports) {
   const WString table(L"numbers");
   CSharp_Vexaro_Writer_odbcDatabase__SWIG_1(&frame, &connection, &table);
   const WString query(L"SELECT Col1 FROM numbers WHERE Col1 > ?"), parameters(L"min=1;");
-  std::unique_ptr<DataFrame> read(CSharp_Vexaro_Reader_odbcDatabase(&connection, &query, &parameters));
+  std::unique_ptr<DataFrame> read(
+      CSharp_Vexaro_Reader_odbcDatabase(&connection, &query, &parameters));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->getNumRows(), 2u);
   const WString writing(L"DELETE FROM numbers"), none;
@@ -83,9 +89,9 @@ TEST_F(ReadersWritersExports, DatabasesAreReadAndWrittenThroughTheExports) {
   const WString access = pathOf("t.mdb");
   CSharp_Vexaro_Writer_msAccessDatabase__SWIG_1(&frame, &access, &table);
   EXPECT_EQ(reports().exceptions,
-            (std::vector<std::string>{
-                "A query may only read.",
-                "Access database targets are not supported: no library writes Access databases on Linux."}));
+            (std::vector<std::string>{"A query may only read.",
+                                      "Access database targets are not supported: no library "
+                                      "writes Access databases on Linux."}));
 }
 
 TEST_F(ReadersWritersExports, WorkbooksAreWrittenAndReadThroughTheExports) {
@@ -98,7 +104,8 @@ TEST_F(ReadersWritersExports, WorkbooksAreWrittenAndReadThroughTheExports) {
   const WString range(L"A1:B2");
   const WString selection(L"Data!A1:B2");
   const WString none;
-  std::unique_ptr<DataFrame> read(CSharp_Vexaro_Reader_excelTableQuery(&book, &sheet, &range, 1, &selection, &none));
+  std::unique_ptr<DataFrame> read(
+      CSharp_Vexaro_Reader_excelTableQuery(&book, &sheet, &range, 1, &selection, &none));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->getColNames(), (StringVector{L"a", L"b"}));
   EXPECT_EQ((*read)(0, 1).toString(), L"x");

@@ -26,8 +26,8 @@ DataFrame features() {
 }
 
 Classification::LogisticModel::Model logisticModel() {
-  const DataFrameColumn buys(L"buys", StringVector{L"no", L"no", L"yes", L"no", L"no", L"yes", L"yes", L"no", L"yes",
-                                                   L"yes"});
+  const DataFrameColumn buys(L"buys", StringVector{L"no", L"no", L"yes", L"no", L"no", L"yes",
+                                                   L"yes", L"no", L"yes", L"yes"});
   return Classification::LogisticModel::Estimator().fit(features(), buys);
 }
 
@@ -37,7 +37,9 @@ Regression::LinearModel::Model linearModel() {
 }
 
 struct FittedModelDelete {
-  void operator()(Scoring::FittedModel* record) const { CSharp_delete_Vexaro_Scoring_FittedModel(record); }
+  void operator()(Scoring::FittedModel* record) const {
+    CSharp_delete_Vexaro_Scoring_FittedModel(record);
+  }
 };
 using FittedModelPtr = std::unique_ptr<Scoring::FittedModel, FittedModelDelete>;
 
@@ -69,7 +71,8 @@ TEST_F(ScoringExports, ScoreWithoutTheFlagIsScoreWithFlagZeroAndAnyFlagAddsPoste
     EXPECT_EQ(withPosteriors.getColNames(), StringVector({L"predictions", L"no", L"yes"}));
     const Vector yes = frameColumn(model.posteriorProbabilities(features()), L"yes");
     const Vector scoredYes = frameColumn(withPosteriors, L"yes");
-    for (std::size_t row = 0; row < yes.size(); ++row) EXPECT_NEAR(scoredYes[row], yes[row], 1e-12) << row;
+    for (std::size_t row = 0; row < yes.size(); ++row)
+      EXPECT_NEAR(scoredYes[row], yes[row], 1e-12) << row;
   }
   EXPECT_TRUE(reports().exceptions.empty());
 }
@@ -77,10 +80,14 @@ TEST_F(ScoringExports, ScoreWithoutTheFlagIsScoreWithFlagZeroAndAnyFlagAddsPoste
 TEST_F(ScoringExports, GenerateScoringModelReportsANullTextOnceAndIsUnsupported) {
   const FittedModelPtr record(CSharp_new_Vexaro_Scoring_FittedModel__SWIG_0());
   const WString a(L"{}"), b(L"[]"), d(L"{}");
-  EXPECT_EQ(CSharp_Vexaro_Scoring_FittedModel_iGenerateScoringModel(record.get(), &a, &b, nullptr, &d), nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  EXPECT_EQ(
+      CSharp_Vexaro_Scoring_FittedModel_iGenerateScoringModel(record.get(), &a, &b, nullptr, &d),
+      nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::WString const & type is null"});
   EXPECT_TRUE(reports().exceptions.empty());
-  EXPECT_EQ(CSharp_Vexaro_Scoring_FittedModel_iGenerateScoringModel(record.get(), &a, &b, &a, &d), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Scoring_FittedModel_iGenerateScoringModel(record.get(), &a, &b, &a, &d),
+            nullptr);
   EXPECT_EQ(reports().exceptions,
             std::vector<std::string>{
                 "generateScoringModel is not offered: a fitted model's own JSON or PMML document "
@@ -132,8 +139,8 @@ TEST_F(ScoringExports, ParseReadsModelDocumentsAndRefusesBadTexts) {
   const std::wstring withDtd =
       L"<?xml version=\"1.0\"?><!DOCTYPE PMML [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
       pmml.substr(pmml.find(L"<PMML"));
-  for (const WString& bad : {WString(withDtd), WString(L"<PMML><Regression"), WString(L"{\"type\": 1}"),
-                             WString(L"/etc/passwd"), WString(L"")}) {
+  for (const WString& bad : {WString(withDtd), WString(L"<PMML><Regression"),
+                             WString(L"{\"type\": 1}"), WString(L"/etc/passwd"), WString(L"")}) {
     forgetReports();
     CSharp_Vexaro_Scoring_FittedModel_iParse(record.get(), &bad);
     EXPECT_EQ(reports().exceptions.size(), 1u);
@@ -160,13 +167,15 @@ TEST_F(ScoringExports, UtilTellsTheScorerOfADocumentByItsContentOnly) {
     EXPECT_EQ(CSharp_Vexaro_Scoring_Util_isForecaster(c.model), c.forecaster);
   }
   // A path is not read.
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "scoring-util-model.json";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "scoring-util-model.json";
   { std::wofstream(file) << logisticJson; }
   const WString path(file.wstring());
   EXPECT_EQ(CSharp_Vexaro_Scoring_Util_isClassifier(&path), 0u);
   std::filesystem::remove(file);
   EXPECT_EQ(CSharp_Vexaro_Scoring_Util_isClassifier(nullptr), 0u);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::WString const & type is null"});
 }
 
 TEST_F(ScoringExports, PredictorScoresTheLinearModelPmml) {
@@ -175,12 +184,14 @@ TEST_F(ScoringExports, PredictorScoresTheLinearModelPmml) {
   Scoring::Predictor* predictor = CSharp_new_Vexaro_Scoring_Predictor__SWIG_0();
   CSharp_Vexaro_Scoring_Predictor_iFromPMMLString(predictor, &pmml);
   const DataFrame data = features();
-  const std::unique_ptr<DataFrame> scored(CSharp_Vexaro_Scoring_Predictor_predict(predictor, &data));
+  const std::unique_ptr<DataFrame> scored(
+      CSharp_Vexaro_Scoring_Predictor_predict(predictor, &data));
   ASSERT_NE(scored, nullptr);
   const Vector expected = frameColumn(model.predict(data), L"predictions");
   const Vector actual = frameColumn(*scored, L"predictions");
   ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t row = 0; row < actual.size(); ++row) EXPECT_NEAR(actual[row], expected[row], 1e-9) << row;
+  for (std::size_t row = 0; row < actual.size(); ++row)
+    EXPECT_NEAR(actual[row], expected[row], 1e-9) << row;
   EXPECT_EQ(*CSharp_Vexaro_Scoring_Predictor_getColNames(predictor), StringVector({L"x1", L"x2"}));
   EXPECT_TRUE(CSharp_Vexaro_Scoring_Predictor_getIndexColNames(predictor)->empty());
   // A classifier document is refused by a predictor.
@@ -204,10 +215,12 @@ TEST_F(ScoringExports, ClassifierSuccessSettingsDecideTheLabels) {
   } cases[] = {{0.5}, {0.2}, {0.9}};
   for (const auto& c : cases) {
     CSharp_Vexaro_Scoring_Classifier_setSuccessProbability(classifier, c.threshold);
-    const std::unique_ptr<DataFrame> labels(CSharp_Vexaro_Scoring_Classifier_predict(classifier, &data));
+    const std::unique_ptr<DataFrame> labels(
+        CSharp_Vexaro_Scoring_Classifier_predict(classifier, &data));
     ASSERT_NE(labels, nullptr);
     for (std::size_t row = 0; row < yes.size(); ++row)
-      EXPECT_EQ((*labels)(row, 0).toString(), yes[row] >= c.threshold ? L"yes" : L"no") << c.threshold << " " << row;
+      EXPECT_EQ((*labels)(row, 0).toString(), yes[row] >= c.threshold ? L"yes" : L"no")
+          << c.threshold << " " << row;
   }
   EXPECT_EQ(CSharp_Vexaro_Scoring_Classifier_setSuccessProbability(classifier, 1.5), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Scoring_Classifier_getSuccessProbability(classifier), 0.9);
@@ -225,7 +238,8 @@ TEST_F(ScoringExports, ClusterizerActsThroughThePredictorExports) {
   EXPECT_EQ(CSharp_Vexaro_Scoring_Predictor_setName(asPredictor, &name), asPredictor);
   EXPECT_EQ(*CSharp_Vexaro_Scoring_Predictor_getName(asPredictor), L"segments");
 
-  const Clustering::CentroidModel centres(L"kMeans", StringVector{L"x1", L"x2"}, {{0.0, 0.0}, {10.0, 10.0}});
+  const Clustering::CentroidModel centres(L"kMeans", StringVector{L"x1", L"x2"},
+                                          {{0.0, 0.0}, {10.0, 10.0}});
   const WString json = centres.toJSON();
   EXPECT_EQ(CSharp_Vexaro_Scoring_Clusterizer_setNumClusters(clusterizer, 3), clusterizer);
   CSharp_Vexaro_Scoring_Predictor_fromJSONString(asPredictor, &json);
@@ -237,12 +251,15 @@ TEST_F(ScoringExports, ClusterizerActsThroughThePredictorExports) {
   DataFrame points;
   points.append(DataFrameColumn(L"x1", Vector{1, 9, -1}));
   points.append(DataFrameColumn(L"x2", Vector{2, 8, 0}));
-  const std::unique_ptr<DataFrame> byPredictor(CSharp_Vexaro_Scoring_Predictor_predict(asPredictor, &points));
-  const std::unique_ptr<DataFrame> byClusterizer(CSharp_Vexaro_Scoring_Clusterizer_predict__SWIG_0_0(clusterizer, &points));
+  const std::unique_ptr<DataFrame> byPredictor(
+      CSharp_Vexaro_Scoring_Predictor_predict(asPredictor, &points));
+  const std::unique_ptr<DataFrame> byClusterizer(
+      CSharp_Vexaro_Scoring_Clusterizer_predict__SWIG_0_0(clusterizer, &points));
   ASSERT_NE(byPredictor, nullptr);
   expectNumbersNear(frameColumn(*byPredictor, byPredictor->getColName(0).c_str()), {1, 2, 1}, 0);
   EXPECT_EQ(byPredictor->toJson(), byClusterizer->toJson());
-  const std::unique_ptr<DataFrame> centers(CSharp_Vexaro_Scoring_Clusterizer_predict__SWIG_1(clusterizer));
+  const std::unique_ptr<DataFrame> centers(
+      CSharp_Vexaro_Scoring_Clusterizer_predict__SWIG_1(clusterizer));
   ASSERT_NE(centers, nullptr);
   EXPECT_EQ(centers->getNumRows(), 2u);
   CSharp_delete_Vexaro_Scoring_Predictor(asPredictor);
@@ -263,17 +280,20 @@ TEST_F(ScoringExports, ForecasterBoundsAgreeWithSciPy) {
   const struct {
     double level;
     double lower, upper;
-  } cases[] = {{0.95, 9.520819870781754, 14.479180129218246}, {0.8, 10.378951245569798, 13.621048754430202}};
+  } cases[] = {{0.95, 9.520819870781754, 14.479180129218246},
+               {0.8, 10.378951245569798, 13.621048754430202}};
   for (const auto& c : cases) {
     CSharp_Vexaro_Scoring_Forecaster_setConfidenceLevel(forecaster, c.level);
     CSharp_Vexaro_Scoring_Forecaster_setNumForecasts(forecaster, 2);
-    const std::unique_ptr<DataFrame> bounds(CSharp_Vexaro_Scoring_Forecaster_forecast__SWIG_1(forecaster, &series));
+    const std::unique_ptr<DataFrame> bounds(
+        CSharp_Vexaro_Scoring_Forecaster_forecast__SWIG_1(forecaster, &series));
     ASSERT_NE(bounds, nullptr);
     expectNumbersNear(frameColumn(*bounds, L"forecast"), {12, 12}, 1e-12);
     expectNumbersNear(frameColumn(*bounds, L"lower"), {c.lower, c.lower}, 1e-12);
     expectNumbersNear(frameColumn(*bounds, L"upper"), {c.upper, c.upper}, 1e-12);
   }
-  const std::unique_ptr<DataFrame> residuals(CSharp_Vexaro_Scoring_Forecaster_transform__SWIG_1(forecaster, &series));
+  const std::unique_ptr<DataFrame> residuals(
+      CSharp_Vexaro_Scoring_Forecaster_transform__SWIG_1(forecaster, &series));
   expectNumbersNear(frameColumn(*residuals, L"residual"), {0, 2, 0, 2, 0}, 1e-12);
 
   CSharp_Vexaro_Scoring_Forecaster_setNumForecasts(forecaster, 4);
@@ -287,7 +307,8 @@ TEST_F(ScoringExports, ForecasterBoundsAgreeWithSciPy) {
   // score gives the same forecasts.
   const FittedModelPtr record(CSharp_new_Vexaro_Scoring_FittedModel__SWIG_0());
   const WString noData(L"");
-  const std::unique_ptr<WString> scored(CSharp_Vexaro_Scoring_FittedModel_iScore__SWIG_1(record.get(), &json, &noData, 3));
+  const std::unique_ptr<WString> scored(
+      CSharp_Vexaro_Scoring_FittedModel_iScore__SWIG_1(record.get(), &json, &noData, 3));
   ASSERT_NE(scored, nullptr);
   expectNumbersNear(frameColumn(Parse::toDataFrame(*scored), L"forecast"), {12, 12, 12}, 1e-12);
   CSharp_delete_Vexaro_Scoring_Forecaster(forecaster);

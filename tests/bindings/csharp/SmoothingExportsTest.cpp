@@ -157,10 +157,12 @@ TEST_F(SmoothingExports, ArimaFitsAndItsModelCopies) {
   CSharp_delete_Vexaro_TimeSeries_Model(model);
   EXPECT_EQ(CSharp_Vexaro_TimeSeries_Model_getAutoRegressiveOrder(copy), 1);
   EXPECT_EQ(CSharp_Vexaro_TimeSeries_Model_getDifference(copy), 1);
-  const std::unique_ptr<Vector> ar(CSharp_Vexaro_TimeSeries_Model_getAutoRegressiveCoefficients(copy));
+  const std::unique_ptr<Vector> ar(
+      CSharp_Vexaro_TimeSeries_Model_getAutoRegressiveCoefficients(copy));
   ASSERT_EQ(ar->size(), 1u);
   EXPECT_LT(std::abs((*ar)[0]), 1.0);
-  const std::unique_ptr<DataFrame> forecast(CSharp_Vexaro_TimeSeries_Model_forecast__SWIG_1(copy, &series));
+  const std::unique_ptr<DataFrame> forecast(
+      CSharp_Vexaro_TimeSeries_Model_forecast__SWIG_1(copy, &series));
   EXPECT_EQ(frameColumn(*forecast, L"forecast").size(), 1u);
   EXPECT_TRUE(reports().exceptions.empty());
   CSharp_delete_Vexaro_TimeSeries_Model(copy);

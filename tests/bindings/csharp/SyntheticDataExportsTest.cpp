@@ -55,7 +55,8 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
       CSharp_Vexaro_SyntheticDataGenerator_getBounds(generator));
   expectNumbersNear(frameColumn(*bounds, L"upper"), {7.48, 19.22}, 1e-12);
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getBestMetalog__SWIG_0(generator, &x), 3);
-  const std::unique_ptr<DataFrame> curve(CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_1(generator, &x));
+  const std::unique_ptr<DataFrame> curve(
+      CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_1(generator, &x));
   ASSERT_TRUE(curve);
   EXPECT_NEAR(frameColumn(*curve, L"quantile")[49], 4.287980786986194, 1e-12);
   const std::unique_ptr<DataFrameVector> fits(
@@ -69,8 +70,9 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
   ASSERT_TRUE(fitOfX);
   EXPECT_NEAR(frameColumn(*fitOfX, L"value")[0], 0.07537318405709685, 1e-9);
   const WString unknown(L"z");
-  EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(generator, &unknown),
-            nullptr);
+  EXPECT_EQ(
+      CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(generator, &unknown),
+      nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
   // Many draws keep the marginal medians and the strong rank correlation.
   CSharp_Vexaro_SyntheticDataGenerator_setSampleSize(generator, 4000);

@@ -34,7 +34,8 @@ TEST_F(TextMiningBigDataExports, SynonymsAreBorrowedAndCheckedTermFirst) {
   const DataFrameColumn documents(L"text", StringVector{L"a car", L"an auto"});
   auto* model = CSharp_Vexaro_TextMining_TfIdf_Estimator_fit__SWIG_1(estimator, &documents);
   ASSERT_NE(model, nullptr);
-  const std::unique_ptr<StringVector> vocabulary(CSharp_Vexaro_TextMining_TfIdf_Model_getColNames(model));
+  const std::unique_ptr<StringVector> vocabulary(
+      CSharp_Vexaro_TextMining_TfIdf_Model_getColNames(model));
   EXPECT_EQ(*vocabulary, StringVector{L"car"});
   CSharp_delete_Vexaro_TextMining_TfIdf_Model(model);
   const std::unique_ptr<WString> name(
@@ -75,11 +76,13 @@ TEST_F(TextMiningBigDataExports, TextEstimatorsCarryTheirSettingsThroughKelvoTex
   const std::unique_ptr<WString> again(CSharp_Vexaro_TextMining_TfIdf_Estimator_toKelvo(copy));
   EXPECT_EQ(*again, *text);
   EXPECT_TRUE(reports().exceptions.empty());
-  for (const wchar_t* bad : {L"{\"maxDocumentFrequency\": 2}", L"{\"synonyms\": {\"car\": \"auto\"}}",
-                             L"{\"exclusionTerms\": [1]}", L"{\"maxTermLength\": 0}"}) {
+  for (const wchar_t* bad :
+       {L"{\"maxDocumentFrequency\": 2}", L"{\"synonyms\": {\"car\": \"auto\"}}",
+        L"{\"exclusionTerms\": [1]}", L"{\"maxTermLength\": 0}"}) {
     const WString badText(bad);
     CSharp_Vexaro_TextMining_TfIdf_Estimator_fromKelvoString(copy, &badText);
-    const std::unique_ptr<WString> unchanged(CSharp_Vexaro_TextMining_TfIdf_Estimator_toKelvo(copy));
+    const std::unique_ptr<WString> unchanged(
+        CSharp_Vexaro_TextMining_TfIdf_Estimator_toKelvo(copy));
     EXPECT_EQ(*unchanged, *text) << std::wstring(bad);
   }
   EXPECT_EQ(reports().exceptions.size(), 4u);
@@ -93,9 +96,11 @@ TEST_F(TextMiningBigDataExports, TextEstimatorsCarryTheirSettingsThroughKelvoTex
       CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_toKelvo(lsa));
   auto* lsaCopy = CSharp_new_Vexaro_TextMining_LatentSemanticAnalysis_Estimator__SWIG_0();
   CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_fromKelvoString(lsaCopy, lsaText.get());
-  EXPECT_EQ(CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_getMaxNumConcepts(lsaCopy), 4);
-  EXPECT_EQ(CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_getMinPercentExplained(lsaCopy),
-            62.5);
+  EXPECT_EQ(CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_getMaxNumConcepts(lsaCopy),
+            4);
+  EXPECT_EQ(
+      CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_getMinPercentExplained(lsaCopy),
+      62.5);
   CSharp_delete_Vexaro_TextMining_LatentSemanticAnalysis_Estimator(lsaCopy);
   CSharp_delete_Vexaro_TextMining_LatentSemanticAnalysis_Estimator(lsa);
 }
@@ -111,8 +116,9 @@ TEST_F(TextMiningBigDataExports, JobsKeepTheirSettingsAndRunOnlyHere) {
   EXPECT_EQ(*CSharp_Vexaro_BigData_Sampler_getAWSS3SecretKey(sampler), secret);
   EXPECT_EQ(CSharp_Vexaro_BigData_Sampler_run(sampler), nullptr);
   EXPECT_EQ(CSharp_Vexaro_BigData_Sampler_iSubmit(sampler), nullptr);
-  EXPECT_EQ(reports().exceptions,
-            std::vector<std::string>(2, "Big-data jobs run here: a \"sparkServer\" is not offered."));
+  EXPECT_EQ(
+      reports().exceptions,
+      std::vector<std::string>(2, "Big-data jobs run here: a \"sparkServer\" is not offered."));
   // No view of the job shows either key.
   std::vector<std::wstring> views;
   for (WString* text : {CSharp_Vexaro_BigData_Sampler_toString(sampler),

@@ -58,23 +58,30 @@ class UtilExports : public RecordingCallbacks {};
 TEST_F(UtilExports, ShortenedSummariesPassTheDeclaredDefaults) {
   const DataFrame frame = twoColumnFrame();
   const DataFrameColumn column = frame(Util::All(), std::size_t{0});
-  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_5(&column)),
-                   frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_0(&column, 2.0, 2.0, 0.95, 0.95, 0.95)));
-  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_3(&column, 1.0, 3.0)),
-                   frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_0(&column, 1.0, 3.0, 0.95, 0.95, 0.95)));
-  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_11(&frame)),
-                   frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_6(&frame, 2.0, 2.0, 0.95, 0.95, 0.95)));
-  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_11(&frame)),
-                   frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.05, 0.95, 0.0, 6.0, 0.0)));
-  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_7(&frame, 0.1, 0.8, 5.0, 3.0)),
-                   frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.1, 0.8, 5.0, 3.0, 0.0)));
-  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_5(&column)),
-                   frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_0(&column, 0.05, 0.95, 0.0, 6.0, 0.0)));
+  expectSameFrameValues(
+      frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_5(&column)),
+      frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_0(&column, 2.0, 2.0, 0.95, 0.95, 0.95)));
+  expectSameFrameValues(
+      frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_3(&column, 1.0, 3.0)),
+      frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_0(&column, 1.0, 3.0, 0.95, 0.95, 0.95)));
+  expectSameFrameValues(
+      frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_11(&frame)),
+      frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_6(&frame, 2.0, 2.0, 0.95, 0.95, 0.95)));
+  expectSameFrameValues(
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_11(&frame)),
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.05, 0.95, 0.0, 6.0, 0.0)));
+  expectSameFrameValues(
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_7(&frame, 0.1, 0.8, 5.0, 3.0)),
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.1, 0.8, 5.0, 3.0, 0.0)));
+  expectSameFrameValues(
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_5(&column)),
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_0(&column, 0.05, 0.95, 0.0, 6.0, 0.0)));
   // The parameters matter: a different value gives a different table.
   EXPECT_NE(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_3(&column, 1.0, 3.0)),
             frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_5(&column)));
-  EXPECT_NE(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.05, 0.95, 0.0, 6.0, 1.0)),
-            frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_11(&frame)));
+  EXPECT_NE(
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.05, 0.95, 0.0, 6.0, 1.0)),
+      frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_11(&frame)));
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -87,10 +94,14 @@ TEST_F(UtilExports, ShortenedFlagsPassTrueOrFalseAsDeclared) {
             columns(CSharp_Vexaro_Util_stdDeviationColumns__SWIG_0(&m, 0)));
   const Matrix x(4, 1, Vector{1, 2, 3, 5});
   const Vector xs{1, 2, 3, 5}, y{2, 4, 5, 9};
-  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_0(&x, &y, 1));
-  EXPECT_NE(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_0(&x, &y, 0));
-  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_3(&xs, &y), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_2(&xs, &y, 1));
-  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_4(&m), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y));
+  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y),
+            CSharp_Vexaro_Util_residualSumOfSquares__SWIG_0(&x, &y, 1));
+  EXPECT_NE(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y),
+            CSharp_Vexaro_Util_residualSumOfSquares__SWIG_0(&x, &y, 0));
+  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_3(&xs, &y),
+            CSharp_Vexaro_Util_residualSumOfSquares__SWIG_2(&xs, &y, 1));
+  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_4(&m),
+            CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y));
   // A bool of 2 or of all 32 bits is true; the shortened forms pass false.
   const Vector withNaN{1.0, std::numeric_limits<double>::quiet_NaN(), -2.5};
   for (std::uint32_t flag : {1u, 2u, 0xFFFFFFFFu}) {
@@ -133,12 +144,14 @@ TEST_F(UtilExports, NullArgumentsAreReportedAndTheMemberIsNotCalled) {
   EXPECT_EQ(CSharp_Vexaro_Util_stdDeviationColumns__SWIG_1(nullptr), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Convert_toDouble__SWIG_2(nullptr), 0.0);
   EXPECT_EQ(CSharp_Vexaro_Convert_toInt__SWIG_3(nullptr), 0);
-  EXPECT_EQ(reports().argumentNull,
-            (std::vector<std::string>{"Vexaro::Vector const & type is null", "Vexaro::Vector const & type is null",
-                                      "Vexaro::StringVector const & type is null", "Vexaro::DataFrame const & type is null",
-                                      "Vexaro::DataFrameColumn const & type is null", "Vexaro::Matrix const & type is null",
-                                      "Vexaro::WString const & type is null",
-                                      "Vexaro::DataFrameElement const & type is null"}));
+  EXPECT_EQ(
+      reports().argumentNull,
+      (std::vector<std::string>{
+          "Vexaro::Vector const & type is null", "Vexaro::Vector const & type is null",
+          "Vexaro::StringVector const & type is null", "Vexaro::DataFrame const & type is null",
+          "Vexaro::DataFrameColumn const & type is null", "Vexaro::Matrix const & type is null",
+          "Vexaro::WString const & type is null",
+          "Vexaro::DataFrameElement const & type is null"}));
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -199,7 +212,8 @@ TEST_F(UtilExports, AlgebraEnumerationsAndDefaults) {
             (std::vector<double>{0, 3, 4, 3, 0, 5, 4, 5, 0}));
   EXPECT_EQ(elements(CSharp_Vexaro_Util_pairwiseDistance__SWIG_4(&m, 0, 0)),
             (std::vector<double>{0, 3, 4, 3, 0, 7, 4, 7, 0}));  // Manhattan
-  EXPECT_EQ(elements(CSharp_Vexaro_Util_eye__SWIG_1(2)), elements(CSharp_Vexaro_Util_eye__SWIG_0(2, 0)));
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_eye__SWIG_1(2)),
+            elements(CSharp_Vexaro_Util_eye__SWIG_0(2, 0)));
   EXPECT_EQ(elements(CSharp_Vexaro_Util_ones__SWIG_1(2)), (std::vector<double>{1, 1, 1, 1}));
   const Vector v{3, -4};
   EXPECT_EQ(CSharp_Vexaro_Util_norm__SWIG_8(&v), 4.0);  // type 2: largest absolute value
@@ -220,29 +234,37 @@ TEST_F(UtilExports, OrderingAndSetDefaultsAndTheOrderingEnumeration) {
     const std::unique_ptr<std::remove_pointer_t<decltype(result)>> owned(result);
     return owned->items();
   };
-  EXPECT_EQ(items(CSharp_Vexaro_Util_sort__SWIG_3(&v)), items(CSharp_Vexaro_Util_sort__SWIG_2(&v, 1)));
-  EXPECT_NE(items(CSharp_Vexaro_Util_sort__SWIG_3(&v)), items(CSharp_Vexaro_Util_sort__SWIG_2(&v, 0)));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_sort__SWIG_3(&v)),
+            items(CSharp_Vexaro_Util_sort__SWIG_2(&v, 1)));
+  EXPECT_NE(items(CSharp_Vexaro_Util_sort__SWIG_3(&v)),
+            items(CSharp_Vexaro_Util_sort__SWIG_2(&v, 0)));
   const IntVector iv{3, 1, 2};
   EXPECT_EQ(items(CSharp_Vexaro_Util_sort__SWIG_1(&iv)), (std::vector<std::int32_t>{1, 2, 3}));
   const StringVector sv{L"b", L"a"};
   EXPECT_EQ(items(CSharp_Vexaro_Util_sort__SWIG_5(&sv)), (std::vector<WString>{L"a", L"b"}));
-  EXPECT_EQ(items(CSharp_Vexaro_Util_vectorUnion__SWIG_3(&v, &w)), (std::vector<double>{3, 1, 2, 5}));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_vectorUnion__SWIG_3(&v, &w)),
+            (std::vector<double>{3, 1, 2, 5}));
   EXPECT_EQ(items(CSharp_Vexaro_Util_intersection__SWIG_3(&v, &w)),
             items(CSharp_Vexaro_Util_intersection__SWIG_2(&v, &w, 0)));
   EXPECT_EQ(items(CSharp_Vexaro_Util_merge__SWIG_3(&v, &w)), (std::vector<double>{3, 1, 2, 2, 5}));
-  EXPECT_EQ(items(CSharp_Vexaro_Util_merge__SWIG_2(&v, &w, 0xFFFFFFFFu)), (std::vector<double>{1, 2, 2, 3, 5}));
-  EXPECT_EQ(items(CSharp_Vexaro_Util_kTopValues(&v, 2, 1, 0, 7)), (std::vector<double>{2, 3}));  // Ascending
-  EXPECT_EQ(items(CSharp_Vexaro_Util_kTopValues(&v, 2, 1, 0, 0)), (std::vector<double>{3, 2}));  // Descending
+  EXPECT_EQ(items(CSharp_Vexaro_Util_merge__SWIG_2(&v, &w, 0xFFFFFFFFu)),
+            (std::vector<double>{1, 2, 2, 3, 5}));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_kTopValues(&v, 2, 1, 0, 7)),
+            (std::vector<double>{2, 3}));  // Ascending
+  EXPECT_EQ(items(CSharp_Vexaro_Util_kTopValues(&v, 2, 1, 0, 0)),
+            (std::vector<double>{3, 2}));  // Descending
   const WString comma(L",");
   EXPECT_EQ(CSharp_Vexaro_Util_join__SWIG_1(&iv, nullptr, &comma), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Util_join__SWIG_1(&iv, &comma, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::WString const & type is null",
-                                                                "Vexaro::WString const & type is null"}));
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::WString const & type is null",
+                                      "Vexaro::WString const & type is null"}));
 }
 
 TEST_F(UtilExports, RandomMatrixDefaultsAndTheirOrder) {
   const std::unique_ptr<Matrix> shortened(CSharp_Vexaro_Util_gaussianMatrix__SWIG_3(3, 2, 9));
-  const std::unique_ptr<Matrix> full(CSharp_Vexaro_Util_gaussianMatrix__SWIG_0(3, 2, 1, 0.0, 1.0, 12345));
+  const std::unique_ptr<Matrix> full(
+      CSharp_Vexaro_Util_gaussianMatrix__SWIG_0(3, 2, 1, 0.0, 1.0, 12345));
   ASSERT_NE(shortened, nullptr);
   EXPECT_EQ(shortened->getNumRows(), 3);
   EXPECT_EQ(shortened->getMatrixOrder(), ColumnMajor);
@@ -250,8 +272,10 @@ TEST_F(UtilExports, RandomMatrixDefaultsAndTheirOrder) {
   EXPECT_EQ(shortened->getAsDoubleVector(), full->getAsDoubleVector());
   const std::unique_ptr<Matrix> rows(CSharp_Vexaro_Util_gaussianMatrix__SWIG_3(3, 2, 0));
   EXPECT_EQ(rows->getMatrixOrder(), RowMajor);
-  const std::unique_ptr<Matrix> uniform(CSharp_Vexaro_Util_uniformMatrix__SWIG_1(2, 2, 1, 0.0, 1.0));
-  const std::unique_ptr<Matrix> seeded(CSharp_Vexaro_Util_uniformMatrix__SWIG_0(2, 2, 1, 0.0, 1.0, 12345));
+  const std::unique_ptr<Matrix> uniform(
+      CSharp_Vexaro_Util_uniformMatrix__SWIG_1(2, 2, 1, 0.0, 1.0));
+  const std::unique_ptr<Matrix> seeded(
+      CSharp_Vexaro_Util_uniformMatrix__SWIG_0(2, 2, 1, 0.0, 1.0, 12345));
   EXPECT_EQ(uniform->getAsDoubleVector(), seeded->getAsDoubleVector());
   EXPECT_EQ(CSharp_Vexaro_Util_gaussianMatrix__SWIG_3(-3, 2, 1), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
@@ -277,8 +301,9 @@ TEST_F(UtilExports, ExclusionSelectorsAndTheirNullTexts) {
   EXPECT_EQ(CSharp_Vexaro_Util_select__SWIG_3(nullptr, nullptr), nullptr);
   EXPECT_EQ(CSharp_new_Vexaro_Except__SWIG_0(nullptr), nullptr);
   EXPECT_EQ(reports().argumentNull,
-            (std::vector<std::string>{"Vexaro::WString const & type is null", "Vexaro::Except const & type is null",
-                                      "Vexaro::IntVector const & type is null", "Vexaro::Except const & type is null"}));
+            (std::vector<std::string>{
+                "Vexaro::WString const & type is null", "Vexaro::Except const & type is null",
+                "Vexaro::IntVector const & type is null", "Vexaro::Except const & type is null"}));
   Util::Except* plain = CSharp_Vexaro_Util_except__SWIG_2(-4);  // a plain int, no null test
   EXPECT_NE(plain, nullptr);
   CSharp_delete_Vexaro_Except(plain);
@@ -301,13 +326,15 @@ TEST_F(UtilExports, ParsedTextsAreNewObjectsAndRaggedTextsFail) {
   EXPECT_EQ(CSharp_Vexaro_Parse_toMatrix(&ragged), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 2u);
   EXPECT_EQ(CSharp_Vexaro_Parse_toDataFrame(nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::WString const & type is null"}));
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::WString const & type is null"}));
 }
 
 TEST_F(UtilExports, ConversionsTakeInterfacePointersAndPlainNumbers) {
   const Matrix m(2, 1, Vector{4, 5});
   const MatrixColumn column = m(Util::All(), 0);
-  const std::unique_ptr<Matrix> copy(CSharp_Vexaro_Convert_toMatrix(static_cast<const MatrixExportable*>(&column)));
+  const std::unique_ptr<Matrix> copy(
+      CSharp_Vexaro_Convert_toMatrix(static_cast<const MatrixExportable*>(&column)));
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->equalTo(m));
   const std::unique_ptr<WString> text(CSharp_Vexaro_Convert_toString__SWIG_0(2.5, 3));
@@ -319,8 +346,9 @@ TEST_F(UtilExports, ConversionsTakeInterfacePointersAndPlainNumbers) {
   EXPECT_TRUE(reports().argumentNull.empty());
   EXPECT_EQ(CSharp_Vexaro_Convert_toMatrix(nullptr), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Convert_toDataFrame__SWIG_3(nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::MatrixExportable const & type is null",
-                                                                "Vexaro::DataFrameExportable const & type is null"}));
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::MatrixExportable const & type is null",
+                                      "Vexaro::DataFrameExportable const & type is null"}));
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -331,7 +359,8 @@ TEST_F(UtilExports, GroupStatisticsAreHeldByTheCaller) {
   ASSERT_NE(statistic, nullptr);
   CSharp_delete_Vexaro_GroupStatistic(statistic);
   EXPECT_EQ(CSharp_Vexaro_Util_groupStatistic(&m, nullptr, 1, 0), nullptr);
-  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::IntVector const & type is null"}));
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::IntVector const & type is null"}));
   const IntVector ragged{0, 1};
   EXPECT_EQ(CSharp_Vexaro_Util_groupStatistic(&m, &ragged, 1, 0), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
@@ -341,9 +370,11 @@ TEST_F(UtilExports, FrameOrderingBindingAndExpressionsCrossAsDeclared) {
   const DataFrame frame = twoColumnFrame();
   const StringVector keys{L"y"};
   const IntVector descending{0};
-  const std::unique_ptr<DataFrame> sorted(CSharp_Vexaro_Util_sort__SWIG_7(&frame, &keys, &descending));
+  const std::unique_ptr<DataFrame> sorted(
+      CSharp_Vexaro_Util_sort__SWIG_7(&frame, &keys, &descending));
   ASSERT_NE(sorted, nullptr);
-  EXPECT_EQ((*sorted)(Util::All(), std::size_t{1}).toDoubleVector(), (Vector{8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ((*sorted)(Util::All(), std::size_t{1}).toDoubleVector(),
+            (Vector{8, 7, 6, 5, 4, 3, 2, 1}));
   const IntVector position{1};
   EXPECT_EQ(frameValues(CSharp_Vexaro_Util_sort__SWIG_8(&frame, &position)),
             frameValues(CSharp_Vexaro_Util_sort__SWIG_6(&frame, &keys)));
@@ -365,11 +396,12 @@ TEST_F(UtilExports, FrameOrderingBindingAndExpressionsCrossAsDeclared) {
   EXPECT_EQ(CSharp_Vexaro_Util_sort__SWIG_7(&frame, &keys, nullptr), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Util_uniqueElementsOfXexistInY(nullptr, nullptr), 0u);
   EXPECT_EQ(CSharp_Vexaro_Util_groupMean__SWIG_1(&frame, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull,
-            (std::vector<std::string>{"Vexaro::DataFrameVector const & type is null",
-                                      "Vexaro::DataFrame const & type is null", "Vexaro::IntVector const & type is null",
-                                      "Vexaro::DataFrameColumn const & type is null",
-                                      "Vexaro::DataFrame const & type is null"}));
+  EXPECT_EQ(
+      reports().argumentNull,
+      (std::vector<std::string>{
+          "Vexaro::DataFrameVector const & type is null", "Vexaro::DataFrame const & type is null",
+          "Vexaro::IntVector const & type is null", "Vexaro::DataFrameColumn const & type is null",
+          "Vexaro::DataFrame const & type is null"}));
 }
 
 TEST_F(UtilExports, FactorsAndTriangularityCrossAsIntegers) {
@@ -379,13 +411,16 @@ TEST_F(UtilExports, FactorsAndTriangularityCrossAsIntegers) {
     return owned ? owned->getAsDoubleVector().items() : std::vector<double>{};
   };
   // The shortened form passes 1, the lower triangle.
-  EXPECT_EQ(elements(CSharp_Vexaro_Util_cholesky__SWIG_1(&a)), elements(CSharp_Vexaro_Util_cholesky__SWIG_0(&a, 1)));
-  EXPECT_NE(elements(CSharp_Vexaro_Util_cholesky__SWIG_1(&a)), elements(CSharp_Vexaro_Util_cholesky__SWIG_0(&a, 0)));
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_cholesky__SWIG_1(&a)),
+            elements(CSharp_Vexaro_Util_cholesky__SWIG_0(&a, 1)));
+  EXPECT_NE(elements(CSharp_Vexaro_Util_cholesky__SWIG_1(&a)),
+            elements(CSharp_Vexaro_Util_cholesky__SWIG_0(&a, 0)));
   const std::unique_ptr<Matrix> lower(CSharp_Vexaro_Util_cholesky__SWIG_1(&a));
   EXPECT_EQ(CSharp_Vexaro_Util_checkTriangularity(lower.get()), 1);
   EXPECT_EQ(CSharp_Vexaro_Util_checkTriangularity(&a), 2);
   EXPECT_EQ(CSharp_Vexaro_Util_checkUnitTriangularity(&a), 0u);
-  EXPECT_EQ(elements(CSharp_Vexaro_Util_sweep__SWIG_0(&a, 0)), (std::vector<double>{-0.25, 0.5, 0.5, 4}));
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_sweep__SWIG_0(&a, 0)),
+            (std::vector<double>{-0.25, 0.5, 0.5, 4}));
   EXPECT_TRUE(reports().exceptions.empty());
   const Matrix indefinite(2, 2, Vector{1, 2, 2, 1});
   EXPECT_EQ(CSharp_Vexaro_Util_cholesky__SWIG_1(&indefinite), nullptr);

@@ -45,10 +45,11 @@ TEST_F(WorkflowModelerExports, NullArgumentsAreReportedByTypeAndLeaveTheModelerA
   EXPECT_EQ(CSharp_DAG_Kelvo_Modeler_getResult__SWIG_0(modeler, &key, nullptr), nullptr);
   EXPECT_EQ(CSharp_DAG_Kelvo_Modeler_iSetCustomHeader(modeler, nullptr, &key), nullptr);
   EXPECT_EQ(CSharp_new_DAG_Kelvo_Modeler__SWIG_1(nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull,
-            (std::vector<std::string>{kWorkflowTextIsNull, "DAG::Kelvo::WorkflowTracker & type is null",
-                                      "StringVector const & type is null", kWorkflowTextIsNull, kWorkflowTextIsNull,
-                                      "DAG::Kelvo::Modeler const & type is null"}));
+  EXPECT_EQ(
+      reports().argumentNull,
+      (std::vector<std::string>{kWorkflowTextIsNull, "DAG::Kelvo::WorkflowTracker & type is null",
+                                "StringVector const & type is null", kWorkflowTextIsNull,
+                                kWorkflowTextIsNull, "DAG::Kelvo::Modeler const & type is null"}));
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -60,10 +61,14 @@ TEST_F(WorkflowModelerExports, SettersReturnTheHandleAndFlagsTestTheWholeValue) 
     FlagGetter get;
   } flags[] = {
       {CSharp_DAG_Kelvo_Modeler_setCalculationOnly, CSharp_DAG_Kelvo_Modeler_getCalculationOnly},
-      {CSharp_DAG_Kelvo_Modeler_setKeepIntermediateResults, CSharp_DAG_Kelvo_Modeler_getKeepIntermediateResults},
-      {CSharp_DAG_Kelvo_Modeler_setSimplifyFinalResults, CSharp_DAG_Kelvo_Modeler_getSimplifyFinalResults},
-      {CSharp_DAG_Kelvo_Modeler_setDiagnosticVerboseFormat, CSharp_DAG_Kelvo_Modeler_getDiagnosticVerboseFormat},
-      {CSharp_DAG_Kelvo_Modeler_isCloudAppSource__SWIG_1, CSharp_DAG_Kelvo_Modeler_isCloudAppSource__SWIG_0},
+      {CSharp_DAG_Kelvo_Modeler_setKeepIntermediateResults,
+       CSharp_DAG_Kelvo_Modeler_getKeepIntermediateResults},
+      {CSharp_DAG_Kelvo_Modeler_setSimplifyFinalResults,
+       CSharp_DAG_Kelvo_Modeler_getSimplifyFinalResults},
+      {CSharp_DAG_Kelvo_Modeler_setDiagnosticVerboseFormat,
+       CSharp_DAG_Kelvo_Modeler_getDiagnosticVerboseFormat},
+      {CSharp_DAG_Kelvo_Modeler_isCloudAppSource__SWIG_1,
+       CSharp_DAG_Kelvo_Modeler_isCloudAppSource__SWIG_0},
       {CSharp_DAG_Kelvo_Modeler_isContainer__SWIG_1, CSharp_DAG_Kelvo_Modeler_isContainer__SWIG_0},
       {CSharp_DAG_Kelvo_Modeler_isExtension__SWIG_1, CSharp_DAG_Kelvo_Modeler_isExtension__SWIG_0},
   };
@@ -112,8 +117,9 @@ TEST_F(WorkflowModelerExports, TheEnginesRefusalsReachTheExceptionCallback) {
   EXPECT_EQ(CSharp_DAG_Kelvo_Modeler_iGetCustomHeader(modeler, &unknown), nullptr);
   EXPECT_EQ(CSharp_DAG_Kelvo_Modeler_iGetFittedModel(modeler, &unknown), nullptr);
   EXPECT_EQ(reports().exceptions,
-            (std::vector<std::string>{"Please specify non-empty stage name.", "Incorrect input parameter.",
-                                      "invalid unordered_map<K, T> key", "Fitted model 'nowhere' not found."}));
+            (std::vector<std::string>{
+                "Please specify non-empty stage name.", "Incorrect input parameter.",
+                "invalid unordered_map<K, T> key", "Fitted model 'nowhere' not found."}));
   // A model text that does not parse fails the stage queries, with the reader's message.
   const WString unparsable(L"{");
   CSharp_DAG_Kelvo_Modeler_setModelSource(modeler, 2);
@@ -150,8 +156,10 @@ TEST_F(WorkflowRecordExports, NewRecordsStartWithTheEnginesDefaults) {
 
   DAG::Kelvo::ProgressInfo* progress = CSharp_new_DAG_Kelvo_ProgressInfo();
   using Count = std::int32_t (*)(const DAG::Kelvo::ProgressInfo*);
-  for (Count count : {CSharp_DAG_Kelvo_ProgressInfo_elapsedMilliseconds_get, CSharp_DAG_Kelvo_ProgressInfo_iterations_get,
-                      CSharp_DAG_Kelvo_ProgressInfo_subProblems_get, CSharp_DAG_Kelvo_ProgressInfo_localSolutions_get}) {
+  for (Count count :
+       {CSharp_DAG_Kelvo_ProgressInfo_elapsedMilliseconds_get,
+        CSharp_DAG_Kelvo_ProgressInfo_iterations_get, CSharp_DAG_Kelvo_ProgressInfo_subProblems_get,
+        CSharp_DAG_Kelvo_ProgressInfo_localSolutions_get}) {
     EXPECT_EQ(count(progress), 0);
   }
   EXPECT_EQ(CSharp_DAG_Kelvo_ProgressInfo_objective_get(progress), 0.0);
@@ -177,7 +185,9 @@ TEST_F(WorkflowRecordExports, FieldSettersCopyAndANullValueWritesNothing) {
   fitted.iModelName = L"m";
   CSharp_DAG_Kelvo_StageInfo_fittedModel_set(info, &fitted);
   CSharp_DAG_Kelvo_StageInfo_fittedModel_set(info, nullptr);
-  EXPECT_EQ(*CSharp_DAG_Kelvo_FittedModel_iModelName_get(CSharp_DAG_Kelvo_StageInfo_fittedModel_get(info)), L"m");
+  EXPECT_EQ(*CSharp_DAG_Kelvo_FittedModel_iModelName_get(
+                CSharp_DAG_Kelvo_StageInfo_fittedModel_get(info)),
+            L"m");
   // A null record is neither read nor written.
   CSharp_DAG_Kelvo_StageInfo_isTerminal_set(nullptr, 1);
   EXPECT_EQ(CSharp_DAG_Kelvo_StageInfo_isTerminal_get(nullptr), 0u);
@@ -231,9 +241,11 @@ TEST_F(WorkflowRecordExports, CollectionsHandOutCopiesAndRefuseIndexesPastTheEnd
 
 TEST_F(WorkflowRecordExports, TheTrackersProgressRecordIsItsOwn) {
   DAG::Kelvo::WorkflowTracker* tracker = CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0();
-  DAG::Kelvo::ProgressInfo* progress = CSharp_DAG_Kelvo_WorkflowTracker_getProgressInformation(tracker);
+  DAG::Kelvo::ProgressInfo* progress =
+      CSharp_DAG_Kelvo_WorkflowTracker_getProgressInformation(tracker);
   CSharp_DAG_Kelvo_ProgressInfo_objective_set(progress, 2.5);
-  EXPECT_EQ(CSharp_DAG_Kelvo_ProgressInfo_objective_get(CSharp_DAG_Kelvo_WorkflowTracker_getProgressInformation(tracker)),
+  EXPECT_EQ(CSharp_DAG_Kelvo_ProgressInfo_objective_get(
+                CSharp_DAG_Kelvo_WorkflowTracker_getProgressInformation(tracker)),
             2.5);
   CSharp_DAG_Kelvo_WorkflowTracker_setTerminated(tracker, 256);
   EXPECT_EQ(CSharp_DAG_Kelvo_WorkflowTracker_getTerminated(tracker), 1u);

@@ -67,7 +67,8 @@ inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -100,7 +101,8 @@ inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::
   close(fromChild[0]);
   writer.join();
   int status = 0;
-  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+    run.exitStatus = WEXITSTATUS(status);
   if (kind == AmbrellInput::Terminal) close(toChild[1]);
   return run;
 }

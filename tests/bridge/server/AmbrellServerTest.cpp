@@ -37,7 +37,8 @@ class AmbrellServer : public ::testing::Test {
 
   // Runs the requests (each ended by a line feed) with this process as the
   // parent.
-  kelvo::test::AmbrellRun serve(const std::string& requests, const std::string& program = AMBRELL_PROGRAM,
+  kelvo::test::AmbrellRun serve(const std::string& requests,
+                                const std::string& program = AMBRELL_PROGRAM,
                                 std::vector<std::string> extra = {}) {
     std::vector<std::string> arguments{"/service", std::to_string(getpid())};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -78,19 +79,22 @@ TEST_F(AmbrellServer, ErrorsOfTheProtocol) {
       "CreateDatabase\nGetError\nFoo()\nGetError\ngetERROR\nCreateDatabase(nosuch)\nGetError\n"
       "CreateDatabase (fixture.db)\nSetError(a,b)\nGetError\nSetError(\" x\\\"y \")\nGetError\n"
       "Query_GetRowsCount(999)\nGetError\nCloseDatabase(4294967297)\nexit\n");
-  EXPECT_EQ(run.output,
-            "-1\nInvalid number of input arguments.\n-1\nUknown function name.\nUknown function name.\n"
-            "-1\nDatabase nosuch does not exist.\n"
-            "-1\n\n\n\nx\"y\n"
-            "-2\nQuery does not exist.\n0\n0\n");
+  EXPECT_EQ(
+      run.output,
+      "-1\nInvalid number of input arguments.\n-1\nUknown function name.\nUknown function name.\n"
+      "-1\nDatabase nosuch does not exist.\n"
+      "-1\n\n\n\nx\"y\n"
+      "-2\nQuery does not exist.\n0\n0\n");
   EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST_F(AmbrellServer, DatabasesAndQueriesById) {
   const auto run = serve(
-      "CreateDatabase(fixture.db)\nCreateQuery(1, mixed)\nQuery_GetTableName(1)\nQuery_GetColumnsCount(1)\n"
+      "CreateDatabase(fixture.db)\nCreateQuery(1, "
+      "mixed)\nQuery_GetTableName(1)\nQuery_GetColumnsCount(1)\n"
       "Query_GetColumnName(1, 1)\nQuery_GetColumnType(1, 1)\nQuery_GetColumnType(1, 9)\n"
-      "Query_GetColDataAsDouble(1, 1)\nQuery_GetColDataAsInts(1, 7)\nQuery_GetColDataAsString(1, 0)\n"
+      "Query_GetColDataAsDouble(1, 1)\nQuery_GetColDataAsInts(1, 7)\nQuery_GetColDataAsString(1, "
+      "0)\n"
       "Query_GetColDataAsStringLength(1, 0)\nCloseDatabase(1)\nCloseDatabase(1)\n"
       "CreateQuery(1, select 1)\nGetError\nDeleteQuery(1)\nDeleteQuery(1)\nquit\n");
   EXPECT_EQ(run.output,
@@ -111,15 +115,15 @@ TEST_F(AmbrellServer, BatchRepliesWithNarrowedTypes) {
       "Query_GetData(99)\nexit\n");
   EXPECT_EQ(run.output,
             "1\n"
-            "1\n0\nlabel" + kSep + "amount\n2" + kSep + "14" + kSep + "11\na" + kSep + "1.\nb" + kSep + "2.5\n\n" +
-            "2" + kSep + "14" + kSep + "11\n" + "2" + kSep + "label" + kSep + "amount\n" +
-            "2\n0\nv" + kSep + "big" + kSep + "small\n2" + kSep + "6" + kSep + "8" + kSep + "6\n" +
-            "1" + kSep + "-2147483648" + kSep + "-2147483647\n2" + kSep + "1" + kSep + "2\n\n" +
-            "3\n0\nv\n2" + kSep + "11\n5.e-002\n1.5e+020\n\n" +
-            "4\n0\nt\n2" + kSep + "6\n12\n7\n\n" +
-            // Narrowing starts from 6 and no value changes it.
-            "5\n0\nx" + kSep + "y\n0" + kSep + "6" + kSep + "6\n" +
-            "-2\n0\n");
+            "1\n0\nlabel" +
+                kSep + "amount\n2" + kSep + "14" + kSep + "11\na" + kSep + "1.\nb" + kSep +
+                "2.5\n\n" + "2" + kSep + "14" + kSep + "11\n" + "2" + kSep + "label" + kSep +
+                "amount\n" + "2\n0\nv" + kSep + "big" + kSep + "small\n2" + kSep + "6" + kSep +
+                "8" + kSep + "6\n" + "1" + kSep + "-2147483648" + kSep + "-2147483647\n2" + kSep +
+                "1" + kSep + "2\n\n" + "3\n0\nv\n2" + kSep + "11\n5.e-002\n1.5e+020\n\n" +
+                "4\n0\nt\n2" + kSep + "6\n12\n7\n\n" +
+                // Narrowing starts from 6 and no value changes it.
+                "5\n0\nx" + kSep + "y\n0" + kSep + "6" + kSep + "6\n" + "-2\n0\n");
 }
 
 // A table far larger than one piece of output arrives whole and in order.
@@ -129,32 +133,39 @@ TEST_F(AmbrellServer, ALargeTableArrivesWhole) {
               "CREATE TABLE large(n INTEGER, label TEXT, share REAL);"
               "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < 40000) "
               "INSERT INTO large SELECT i, 'row \u00e9 ' || i, i / 8.0 FROM k;");
-  std::string expected = "1\n1\n0\nn" + kSep + "label" + kSep + "share\n" + std::to_string(kRows) + kSep + "6" +
-                         kSep + "14" + kSep + "11\n";
+  std::string expected = "1\n1\n0\nn" + kSep + "label" + kSep + "share\n" + std::to_string(kRows) +
+                         kSep + "6" + kSep + "14" + kSep + "11\n";
   for (int i = 0; i < kRows; ++i) {
     const std::string share = i % 8 == 0 ? std::to_string(i / 8) + "." : std::to_string(i / 8.0);
     expected += std::to_string(i) + kSep + "row \xc3\xa9 " + std::to_string(i) + kSep +
                 share.substr(0, share.find_last_not_of('0') + 1) + "\n";
   }
   expected += "\n0\n";
-  const auto run = serve("CreateDatabase(large.db)\nCreateQuery(1, large)\nQuery_GetData(1)\nexit\n");
+  const auto run =
+      serve("CreateDatabase(large.db)\nCreateQuery(1, large)\nQuery_GetData(1)\nexit\n");
   EXPECT_GT(run.output.size(), std::size_t(1) << 19);
-  const auto differ = std::mismatch(run.output.begin(), run.output.end(), expected.begin(), expected.end());
-  EXPECT_TRUE(run.output == expected) << "the replies differ from byte " << differ.first - run.output.begin();
+  const auto differ =
+      std::mismatch(run.output.begin(), run.output.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(run.output == expected)
+      << "the replies differ from byte " << differ.first - run.output.begin();
   EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST_F(AmbrellServer, UpdateTableReadsItsFollowUpLines) {
-  const auto run = serve("CreateDatabase(fixture.db)\n"
-                         "UpdateTable(1, people, Id, 2, 2)\nId" + kSep + "Name\n3" + kSep + "13\n1" + kSep +
-                         "new\n2" + kSep + "caf\xc3\xa9\n"
-                         "UpdateTable(1, people, Id, 1, 2, ignored)\nId\n3" + kSep + "13\n5" + kSep + "x\n" +
-                         "GetError\n"
-                         "UpdateTable(1, people, Id, 1, 2)\nId" + kSep + "Name\n3" + kSep + "13\n9\n" +
-                         "UpdateTable(1, people, Id, -1, 2)\nId" + kSep + "Name\n3" + kSep + "13\n" +
-                         "UpdateTable(1, people)\nexit\n");
+  const auto run = serve(
+      "CreateDatabase(fixture.db)\n"
+      "UpdateTable(1, people, Id, 2, 2)\nId" +
+      kSep + "Name\n3" + kSep + "13\n1" + kSep + "new\n2" + kSep +
+      "caf\xc3\xa9\n"
+      "UpdateTable(1, people, Id, 1, 2, ignored)\nId\n3" +
+      kSep + "13\n5" + kSep + "x\n" +
+      "GetError\n"
+      "UpdateTable(1, people, Id, 1, 2)\nId" +
+      kSep + "Name\n3" + kSep + "13\n9\n" + "UpdateTable(1, people, Id, -1, 2)\nId" + kSep +
+      "Name\n3" + kSep + "13\n" + "UpdateTable(1, people)\nexit\n");
   EXPECT_EQ(run.output, "1\n2\n-1\nInvalid number of input arguments.\n1\n-1\n-1\n0\n");
-  EXPECT_EQ(root.scalar("fixture.db", "select group_concat(Id || ':' || ifnull(Name, 'null'), ',') from people"),
+  EXPECT_EQ(root.scalar("fixture.db",
+                        "select group_concat(Id || ':' || ifnull(Name, 'null'), ',') from people"),
             "1:new,2:caf\xc3\xa9,9:null");
 }
 
@@ -167,7 +178,8 @@ TEST_F(AmbrellServer, BadInputIsAnsweredNeverFatal) {
   // Bytes that are not UTF-8 take the exception path.
   run = serve("CreateDatabase(caf\xe9)\nGetError\nClearError\nGetError\nexit\n");
   EXPECT_EQ(run.output,
-            "-1\nCall to Net libraries caused SEH exception.\n\nCall to Net libraries caused SEH exception.\n0\n");
+            "-1\nCall to Net libraries caused SEH exception.\n\nCall to Net libraries caused SEH "
+            "exception.\n0\n");
 }
 
 TEST_F(AmbrellServer, CommandLineAndExitCodes) {
@@ -179,7 +191,8 @@ TEST_F(AmbrellServer, CommandLineAndExitCodes) {
 
   // A parent that has ended, not yet reaped, is gone.
   const pid_t ended = endedProcess();
-  EXPECT_EQ(runAmbrell(AMBRELL_PROGRAM, {"/service", std::to_string(ended)}, "exit\n").exitStatus, 251);
+  EXPECT_EQ(runAmbrell(AMBRELL_PROGRAM, {"/service", std::to_string(ended)}, "exit\n").exitStatus,
+            251);
   waitpid(ended, nullptr, 0);
 }
 
@@ -191,7 +204,8 @@ TEST_F(AmbrellServer, LogsBesideTheProgramWithoutRequestArguments) {
   const std::string log = fileText(folder / "ambrell.log");
   EXPECT_EQ(log.rfind("Ambrell Start log ", 0), 0u);
   EXPECT_NE(log.find(": Ambrell.CreateDatabase() B\n"), std::string::npos);
-  EXPECT_NE(log.find("AmbrellInterface::CreateDatabase() Database does not exist. \n"), std::string::npos);
+  EXPECT_NE(log.find("AmbrellInterface::CreateDatabase() Database does not exist. \n"),
+            std::string::npos);
   EXPECT_EQ(log.find("secret"), std::string::npos);
   EXPECT_EQ(log.find("none.db"), std::string::npos);
 
@@ -202,19 +216,24 @@ TEST_F(AmbrellServer, LogsBesideTheProgramWithoutRequestArguments) {
 
 TEST_F(AmbrellServer, AMissingShimIsReported) {
   const fs::path folder = programFolder(root.root(), "");
-  const auto run = serve("CreateDatabase(fixture.db)\nGetError\nexit\n", (folder / "ambrell").string());
-  EXPECT_EQ(run.output,
-            "-1\nCannot load AmbrellInterface.dll. Library or dependencies missing. Error code 2.\n0\n");
+  const auto run =
+      serve("CreateDatabase(fixture.db)\nGetError\nexit\n", (folder / "ambrell").string());
+  EXPECT_EQ(
+      run.output,
+      "-1\nCannot load AmbrellInterface.dll. Library or dependencies missing. Error code 2.\n0\n");
 }
 
 TEST_F(AmbrellServer, AShimMissingAFunction) {
-  const fs::path withoutUpdate = programFolder(root.root() / "a", PARTIAL_SHIM_WITHOUT_UPDATE_TABLE);
+  const fs::path withoutUpdate =
+      programFolder(root.root() / "a", PARTIAL_SHIM_WITHOUT_UPDATE_TABLE);
   const auto failed = serve("exit\n", (withoutUpdate / "ambrell").string(), {"/log"});
   EXPECT_EQ(failed.exitStatus, 253);
-  EXPECT_NE(fileText(withoutUpdate / "ambrell.log").find(": UpdateTable() failed to load\n"), std::string::npos);
+  EXPECT_NE(fileText(withoutUpdate / "ambrell.log").find(": UpdateTable() failed to load\n"),
+            std::string::npos);
 
   const fs::path withoutLog = programFolder(root.root() / "b", PARTIAL_SHIM_WITHOUT_SET_LOG_FILE);
-  const auto served = serve("CreateDatabase(x)\nGetError\nexit\n", (withoutLog / "ambrell").string(), {"/log"});
+  const auto served =
+      serve("CreateDatabase(x)\nGetError\nexit\n", (withoutLog / "ambrell").string(), {"/log"});
   EXPECT_EQ(served.output, "-1\nThe partial shim does no work.\n0\n");
   EXPECT_EQ(served.exitStatus, 0);
 }
@@ -256,12 +275,14 @@ TEST_F(AmbrellServer, ConsoleModeWithoutTheShimEndsAtOnce) {
 // stays whole and writable by others, and the server goes on.
 TEST_F(AmbrellServer, AQueryNeverChangesTheDatabase) {
   root.create("fixture.db", "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES ('a'), (NULL);");
-  const auto run = serve("CreateDatabase(fixture.db)\nCreateQuery(1, \"PRAGMA writable_schema=ON\")\nGetError\n"
-                         "UpdateTable(1, sqlite_schema, name, 1, 1)\nname\n13\nx\n"
-                         "CreateQuery(1, BEGIN EXCLUSIVE)\nCreateQuery(1, \"PRAGMA locking_mode=EXCLUSIVE\")\n"
-                         "CreateQuery(1, notes)\nQuery_GetData(1)\nexit\n");
+  const auto run = serve(
+      "CreateDatabase(fixture.db)\nCreateQuery(1, \"PRAGMA writable_schema=ON\")\nGetError\n"
+      "UpdateTable(1, sqlite_schema, name, 1, 1)\nname\n13\nx\n"
+      "CreateQuery(1, BEGIN EXCLUSIVE)\nCreateQuery(1, \"PRAGMA locking_mode=EXCLUSIVE\")\n"
+      "CreateQuery(1, notes)\nQuery_GetData(1)\nexit\n");
   // A missing text arrives as an empty one.
-  EXPECT_EQ(run.output, "1\n-1\nA query may only read.\n-1\n-1\n-1\n1\n0\nt\n2" + kSep + "14\na\n\n\n0\n");
+  EXPECT_EQ(run.output,
+            "1\n-1\nA query may only read.\n-1\n-1\n-1\n1\n0\nt\n2" + kSep + "14\na\n\n\n0\n");
   EXPECT_EQ(root.scalar("fixture.db", "PRAGMA integrity_check"), "ok");
   root.create("fixture.db", "INSERT INTO notes VALUES ('b');");
   EXPECT_EQ(root.scalar("fixture.db", "select count(*) from notes"), "3");

@@ -51,5 +51,6 @@ TEST(AmbrellRequestParser, SplitsNameAndArguments) {
 }
 
 TEST(AmbrellRequestParser, InputEndingInsideARequestLeavesItIncomplete) {
-  for (const char* line : {"F(a", "F(\"a", "F(\"a\\"}) EXPECT_FALSE(parsedLines({line}).complete) << line;
+  for (const char* line : {"F(a", "F(\"a", "F(\"a\\"})
+    EXPECT_FALSE(parsedLines({line}).complete) << line;
 }

@@ -48,9 +48,9 @@ TEST_F(ShimFunctions, ReportsIdsThatNameNothing) {
   EXPECT_EQ(error(), L"Database  does not exist.");
 
   int type = 0;
-  for (int result : {Query_GetRowsCount(999), Query_GetColumnsCount(999), Query_GetColumnType(999, 0, &type),
-                     Query_GetColumnName(999, 0, nullptr, 0), GetTableName(999, nullptr, -1),
-                     Query_GetColDataAsInts(999, 0, nullptr, 0)}) {
+  for (int result : {Query_GetRowsCount(999), Query_GetColumnsCount(999),
+                     Query_GetColumnType(999, 0, &type), Query_GetColumnName(999, 0, nullptr, 0),
+                     GetTableName(999, nullptr, -1), Query_GetColDataAsInts(999, 0, nullptr, 0)}) {
     EXPECT_EQ(result, -2);
     EXPECT_EQ(error(), L"Query does not exist.");
   }
@@ -148,7 +148,9 @@ TEST_F(ShimFunctions, UpdateTableReadsCellsByColumnType) {
   const wchar_t* keys[] = {L"id"};
   EXPECT_EQ(UpdateTable(database, L"people", 2, 3, columns, types, 1, keys, cells), 2);
   EXPECT_EQ(error(), L"");
-  EXPECT_EQ(root.scalar("data.db", "select name || '/' || ifnull(big, 'null') from people where id = 2"), "Bea/null");
+  EXPECT_EQ(
+      root.scalar("data.db", "select name || '/' || ifnull(big, 'null') from people where id = 2"),
+      "Bea/null");
   EXPECT_EQ(root.scalar("data.db", "select ifnull(name, 'null') from people where id = 5"), "null");
 
   EXPECT_EQ(UpdateTable(database, L"people", -1, 3, columns, types, 1, keys, cells), -1);
@@ -175,10 +177,13 @@ TEST_F(ShimFunctions, LogsOnlyDatabaseOpeningAndClosing) {
   // The success entry has no line end, so the next entry follows on its line.
   EXPECT_NE(content.find("AmbrellInterface::CreateDatabase() ETime:"), std::string::npos);
   EXPECT_NE(content.find("AmbrellInterface::CloseDatabase() E\n"), std::string::npos);
-  EXPECT_NE(content.find("AmbrellInterface::CreateDatabase() Database does not exist. \n"), std::string::npos);
+  EXPECT_NE(content.find("AmbrellInterface::CreateDatabase() Database does not exist. \n"),
+            std::string::npos);
   EXPECT_EQ(content.find("secret"), std::string::npos);
   EXPECT_EQ(content.find("gone"), std::string::npos);
   std::size_t entries = 0;
-  for (std::size_t at = content.find("Time:"); at != std::string::npos; at = content.find("Time:", at + 1)) ++entries;
+  for (std::size_t at = content.find("Time:"); at != std::string::npos;
+       at = content.find("Time:", at + 1))
+    ++entries;
   EXPECT_EQ(entries, 6u);
 }

@@ -28,10 +28,11 @@ Vexaro::DataFrame priceTable() {
 }
 
 TEST(DataFrameDocuments, TheTableDocumentInItsOrder) {
-  EXPECT_EQ(dataFrameToJson(priceTable()).serialize(),
-            R"({"objectType":"dataFrame","name":"prices","order":"col","rowNames":["r1","r2","r3"],)"
-            R"("colNames":["item","count","price"],"colTypes":["string","int","double"],)"
-            R"("indexCols":["item"],"data":[["pen",null,"NaN"],[1,2,3],[null,null,null]]})");
+  EXPECT_EQ(
+      dataFrameToJson(priceTable()).serialize(),
+      R"({"objectType":"dataFrame","name":"prices","order":"col","rowNames":["r1","r2","r3"],)"
+      R"("colNames":["item","count","price"],"colTypes":["string","int","double"],)"
+      R"("indexCols":["item"],"data":[["pen",null,"NaN"],[1,2,3],[null,null,null]]})");
   EXPECT_TRUE(dataFrameToJson(Vexaro::DataFrame()).is_null());
 }
 

@@ -109,7 +109,8 @@ TEST(EngineStages, CalculationStageWritesTheOutputsItDeclares) {
   const value document = flow.solve();
   const value& stage = document.at("Calc");
   EXPECT_EQ(members(stage), "status,x") << stage.serialize();
-  EXPECT_EQ(members(stage.at("status")), "id,code,codeText,solveTimestamp,solveTime,modelType,success");
+  EXPECT_EQ(members(stage.at("status")),
+            "id,code,codeText,solveTimestamp,solveTime,modelType,success");
   EXPECT_EQ(stage.at("status").at("code").as_integer(), 0);
   EXPECT_EQ(stage.at("status").at("codeText").as_string(), "Calculation finished.");
   EXPECT_EQ(stage.at("status").at("id").as_string().rfind("+Calc+", 0), 0u);
@@ -336,10 +337,14 @@ TEST(EngineStages, WorkbookModelsRunAsTheirKindAndAnswerInXml) {
     const char* kind;
     const char* xmlPart;  // of the XML result document; null: none is written
   } cases[] = {
-      {{"S", {{"A1", "0"}, {"A2", "=3*A1"}, {"B1", "=QorVar(A1,0,4)"}, {"B2", "=QorObj(A2,\"max\")"}}},
+      {{"S",
+        {{"A1", "0"}, {"A2", "=3*A1"}, {"B1", "=QorVar(A1,0,4)"}, {"B2", "=QorObj(A2,\"max\")"}}},
        "optimization",
        "<object name=\"S_A1\"><string name=\"objectType\">dataFrame</string>"},
-      {{"S", {{"A1", "=QorNormal(5,1)"}, {"A2", "=QorOutput(A1*2)"}, {"C1", "=QorModel(\"trials\",100)"}}},
+      {{"S",
+        {{"A1", "=QorNormal(5,1)"},
+         {"A2", "=QorOutput(A1*2)"},
+         {"C1", "=QorModel(\"trials\",100)"}}},
        "simulation",
        "<object name=\"S_A2\"><object name=\"statistics\">"},
       {{"S", {{"A1", "2"}, {"A2", "=A1*3"}}}, "calculation", nullptr},
@@ -366,7 +371,11 @@ TEST(EngineStages, WorkbookModelsRunAsTheirKindAndAnswerInXml) {
       continue;
     }
     const std::string xml = Vexaro::toUtf8(Vexaro::Util::readFile(engine.resultJSONFile));
-    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resultDocument><object name=\"status\">", 0), 0u)
+    EXPECT_EQ(
+        xml.rfind(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resultDocument><object name=\"status\">",
+            0),
+        0u)
         << xml;
     EXPECT_NE(xml.find(c.xmlPart), std::string::npos) << xml;
   }
@@ -414,7 +423,8 @@ TEST(EngineStages, DiagnosisOfEachStageKind) {
   try {
     flow.engine.diagnose(L"");
   } catch (const DiagnosticsNotAvailable& e) {
-    EXPECT_STREQ(e.what(), "Diagnostics is not available for multi-stage flows. Please select a stage.");
+    EXPECT_STREQ(e.what(),
+                 "Diagnostics is not available for multi-stage flows. Please select a stage.");
   }
   flow.engine.diagnose(L"Sim");
   const value simulation = flow.document();
@@ -534,8 +544,9 @@ TEST(EngineStages, StageInputsReadTheirParentsResults) {
     const std::string which = std::to_string(c.database) + std::to_string(c.calculationOnly);
     EXPECT_TRUE(document.at("status").at("success").as_bool()) << which << document.serialize();
     EXPECT_EQ(members(document), "status,results,Report") << which;
-    EXPECT_EQ(document.at("Report").at("revenue").at("finalValue").at("data").at(0).at(0).as_double(),
-              c.revenue)
+    EXPECT_EQ(
+        document.at("Report").at("revenue").at("finalValue").at("data").at(0).at(0).as_double(),
+        c.revenue)
         << which;
   }
 }

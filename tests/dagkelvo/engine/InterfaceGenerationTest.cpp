@@ -71,7 +71,8 @@ TEST(InterfaceGeneration, PropertiesKeepTheirOrderAndNullTexts) {
   Modeler modeler;
   const std::wstring document = modeler.generateInterface(
       L"{\"modelName\": \"m\", \"formulas\": {},"
-      L" \"inputParameters\": {\"p\": {\"value\": 1, \"content\": \"null\", \"dataCol\": \"Null\"}},"
+      L" \"inputParameters\": {\"p\": {\"value\": 1, \"content\": \"null\", \"dataCol\": "
+      L"\"Null\"}},"
       L" \"outputResults\": {\"y\": {\"value\": [\"mean\"]}}}",
       Vexaro::Kelvo::ModelText, L"");
   EXPECT_NE(document.find(L"\"content\":null"), std::wstring::npos);
@@ -110,14 +111,15 @@ TEST(InterfaceGeneration, ModelFilesAndWorkbooks) {
              {}});
   EXPECT_EQ(modeler.generateInterface(book.wstring() + L"!Plan", Vexaro::Kelvo::ModelFile, L""),
             L"{" + std::wstring(kComment, kComment + std::strlen(kComment)) +
-                L",\"invokeModel\":\"book!Plan\",\"modelType\":\"optimization\",\"modelDescription\":\"\","
+                L",\"invokeModel\":\"book!Plan\",\"modelType\":\"optimization\","
+                L"\"modelDescription\":\"\","
                 L"\"inputParameters\":{\"cap\":{\"value\":null,\"type\":\"\",\"comment\":\"\"}},"
                 L"\"outputResults\":{\"x\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"},"
                 L"\"Plan_B2\":{\"evaluations\":[\"finalValue\",\"dualValue\"],\"comment\":\"\"},"
                 L"\"value\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"}}}");
   // A workbook that cannot be read: the engine's failure, as the engine's own exception.
-  const auto [message, code] =
-      failureOf(modeler, (dir.path() / "missing.xlsx").wstring() + L"!Sheet1", Vexaro::Kelvo::ModelFile);
+  const auto [message, code] = failureOf(
+      modeler, (dir.path() / "missing.xlsx").wstring() + L"!Sheet1", Vexaro::Kelvo::ModelFile);
   EXPECT_NE(message.find("missing.xlsx"), std::string::npos) << message;
   EXPECT_EQ(code, 400);
   // Upper-case XLSX is no workbook: it is read as a model file (missing).

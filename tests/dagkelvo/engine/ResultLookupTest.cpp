@@ -47,9 +47,10 @@ TEST(ResultLookup, TablesAndColumnsOfAResultDatabase) {
 TEST(ResultLookup, MembersAndStoredTablesOfAResultDocument) {
   kelvo::test::TempDirectory folder;
   const auto path = folder.path() / "result.json";
-  std::ofstream(path) << R"({"stage1":{"r2":0.5,"Table":{"objectType":"dataFrame","order":"col",)"
-                      << R"("colNames":["item","price","qty"],"colTypes":["string","double","int"],)"
-                      << R"("indexCols":["item"],"data":[["pen"],[1.5],[3]]}}})";
+  std::ofstream(path)
+      << R"({"stage1":{"r2":0.5,"Table":{"objectType":"dataFrame","order":"col",)"
+      << R"("colNames":["item","price","qty"],"colTypes":["string","double","int"],)"
+      << R"("indexCols":["item"],"data":[["pen"],[1.5],[3]]}}})";
   EXPECT_EQ(lookedUp(path, L"stage1.r2"), "0.5");
   EXPECT_EQ(lookedUp(path, L"STAGE1.R2"), "0.5");
   const std::string column = lookedUp(path, L"stage1.Table.price");

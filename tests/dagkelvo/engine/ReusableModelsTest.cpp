@@ -124,14 +124,16 @@ TEST(ReusableModels, AStageInvokingAReusableModel) {
 TEST(ReusableModels, AWorkbookRunsInWorkbookMode) {
   kelvo::test::TempDirectory dir;
   const std::filesystem::path book = dir.path() / "plan.xlsx";
-  kelvo::test::writeWorkbook(
-      book, {{kelvo::test::SketchSheet{"S", {{"A1", "0"}, {"A2", "=3*A1"}, {"B1", "=QorVar(A1,0,4)"},
-                                             {"B2", "=QorObj(A2,\"max\")"}}}},
-             {{"x", "=S!$A$1"}},
-             {}});
+  kelvo::test::writeWorkbook(book, {{kelvo::test::SketchSheet{"S",
+                                                              {{"A1", "0"},
+                                                               {"A2", "=3*A1"},
+                                                               {"B1", "=QorVar(A1,0,4)"},
+                                                               {"B2", "=QorObj(A2,\"max\")"}}}},
+                                    {{"x", "=S!$A$1"}},
+                                    {}});
   const std::wstring reusable = book.wstring();
-  const web::json::value status =
-      stageStatus(L"{\"invokeModel\": \"R\", \"outputResults\": {\"x\": {\"finalValue\": []}}}", &reusable);
+  const web::json::value status = stageStatus(
+      L"{\"invokeModel\": \"R\", \"outputResults\": {\"x\": {\"finalValue\": []}}}", &reusable);
   EXPECT_EQ(codeText(status), "Optimal solution found.");
   EXPECT_EQ(status.at("modelType").as_string(), "optimization");
 }

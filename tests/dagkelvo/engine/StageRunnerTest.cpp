@@ -107,7 +107,8 @@ TEST(StageRunner, SuccessSetsOfEachType) {
       EXPECT_EQ(flow.engine.statusCode, 0);
     } else {
       EXPECT_EQ(flow.engine.statusCode, -1);
-      EXPECT_EQ(flow.engine.statusMessage, L"Failed to solve " + std::wstring(c.type) + L" stage s");
+      EXPECT_EQ(flow.engine.statusMessage,
+                L"Failed to solve " + std::wstring(c.type) + L" stage s");
     }
   }
 }
@@ -290,7 +291,8 @@ struct EarlierRun {
     Vexaro::DataFrame table;
     table.append(Vexaro::IntVector{1, 2});
     table.setColNames(Vexaro::StringVector{L"n"});
-    for (const wchar_t* name : {L"s1", L"s1.x", L"s10.x", L"S1.y"}) earlier.create(name, table, false);
+    for (const wchar_t* name : {L"s1", L"s1.x", L"s10.x", L"S1.y"})
+      earlier.create(name, table, false);
   }
   std::wstring document;
   std::wstring database;

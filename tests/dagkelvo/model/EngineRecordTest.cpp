@@ -41,7 +41,8 @@ TEST(EngineRecord, WithoutAFolderTheWritersPrivateOne) {
     EXPECT_EQ(record->writer()->temporaryFileName(7), folder.string() + "/~tmpSet.txt");
     const auto status = std::filesystem::symlink_status(folder);
     EXPECT_EQ(status.type(), std::filesystem::file_type::directory);
-    EXPECT_EQ(status.permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    EXPECT_EQ(status.permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
     EXPECT_TRUE(record->writer()->writeDimLine(L"x"));
     EXPECT_TRUE(record->writer()->flushAll());
     EXPECT_TRUE(std::filesystem::exists(record->writer()->temporaryFileName(0)));

@@ -31,7 +31,8 @@ TEST(ElementNames, EveryAddressFormOnceAndTheSettingRestored) {
   EXPECT_THROW(collectElementNames(parameters, element), std::runtime_error);
   EXPECT_EQ(parameters[L"LongAddress"].get_Value(), 2);
 
-  const Corvane::DAG::CDAGObservation observation(L"total", Corvane::DAG::CDAGObservation::Kind::number, 1, L"");
+  const Corvane::DAG::CDAGObservation observation(
+      L"total", Corvane::DAG::CDAGObservation::Kind::number, 1, L"");
   EXPECT_EQ(collectObservationNames(parameters, observation), (NameSet{L"total"}));
 }
 

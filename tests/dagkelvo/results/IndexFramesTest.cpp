@@ -50,7 +50,8 @@ TEST(SimulationIndexFrame, ColumnsFollowKindCellsAndRuns) {
 
   IndexShape scalar;
   EXPECT_EQ(simulationIndexFrame(scalar, IndexFrameKind_Statistics, 1).getNumCols(), 0u);
-  const Vexaro::DataFrame percentiles = simulationIndexFrame(scalar, IndexFrameKind_Percentiles, 99);
+  const Vexaro::DataFrame percentiles =
+      simulationIndexFrame(scalar, IndexFrameKind_Percentiles, 99);
   EXPECT_EQ(percentiles.getColNames(), (Vexaro::StringVector{L"Percentile"}));
   EXPECT_EQ(column(percentiles, L"Percentile").back(), L"99");
 
@@ -78,11 +79,14 @@ TEST(OptimizationIndexFrame, RunColumnAndDimensions) {
   shape.runs = 3;
   shape.executed = 2;
   const Vexaro::DataFrame table = optimizationIndexFrame(shape);
-  EXPECT_EQ(table.getColNames(), (Vexaro::StringVector{L"optimizationIndex", L"Region", L"Product"}));
+  EXPECT_EQ(table.getColNames(),
+            (Vexaro::StringVector{L"optimizationIndex", L"Region", L"Product"}));
   EXPECT_EQ(table.getIndexedColNames(), (Vexaro::StringVector{L"Region", L"Product"}));
   const auto runs = column(table, L"optimizationIndex");
-  EXPECT_EQ(std::vector<std::wstring>(runs.begin(), runs.begin() + 6), std::vector<std::wstring>(6, L"1"));
-  EXPECT_EQ(std::vector<std::wstring>(runs.begin() + 6, runs.end()), std::vector<std::wstring>(6, L"2"));
+  EXPECT_EQ(std::vector<std::wstring>(runs.begin(), runs.begin() + 6),
+            std::vector<std::wstring>(6, L"1"));
+  EXPECT_EQ(std::vector<std::wstring>(runs.begin() + 6, runs.end()),
+            std::vector<std::wstring>(6, L"2"));
   EXPECT_EQ(column(table, L"Product")[7], L"q");
 
   shape.executed = 1;

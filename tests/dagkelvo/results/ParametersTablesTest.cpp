@@ -25,10 +25,13 @@ TEST(ParametersTables, CalculationParametersByKind) {
   EXPECT_EQ(none.getNumCols(), 0u);
 
   auto& parameters = calculator.get_Parameters();
-  parameters.Add(L"rate", {CDFVariant::number(0.5), CDFVariant::number(1.5), CDFVariant::number(2.5)});
-  parameters.Add(L"units", {CDFVariant::integer(1), CDFVariant::integer(2), CDFVariant::integer(3)});
+  parameters.Add(L"rate",
+                 {CDFVariant::number(0.5), CDFVariant::number(1.5), CDFVariant::number(2.5)});
+  parameters.Add(L"units",
+                 {CDFVariant::integer(1), CDFVariant::integer(2), CDFVariant::integer(3)});
   parameters.Add(L"empty", {});
-  parameters.Add(L"label", {CDFVariant::text(L"a"), CDFVariant::text(L"b"), CDFVariant::text(L"c")});
+  parameters.Add(L"label",
+                 {CDFVariant::text(L"a"), CDFVariant::text(L"b"), CDFVariant::text(L"c")});
   calculator.set_CalculationIndex(2);
   const Vexaro::DataFrame table = makeCalculationParametersTable(calculator, 3);
   EXPECT_EQ(calculator.get_CalculationIndex(), 2);
@@ -45,7 +48,8 @@ TEST(ParametersTables, CalculationParametersByKind) {
 TEST(ParametersTables, ProblemParametersPerRunKind) {
   Corvane::DAG::CDAGProblem problem;
   EXPECT_EQ(makeProblemParametersTable(problem, 2, L"optimization").getNumCols(), 0u);
-  problem.get_OptimizationParameters().Add(L"price", {CDFVariant::number(3), CDFVariant::number(4)});
+  problem.get_OptimizationParameters().Add(L"price",
+                                           {CDFVariant::number(3), CDFVariant::number(4)});
   problem.get_SimulationParameters().Add(L"seed", {CDFVariant::integer(7)});
   problem.set_SimulationIndex(1);
   const Vexaro::DataFrame optimizations = makeProblemParametersTable(problem, 2, L"optimization");

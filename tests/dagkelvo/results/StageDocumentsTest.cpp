@@ -135,7 +135,8 @@ TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
   Corvane::DAG::CJSONCalculator calculator;
   calculator.set_ID(L"resource");
   const value document = makeCalculationStageDocument(calculator, stage.context);
-  EXPECT_EQ(document.serialize(), R"({"status":{"id":"resource","code":-10,"codeText":"Not run."}})");
+  EXPECT_EQ(document.serialize(),
+            R"({"status":{"id":"resource","code":-10,"codeText":"Not run."}})");
 }
 
 TEST(StageDocuments, OptimizationElementsOfAnIntermediateStage) {
@@ -161,13 +162,15 @@ TEST(StageDocuments, ABlockOfVariablesIsOneElement) {
     StageFixture stage;
     stage.context.requested = Vexaro::StringVector{L"x.finalValue", L"y.finalValue"};
     Corvane::DAG::CDAGProblem problem;
-    problem.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({4,6})"}},
+    problem.Load(
+        LR"M({"data": {"cap": {"formula": "=QorOptParam({4,6})"}},
       "variables": {"x": {"value": [[0, 0]], "lower": 0, "upper": 3}, "y": {"value": 0, "upper": 1}},
       "constraints": {"labour": {"formula": "=SUM(x) - cap", "upper": 0},
                       "machine": {"formula": "=SUMPRODUCT({1,3},x)", "upper": 6}},
       "objective": {"formula": "=SUMPRODUCT({3,2},x) + y", "sense": "max"},
-      "engineSettings": {"optimizations": )M" + std::to_wstring(runs) + L"}}",
-                 Corvane::DAG::Load_Format_Optimization, L"");
+      "engineSettings": {"optimizations": )M" +
+            std::to_wstring(runs) + L"}}",
+        Corvane::DAG::Load_Format_Optimization, L"");
     problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
     const value document = makeOptimizationStageDocument(problem, stage.context);
     const value& x = document.at("x");
@@ -229,9 +232,10 @@ namespace {
 // A name with a quote: escaped in the document, quoted as a table name.
 TEST(StageDocuments, NamesWithQuotesReachTheDocumentAndTheDatabase) {
   Corvane::DAG::CDAGProblem problem;
-  problem.Load(LR"M({"variables": {"q\"x": {"value": 0, "lower": 0, "upper": 1}, "y": {"value": 0, "lower": 0, "upper": 2}},
+  problem.Load(
+      LR"M({"variables": {"q\"x": {"value": 0, "lower": 0, "upper": 1}, "y": {"value": 0, "lower": 0, "upper": 2}},
     "objective": {"formula": "=y", "sense": "max"}})M",
-               Corvane::DAG::Load_Format_Optimization, L"");
+      Corvane::DAG::Load_Format_Optimization, L"");
   problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
   StageFixture terminal;
   terminal.context.requested = Vexaro::StringVector{L"q\"x.finalValue"};

@@ -61,8 +61,9 @@ TEST(MemoryFrameToDataFrame, TimeValuesAreLocalTextsOrNan) {
   setenv("TZ", "UTC", 1);
   tzset();
   CMemoryDataFrame frame(L"t", 3);
-  frame.AddColumn(L"when", kValues | 17,
-                  std::vector<std::int64_t>{0, 1700000000, std::numeric_limits<std::int64_t>::max()});
+  frame.AddColumn(
+      L"when", kValues | 17,
+      std::vector<std::int64_t>{0, 1700000000, std::numeric_limits<std::int64_t>::max()});
   const Vexaro::DataFrame table = memoryFrameToDataFrame(frame);
   EXPECT_EQ(texts(table, 0), (std::vector<std::wstring>{L"01.01.1970 00:00:00",
                                                          L"14.11.2023 22:13:20", L"nan"}));

@@ -35,7 +35,8 @@ int loadedBlasThreads() {
   limitBlasThreadsToOne();
   const double a[] = {1, 2, 3, 4}, identity[] = {1, 0, 0, 1};
   double product[4];
-  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, 2, 2, 2, 1.0, a, 2, identity, 2, 0.0, product, 2);
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, 2, 2, 2, 1.0, a, 2, identity, 2, 0.0,
+              product, 2);
   std::exit(product[3] == 4 ? loadedBlasThreads() : 101);
 }
 

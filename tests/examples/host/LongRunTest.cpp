@@ -29,10 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 using kelvo::test::fileText;
 
-std::string example(const std::string& name) { return kelvo::test::sourceDir() + "/examples/" + name; }
+std::string example(const std::string& name) {
+  return kelvo::test::sourceDir() + "/examples/" + name;
+}
 
 // The example with one text replaced, written into the folder.
-fs::path lengthened(const std::string& name, const std::string& from, const std::string& to, const fs::path& folder) {
+fs::path lengthened(const std::string& name, const std::string& from, const std::string& to,
+                    const fs::path& folder) {
   std::string text = fileText(example(name));
   text.replace(text.find(from), from.size(), to);
   const fs::path path = folder / fs::path(name).filename();
@@ -44,8 +47,10 @@ fs::path lengthened(const std::string& name, const std::string& from, const std:
 pid_t start(const std::vector<std::string>& arguments, const fs::path& folder) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (folder / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, (folder / "stdout").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, (folder / "stderr").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> words{KELVO_PROGRAM};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -86,8 +91,9 @@ bool holdsRunFolder(const fs::path& folder) {
 
 TEST(LongRun, AnInterruptedSimulationEndsCleanly) {
   kelvo::test::TempDirectory folder;
-  const fs::path model = lengthened("simulation/simulations.kelvo", "trials: 10, seed: 3, simulations: 3",
-                                    "trials: 50000, seed: 3, simulations: 1000", folder.path());
+  const fs::path model =
+      lengthened("simulation/simulations.kelvo", "trials: 10, seed: 3, simulations: 3",
+                 "trials: 50000, seed: 3, simulations: 1000", folder.path());
   const pid_t pid = start({"simulate", model.string()}, folder.path());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(exitStatusAfter(pid, SIGINT), 130);
@@ -107,7 +113,8 @@ TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
                            (out / "r.db").string()},
                           folder.path());
   // The run has begun once its private folder is there.
-  for (int i = 0; i < 500 && !holdsRunFolder(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(exitStatusAfter(pid, SIGTERM), 143);
   EXPECT_EQ(fileText(folder.path() / "stdout"), "");

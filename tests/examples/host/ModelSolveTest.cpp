@@ -73,19 +73,23 @@ TEST(ModelSolve, AnExcelSourceReadsItsRangeAndTheModelFitsOnIt) {
   table.append(Vexaro::DataFrameColumn(L"y", Vexaro::Vector(std::vector<double>(y, y + 8))));
   Vexaro::Writer::excelFile(table, Vexaro::WString((folder.path() / "observed.xlsx").wstring()));
   const std::string model = (folder.path() / "fit.kelvo").string();
-  std::ofstream(model) << "{dataSources: {observed: {type: \"excel\", connection: \"observed.xlsx\",\n"
-                          "                          selection: \"Sheet1!A1:B5\"}},\n"
-                          " datasets: {d1: {binding: \"observed\", targetCol: \"y\"}},\n"
-                          " estimator: {line: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
-                          " actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"line\",\n"
-                          "                  evaluations: [\"coefficients\"]}}}";
+  std::ofstream(model)
+      << "{dataSources: {observed: {type: \"excel\", connection: \"observed.xlsx\",\n"
+         "                          selection: \"Sheet1!A1:B5\"}},\n"
+         " datasets: {d1: {binding: \"observed\", targetCol: \"y\"}},\n"
+         " estimator: {line: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
+         " actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"line\",\n"
+         "                  evaluations: [\"coefficients\"]}}}";
   std::ostringstream out, err;
-  ASSERT_EQ(kelvo::host::solveModelFile(model.c_str(), nullptr, out, err), 0) << out.str() << err.str();
+  ASSERT_EQ(kelvo::host::solveModelFile(model.c_str(), nullptr, out, err), 0)
+      << out.str() << err.str();
   // Least squares over the four rows: slope Sxy / Sxx, intercept through the means.
   double meanX = 0, meanY = 0, sxy = 0, sxx = 0;
   for (int i = 0; i < 4; ++i) meanX += x[i] / 4, meanY += y[i] / 4;
-  for (int i = 0; i < 4; ++i) sxy += (x[i] - meanX) * (y[i] - meanY), sxx += (x[i] - meanX) * (x[i] - meanX);
-  const web::json::value fitted = web::json::value::parse(out.str()).at("fit1").at("coefficients").at("data").at(1);
+  for (int i = 0; i < 4; ++i)
+    sxy += (x[i] - meanX) * (y[i] - meanY), sxx += (x[i] - meanX) * (x[i] - meanX);
+  const web::json::value fitted =
+      web::json::value::parse(out.str()).at("fit1").at("coefficients").at("data").at(1);
   EXPECT_NEAR(fitted.at(1).as_double(), sxy / sxx, 1e-12);
   EXPECT_NEAR(fitted.at(0).as_double(), meanY - sxy / sxx * meanX, 1e-12);
 }
@@ -123,10 +127,12 @@ TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
     kelvo::host::solveModel(options, out, err);
     EXPECT_EQ((out.str() + err.str()).find("UTF-8"), std::string::npos) << out.str() << err.str();
     // A workbook of data alone declares no model.
-    EXPECT_NE(out.str().find("Invalid or unknown model type."), std::string::npos) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Invalid or unknown model type."), std::string::npos)
+        << out.str() << err.str();
     std::ostringstream diagnosisOut, diagnosisErr;
     kelvo::host::diagnoseWorkflowFile(options, false, diagnosisOut, diagnosisErr);
-    EXPECT_EQ((diagnosisOut.str() + diagnosisErr.str()).find("UTF-8"), std::string::npos) << diagnosisErr.str();
+    EXPECT_EQ((diagnosisOut.str() + diagnosisErr.str()).find("UTF-8"), std::string::npos)
+        << diagnosisErr.str();
   }
   const std::string text = (folder.path() / "model.kelvo").string();
   std::ofstream(text) << "{}";
@@ -193,7 +199,8 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
   std::ofstream(notResult) << "xx";
   std::ostringstream badOut, badErr;
   EXPECT_EQ(kelvo::host::printStoredResult(notResult, "a", badOut, badErr), 1);
-  EXPECT_EQ(badErr.str(), "error: " + notResult + " is neither a result database nor a result document\n");
+  EXPECT_EQ(badErr.str(),
+            "error: " + notResult + " is neither a result database nor a result document\n");
 }
 
 }  // namespace
@@ -272,7 +279,10 @@ TEST(WorkflowDiagnose, ExitStatusFollowsTheReportsSuccess) {
   } cases[] = {
       {{"production-plan.kelvo", "--stage", "Plan"}, false, 0, R"("AllVars":2)"},
       {{"production-plan.kelvo", "--stage", "Plan"}, true, 0, R"("Total Number of Variables":2)"},
-      {{"production-plan.kelvo", "--stage", "Missing"}, false, 1, "Stage 'Missing' does not exist."},
+      {{"production-plan.kelvo", "--stage", "Missing"},
+       false,
+       1,
+       "Stage 'Missing' does not exist."},
       {{"production-plan.kelvo"}, false, 1, "Please select a stage."},
   };
   for (const auto& c : cases) {
@@ -297,7 +307,8 @@ namespace {
 std::string peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
   const std::string book = (folder.path() / (kind + ".xlsx")).string();
   const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + book + "' 2>/dev/null";
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
+                              book + "' 2>/dev/null";
   return std::system(command.c_str()) == 0 ? book : std::string();
 }
 
@@ -330,7 +341,8 @@ TEST(WorkbookSolve, ACalculationThatIteratesReportsItsSettledCircle) {
   EXPECT_EQ(solved.status, 0);
   EXPECT_EQ(solved.statusOf().at("modelType").as_string(), "calculation");
   EXPECT_EQ(solved.statusOf().at("codeText").as_string(), "Calculation finished.");
-  EXPECT_EQ(solved.document.at("results").serialize(), R"({"Sheet_A1":["finalValue"],"Sheet_B1":["finalValue"]})");
+  EXPECT_EQ(solved.document.at("results").serialize(),
+            R"({"Sheet_A1":["finalValue"],"Sheet_B1":["finalValue"]})");
   for (const char* cell : {"Sheet_A1", "Sheet_B1"})
     EXPECT_DOUBLE_EQ(solved.document.at(cell).at("finalValue").at("data").at(0).at(0).as_double(),
                      2 - std::ldexp(1.0, -10))

@@ -26,7 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using kelvo::test::fileText;
 
-std::string modelPath() { return kelvo::test::sourceDir() + "/examples/workflow/production-plan.kelvo"; }
+std::string modelPath() {
+  return kelvo::test::sourceDir() + "/examples/workflow/production-plan.kelvo";
+}
 
 struct Solved {
   int status = -1;
@@ -48,7 +50,8 @@ Solved solve(std::vector<std::string> options) {
 
 std::vector<std::string> entries(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -91,7 +94,8 @@ TEST(RunFiles, ARunPutsItsFilesInPlaceAndLeavesNothingElse) {
   const fs::path root = folder.path();
   std::ofstream(root / "r.json") << "an earlier document";
   for (int run = 0; run < 2; ++run) {
-    const Solved solved = solve({"--out", (root / "r.json").string(), "--db", (root / "r.db").string()});
+    const Solved solved =
+        solve({"--out", (root / "r.json").string(), "--db", (root / "r.db").string()});
     ASSERT_EQ(solved.status, 0) << solved.err;
     // What is printed is this run's document, the one now in place.
     EXPECT_EQ(solved.out, fileText(root / "r.json") + "\n");
@@ -109,8 +113,9 @@ TEST(RunFiles, AnOldResultThatMayNotBeReplacedIsKept) {
   const fs::path old = root / "old.json";
   std::ofstream(old) << "the earlier result";
   ASSERT_EQ(::chmod(old.c_str(), 0444), 0);
-  std::string command = std::string(KELVO_PROGRAM) + " solve '" + modelPath() + "' --out '" + old.string() +
-                        "' > '" + (root / "out").string() + "' 2> '" + (root / "err").string() + "'";
+  std::string command = std::string(KELVO_PROGRAM) + " solve '" + modelPath() + "' --out '" +
+                        old.string() + "' > '" + (root / "out").string() + "' 2> '" +
+                        (root / "err").string() + "'";
   if (::geteuid() == 0) {
     ASSERT_EQ(::chmod(root.c_str(), 0777), 0);
     ASSERT_EQ(::chown(old.c_str(), 65534, 65534), 0);
@@ -119,7 +124,8 @@ TEST(RunFiles, AnOldResultThatMayNotBeReplacedIsKept) {
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ(fileText(root / "out"), "");
-  EXPECT_EQ(fileText(root / "err"), "kelvo: cannot replace " + old.string() + ": Permission denied\n");
+  EXPECT_EQ(fileText(root / "err"),
+            "kelvo: cannot replace " + old.string() + ": Permission denied\n");
   EXPECT_EQ(fileText(old), "the earlier result");
 }
 

@@ -292,7 +292,8 @@ TEST_F(GradientKernelsWorkerSlotTest, BuildsInItsOwnScratch) {
   const auto* own = static_cast<GradientValue*>(context.derivativeScratch(kind::gradient));
   ASSERT_EQ(own, slot().gradientScratch.get());
   EXPECT_FALSE(own->isDense());
-  EXPECT_EQ(context.derivativeScratch(kind::intervalGradient), slot().intervalGradientScratch.get());
+  EXPECT_EQ(context.derivativeScratch(kind::intervalGradient),
+            slot().intervalGradientScratch.get());
 
   multiplySeeds();
   EXPECT_EQ(gradientOf(result).partial(1), 4);

@@ -29,12 +29,18 @@ class RunDriverTest : public ::testing::Test {
   }
   // A data-science model with a data block, a preprocessor and an action.
   bool runPreprocessor(const std::wstring& data, const std::wstring& formulas) {
-    return run(L"{data: {" + data + L"},\n datasets: {d: {value: [[1]]}},\n preProcessor: {" + formulas +
-               L"},\n actions: {a: {action: \"predict\"}}}");
+    return run(L"{data: {" + data + L"},\n datasets: {d: {value: [[1]]}},\n preProcessor: {" +
+               formulas + L"},\n actions: {a: {action: \"predict\"}}}");
   }
-  ErrorCode reportedCode() const { return host.reports.empty() ? kNoError : host.reports.front().errorCode; }
-  std::wstring reportedMessage() const { return host.reports.empty() ? L"" : host.reports.front().message; }
-  const Value& valueOf(const wchar_t* name) const { return driver.context->symbolTable->find(name)->value; }
+  ErrorCode reportedCode() const {
+    return host.reports.empty() ? kNoError : host.reports.front().errorCode;
+  }
+  std::wstring reportedMessage() const {
+    return host.reports.empty() ? L"" : host.reports.front().message;
+  }
+  const Value& valueOf(const wchar_t* name) const {
+    return driver.context->symbolTable->find(name)->value;
+  }
   bool delivered(const std::wstring& prefix) const {
     for (const std::wstring& line : host.transcript)
       if (line.rfind(prefix, 0) == 0) return true;
@@ -90,9 +96,10 @@ TEST_F(RunDriverTest, AFailingFirstFormulaStopsTheRun) {
 // An error value is a result like any other: a formula giving one (TEXT of
 // a date format outside the calendar) leaves the run going.
 TEST_F(RunDriverTest, AnErrorValueDoesNotStopTheRun) {
-  ASSERT_TRUE(runPreprocessor(L"x: {value: -0.5}",
-                              L"shown: {formula: \"=IFERROR(TEXT(x,\\\"yyyy-mm-dd\\\"),\\\"x\\\")\"},\n"
-                              L" after: {formula: \"=LEN(shown)+1\"}"))
+  ASSERT_TRUE(
+      runPreprocessor(L"x: {value: -0.5}",
+                      L"shown: {formula: \"=IFERROR(TEXT(x,\\\"yyyy-mm-dd\\\"),\\\"x\\\")\"},\n"
+                      L" after: {formula: \"=LEN(shown)+1\"}"))
       << reportedMessage();
   EXPECT_TRUE(host.reports.empty());
   EXPECT_EQ(valueOf(L"shown").text, L"x");
@@ -118,16 +125,19 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
     SCOPED_TRACE(std::wstring(c.formulas));
     RecordingHost caseHost;
     RunDriver caseDriver(&caseHost);
-    const std::wstring text = std::wstring(L"{data: {x: {value: 1}}, datasets: {d: {value: [[1]]}},\n preProcessor: {") +
-                              c.formulas + L"}}";
+    const std::wstring text =
+        std::wstring(L"{data: {x: {value: 1}}, datasets: {d: {value: [[1]]}},\n preProcessor: {") +
+        c.formulas + L"}}";
     EXPECT_FALSE(caseDriver.run(nullptr, text.c_str()));
     ASSERT_FALSE(caseHost.reports.empty());
     EXPECT_EQ(caseHost.reports.front().errorCode, c.code);
     if (c.detail) {
-      EXPECT_NE(caseHost.reports.front().message.find(std::wstring(L"[") + c.detail + L"]"), std::wstring::npos)
+      EXPECT_NE(caseHost.reports.front().message.find(std::wstring(L"[") + c.detail + L"]"),
+                std::wstring::npos)
           << caseHost.reports.front().message;
     }
-    EXPECT_EQ(caseHost.reports.front().location.rfind(L"Line", 0), 0u) << caseHost.reports.front().location;
+    EXPECT_EQ(caseHost.reports.front().location.rfind(L"Line", 0), 0u)
+        << caseHost.reports.front().location;
   }
 }
 
@@ -164,16 +174,18 @@ TEST_F(RunDriverTest, ElementEntriesAreLaidIntoTheirArray) {
 }
 
 TEST_F(RunDriverTest, AConstantZeroFactorDoesNotHideAnError) {
-  ASSERT_TRUE(runPreprocessor(L"zero: {value: 0}", L"y: {formula: \"=zero*(1/0)\"}")) << reportedMessage();
+  ASSERT_TRUE(runPreprocessor(L"zero: {value: 0}", L"y: {formula: \"=zero*(1/0)\"}"))
+      << reportedMessage();
   EXPECT_TRUE(test::holdsError(&valueOf(L"y"), errorvalue::div0));
 }
 
 TEST_F(RunDriverTest, SubscriptsSelectElementsRowsAndColumns) {
-  ASSERT_TRUE(runPreprocessor(L"c: {dimensions: [3, 1], value: [7, 8, 9]},\n"
-                              L" m: {dimensions: [3, 3], value: [[1, 2, 3], [4, 5, 6], [7, 8, 9]]}",
-                              L"e: {formula: \"=c[2.9]\"}, last: {formula: \"=c[-0.5+3.9]\"},\n"
-                              L" col: {formula: \"=SUM(m[,2])\"}, row: {formula: \"=SUM(m[2,])\"},\n"
-                              L" all: {formula: \"=SUM(m[,])\"}, one: {formula: \"=m[3,1]\"}"))
+  ASSERT_TRUE(
+      runPreprocessor(L"c: {dimensions: [3, 1], value: [7, 8, 9]},\n"
+                      L" m: {dimensions: [3, 3], value: [[1, 2, 3], [4, 5, 6], [7, 8, 9]]}",
+                      L"e: {formula: \"=c[2.9]\"}, last: {formula: \"=c[-0.5+3.9]\"},\n"
+                      L" col: {formula: \"=SUM(m[,2])\"}, row: {formula: \"=SUM(m[2,])\"},\n"
+                      L" all: {formula: \"=SUM(m[,])\"}, one: {formula: \"=m[3,1]\"}"))
       << reportedMessage();
   EXPECT_EQ(valueOf(L"e").number, 8);
   EXPECT_EQ(valueOf(L"last").number, 9);
@@ -188,8 +200,11 @@ TEST_F(RunDriverTest, SubscriptsOutsideTheArrayRecordError153) {
     SCOPED_TRACE(std::wstring(index));
     RecordingHost caseHost;
     RunDriver caseDriver(&caseHost);
-    const std::wstring text = std::wstring(L"{data: {c: {dimensions: [3, 1], value: [7, 8, 9]}}, datasets: {d: {value: [[1]]}},\n"
-                                           L" preProcessor: {y: {formula: \"=c[") + index + L"]\"}}}";
+    const std::wstring text =
+        std::wstring(
+            L"{data: {c: {dimensions: [3, 1], value: [7, 8, 9]}}, datasets: {d: {value: [[1]]}},\n"
+            L" preProcessor: {y: {formula: \"=c[") +
+        index + L"]\"}}}";
     const bool ran = caseDriver.run(nullptr, text.c_str());
     if (std::wstring(index) == L"1/0") {
       // An error value as index is the result, not a failure.
@@ -209,7 +224,8 @@ TEST_F(RunDriverTest, ALongChainIsRefusedWithoutExhaustingTheStack) {
   std::wstring formulas;
   for (int i = 0; i < kLength; ++i) {
     if (i > 0) formulas += L",\n";
-    formulas += L"v" + std::to_wstring(i) + L"x: {formula: \"=v" + std::to_wstring(i + 1) + L"x+1\"}";
+    formulas +=
+        L"v" + std::to_wstring(i) + L"x: {formula: \"=v" + std::to_wstring(i + 1) + L"x+1\"}";
   }
   formulas += L",\n v" + std::to_wstring(kLength) + L"x: {formula: \"=1\"}";
   EXPECT_FALSE(runPreprocessor(L"x: {value: 1}", formulas));

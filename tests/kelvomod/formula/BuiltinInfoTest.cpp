@@ -29,7 +29,8 @@ TEST(BuiltinInfo, RecordSetsTheTypesOfTheCountedArgumentsOnly) {
     EXPECT_EQ(info.resultType, BuiltinInfo::kAnyType);
     EXPECT_EQ(info.writtenName, L"Kept");
     for (std::size_t i = 0; i < BuiltinInfo::kArgTypeCount; ++i)
-      EXPECT_EQ(info.argTypes[i], i < c.typed ? BuiltinInfo::kAnyType : 5u) << c.maxArgs << " at " << i;
+      EXPECT_EQ(info.argTypes[i], i < c.typed ? BuiltinInfo::kAnyType : 5u)
+          << c.maxArgs << " at " << i;
   }
 }
 

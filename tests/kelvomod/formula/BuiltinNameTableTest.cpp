@@ -13,7 +13,8 @@ using namespace kelvo;
 namespace {
 
 constexpr std::uint32_t kAllGroups = BuiltinNameTable::kQorNames | BuiltinNameTable::kRiskAliases |
-                                     BuiltinNameTable::kGeneratorNames | BuiltinNameTable::kCbAliases;
+                                     BuiltinNameTable::kGeneratorNames |
+                                     BuiltinNameTable::kCbAliases;
 
 BuiltinNameConditions withLink(double version, int language = 9) {
   BuiltinNameConditions conditions;
@@ -37,7 +38,8 @@ std::optional<int> codeOf(const wchar_t* name, const BuiltinNameConditions& cond
 }
 
 bool isVersionMarked(const BuiltinNameEntry& e) {
-  return e.condition == BuiltinCondition::FromVersion14 || e.condition == BuiltinCondition::FromVersion15 ||
+  return e.condition == BuiltinCondition::FromVersion14 ||
+         e.condition == BuiltinCondition::FromVersion15 ||
          e.condition == BuiltinCondition::FromVersion16;
 }
 
@@ -71,7 +73,9 @@ TEST(BuiltinNameTable, EntriesAreWellFormed) {
     EXPECT_TRUE(e.code >= 0 && e.code <= 9921) << name;
     EXPECT_TRUE(e.code < 850 || e.code > 851) << name;
     EXPECT_GE(e.maxArgs, -1) << name;
-    EXPECT_TRUE(e.optionalArgs >= 0 && (e.maxArgs < 0 ? e.optionalArgs == 0 : e.optionalArgs <= e.maxArgs)) << name;
+    EXPECT_TRUE(e.optionalArgs >= 0 &&
+                (e.maxArgs < 0 ? e.optionalArgs == 0 : e.optionalArgs <= e.maxArgs))
+        << name;
     EXPECT_EQ(e.foldsCase, e.foldsCase && e.condition == BuiltinCondition::RiskGroup) << name;
   }
   // A name may appear twice only in entries that never match together: the
@@ -146,8 +150,9 @@ TEST(BuiltinNameTable, OtherNamesAreLeftToTheCaller) {
   BuiltinNameConditions conditions = withOptions(kAllGroups);
   // Prefixes, extensions, upper case outside the risk aliases, the registered
   // form of a qor name, the language names without a link.
-  for (const wchar_t* name : {L"su", L"sums", L"", L"ABS", L"Abs", L"qor_normal", L"risk_normal", L"errortype",
-                              L"tabel", L"tabela", L"RiskName", L"RISKOUTPUT", L"abs(", L" abs", L"myfunction"}) {
+  for (const wchar_t* name :
+       {L"su", L"sums", L"", L"ABS", L"Abs", L"qor_normal", L"risk_normal", L"errortype", L"tabel",
+        L"tabela", L"RiskName", L"RISKOUTPUT", L"abs(", L" abs", L"myfunction"}) {
     BuiltinInfo info;
     info.code = 77;
     EXPECT_FALSE(BuiltinNameTable::lookup(name, L"Written", conditions, info)) << name;
@@ -182,7 +187,8 @@ TEST(BuiltinNameTable, CodeZeroNamesAreBuiltIns) {
   EXPECT_TRUE(BuiltinNameTable::lookup(L"cell", L"CELL", {}, info));
   EXPECT_EQ(info.code, 0);
   EXPECT_EQ(info.writtenName, L"CELL");
-  for (const wchar_t* name : {L"info", L"hyperlink", L"webservice"}) EXPECT_EQ(codeOf(name, {}), 0) << name;
+  for (const wchar_t* name : {L"info", L"hyperlink", L"webservice"})
+    EXPECT_EQ(codeOf(name, {}), 0) << name;
 }
 
 TEST(BuiltinNameTable, MostRiskAliasesMatchInAnyCase) {
@@ -192,9 +198,10 @@ TEST(BuiltinNameTable, MostRiskAliasesMatchInAnyCase) {
   EXPECT_EQ(codeOf(L"RiskCauchy", risk), 1382);
   EXPECT_EQ(codeOf(L"RiskStdErrOfMean", risk), 0);
   // These compare exactly, like every name outside the risk aliases.
-  for (const wchar_t* name : {L"RiskCollect", L"RiskCorrmat", L"RiskDepC", L"RiskIndepC", L"RiskLock", L"RiskName",
-                              L"RiskShift", L"RiskTruncate", L"RiskCurrentIter", L"RiskCurrentSim", L"RiskSimTable",
-                              L"RiskOutput", L"RiskFit", L"RiskResultsGraph", L"RiskSeed"})
+  for (const wchar_t* name :
+       {L"RiskCollect", L"RiskCorrmat", L"RiskDepC", L"RiskIndepC", L"RiskLock", L"RiskName",
+        L"RiskShift", L"RiskTruncate", L"RiskCurrentIter", L"RiskCurrentSim", L"RiskSimTable",
+        L"RiskOutput", L"RiskFit", L"RiskResultsGraph", L"RiskSeed"})
     EXPECT_EQ(codeOf(name, risk), std::nullopt) << name;
   EXPECT_EQ(codeOf(L"riskname", risk), 1357);
   EXPECT_EQ(codeOf(L"RiskNormal", {}), std::nullopt);
@@ -222,11 +229,13 @@ TEST(BuiltinNameTable, ApplicationVersionHidesNewerNames) {
 }
 
 TEST(BuiltinNameTable, LanguageNamesOfTable) {
-  for (int language : {6, 19}) EXPECT_EQ(codeOf(L"tabel", withLink(16.0, language)), 818) << language;
+  for (int language : {6, 19})
+    EXPECT_EQ(codeOf(L"tabel", withLink(16.0, language)), 818) << language;
   EXPECT_EQ(codeOf(L"tabel", withLink(16.0, 7)), std::nullopt);
   EXPECT_EQ(codeOf(L"mehrfachoperation", withLink(16.0, 7)), 818);
   EXPECT_EQ(codeOf(L"tabel", {}), std::nullopt);
-  for (int language : {0, 6, 7, 21}) EXPECT_EQ(codeOf(L"table", withLink(16.0, language)), 818) << language;
+  for (int language : {0, 6, 7, 21})
+    EXPECT_EQ(codeOf(L"table", withLink(16.0, language)), 818) << language;
   EXPECT_EQ(codeOf(L"table", {}), 818);
 
   BuiltinInfo info;
@@ -252,7 +261,8 @@ TEST(BuiltinNameTable, OptionGroups) {
     EXPECT_EQ(codeOf(c.name, withOptions(kAllGroups & ~c.bit)), std::nullopt) << c.name;
   }
   BuiltinInfo info;
-  ASSERT_TRUE(BuiltinNameTable::lookup(L"qornormal", L"QorNormal", withOptions(BuiltinNameTable::kQorNames), info));
+  ASSERT_TRUE(BuiltinNameTable::lookup(L"qornormal", L"QorNormal",
+                                       withOptions(BuiltinNameTable::kQorNames), info));
   EXPECT_EQ(info.code, 1325);
   EXPECT_EQ(info.name, L"qor_normal");
   EXPECT_EQ(codeOf(L"risknormal", withOptions(BuiltinNameTable::kQorNames)), std::nullopt);

@@ -120,7 +120,8 @@ class DimensionTableTest : public ::testing::Test {
       }
     EXPECT_TRUE(index.buildFromRecords(&f.context, {&colour, &size}, *table.value.array, nullptr));
     // Each record's value in element 0 of its row.
-    for (std::int32_t r = 1; r < 6; ++r) table.value.array->at(r, 0).setNumber(10 * ((r - 1) / 3 + 1) + (r - 1) % 3 + 1);
+    for (std::int32_t r = 1; r < 6; ++r)
+      table.value.array->at(r, 0).setNumber(10 * ((r - 1) / 3 + 1) + (r - 1) % 3 + 1);
     table.value.array->tableCube = &index;
   }
   // A key as the subscript pushes it.
@@ -180,7 +181,8 @@ TEST_F(DimensionTableTest, KeysNameAnElementOfEveryDimension) {
 TEST_F(DimensionTableTest, UnnamedDimensionsGiveAColumnOfEveryCombination) {
   const auto column = [](const Value& v) {
     std::vector<double> all;
-    for (std::int32_t r = 0; v.kind == kind::array && r < v.array->rows; ++r) all.push_back(v.array->at(r, 0).number);
+    for (std::int32_t r = 0; v.kind == kind::array && r < v.array->rows; ++r)
+      all.push_back(v.array->at(r, 0).number);
     return all;
   };
   EXPECT_EQ(column(lookup({name(L"red"), omitted()})), (std::vector<double>{11, 12, 13}));

@@ -20,7 +20,8 @@ using kelvo::test::CompilerFixture;
 namespace {
 
 // A sheet-1 range of rows first..last in one column.
-std::unique_ptr<CellLocation> columnRange(std::int32_t first, std::int32_t last, std::int32_t column) {
+std::unique_ptr<CellLocation> columnRange(std::int32_t first, std::int32_t last,
+                                          std::int32_t column) {
   auto range = std::make_unique<CellLocation>();
   range->sheet = 1;
   range->row = first;
@@ -99,7 +100,8 @@ TEST(CEvaluatorSymbols, CollectionRowsCountFromEitherEnd) {
     t.definition.reset();
     ASSERT_TRUE(t.value.makeArray(3, 2));
     for (std::int32_t r = 0; r < 3; ++r)
-      for (std::int32_t col = 0; col < 2; ++col) t.value.array->at(r, col).setNumber(2 * r + col + 1);
+      for (std::int32_t col = 0; col < 2; ++col)
+        t.value.array->at(r, col).setNumber(2 * r + col + 1);
     t.value.declaredType = &rows;
     const Value& v = f.evaluate(c.formula);
     EXPECT_EQ(f.firstError(), c.error);
@@ -276,8 +278,13 @@ TEST(CEvaluatorDataTable, EveryElementIsTheFormulaOverItsHeaderValues) {
     CompilerFixture f{CompilerFixture::Host::workbook};
     Symbol& e1 = f.cell(L"e1", 1, 5, L"=1");
     Symbol& e2 = f.cell(L"e2", 2, 5, L"=1");
-    Symbol* cells[] = {&e1, &e2, &f.cell(L"a1", 1, 1, c.a1), &f.cell(L"b1", 1, 2, c.b1),
-                       &f.cell(L"c1", 1, 3, c.c1), &f.cell(L"a2", 2, 1, c.a2), &f.cell(L"a3", 3, 1, c.a3)};
+    Symbol* cells[] = {&e1,
+                       &e2,
+                       &f.cell(L"a1", 1, 1, c.a1),
+                       &f.cell(L"b1", 1, 2, c.b1),
+                       &f.cell(L"c1", 1, 3, c.c1),
+                       &f.cell(L"a2", 2, 1, c.a2),
+                       &f.cell(L"a3", 3, 1, c.a3)};
     for (Symbol* cell : cells) ASSERT_TRUE(f.compile(*cell)) << f.firstError();
     for (Symbol* cell : cells) f.context.evaluator->computeSymbol(cell, nullptr, true);
     ASSERT_EQ(e1.value.number, 1);

@@ -78,7 +78,8 @@ TEST_F(CFormulaCompilerTest, OperatorsComeAfterTheirOperandsByPrecedence) {
   for (const Case& c : cases) {
     const Code code = f.codeOf(c.formula);
     Code expected;
-    for (const Item& item : c.listing) expected.push_back(item.number ? number(item.number) : op(item.opcode));
+    for (const Item& item : c.listing)
+      expected.push_back(item.number ? number(item.number) : op(item.opcode));
     expected.push_back(op(OpEnd));
     EXPECT_EQ(code, expected) << c.formula;
   }

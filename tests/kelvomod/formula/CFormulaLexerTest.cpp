@@ -79,36 +79,86 @@ TEST_F(LexerTest, SpreadsheetFormulasSplitIntoTokenKinds) {
   };
   const Case cases[] = {
       {L"SUM(A1:B2, 3)",
-       {{K::FunctionName, L"sum"}, {K::LeftParen, L"("}, {K::Name, L"a1:b2"}, {K::Comma, L","},
-        {K::Number, L"3"}, {K::RightParen, L")"}, {K::End, L""}}},
+       {{K::FunctionName, L"sum"},
+        {K::LeftParen, L"("},
+        {K::Name, L"a1:b2"},
+        {K::Comma, L","},
+        {K::Number, L"3"},
+        {K::RightParen, L")"},
+        {K::End, L""}}},
       {L"1+2-3*4/5^6%&x",
-       {{K::Number, L"1"}, {K::Plus, L"+"}, {K::Number, L"2"}, {K::Minus, L"-"}, {K::Number, L"3"},
-        {K::Multiply, L"*"}, {K::Number, L"4"}, {K::Divide, L"/"}, {K::Number, L"5"}, {K::Power, L"^"},
-        {K::Number, L"6"}, {K::Percent, L"%"}, {K::Concat, L"&"}, {K::Name, L"x"}, {K::End, L""}}},
+       {{K::Number, L"1"},
+        {K::Plus, L"+"},
+        {K::Number, L"2"},
+        {K::Minus, L"-"},
+        {K::Number, L"3"},
+        {K::Multiply, L"*"},
+        {K::Number, L"4"},
+        {K::Divide, L"/"},
+        {K::Number, L"5"},
+        {K::Power, L"^"},
+        {K::Number, L"6"},
+        {K::Percent, L"%"},
+        {K::Concat, L"&"},
+        {K::Name, L"x"},
+        {K::End, L""}}},
       {L"a<=b<>c>=d=e<f>g",
-       {{K::Name, L"a"}, {K::LessEqual, L"<="}, {K::Name, L"b"}, {K::NotEqual, L"<>"}, {K::Name, L"c"},
-        {K::GreaterEqual, L">="}, {K::Name, L"d"}, {K::Equal, L"="}, {K::Name, L"e"}, {K::Less, L"<"},
-        {K::Name, L"f"}, {K::Greater, L">"}, {K::Name, L"g"}, {K::End, L""}}},
+       {{K::Name, L"a"},
+        {K::LessEqual, L"<="},
+        {K::Name, L"b"},
+        {K::NotEqual, L"<>"},
+        {K::Name, L"c"},
+        {K::GreaterEqual, L">="},
+        {K::Name, L"d"},
+        {K::Equal, L"="},
+        {K::Name, L"e"},
+        {K::Less, L"<"},
+        {K::Name, L"f"},
+        {K::Greater, L">"},
+        {K::Name, L"g"},
+        {K::End, L""}}},
       // No blank may stand inside a two-character operator.
-      {L"a< >b", {{K::Name, L"a"}, {K::Less, L"<"}, {K::Greater, L">"}, {K::Name, L"b"}, {K::End, L""}}},
+      {L"a< >b",
+       {{K::Name, L"a"}, {K::Less, L"<"}, {K::Greater, L">"}, {K::Name, L"b"}, {K::End, L""}}},
       // A range whose second end is a call splits at the colon.
       {L"A1:OFFSET(B1,1,1)",
-       {{K::Name, L"a1"}, {K::Colon, L":"}, {K::FunctionName, L"offset"}, {K::LeftParen, L"("}, {K::Name, L"b1"},
-        {K::Comma, L","}, {K::Number, L"1"}, {K::Comma, L","}, {K::Number, L"1"}, {K::RightParen, L")"},
+       {{K::Name, L"a1"},
+        {K::Colon, L":"},
+        {K::FunctionName, L"offset"},
+        {K::LeftParen, L"("},
+        {K::Name, L"b1"},
+        {K::Comma, L","},
+        {K::Number, L"1"},
+        {K::Comma, L","},
+        {K::Number, L"1"},
+        {K::RightParen, L")"},
         {K::End, L""}}},
       // Sheet-, book- and structured-reference names are single names.
-      {L"'My Sheet'!A1+1", {{K::Name, L"'my sheet'!a1"}, {K::Plus, L"+"}, {K::Number, L"1"}, {K::End, L""}}},
+      {L"'My Sheet'!A1+1",
+       {{K::Name, L"'my sheet'!a1"}, {K::Plus, L"+"}, {K::Number, L"1"}, {K::End, L""}}},
       {L"'It''s'!B2", {{K::Name, L"'it's'!b2"}, {K::End, L""}}},
-      {L"[Book1.xlsx]Sheet1!$A$1:$B$3", {{K::Name, L"[book1.xlsx]sheet1!$a$1:$b$3"}, {K::End, L""}}},
+      {L"[Book1.xlsx]Sheet1!$A$1:$B$3",
+       {{K::Name, L"[book1.xlsx]sheet1!$a$1:$b$3"}, {K::End, L""}}},
       {L"Table1[[#Headers],[Col 1]]", {{K::Name, L"table1[[#headers],[col 1]]"}, {K::End, L""}}},
       {L"SUM(Table1[Col])",
-       {{K::FunctionName, L"sum"}, {K::LeftParen, L"("}, {K::Name, L"table1[col]"}, {K::RightParen, L")"},
+       {{K::FunctionName, L"sum"},
+        {K::LeftParen, L"("},
+        {K::Name, L"table1[col]"},
+        {K::RightParen, L")"},
         {K::End, L""}}},
       // Line breaks are invisible, also inside a name.
       {L"\nSU\r\nM(1)",
-       {{K::FunctionName, L"sum"}, {K::LeftParen, L"("}, {K::Number, L"1"}, {K::RightParen, L")"}, {K::End, L""}}},
+       {{K::FunctionName, L"sum"},
+        {K::LeftParen, L"("},
+        {K::Number, L"1"},
+        {K::RightParen, L")"},
+        {K::End, L""}}},
       {L"(a).b",
-       {{K::LeftParen, L"("}, {K::Name, L"a"}, {K::RightParen, L")"}, {K::Dot, L"."}, {K::Name, L"b"},
+       {{K::LeftParen, L"("},
+        {K::Name, L"a"},
+        {K::RightParen, L")"},
+        {K::Dot, L"."},
+        {K::Name, L"b"},
         {K::End, L""}}},
       // Spreadsheet names may hold blanks and dots.
       {L"a . b", {{K::Name, L"a . b"}, {K::End, L""}}},
@@ -157,9 +207,11 @@ TEST_F(LexerTest, FunctionNamesCarryTheLookupOfTheFunctionTable) {
     const wchar_t* written;
     bool userDefined;
   };
-  const Expected calls[] = {{-1, L"MyFn", true}, {1, L"ABS", false}, {-1, L"myfn", true}, {0, L"cell", false}};
+  const Expected calls[] = {
+      {-1, L"MyFn", true}, {1, L"ABS", false}, {-1, L"myfn", true}, {0, L"cell", false}};
   std::size_t seen = 0;
-  for (const FormulaToken* t = &l.nextToken(nullptr); t->kind != K::End; t = &l.nextToken(nullptr)) {
+  for (const FormulaToken* t = &l.nextToken(nullptr); t->kind != K::End;
+       t = &l.nextToken(nullptr)) {
     if (t->kind != K::FunctionName) continue;
     ASSERT_LT(seen, std::size(calls));
     const Expected& e = calls[seen++];
@@ -331,7 +383,8 @@ TEST_F(LexerTest, ModelModeNamesHoldBlanksAndDots) {
     Tokens expected;
   };
   const Case cases[] = {
-      {L"Total Sales*2", {{K::Name, L"total sales"}, {K::Multiply, L"*"}, {K::Number, L"2"}, {K::End, L""}}},
+      {L"Total Sales*2",
+       {{K::Name, L"total sales"}, {K::Multiply, L"*"}, {K::Number, L"2"}, {K::End, L""}}},
       {L"x in list", {{K::Name, L"x"}, {K::In, L"in"}, {K::Name, L"list"}, {K::End, L""}}},
       {L"y in list", {{K::Name, L"y in list"}, {K::End, L""}}},
       {L"IN", {{K::In, L"in"}, {K::End, L""}}},
@@ -341,10 +394,17 @@ TEST_F(LexerTest, ModelModeNamesHoldBlanksAndDots) {
       {L"a:.b", {{K::Name, L"a:b"}, {K::End, L""}}},
       {L"a.:.b", {{K::Name, L"a:b"}, {K::End, L""}}},
       {L"Cost[2]",
-       {{K::IndexedName, L"cost"}, {K::LeftBracket, L"["}, {K::Number, L"2"}, {K::RightBracket, L"]"},
+       {{K::IndexedName, L"cost"},
+        {K::LeftBracket, L"["},
+        {K::Number, L"2"},
+        {K::RightBracket, L"]"},
         {K::End, L""}}},
-      {L"sum (1)", {{K::FunctionName, L"sum"}, {K::LeftParen, L"("}, {K::Number, L"1"}, {K::RightParen, L")"},
-                    {K::End, L""}}},
+      {L"sum (1)",
+       {{K::FunctionName, L"sum"},
+        {K::LeftParen, L"("},
+        {K::Number, L"1"},
+        {K::RightParen, L")"},
+        {K::End, L""}}},
       {L"'it''s'&\"ok\"", {{K::Text, L"it's"}, {K::Concat, L"&"}, {K::Text, L"ok"}, {K::End, L""}}},
       {L"'My Sheet'!A1", {{K::Name, L"'My Sheet'!a1"}, {K::End, L""}}},
       {L"#N/A", {{K::Constant, L"#n/a"}, {K::End, L""}}},
@@ -365,9 +425,13 @@ TEST_F(LexerTest, BracketScopeAppliesModelNameRulesToSpreadsheetFormulas) {
   FunctionFrame letScope(L"let", framekind::let);
 
   lexer();
-  EXPECT_EQ(tokens(L"rec.A[1]", &bracketScope),
-            (Tokens{{K::Name, L"rec"}, {K::Dot, L"."}, {K::IndexedName, L"a"}, {K::LeftBracket, L"["},
-                    {K::Number, L"1"}, {K::RightBracket, L"]"}, {K::End, L""}}));
+  EXPECT_EQ(tokens(L"rec.A[1]", &bracketScope), (Tokens{{K::Name, L"rec"},
+                                                        {K::Dot, L"."},
+                                                        {K::IndexedName, L"a"},
+                                                        {K::LeftBracket, L"["},
+                                                        {K::Number, L"1"},
+                                                        {K::RightBracket, L"]"},
+                                                        {K::End, L""}}));
   EXPECT_EQ(tokens(L"rec.A[1]", &letScope), (Tokens{{K::Name, L"rec.a[1]"}, {K::End, L""}}));
   EXPECT_EQ(tokens(L"rec.A[1]"), (Tokens{{K::Name, L"rec.a[1]"}, {K::End, L""}}));
   EXPECT_EQ(firstError(), kNoError);
@@ -380,10 +444,15 @@ TEST_F(LexerTest, NamesAsTextTurnsPlainNamesIntoTexts) {
   for (bool modelMode : {false, true}) {
     CFormulaLexer& l = lexer(modelMode);
     l.setNamesAsText(true);
-    EXPECT_EQ(tokens(L"Sum,abs(1),TRUE"),
-              (Tokens{{K::Text, L"sum"}, {K::Comma, L","}, {K::FunctionName, L"abs"}, {K::LeftParen, L"("},
-                      {K::Number, L"1"}, {K::RightParen, L")"}, {K::Comma, L","}, {K::Text, L"true"},
-                      {K::End, L""}}))
+    EXPECT_EQ(tokens(L"Sum,abs(1),TRUE"), (Tokens{{K::Text, L"sum"},
+                                                  {K::Comma, L","},
+                                                  {K::FunctionName, L"abs"},
+                                                  {K::LeftParen, L"("},
+                                                  {K::Number, L"1"},
+                                                  {K::RightParen, L")"},
+                                                  {K::Comma, L","},
+                                                  {K::Text, L"true"},
+                                                  {K::End, L""}}))
         << modelMode;
     l.setNamesAsText(false);
     EXPECT_EQ(tokens(L"Sum"), (Tokens{{K::Name, L"sum"}, {K::End, L""}}));
@@ -418,18 +487,46 @@ TEST_F(LexerTest, ArrayConstantsBecomeArrayValues) {
   };
   const double na = errorValueToNumber(errorvalue::na);
   const Case cases[] = {
-      {L"{TRUE,#N/A}", false, 1, 2, {{kind::boolean, 1, L""}, {kind::error, na, L""}}, L"ar_1-5.36609e+08"},
-      {L"{ -1 , -2.5 ; .5 , 1E2 }", false, 2, 2,
-       {{kind::integer, -1, L""}, {kind::number, -2.5, L""}, {kind::number, 0.5, L""}, {kind::number, 100, L""}},
+      {L"{TRUE,#N/A}",
+       false,
+       1,
+       2,
+       {{kind::boolean, 1, L""}, {kind::error, na, L""}},
+       L"ar_1-5.36609e+08"},
+      {L"{ -1 , -2.5 ; .5 , 1E2 }",
+       false,
+       2,
+       2,
+       {{kind::integer, -1, L""},
+        {kind::number, -2.5, L""},
+        {kind::number, 0.5, L""},
+        {kind::number, 100, L""}},
        L"ar_-1-2.50.5100"},
       // Quoted separators stay inside their texts.
-      {L"{\"a,b\",\"c;d\"}", false, 1, 2, {{kind::text, 0, L"a,b"}, {kind::text, 0, L"c;d"}}, L"ar_a,bc;d"},
-      {L"{\"x\";\"y,z\"}", false, 2, 1, {{kind::text, 0, L"x"}, {kind::text, 0, L"y,z"}}, L"ar_xy,z"},
+      {L"{\"a,b\",\"c;d\"}",
+       false,
+       1,
+       2,
+       {{kind::text, 0, L"a,b"}, {kind::text, 0, L"c;d"}},
+       L"ar_a,bc;d"},
+      {L"{\"x\";\"y,z\"}",
+       false,
+       2,
+       1,
+       {{kind::text, 0, L"x"}, {kind::text, 0, L"y,z"}},
+       L"ar_xy,z"},
       {L"{'a;b','}'}", true, 1, 2, {{kind::text, 0, L"a;b"}, {kind::text, 0, L"}"}}, L"ar_a;b}"},
       // Quoted numbers are converted.
-      {L"{\"12\",\"1.5\",\"abc\"}", false, 1, 3,
-       {{kind::integer, 12, L""}, {kind::number, 1.5, L""}, {kind::text, 0, L"abc"}}, L"ar_121.5abc"},
-      {L"{#DIV/0!;false}", false, 2, 1,
+      {L"{\"12\",\"1.5\",\"abc\"}",
+       false,
+       1,
+       3,
+       {{kind::integer, 12, L""}, {kind::number, 1.5, L""}, {kind::text, 0, L"abc"}},
+       L"ar_121.5abc"},
+      {L"{#DIV/0!;false}",
+       false,
+       2,
+       1,
        {{kind::error, errorValueToNumber(errorvalue::div0), L""}, {kind::boolean, 0, L""}},
        L"ar_-5.36609e+080"},
   };

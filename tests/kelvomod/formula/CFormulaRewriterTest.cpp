@@ -190,7 +190,9 @@ TEST_F(CFormulaRewriterTest, AnArgumentThatCannotMoveWithItsJumpsStaysInPlace) {
   for (const Case& c : {
            // 0 push c | 5 jump-if-false 15 | 10 push a | 15 push b: a jump
            // before the argument leads into it.
-           Case{"jump into the argument", {{OpName, 1}, {OpJumpIfFalse, 15}, {OpName, 2}, {OpName, 3}}, 10},
+           Case{"jump into the argument",
+                {{OpName, 1}, {OpJumpIfFalse, 15}, {OpName, 2}, {OpName, 3}},
+                10},
            // 0 push c | 5 push a | 10 jump 0: a jump inside the argument
            // leads out of it.
            Case{"jump out of the argument", {{OpName, 1}, {OpName, 2}, {OpJump, 0}}, 5},
@@ -248,8 +250,10 @@ TEST_F(CFormulaRewriterTest, EachMarkSetsItsFlagOnTheLocatedArgumentSymbol) {
     bool volatileFormula;
   };
   for (const Case& c : {
-           Case{"anchor", &CFormulaRewriter::markAnchorArgument, true, symbolflag::hasFormula, true},
-           Case{"anchor of a constant cell", &CFormulaRewriter::markAnchorArgument, false, 0, false},
+           Case{"anchor", &CFormulaRewriter::markAnchorArgument, true, symbolflag::hasFormula,
+                true},
+           Case{"anchor of a constant cell", &CFormulaRewriter::markAnchorArgument, false, 0,
+                false},
            Case{"box", &CFormulaRewriter::markBoxArgument, false, symbolflag::boxArgument, false},
            Case{"cube", &CFormulaRewriter::markCubeArgument, false, symbolflag::byReference, false},
        }) {
@@ -269,7 +273,8 @@ TEST_F(CFormulaRewriterTest, EachMarkSetsItsFlagOnTheLocatedArgumentSymbol) {
 
     EXPECT_EQ((rw.*c.mark)(&f, 5), &a1) << c.what;
     EXPECT_EQ(a1.flags, c.flags) << c.what;
-    EXPECT_EQ(a1.definition != nullptr && a1.definition->isVolatile == 1, c.volatileFormula) << c.what;
+    EXPECT_EQ(a1.definition != nullptr && a1.definition->isVolatile == 1, c.volatileFormula)
+        << c.what;
     EXPECT_EQ(CodeState(*f.definition->code), before) << c.what;
   }
 }
@@ -437,7 +442,8 @@ TEST_F(DataTableTest, ACallThatIsNoTableOfCellsIsRefused) {
     for (Symbol* s : {&e1, &range, &now}) f.list.append(s, true);
     const CodeState before(code(f));
 
-    EXPECT_FALSE(rewriter->compileDataTable(&f, static_cast<std::int32_t>(c.starts.size()), c.starts))
+    EXPECT_FALSE(
+        rewriter->compileDataTable(&f, static_cast<std::int32_t>(c.starts.size()), c.starts))
         << c.what;
     EXPECT_EQ(CodeState(code(f)), before) << c.what;
   }
@@ -570,7 +576,8 @@ class CompiledLookupTest : public CFormulaRewriterTest {
 
   Symbol& calledFunction(Symbol& f) {
     const Code written = finished(f);
-    return *ctx.symbolTable->ids.at(static_cast<std::size_t>(written.at(written.size() - 2).operand));
+    return *ctx.symbolTable->ids.at(
+        static_cast<std::size_t>(written.at(written.size() - 2).operand));
   }
 
   FakeWorkbookModel& workbook;
@@ -601,9 +608,11 @@ TEST_F(CompiledLookupTest, VlookupAndHlookupOfANamedTableBecomeTheirCompiledForm
                         Case{816, 4, 851, L"vlookup2", &keyColumn, true},
                         Case{806, 3, 850, L"hlookup2", &keyRow, false},
                         Case{806, 4, 850, L"hlookup2", &keyRow, true}}) {
-    Symbol& f = c.explicitFourth
-                    ? call({{OpName, x.id}, {OpName, t.id}, {OpNumber, two.id}, {OpLiteral, falseLiteral.id}})
-                    : call({{OpName, x.id}, {OpName, t.id}, {OpNumber, two.id}});
+    Symbol& f = c.explicitFourth ? call({{OpName, x.id},
+                                         {OpName, t.id},
+                                         {OpNumber, two.id},
+                                         {OpLiteral, falseLiteral.id}})
+                                 : call({{OpName, x.id}, {OpName, t.id}, {OpNumber, two.id}});
     const std::int32_t starts[] = {0, 5, 10, 15};
 
     ASSERT_TRUE(rewriter->rewriteLookup(c.id, c.argumentCount, &f, starts)) << c.compiled;
@@ -661,21 +670,31 @@ TEST_F(CompiledLookupTest, OtherCallsCompileAsWritten) {
       {"sumif", 52, {{OpName, t.id}, {OpName, x.id}, {OpNumber, two.id}}},
       {"two arguments", 816, {{OpName, x.id}, {OpName, t.id}}},
       {"a table of one column", 816, {{OpName, x.id}, {OpName, narrow.id}, {OpNumber, two.id}}},
-      {"a table that holds no array", 816, {{OpName, x.id}, {OpName, unnamed.id}, {OpNumber, two.id}}},
+      {"a table that holds no array",
+       816,
+       {{OpName, x.id}, {OpName, unnamed.id}, {OpNumber, two.id}}},
       {"a table without key line", 806, {{OpName, x.id}, {OpName, unknown.id}, {OpNumber, two.id}}},
       {"an index with a formula", 816, {{OpName, x.id}, {OpName, t.id}, {OpName, formulaCell.id}}},
       {"an array index", 816, {{OpName, x.id}, {OpName, t.id}, {OpName, grid.id}}},
-      {"an index that is no precedent", 816, {{OpName, x.id}, {OpName, t.id}, {OpNumber, notPrecedent.id}}},
+      {"an index that is no precedent",
+       816,
+       {{OpName, x.id}, {OpName, t.id}, {OpNumber, notPrecedent.id}}},
       {"an index that is a call", 816, {{OpName, x.id}, {OpName, t.id}, {OpCall, two.id}}},
-      {"an expression index", 816, {{OpName, x.id}, {OpName, t.id}, {OpNumber, two.id}, {OpNegate}}},
-      {"no room for the compiled call", 816, {{OpName, x.id}, {OpName, t.id}, {OpNumber, two.id}}, 5},
+      {"an expression index",
+       816,
+       {{OpName, x.id}, {OpName, t.id}, {OpNumber, two.id}, {OpNegate}}},
+      {"no room for the compiled call",
+       816,
+       {{OpName, x.id}, {OpName, t.id}, {OpNumber, two.id}},
+       5},
   };
   for (const Case& c : cases) {
     Symbol& f = call(c.code, c.textLength);
     for (Symbol* s : {&formulaCell, &narrow, &unnamed, &unknown, &grid}) f.list.append(s, true);
     const CodeState before(code(f));
     const std::int32_t starts[] = {0, 5, 10};
-    const std::int32_t argumentCount = c.id == 52 ? 3 : static_cast<std::int32_t>(c.code.size() >= 3 ? 3 : 2);
+    const std::int32_t argumentCount =
+        c.id == 52 ? 3 : static_cast<std::int32_t>(c.code.size() >= 3 ? 3 : 2);
 
     EXPECT_FALSE(rewriter->rewriteLookup(c.id, argumentCount, &f, starts)) << c.what;
     EXPECT_EQ(CodeState(code(f)), before) << c.what;

@@ -196,7 +196,8 @@ TEST_F(CFunctionTableTest, FullRegistryGivesCodeZeroAndSymbolTableFull) {
 TEST_F(CFunctionTableTest, StructureDependenceOfUserCodesFollowsTheirBinding) {
   UserFunctionEntry* plain = table().registerUserFunction(L"plain");
   UserFunctionEntry* lambda = table().registerUserFunction(L"named.lambda");
-  lambda->functionObject = reinterpret_cast<CLmdObj*>(lambda);  // any non-null object stands for a binding
+  lambda->functionObject =
+      reinterpret_cast<CLmdObj*>(lambda);  // any non-null object stands for a binding
   EXPECT_TRUE(table().isStructureDependent(plain->id));
   EXPECT_FALSE(table().isStructureDependent(lambda->id));
   EXPECT_TRUE(table().isStructureDependent(-3)) << "a code without an entry";

@@ -198,7 +198,8 @@ TEST_F(JsonLexerTest, OverLongNamesAndStringsAreInvalidTokens) {
     std::wstring text;
   };
   const std::wstring longName(256, L'a');
-  const Case cases[] = {{longName}, {L"'" + longName + L"'"}, {L"\"" + std::wstring(32768, L'x') + L"\""}};
+  const Case cases[] = {
+      {longName}, {L"'" + longName + L"'"}, {L"\"" + std::wstring(32768, L'x') + L"\""}};
   for (const Case& c : cases) {
     context.clearError(-1);
     EXPECT_EQ(first(c.text).kind, JK::Invalid);

@@ -112,7 +112,8 @@ TEST(ConstantSymbolTest, OneConstantUsedAgainSharesItsSymbol) {
 
 TEST(ConstantSymbolTest, TheFirstConstantKeepsThePlainNameAndLaterOnesANumberedOne) {
   CompilerFixture f;
-  const std::vector<std::int32_t> ids = constantOperands(f, L"=1.0000001+1.0000002+1.0000003+1.0000002");
+  const std::vector<std::int32_t> ids =
+      constantOperands(f, L"=1.0000001+1.0000002+1.0000003+1.0000002");
   ASSERT_EQ(ids.size(), 4u);
   EXPECT_EQ(ids[0], f.id(L"1"));
   EXPECT_EQ(ids[1], f.id(L"1#2"));
@@ -203,7 +204,8 @@ TEST(ConstantSymbolTest, NothingIsRememberedAcrossAnEmptiedOrReplacedTable) {
   ConstantSymbols constants;
   std::optional<SymbolTable> table(std::in_place, &context);
   const auto fill = [&](int names) {
-    for (int i = 0; i < names; ++i) ASSERT_NE(table->findOrInsert(L"n" + std::to_wstring(i)), nullptr);
+    for (int i = 0; i < names; ++i)
+      ASSERT_NE(table->findOrInsert(L"n" + std::to_wstring(i)), nullptr);
   };
   fill(600);
   ASSERT_NE(constants.find(*table, L"1", one), nullptr);

@@ -37,8 +37,13 @@ struct Outcome {
 };
 
 Outcome outcomeOf(const FormulaEvaluation& e) {
-  Outcome o{e.error(), e.errorDetail(), e.value().kind, std::bit_cast<std::uint64_t>(e.value().number),
-            e.value().text, {}, {}};
+  Outcome o{e.error(),
+            e.errorDetail(),
+            e.value().kind,
+            std::bit_cast<std::uint64_t>(e.value().number),
+            e.value().text,
+            {},
+            {}};
   if (const ValueArray* a = e.value().kind == kind::array ? e.value().array.get() : nullptr) {
     o.arrayNumbers = {static_cast<std::uint64_t>(a->rows), static_cast<std::uint64_t>(a->columns)};
     for (std::int32_t r = 0; r < a->rows; ++r)
@@ -57,7 +62,8 @@ Outcome outcomeOf(std::wstring_view formula) { return outcomeOf(FormulaEvaluatio
 // and line order.
 std::vector<std::wstring> shippedFormulas() {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(test::sourceDir() + "/examples/formulas"))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(test::sourceDir() + "/examples/formulas"))
     if (entry.path().extension() == ".txt") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<std::wstring> formulas;
@@ -107,7 +113,8 @@ TEST(FormulaEvaluation, EveryShippedFormulaGivesTheSameOutcomeAfterAllTheOthers)
   for (const std::wstring& f : formulas) first.push_back(outcomeOf(f));
   for (const std::wstring& f : formulas) outcomeOf(f);
   for (std::size_t i = formulas.size(); i-- > 0;)
-    EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after the later formulas";
+    EXPECT_EQ(outcomeOf(formulas[i]), first[i])
+        << toUtf8(formulas[i]) << " after the later formulas";
   for (std::size_t i = 0; i < formulas.size(); ++i)
     EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after all the others";
 }

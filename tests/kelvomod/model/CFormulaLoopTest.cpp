@@ -42,7 +42,10 @@ class StatementTest : public ::testing::Test {
     for (std::int32_t k = 0; index.setPosition(k, v, -1); ++k) {
       std::wstring text;
       v.toText(text, true);
-      out.push_back((v.kind == kind::integer ? L"int " : v.kind == kind::number ? L"num " : L"text ") + text);
+      out.push_back((v.kind == kind::integer  ? L"int "
+                     : v.kind == kind::number ? L"num "
+                                              : L"text ") +
+                    text);
     }
     return out;
   }
@@ -70,7 +73,8 @@ TEST_F(StatementTest, IterationTurnsTheFirstIndexFastest) {
     EXPECT_TRUE(loop.isPositioned(-1));
     seen.push_back(textOf(loop.indices[0]->symbol->value) + L"," + textOf(j.symbol->value));
   } while (loop.nextIteration(-1));
-  EXPECT_EQ(seen, (std::vector<std::wstring>{L"i1,1", L"i2,1", L"i3,1", L"i1,2", L"i2,2", L"i3,2"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::wstring>{L"i1,1", L"i2,1", L"i3,1", L"i1,2", L"i2,2", L"i3,2"}));
   EXPECT_EQ(loop.indices[0]->symbol->value.kind, kind::empty);
   EXPECT_EQ(j.symbol->value.kind, kind::empty);
   EXPECT_FALSE(loop.isPositioned(-1));
@@ -216,7 +220,8 @@ TEST_F(StatementTest, SplitIndexedNameFindsLoopIndicesThenGlobalSymbols) {
   EXPECT_EQ(CJCodeObj::findLoopIndex(&inner, L"I"), i.symbol);
   EXPECT_FALSE(context.symbolTable->splitIndexedName(L"X[i, nowhere]", base, &inner, found));
   EXPECT_TRUE(found.empty());
-  EXPECT_FALSE(context.symbolTable->splitIndexedName(L"X[i]", base, nullptr, found));  // no loop given
+  EXPECT_FALSE(
+      context.symbolTable->splitIndexedName(L"X[i]", base, nullptr, found));  // no loop given
   EXPECT_TRUE(context.symbolTable->splitIndexedName(L"Y[k", base, nullptr, found));
   EXPECT_EQ(found, std::vector<Symbol*>{&k});
   EXPECT_TRUE(context.symbolTable->splitIndexedName(L"plain", base, nullptr, found));

@@ -50,7 +50,8 @@ TEST(CHeaderManager, LoopHeadsSplitIntoWordsSymbolsAndIndices) {
     read.push_back(word);
     EXPECT_EQ(head.nextIndex(), i == 0);
   }
-  EXPECT_EQ(read, (std::vector<std::wstring>{L"sum", L"(", L"i", L"in", L"Regions", L"k", L"=", L"1/2/2020"}));
+  EXPECT_EQ(read, (std::vector<std::wstring>{L"sum", L"(", L"i", L"in", L"Regions", L"k", L"=",
+                                             L"1/2/2020"}));
   EXPECT_EQ(head.current(), L')');
 }
 
@@ -89,7 +90,8 @@ TEST(CFormulaLoop, SetKindKnowsTheSevenHeadWords) {
   const struct {
     const wchar_t* word;
     std::int32_t kind;
-  } cases[] = {{L"for", 1}, {L"Loop", 2}, {L"SUM", 3}, {L"ave", 4}, {L"prod", 5}, {L"min", 6}, {L"MAX", 7}};
+  } cases[] = {{L"for", 1},  {L"Loop", 2}, {L"SUM", 3}, {L"ave", 4},
+               {L"prod", 5}, {L"min", 6},  {L"MAX", 7}};
   for (const auto& c : cases) {
     EXPECT_TRUE(loop.setKind(c.word));
     EXPECT_EQ(loop.loopKindCode, c.kind);

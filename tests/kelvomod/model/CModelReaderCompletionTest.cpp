@@ -23,7 +23,9 @@ class EntryCompletionTest : public ModelReaderFixture {
     context.errorDetail = std::make_unique<ErrorDetail>();
     return reader->readInputs() && reader->readData() && reader->readModels();
   }
-  std::wstring detail() const { return context.errorDetail ? context.errorDetail->detail : std::wstring(); }
+  std::wstring detail() const {
+    return context.errorDetail ? context.errorDetail->detail : std::wstring();
+  }
   ModelDocument& document() { return *context.modelDocument; }
   template <class Record>
   Record& record(std::vector<std::unique_ptr<ModelSection>>& list, std::size_t i) {
@@ -38,25 +40,33 @@ TEST_F(EntryCompletionTest, EntryChecksGiveTheirErrors) {
     std::int32_t line;
   } cases[] = {
       {L"{data: {p: {value: 1},\n p: {value: 2}}}", kErrorDuplicatedJsonAssignment, 2},
-      {L"{inputParameters: {p: {value: 1}},\n data: {p: {value: 2}}}", kErrorDuplicatedJsonAssignment, 2},
+      {L"{inputParameters: {p: {value: 1}},\n data: {p: {value: 2}}}",
+       kErrorDuplicatedJsonAssignment, 2},
       {L"{inputParameters: {p: {value: 1},\n p: {value: 2}}}", kErrorDuplicatedJsonAssignment, 2},
-      {L"{estimator: {e: {type: \"clustering\", algorithm: \"arima\"}}}", kErrorInvalidAlgorithmName, 1},
+      {L"{estimator: {e: {type: \"clustering\", algorithm: \"arima\"}}}",
+       kErrorInvalidAlgorithmName, 1},
       {L"{estimator: {e: {type: \"clustering\", algorithm: \"kMeans\"}}}", kNoError, 0},
       {L"{actions: {a: {action: \"predict\", trainData: \"t\"}}}", kErrorTrainOrValidData, 1},
       {L"{actions: {a: {action: \"fit\", trainData: \"t\"}}}", kNoError, 0},
       {L"{actions: {a: {comment: \"no action\"}}}", kNoError, 0},
       {L"{dataSources: {s: {type: \"csv\"}},\n actions: {a: {action: \"FIT\", binding: \"s\"}}}",
        kErrorExportDirectionRequired, 2},
-      {L"{dataSources: {s: {type: \"csv\"}},\n actions: {a: {action: \"predict\", binding: \"s\"}}}", kNoError, 0},
-      {L"{datasets: {d: {selectedCols: [\"a\"],\n excludedCols: [\"b\"]}}}", kErrorSelectedOrExcludedCols, 2},
+      {L"{dataSources: {s: {type: \"csv\"}},\n actions: {a: {action: \"predict\", binding: "
+       L"\"s\"}}}",
+       kNoError, 0},
+      {L"{datasets: {d: {selectedCols: [\"a\"],\n excludedCols: [\"b\"]}}}",
+       kErrorSelectedOrExcludedCols, 2},
       {L"{datasets: {d: {selectedCols: [\"a\"], excludedCols: []}}}", kNoError, 0},
       {L"{data: {d: {binding: \"nowhere\"}}}", kErrorInconsistentDataSource, 1},
       {L"{inputParameters: {p: {value: 1, binding: \"s\"}}}", kErrorInconsistentDataSource, 1},
-      {L"{dataSources: {s: {type: \"csv\"},\n s: {type: \"csv\"}}}", kErrorInconsistentDataSource, 2},
+      {L"{dataSources: {s: {type: \"csv\"},\n s: {type: \"csv\"}}}", kErrorInconsistentDataSource,
+       2},
       {L"{dataSources: {s: {type: \"csv\"}, S: {type: \"csv\"}}}", kNoError, 0},
-      {L"{data: {a: {dimensions: [2, 2]}},\n preProcessor: {\"loop(i in 1..2)\": {a: {value: [1, 2, 3]}}}}",
+      {L"{data: {a: {dimensions: [2, 2]}},\n preProcessor: {\"loop(i in 1..2)\": {a: {value: [1, "
+       L"2, 3]}}}}",
        kErrorLessArrayElements, 2},
-      {L"{data: {a: {dimensions: [2, 2]}},\n preProcessor: {\"loop(i in 1..2)\": {a: {value: [1, 2, 3, 4, 5]}}}}",
+      {L"{data: {a: {dimensions: [2, 2]}},\n preProcessor: {\"loop(i in 1..2)\": {a: {value: [1, "
+       L"2, 3, 4, 5]}}}}",
        kErrorMoreArrayElements, 2},
       {L"{data: {y: {value: 3},\n \"y[2]\": {value: 1}}}", kErrorJsonDataArray, 2},
   };
@@ -77,7 +87,8 @@ TEST_F(EntryCompletionTest, DuplicatesNameTheEntryOrTheBinding) {
 }
 
 TEST_F(EntryCompletionTest, ArraysTakeTheirValuesRowByRow) {
-  ASSERT_TRUE(readModel(L"{data: {a: {dimensions: [2, 2], value: [[1, 2], [3, 4]]},\n b: {dimensions: [2, 2]}}}"));
+  ASSERT_TRUE(readModel(
+      L"{data: {a: {dimensions: [2, 2], value: [[1, 2], [3, 4]]},\n b: {dimensions: [2, 2]}}}"));
   const ValueArray& a = *context.symbolTable->find(L"a")->value.array;
   EXPECT_EQ(a.at(0, 1).number, 2);
   EXPECT_EQ(a.at(1, 0).number, 3);
@@ -99,7 +110,8 @@ TEST_F(EntryCompletionTest, AnIndexedNameIsTiedToThePartOfItsArray) {
   EXPECT_EQ(part.value.location->column, 1);
   EXPECT_TRUE(part.flags & symbolflag::elementReference);
   bool listed = false;
-  for (const SymbolList::Node* n = y.list.head; n; n = n->next) listed = listed || n->symbol == &part;
+  for (const SymbolList::Node* n = y.list.head; n; n = n->next)
+    listed = listed || n->symbol == &part;
   EXPECT_TRUE(listed);
 }
 
@@ -125,8 +137,10 @@ TEST_F(EntryCompletionTest, RecordsCarryTheConvertedLists) {
   ASSERT_TRUE(readModel(
       L"{datasets: {Train: {value: [[1, \"a\"], [true, 2.5]], colNames: [\"x\", \"y\"]}},\n"
       L" estimator: {E: {type: \"classification\", algorithm: \"naiveBayes\",\n"
-      L"   priorProb: [[\"yes\", 0.3], [\"no\", 0.7]], ratios: [\"flat\", 1], categories: [1.9, 2]}},\n"
-      L" actions: {A: {action: \"predict\", levels: [[\"a\", 1.5], [\"b\", 2]], sortBy: [\"x\"]}}}"))
+      L"   priorProb: [[\"yes\", 0.3], [\"no\", 0.7]], ratios: [\"flat\", 1], categories: [1.9, "
+      L"2]}},\n"
+      L" actions: {A: {action: \"predict\", levels: [[\"a\", 1.5], [\"b\", 2]], sortBy: "
+      L"[\"x\"]}}}"))
       << context.errorCode << ' ' << context.errorLine;
   auto& dataset = record<DatasetRecord>(document().datasets, 0);
   EXPECT_EQ(dataset.name, L"Train");
@@ -151,7 +165,8 @@ TEST_F(EntryCompletionTest, RecordsCarryTheKeyOfTheirSectionAsASectionProperty) 
                         L" estimator: {E: {type: \"clustering\", algorithm: \"kMeans\"}}}"))
       << context.errorCode << ' ' << context.errorLine;
   EXPECT_EQ(reader->findInputParameter(L"rate")->textProperties.at(L"section"), L"inputParameters");
-  EXPECT_EQ(record<DatasetRecord>(document().datasets, 0).textProperties.at(L"section"), L"datasets");
+  EXPECT_EQ(record<DatasetRecord>(document().datasets, 0).textProperties.at(L"section"),
+            L"datasets");
   const auto& estimator = record<EstimatorRecord>(document().estimators, 0);
   EXPECT_EQ(estimator.textProperties.at(L"section"), L"estimator");
   EXPECT_EQ(estimator.textProperties.at(L"algorithm"), L"kMeans");
@@ -171,7 +186,8 @@ TEST_F(EntryCompletionTest, InputParametersKeepTheirValueAsCells) {
 }
 
 TEST_F(EntryCompletionTest, AGetBindingBecomesABoundRange) {
-  ASSERT_TRUE(readModel(L"{data: {g: {binding: \"get\", value: [[1, 2], [3, 4]]}, s: {binding: \"GET\"}}}"));
+  ASSERT_TRUE(readModel(
+      L"{data: {g: {binding: \"get\", value: [[1, 2], [3, 4]]}, s: {binding: \"GET\"}}}"));
   ASSERT_EQ(document().boundRanges.size(), 2u);
   const BoundRange& g = *document().boundRanges[0];
   EXPECT_EQ(g.entryName, L"g");
@@ -184,8 +200,9 @@ TEST_F(EntryCompletionTest, AGetBindingBecomesABoundRange) {
 }
 
 TEST_F(EntryCompletionTest, InputsAndGetBindingsAreFlagged) {
-  ASSERT_TRUE(readModel(L"{inputParameters: {p: {value: 1}},\n"
-                        L" data: {g: {binding: \"get\", value: [[1, 2], [3, 4]]}, plain: {value: 2}}}"));
+  ASSERT_TRUE(
+      readModel(L"{inputParameters: {p: {value: 1}},\n"
+                L" data: {g: {binding: \"get\", value: [[1, 2], [3, 4]]}, plain: {value: 2}}}"));
   const Symbol& p = *context.symbolTable->find(L"p");
   const Symbol& g = *context.symbolTable->find(L"g");
   const Symbol& plain = *context.symbolTable->find(L"plain");
@@ -205,9 +222,10 @@ TEST_F(EntryCompletionTest, InputsAndGetBindingsAreFlagged) {
 }
 
 TEST_F(EntryCompletionTest, ArrayFormulasOutsideLoopsAreMarked) {
-  ASSERT_TRUE(readModel(L"{data: {b: {dimensions: [2, 1]}},\n"
-                        L" preProcessor: {a: {dimensions: [2, 1], formula: \"=1\"}, n: {formula: \"=2\"},\n"
-                        L"  \"loop(i in 1..2)\": {\"b[i]\": {formula: \"=i\"}}}}"))
+  ASSERT_TRUE(
+      readModel(L"{data: {b: {dimensions: [2, 1]}},\n"
+                L" preProcessor: {a: {dimensions: [2, 1], formula: \"=1\"}, n: {formula: \"=2\"},\n"
+                L"  \"loop(i in 1..2)\": {\"b[i]\": {formula: \"=i\"}}}}"))
       << context.errorCode << ' ' << context.errorLine;
   EXPECT_EQ(context.symbolTable->find(L"a")->definition->arrayFormula, 1);
   EXPECT_EQ(context.symbolTable->find(L"n")->definition->arrayFormula, 0);
@@ -215,10 +233,12 @@ TEST_F(EntryCompletionTest, ArrayFormulasOutsideLoopsAreMarked) {
 }
 
 TEST_F(EntryCompletionTest, PreprocessorFormulasAreListedInTextOrder) {
-  ASSERT_TRUE(readModel(L"{data: {d: {value: 1}},\n"
-                        L" preProcessor: {y: {formula: \"=x+1\"}, c: {value: 3}, x: {formula: \"=2\"}}}"))
+  ASSERT_TRUE(
+      readModel(L"{data: {d: {value: 1}},\n"
+                L" preProcessor: {y: {formula: \"=x+1\"}, c: {value: 3}, x: {formula: \"=2\"}}}"))
       << context.errorCode << ' ' << context.errorLine;
-  const std::vector<Symbol*> expected = {context.symbolTable->find(L"y"), context.symbolTable->find(L"x")};
+  const std::vector<Symbol*> expected = {context.symbolTable->find(L"y"),
+                                         context.symbolTable->find(L"x")};
   EXPECT_EQ(context.preprocessorFormulas, expected);
 }
 

@@ -33,8 +33,8 @@ TEST_F(EntryPropertiesTest, PropertyValuesOfTheWrongFormAreRefusedWithTheirCodes
       {section::estimator, L"{linkage: \"wardly\"}", kErrorInvalidEnumerationValue, L"wardly"},
       {section::estimator, L"{fitIntercept: 1}", kErrorInvalidJsonDataType, nullptr},
       {section::estimator, L"{evaluations: []}", kErrorInvalidEvaluationProperty, nullptr},
-      {section::estimator, L"{evaluations: [{name: \"e\", other: 1}]}", kErrorInvalidEvaluationProperty,
-       nullptr},
+      {section::estimator, L"{evaluations: [{name: \"e\", other: 1}]}",
+       kErrorInvalidEvaluationProperty, nullptr},
       {section::estimator, L"{weights: 3}", kErrorInvalidJsonDataType, nullptr},
       {section::estimator, L"{type: \"regresion\"}", kErrorInvalidEstimatorType, L"regresion"},
       {section::estimator, L"{algorithm: \"k-means\"}", kErrorInvalidAlgorithmName, L"k-means"},
@@ -42,7 +42,8 @@ TEST_F(EntryPropertiesTest, PropertyValuesOfTheWrongFormAreRefusedWithTheirCodes
       {section::inputParameters, L"{type: \"matrix\"}", kErrorJsonTypeAssignment, L"matrix"},
       {section::datasets, L"{dimensions: [0]}", kErrorJsonArrayDimensions, nullptr},
       {section::datasets, L"{dimensions: [2, 3, 4]}", kErrorJsonArrayDimensions, nullptr},
-      {section::datasets, L"{dimensions: [2, 3], value: [1, 2, 3, 4, 5, 6]}", kErrorJsonDataArray, nullptr},
+      {section::datasets, L"{dimensions: [2, 3], value: [1, 2, 3, 4, 5, 6]}", kErrorJsonDataArray,
+       nullptr},
       {section::datasets, L"{value: [[1, 2], [3]]}", kErrorJsonDataArray, nullptr},
       {section::datasets, L"{value: [[[1]]]}", kErrorJsonDataArray, nullptr},
       {section::datasets, L"{value: {}}", kErrorInvalidJsonDataType, nullptr},
@@ -78,11 +79,12 @@ TEST_F(EntryPropertiesTest, SecretValuesNeverReachAnErrorText) {
 }
 
 TEST_F(EntryPropertiesTest, ParametersByKindFillTheMaps) {
-  ASSERT_EQ(readIn(section::estimator,
-                   L"{fitIntercept: \"TRUE\", numClusters: 3, linkage: \"ward\", delimiter: \"anything\","
-                   L" type: \"clustering\", algorithm: \"KMEANS\", selectedCols: \"c1\","
-                   L" \"connection\": \"C:\\data\\a.csv\", Connection: \"second\", finalValue: []}"),
-            0);
+  ASSERT_EQ(
+      readIn(section::estimator,
+             L"{fitIntercept: \"TRUE\", numClusters: 3, linkage: \"ward\", delimiter: \"anything\","
+             L" type: \"clustering\", algorithm: \"KMEANS\", selectedCols: \"c1\","
+             L" \"connection\": \"C:\\data\\a.csv\", Connection: \"second\", finalValue: []}"),
+      0);
   EXPECT_EQ(entry->numberProperties.at(L"fitIntercept"), 1);
   EXPECT_EQ(entry->numberProperties.at(L"numClusters"), 3);
   EXPECT_EQ(entry->textProperties.at(L"linkage"), L"ward");
@@ -114,19 +116,21 @@ TEST_F(EntryPropertiesTest, SymbolNamesAsParameterValuesTakeTheSymbolsValues) {
   EXPECT_EQ(entry->textProperties.at(L"delimiter"), L"\", \"x\": 1");
   EXPECT_EQ(entry->textProperties.at(L"fileLocation"), L"C:\\temp\\new.csv");
   ASSERT_TRUE(entry->listSlots[listParameterSlot(L"selectedCols")]);
-  EXPECT_EQ(
-      entry->parametersText,
-      L"\"parameters\": {\"numClusters\": 5, \"fitIntercept\": true, \"delimiter\": \"\\\", \\\"x\\\": 1\","
-      L" \"fileLocation\": \"C:\\\\temp\\\\new.csv\", \"selectedCols\": [\"a\", \"b\"],"
-      L" \"startPhrase\": \"it's\", \"linkage\": \"ward\"}");
+  EXPECT_EQ(entry->parametersText,
+            L"\"parameters\": {\"numClusters\": 5, \"fitIntercept\": true, \"delimiter\": \"\\\", "
+            L"\\\"x\\\": 1\","
+            L" \"fileLocation\": \"C:\\\\temp\\\\new.csv\", \"selectedCols\": [\"a\", \"b\"],"
+            L" \"startPhrase\": \"it's\", \"linkage\": \"ward\"}");
 }
 
 TEST_F(EntryPropertiesTest, ParametersNamingSymbolsOfTheWrongKindAreRefused) {
   define(L"name").value.setString(L"text");
-  EXPECT_EQ(readIn(section::estimator, L"{parameters: {numClusters: \"name\"}}"), kErrorInvalidJsonDataType);
+  EXPECT_EQ(readIn(section::estimator, L"{parameters: {numClusters: \"name\"}}"),
+            kErrorInvalidJsonDataType);
   EXPECT_EQ(readIn(section::estimator, L"{parameters: {numClusters: \"nothing\"}}"),
             kErrorInvalidJsonDataType);
-  EXPECT_EQ(readIn(section::estimator, L"{parameters: {unknownThing: 1}}"), kErrorUnrecognizedJsonIdentifier);
+  EXPECT_EQ(readIn(section::estimator, L"{parameters: {unknownThing: 1}}"),
+            kErrorUnrecognizedJsonIdentifier);
 }
 
 TEST_F(EntryPropertiesTest, ValuesAndDimensionsFillTheValueArray) {
@@ -179,18 +183,22 @@ TEST_F(EntryPropertiesTest, ScalarValuesAndSizeReferences) {
 }
 
 TEST_F(EntryPropertiesTest, LevelsAndEvaluations) {
-  ASSERT_EQ(readIn(section::datasets, L"{levels: [[\"a\", 1], [\"b\", 2]], synonyms: [\"x\", \"y\"]}"), 0);
+  ASSERT_EQ(
+      readIn(section::datasets, L"{levels: [[\"a\", 1], [\"b\", 2]], synonyms: [\"x\", \"y\"]}"),
+      0);
   EXPECT_EQ(entry->levels->rows.size(), 2u);
   EXPECT_EQ(entry->synonyms->currentRow.size(), 2u);
-  ASSERT_EQ(
-      readIn(section::actions, L"{evaluations: [\"rmse\", {name: \"e\", binding: \"out\", header: TRUE}]}"),
-      0);
-  EXPECT_EQ(entry->evaluationsText,
-            L"\"evaluations\": [\"rmse\", {\"name\": \"e\", \"binding\": \"out\", \"header\": true}]");
+  ASSERT_EQ(readIn(section::actions,
+                   L"{evaluations: [\"rmse\", {name: \"e\", binding: \"out\", header: TRUE}]}"),
+            0);
+  EXPECT_EQ(
+      entry->evaluationsText,
+      L"\"evaluations\": [\"rmse\", {\"name\": \"e\", \"binding\": \"out\", \"header\": true}]");
 }
 
 TEST_F(EntryPropertiesTest, DataSourceParametersBindSymbolsUnderTheirOwnNames) {
-  ASSERT_EQ(readIn(section::dataSources, L"{parameters: {d1: {value: 10}, fit1: {value: \"x\"}}}"), 0);
+  ASSERT_EQ(readIn(section::dataSources, L"{parameters: {d1: {value: 10}, fit1: {value: \"x\"}}}"),
+            0);
   Symbol* d1 = context.symbolTable->find(L"d1");
   ASSERT_NE(d1, nullptr);
   EXPECT_EQ(d1->value.number, 10);

@@ -18,12 +18,16 @@ namespace {
 class StatementKeysTest : public ModelReaderFixture {
  protected:
   // Reads the text as the preprocessor section of a model (pass 2).
-  bool readPreProcessor(const std::wstring& members) { return readSection(L"preProcessor", members); }
+  bool readPreProcessor(const std::wstring& members) {
+    return readSection(L"preProcessor", members);
+  }
   bool readSection(const std::wstring& section, const std::wstring& members) {
     readerOf(L"{\n" + section + L": {\n" + members + L"\n}\n}");
     return reader->readData();
   }
-  CFormulaLoop& loopAt(std::size_t i) { return static_cast<CFormulaLoop&>(*context.statements.at(i)); }
+  CFormulaLoop& loopAt(std::size_t i) {
+    return static_cast<CFormulaLoop&>(*context.statements.at(i));
+  }
 };
 
 TEST_F(StatementKeysTest, StatementsBelongInThePreprocessorSection) {
@@ -104,7 +108,8 @@ TEST_F(StatementKeysTest, NestedStatementsJoinTheirParentsBody) {
 }
 
 TEST_F(StatementKeysTest, ElseFollowsItsIfDirectly) {
-  ASSERT_TRUE(readPreProcessor(L"\"if (x > 0)\": {}, \"comment\": \"c\", \"else\": {\"while(y)\": {}}"));
+  ASSERT_TRUE(
+      readPreProcessor(L"\"if (x > 0)\": {}, \"comment\": \"c\", \"else\": {\"while(y)\": {}}"));
   ASSERT_EQ(context.statements.size(), 2u);
   auto& ifStatement = static_cast<CIfStatement&>(*context.statements[0]);
   EXPECT_EQ(*ifStatement.condition->formulaText, L"x > 0");
@@ -121,7 +126,8 @@ TEST_F(StatementKeysTest, ElseFollowsItsIfDirectly) {
 }
 
 TEST_F(StatementKeysTest, LoopIndicesAreNamedPerInstance) {
-  ASSERT_TRUE(readPreProcessor(L"\"loop(i in 1..2)\": {}, \"SUM(I in 1..3, k = 3, d = 1/2/2020)\": {}"));
+  ASSERT_TRUE(
+      readPreProcessor(L"\"loop(i in 1..2)\": {}, \"SUM(I in 1..3, k = 3, d = 1/2/2020)\": {}"));
   ASSERT_EQ(context.statements.size(), 2u);
   EXPECT_EQ(loopAt(0).indices[0]->symbol->name, L"i_i0");
   const auto& indices = loopAt(1).indices;
@@ -192,12 +198,14 @@ TEST_F(StatementKeysTest, DeepNestingEndsWithAnError) {
   members += std::wstring(depth, L'}');
   EXPECT_FALSE(readPreProcessor(members));
   EXPECT_EQ(context.errorCode, kErrorGeneralJson);
-  EXPECT_LE(context.statements.size(), static_cast<std::size_t>(CModelReader::kMaxStatementDepth) + 1);
+  EXPECT_LE(context.statements.size(),
+            static_cast<std::size_t>(CModelReader::kMaxStatementDepth) + 1);
 }
 
 TEST_F(StatementKeysTest, ConditionalEntriesBuildAnIfStatement) {
-  ASSERT_TRUE(readPreProcessor(
-      L"\"loop(i in 1..3)\": {\n\"x[i]\": {\"if\": \"a > 0\", \"then\": \"=1\", \"else\": \"=2\"}\n}"));
+  ASSERT_TRUE(
+      readPreProcessor(L"\"loop(i in 1..3)\": {\n\"x[i]\": {\"if\": \"a > 0\", \"then\": \"=1\", "
+                       L"\"else\": \"=2\"}\n}"));
   ASSERT_EQ(context.statements.size(), 2u);
   auto& ifStatement = static_cast<CIfStatement&>(*context.statements[1]);
   EXPECT_EQ(*ifStatement.condition->formulaText, L"a > 0");
@@ -213,7 +221,8 @@ TEST_F(StatementKeysTest, ConditionalEntriesBuildAnIfStatement) {
   EXPECT_EQ(then.indices, std::vector<Symbol*>{loopAt(0).indices[0]->symbol});
   EXPECT_EQ(then.ownFormula, nullptr);
   ASSERT_EQ(ifStatement.elsePart.members.size(), 1u);
-  EXPECT_EQ(*static_cast<CAssign&>(*ifStatement.elsePart.members[0]).ownFormula->formulaText, L"=2");
+  EXPECT_EQ(*static_cast<CAssign&>(*ifStatement.elsePart.members[0]).ownFormula->formulaText,
+            L"=2");
   EXPECT_EQ(ifStatement.childCount, 2);
 }
 

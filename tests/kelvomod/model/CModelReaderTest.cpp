@@ -128,7 +128,8 @@ TEST_F(ModelReaderTest, EntryChecksAfterTheProperties) {
       {L"{fittedModel: {f: {comment: \"no source\"}}}", models, kErrorInvalidBinding, L"f"},
       {L"{datasets: [\"text\"]}", data, kErrorExpectingCloseBracket, nullptr},
       {L"{datasets: {a: {value: 1 b: 2}}}", data, kErrorExpectingCloseBracket, nullptr},
-      {L"{preProcessor: {\"for i in 1:3\": {}}}", data, kErrorIncorrectLoopDefinition, L"for i in 1:3"},
+      {L"{preProcessor: {\"for i in 1:3\": {}}}", data, kErrorIncorrectLoopDefinition,
+       L"for i in 1:3"},
       {L"{datasets: {\"if (x)\": {}}}", data, kErrorStatementInWrongSection, L"if (x)"},
       {L"{datasets: {\"sum (i)\": {}}}", data, kErrorLoopInWrongSection, L"sum (i)"},
   };
@@ -189,8 +190,8 @@ TEST_F(ModelReaderTest, AModelIsNeededAndMayComeFromAFile) {
   EXPECT_TRUE(reader->readInputs());
   EXPECT_EQ(document().modelName, L"from file");
 
-  reader =
-      std::make_unique<CModelReader>(&context, &host, (dir.path() / "missing").wstring().c_str(), nullptr);
+  reader = std::make_unique<CModelReader>(&context, &host,
+                                          (dir.path() / "missing").wstring().c_str(), nullptr);
   EXPECT_EQ(context.errorCode, kErrorMissingModel);
 }
 

@@ -28,7 +28,9 @@ class HostHandOverTest : public ModelReaderFixture {
     context.describeModelToHost(host);
     return context.bindDataSourceFrames(host);
   }
-  std::wstring detail() const { return context.errorDetail ? context.errorDetail->detail : std::wstring(); }
+  std::wstring detail() const {
+    return context.errorDetail ? context.errorDetail->detail : std::wstring();
+  }
   std::vector<std::wstring> callsStartingWith(const std::wstring& prefix) const {
     std::vector<std::wstring> out;
     for (const std::wstring& line : host.transcript)
@@ -50,9 +52,11 @@ TEST_F(HostHandOverTest, SectionsAreDeliveredInOrder) {
   readerOf(
       L"{data: {g: {binding: \"get\", value: 4}},\n"
       L" datasets: {d: {value: [[1, 2]]}},\n"
-      L" estimator: {e: {type: \"regression\", algorithm: \"boosting\", priorProb: [[\"a\", 1]]}},\n"
+      L" estimator: {e: {type: \"regression\", algorithm: \"boosting\", priorProb: [[\"a\", "
+      L"1]]}},\n"
       L" actions: {a: {action: \"predict\", levels: [\"x\"]}}}");
-  ASSERT_TRUE(reader->readInputs() && reader->readData() && reader->readModels()) << context.errorCode;
+  ASSERT_TRUE(reader->readInputs() && reader->readData() && reader->readModels())
+      << context.errorCode;
   context.deliverModelSections(host);
   EXPECT_EQ(host.transcriptText(),
             L"addBoundData 0 g (1,1) (1,1) [4] [] get\n"
@@ -70,7 +74,8 @@ TEST_F(HostHandOverTest, NamesThatReadAsCellsReachTheHostUnchanged) {
   readerOf(
       L"{datasets: {d1: {value: [[1, 2]]}},\n"
       L" actions: {fit1: {action: \"predict\", levels: [\"x\"]}}}");
-  ASSERT_TRUE(reader->readInputs() && reader->readData() && reader->readModels()) << context.errorCode;
+  ASSERT_TRUE(reader->readInputs() && reader->readData() && reader->readModels())
+      << context.errorCode;
   context.deliverModelSections(host);
   EXPECT_EQ(callsStartingWith(L"addDataset "), std::vector<std::wstring>{L"addDataset d1 0 1"});
   EXPECT_EQ(callsStartingWith(L"addAction "), std::vector<std::wstring>{L"addAction fit1 1"});
@@ -78,10 +83,11 @@ TEST_F(HostHandOverTest, NamesThatReadAsCellsReachTheHostUnchanged) {
 }
 
 TEST_F(HostHandOverTest, DataSourcesAndInputParametersAreDescribed) {
-  ASSERT_TRUE(readInputsAndBind(
-      L"{inputParameters: {rate: {type: \"number\", value: 2}, train: {type: \"dataset\", value: [[1]]}},\n"
-      L" dataSources: {src: {type: \"csv\", connection: \"C:\\data\\a.csv\",\n"
-      L"  parameters: {k: {value: 7}}}}}"));
+  ASSERT_TRUE(
+      readInputsAndBind(L"{inputParameters: {rate: {type: \"number\", value: 2}, train: {type: "
+                        L"\"dataset\", value: [[1]]}},\n"
+                        L" dataSources: {src: {type: \"csv\", connection: \"C:\\data\\a.csv\",\n"
+                        L"  parameters: {k: {value: 7}}}}}"));
   EXPECT_EQ(host.transcriptText(),
             L"setModelHeader ,,,, -1\n"
             L"addDataSource src [k] [7]\n"
@@ -123,14 +129,16 @@ TEST_F(HostHandOverTest, DataBoundToAnIndexedSourceGetsARowColumnTable) {
   frame.append(Vexaro::Vector{3, 4});
   frame.setColNames({L"a", L"b"});
   host.frames.emplace(L"src", frame);
-  ASSERT_TRUE(readInputsAndBind(
-      L"{dataSources: {src: {type: \"csv\", colIndex: \"cols\"}},\n data: {d: {binding: \"src\"}}}"));
+  ASSERT_TRUE(
+      readInputsAndBind(L"{dataSources: {src: {type: \"csv\", colIndex: \"cols\"}},\n data: {d: "
+                        L"{binding: \"src\"}}}"));
   ASSERT_TRUE(reader->readData()) << context.errorCode;
   const Symbol& d = *context.symbolTable->find(L"d");
   ASSERT_EQ(d.value.kind, kind::array);
   EXPECT_EQ(d.value.array->at(1, 1).number, 4);
   ASSERT_NE(d.value.array->tableCube, nullptr);
-  EXPECT_EQ(d.value.array->tableCube->columnSet, reader->dataObjects().find(L"src")->columnIndexSet);
+  EXPECT_EQ(d.value.array->tableCube->columnSet,
+            reader->dataObjects().find(L"src")->columnIndexSet);
   EXPECT_EQ(d.value.array->tableCube->rowSet, nullptr);
 }
 
@@ -222,8 +230,9 @@ TEST_F(HostHandOverTest, ParentFramesSetInputParameters) {
   table.append(Vexaro::StringVector{L"a", L"b"});
   host.parentFrames.emplace(L"scalar", one);
   host.parentFrames.emplace(L"grid", table);
-  ASSERT_TRUE(readInputsAndBind(
-      L"{inputParameters: {scalar: {type: \"number\"}, grid: {type: \"array\"}, fm: {type: \"fittedModel\"}}}"))
+  ASSERT_TRUE(
+      readInputsAndBind(L"{inputParameters: {scalar: {type: \"number\"}, grid: {type: \"array\"}, "
+                        L"fm: {type: \"fittedModel\"}}}"))
       << context.errorCode;
   const Symbol& scalar = *context.symbolTable->find(L"scalar");
   EXPECT_EQ(scalar.value.kind, kind::number);

@@ -25,8 +25,9 @@ TEST(StrictJsonTextTest, RelaxedTextBecomesStrictJson) {
 
 TEST(StrictJsonTextTest, OnlyStringsEqualToANameAreReplaced) {
   const JsonSubstitutions subs = {{L"k", L"5"}};
-  EXPECT_EQ(strictJsonText(L"p : {\"k\": \"k\", x: \"K\", y: \"k2\", z: ['k', {\"k\": 'k'}]}", subs),
-            L"\"p\": {\"k\": 5, \"x\": \"K\", \"y\": \"k2\", \"z\": [5, {\"k\": 5}]}");
+  EXPECT_EQ(
+      strictJsonText(L"p : {\"k\": \"k\", x: \"K\", y: \"k2\", z: ['k', {\"k\": 'k'}]}", subs),
+      L"\"p\": {\"k\": 5, \"x\": \"K\", \"y\": \"k2\", \"z\": [5, {\"k\": 5}]}");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ inline ::testing::AssertionResult relativelyNear(const char* actualText, const c
   char buffer[256];
   std::snprintf(buffer, sizeof buffer, "%.17g vs %.17g: relative error %.3g above %.3g", actual,
                 expected, error, tolerance);
-  return ::testing::AssertionFailure() << actualText << " = " << expectedText << " failed: " << buffer;
+  return ::testing::AssertionFailure()
+         << actualText << " = " << expectedText << " failed: " << buffer;
 }
 
 // FNV-1a over the bit patterns of n values from next(): it changes with any

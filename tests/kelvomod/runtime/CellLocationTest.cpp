@@ -22,7 +22,8 @@ TEST(CellLocation, ValidNeedsASheetAndPositiveOrderedRowsAndColumns) {
   for (const auto& c : cases) {
     CellLocation l;
     setRange(l, c.range);
-    EXPECT_EQ(l.isValid(), c.valid) << int(c.range.sheet) << " " << c.range.row << " " << c.range.column;
+    EXPECT_EQ(l.isValid(), c.valid)
+        << int(c.range.sheet) << " " << c.range.row << " " << c.range.column;
   }
 }
 

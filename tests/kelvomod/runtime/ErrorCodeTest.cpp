@@ -19,21 +19,35 @@ const MessageCase kMessageCases[] = {
     {1, L"/*Solver stopped at user's request:Solver_stopped_at_user_s_request_*/"},
     {4, L"/*Invalid token:SR12*/"},
     {14, L"/*Unrecognized or uninitialized name:SR12*/"},
-    {23, L"/*Circular reference not allowed or Formulas option 'Enable Iterative Calculation' unchecked:SR12*/"},
+    {23,
+     L"/*Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
+     L"unchecked:SR12*/"},
     {30, L"/*Division by zero:SR9*/"},
     {41, L"/*Non-smooth special function:SR9*/"},
     {45, L"/*Circular reference cannot converge:Circular_reference_cannot_converge*/"},
-    {89, L"/*Unexpected argument or header types in QorJoin:Unexpected_argument_or_header_types_in _QorJoin*/"},
+    {89,
+     L"/*Unexpected argument or header types in QorJoin:Unexpected_argument_or_header_types_in "
+     L"_QorJoin*/"},
     {101, L"/*Use of uninitialized argument within LET*/"},
-    {106, L"/*Too many elements when crossing parametric dimensions. Must be <= 1,000,000:Too_many_elements_when_crossing_parametric_dimensions*/ "},
-    {108, L"/*Too many elements when crossing structural dimensions. Must be <= 1,000,000:Too_many_elements_when_crossing_structural_dimensions */ "},
+    {106,
+     L"/*Too many elements when crossing parametric dimensions. Must be <= "
+     L"1,000,000:Too_many_elements_when_crossing_parametric_dimensions*/ "},
+    {108,
+     L"/*Too many elements when crossing structural dimensions. Must be <= "
+     L"1,000,000:Too_many_elements_when_crossing_structural_dimensions */ "},
     {121, L"Invalid or duplicate records in QorTableCube"},
     {130, L"Size of each data range in QorDataSrc should be the same."},
     {140, L"Expecting ':'"},
-    {176, L"Incompatible worksheet definitions; check your worksheets: [] and activeSheet: '' properties."},
-    {182, L"Only one formula def is allowed within an aggregation loop when the loop is part of a sequencial code"},
+    {176,
+     L"Incompatible worksheet definitions; check your worksheets: [] and activeSheet: '' "
+     L"properties."},
+    {182,
+     L"Only one formula def is allowed within an aggregation loop when the loop is part of a "
+     L"sequencial code"},
     {221, L""},
-    {241, L"/*FEEL NOT(value) not allowed in this expression:FEEL_NOT(value)_not_allowed_in_this_expression*/"},
+    {241,
+     L"/*FEEL NOT(value) not allowed in this "
+     L"expression:FEEL_NOT(value)_not_allowed_in_this_expression*/"},
     {254, L"Literal Expression as feelFormula failed in creation"},
     {291, L""},
     {300, L"System unknown error. Could be caused by lack of resources, OLE access etc."},

@@ -51,7 +51,8 @@ TEST(ErrorValueCode, StoredAsTheSigned32BitNumberAndReadBack) {
   EXPECT_EQ(errorValueToNumber(errorvalue::value), -536608753.0);
   EXPECT_EQ(errorValueFromNumber(-536608753.0), 0xE004000Fu);
   EXPECT_EQ(errorValueFromNumber(-536608753.9), 0xE004000Fu);  // truncated
-  for (const auto& e : kKnownErrors) EXPECT_EQ(errorValueFromNumber(errorValueToNumber(e.code)), e.code);
+  for (const auto& e : kKnownErrors)
+    EXPECT_EQ(errorValueFromNumber(errorValueToNumber(e.code)), e.code);
 }
 
 TEST(ErrorValueCode, NumbersOutsideThe32BitRangeReadAsZero) {

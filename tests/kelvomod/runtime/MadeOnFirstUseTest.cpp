@@ -60,7 +60,8 @@ TEST(SmallPointerSet, AnswersLikeAHashSetBelowAndBeyondItsRoomInPlace) {
         set.insert(&items[i]);
         set.insert(&items[i]);
       }
-      for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(set.contains(&items[i]), i < count) << count;
+      for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(set.contains(&items[i]), i < count) << count;
       set.erase(&items[1]);
       set.erase(&outside);
       EXPECT_FALSE(set.contains(&items[1]));

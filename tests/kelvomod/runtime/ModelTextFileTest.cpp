@@ -16,7 +16,9 @@ using namespace kelvo;
 
 namespace {
 
-std::string bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
+std::string bytes(std::initializer_list<unsigned char> b) {
+  return std::string(b.begin(), b.end());
+}
 
 class ModelFileTest : public ::testing::Test {
  protected:
@@ -56,7 +58,8 @@ TEST(ModelTextDecoding, TheFirstTwoBytesChooseTheEncoding) {
 
 TEST_F(ModelFileTest, ReadsARegularFileWhole) {
   std::wstring text;
-  ASSERT_EQ(readModelTextFile(write("m.json", bytes({0xFF, 0xFE, '{', 0, '}', 0})), text), ModelFileStatus::ok);
+  ASSERT_EQ(readModelTextFile(write("m.json", bytes({0xFF, 0xFE, '{', 0, '}', 0})), text),
+            ModelFileStatus::ok);
   EXPECT_EQ(text, L"{}");
   EXPECT_EQ(readModelTextFile(dir / "missing.json", text), ModelFileStatus::cannotOpen);
   EXPECT_EQ(readModelTextFile(dir, text), ModelFileStatus::cannotOpen);
@@ -101,8 +104,11 @@ TEST_F(ModelFileTest, TheLimitIsASetting) {
   struct Case {
     const char* setting;
     ModelFileStatus status;
-  } cases[] = {{"8", ModelFileStatus::tooLarge}, {"13", ModelFileStatus::ok}, {"-8", ModelFileStatus::ok},
-               {"8x", ModelFileStatus::ok}, {"0", ModelFileStatus::ok}};
+  } cases[] = {{"8", ModelFileStatus::tooLarge},
+               {"13", ModelFileStatus::ok},
+               {"-8", ModelFileStatus::ok},
+               {"8x", ModelFileStatus::ok},
+               {"0", ModelFileStatus::ok}};
   for (const Case& c : cases) {
     setenv("KELVO_MAX_MODEL_BYTES", c.setting, 1);
     EXPECT_EQ(readModelTextFile(file, text), c.status) << c.setting;

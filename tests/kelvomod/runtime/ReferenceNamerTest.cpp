@@ -121,7 +121,8 @@ TEST_F(ReferenceNamerTest, TextToValueConvertsByTheExpectedType) {
   // Date serials count days from 1899-12-30 (Python: date(2024, 2, 29) - date(1899, 12, 30)).
   for (const auto& c : cases) {
     Value v;
-    EXPECT_EQ(namer->textToValue(c.type, c.text, v, nullptr), c.converted) << c.type << " " << c.text;
+    EXPECT_EQ(namer->textToValue(c.type, c.text, v, nullptr), c.converted)
+        << c.type << " " << c.text;
     EXPECT_EQ(v.kind, c.kind) << c.type << " " << c.text;
     EXPECT_EQ(v.number, c.number) << c.type << " " << c.text;
   }
@@ -256,11 +257,20 @@ TEST_F(ReferenceNamerTest, ErrorValueTexts) {
     ErrorValueCode code;
     const wchar_t* text;
   } cases[] = {
-      {errorvalue::null, L"#NULL!"},   {errorvalue::div0, L"#DIV/0!"}, {errorvalue::value, L"#VALUE!"},
-      {errorvalue::ref, L"#REF!"},     {errorvalue::name, L"#NAME?"},  {errorvalue::num, L"#NUM!"},
-      {errorvalue::na, L"#N/A"},       {0xE004002B, L"#CIRC!"},        {0xE004002C, L"#DYN!"},
-      {errorvalue::spill, L"#SPILL!"}, {errorvalue::field, L"#FIELD!"}, {errorvalue::calc, L"#CALC!"},
-      {0xE0040001, L""},               {7, L""},
+      {errorvalue::null, L"#NULL!"},
+      {errorvalue::div0, L"#DIV/0!"},
+      {errorvalue::value, L"#VALUE!"},
+      {errorvalue::ref, L"#REF!"},
+      {errorvalue::name, L"#NAME?"},
+      {errorvalue::num, L"#NUM!"},
+      {errorvalue::na, L"#N/A"},
+      {0xE004002B, L"#CIRC!"},
+      {0xE004002C, L"#DYN!"},
+      {errorvalue::spill, L"#SPILL!"},
+      {errorvalue::field, L"#FIELD!"},
+      {errorvalue::calc, L"#CALC!"},
+      {0xE0040001, L""},
+      {7, L""},
   };
   for (const auto& c : cases) EXPECT_EQ(errorValueText(c.code, false), c.text) << c.code;
   EXPECT_EQ(errorValueText(errorvalue::div0, true), L"\"#DIV/0!\"");

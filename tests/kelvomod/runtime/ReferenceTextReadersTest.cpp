@@ -93,9 +93,10 @@ TEST_F(ReferenceTextReadersTest, MinutesAndSecondsAddTheFractionOfASecond) {
     bool ok;
     double seconds;
   } cases[] = {
-      {L"12:30", true, 750},     {L"1:30.5", true, 90.5}, {L"12:58", true, 778},   {L"12:59", true, 779},
-      {L"0:59.75", true, 59.75}, {L"12", false, 0},       {L"12:", false, 0},      {L"12:3x", false, 0},
-      {L"1:2:3", false, 0},      {L"x:30", false, 0},     {L"1:30.5.1", false, 0},
+      {L"12:30", true, 750}, {L"1:30.5", true, 90.5},   {L"12:58", true, 778},
+      {L"12:59", true, 779}, {L"0:59.75", true, 59.75}, {L"12", false, 0},
+      {L"12:", false, 0},    {L"12:3x", false, 0},      {L"1:2:3", false, 0},
+      {L"x:30", false, 0},   {L"1:30.5.1", false, 0},
   };
   for (const auto& c : cases) {
     double out = -1;

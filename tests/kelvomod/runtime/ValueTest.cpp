@@ -63,8 +63,18 @@ TEST_F(ValueTest, ScalarSettersAndTheirCopies) {
       {"boolean", [](Value& v) { v.setBoolean(1); }, kind::boolean, 1},
       {"missing", [](Value& v) { v.setKind(kind::missing); }, kind::missing, 0},
       {"error", [](Value& v) { v.setError(errorvalue::na); }, kind::error, -536608726},
-      {"FEEL date", [](Value& v) { v.setNumber(45000); v.kind = kind::feelDate; }, kind::feelDate, 45000},
-      {"FEEL duration", [](Value& v) { v.setNumber(-3); v.kind = kind::feelDaysTime; }, kind::feelDaysTime, -3},
+      {"FEEL date",
+       [](Value& v) {
+         v.setNumber(45000);
+         v.kind = kind::feelDate;
+       },
+       kind::feelDate, 45000},
+      {"FEEL duration",
+       [](Value& v) {
+         v.setNumber(-3);
+         v.kind = kind::feelDaysTime;
+       },
+       kind::feelDaysTime, -3},
       {"FEEL null", [](Value& v) { v.setKind(kind::feelNull); }, kind::feelNull, 0},
   };
   for (const auto& c : cases) {

@@ -27,8 +27,9 @@ TEST_F(FalwickRegistry, OpensOnlyExistingFilesInsideTheDataRoot) {
   root.create(".hidden.db", "CREATE TABLE x(a);");
   EXPECT_NE(registry.Create(L"shop.db"), nullptr);
   EXPECT_NE(registry.Create(L"Provider=x; Data Source = shop.db ;Password=p"), nullptr);
-  for (const wchar_t* text : {L"nosuch.db", L"", L"../shop.db", L"./shop.db", L".hidden.db", L"sub/shop.db",
-                              L"Data Source=/etc/passwd", L"Data Source=..", L"Provider=x"})
+  for (const wchar_t* text :
+       {L"nosuch.db", L"", L"../shop.db", L"./shop.db", L".hidden.db", L"sub/shop.db",
+        L"Data Source=/etc/passwd", L"Data Source=..", L"Provider=x"})
     EXPECT_EQ(registry.Create(text), nullptr) << text;
   // Nothing was created for the names that were refused.
   EXPECT_FALSE(std::filesystem::exists(root.path("nosuch.db")));
@@ -91,7 +92,9 @@ TEST_F(FalwickRegistry, MixedColumnsReadInTheFormOfTheirType) {
     std::vector<Value> values;
   } cases[] = {
       {L"values (1), (2.5), (null)", RealType, {1.0, 2.5, std::monostate()}},
-      {L"values (null), (null), (7)", IntegerType, {std::monostate(), std::monostate(), std::int64_t(7)}},
+      {L"values (null), (null), (7)",
+       IntegerType,
+       {std::monostate(), std::monostate(), std::int64_t(7)}},
       {L"values (1), ('a'), (2.5), (null)",
        OtherType,
        {std::wstring(L"1"), std::wstring(L"a"), std::wstring(L"2.5"), std::monostate()}},
@@ -110,12 +113,14 @@ TEST_F(FalwickRegistry, MixedColumnsReadInTheFormOfTheirType) {
 
 TEST_F(FalwickRegistry, AQueryIsOneStatementThatOnlyReads) {
   ASDatabase* db = registry.Create(L"shop.db");
-  const ASQuery& query = *registry.QueryFromID(db->CreateQuery(L"select name, price * 2 as twice from items;  "));
+  const ASQuery& query =
+      *registry.QueryFromID(db->CreateQuery(L"select name, price * 2 as twice from items;  "));
   EXPECT_EQ(query.GetName(), L"");
   EXPECT_EQ(query.Columns()[1].GetName(), L"twice");
   for (const wchar_t* text :
-       {L"select 1; delete from items", L"delete from items", L"drop table items", L"", L"-- nothing",
-        L"attach database 'other.db' as o", L"select load_extension('x')", L"insert into items(id) values (9)"})
+       {L"select 1; delete from items", L"delete from items", L"drop table items", L"",
+        L"-- nothing", L"attach database 'other.db' as o", L"select load_extension('x')",
+        L"insert into items(id) values (9)"})
     EXPECT_ANY_THROW(db->CreateQuery(text)) << text;
   EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
   EXPECT_FALSE(std::filesystem::exists(root.path("other.db")));
@@ -124,12 +129,16 @@ TEST_F(FalwickRegistry, AQueryIsOneStatementThatOnlyReads) {
 TEST_F(FalwickRegistry, UpdateTableUpsertsByKeyInOneTransaction) {
   ASDatabase* db = registry.Create(L"shop.db");
   const std::vector<std::wstring> columns = {L"id", L"name", L"price"};
-  ObjectMatrix cells{2, 3, {std::int32_t(2), std::wstring(L"ink2"), 3.25, std::int32_t(3), std::wstring(L"pad"),
-                            std::monostate()}};
+  ObjectMatrix cells{2,
+                     3,
+                     {std::int32_t(2), std::wstring(L"ink2"), 3.25, std::int32_t(3),
+                      std::wstring(L"pad"), std::monostate()}};
   EXPECT_EQ(db->UpdateTable(L"items", columns, cells, {L"id"}), 2);
-  EXPECT_EQ(root.scalar("shop.db", "select name || '/' || price from items where id = 2"), "ink2/3.25");
-  EXPECT_EQ(root.scalar("shop.db", "select name || '/' || ifnull(price, 'null') from items where id = 3"),
-            "pad/null");
+  EXPECT_EQ(root.scalar("shop.db", "select name || '/' || price from items where id = 2"),
+            "ink2/3.25");
+  EXPECT_EQ(
+      root.scalar("shop.db", "select name || '/' || ifnull(price, 'null') from items where id = 3"),
+      "pad/null");
   EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "3");
 }
 
@@ -139,16 +148,19 @@ TEST_F(FalwickRegistry, UpdateTableQuotesNamesAndBindsValues) {
   const std::wstring hostile = L"x'); DROP TABLE items; --";
   ObjectMatrix cells{1, 1, {hostile}};
   EXPECT_EQ(db->UpdateTable(L"odd \"name\"", {L"a;b"}, cells, {}), 1);
-  EXPECT_EQ(root.scalar("shop.db", "select \"a;b\" from \"odd \"\"name\"\"\""), "x'); DROP TABLE items; --");
+  EXPECT_EQ(root.scalar("shop.db", "select \"a;b\" from \"odd \"\"name\"\"\""),
+            "x'); DROP TABLE items; --");
   EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
-  EXPECT_ANY_THROW(db->UpdateTable(L"items; DROP TABLE items", {L"id"}, ObjectMatrix{1, 1, {std::int32_t(5)}}, {}));
+  EXPECT_ANY_THROW(db->UpdateTable(L"items; DROP TABLE items", {L"id"},
+                                   ObjectMatrix{1, 1, {std::int32_t(5)}}, {}));
   EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
 }
 
 TEST_F(FalwickRegistry, AFailingUpdateWritesNothing) {
   ASDatabase* db = registry.Create(L"shop.db");
   // The second row repeats the first row's new primary key.
-  ObjectMatrix cells{2, 2, {std::int32_t(7), std::wstring(L"a"), std::int32_t(7), std::wstring(L"b")}};
+  ObjectMatrix cells{
+      2, 2, {std::int32_t(7), std::wstring(L"a"), std::int32_t(7), std::wstring(L"b")}};
   EXPECT_ANY_THROW(db->UpdateTable(L"items", {L"id", L"name"}, cells, {}));
   EXPECT_ANY_THROW(db->UpdateTable(L"items", {L"id", L"name"}, cells, {L"price"}));
   EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
@@ -160,8 +172,8 @@ TEST_F(FalwickRegistry, AQueryNeverWritesOrLocks) {
   ASDatabase* db = registry.Create(L"shop.db");
   for (const wchar_t* text :
        {L"PRAGMA writable_schema=ON", L"pragma WRITABLE_SCHEMA", L"PRAGMA locking_mode=EXCLUSIVE",
-        L"PRAGMA user_version=5", L"PRAGMA journal_mode=OFF", L"BEGIN", L"BEGIN EXCLUSIVE", L"SAVEPOINT s",
-        L"RELEASE s", L"COMMIT", L"ROLLBACK", L"REINDEX", L"ANALYZE", L"VACUUM"}) {
+        L"PRAGMA user_version=5", L"PRAGMA journal_mode=OFF", L"BEGIN", L"BEGIN EXCLUSIVE",
+        L"SAVEPOINT s", L"RELEASE s", L"COMMIT", L"ROLLBACK", L"REINDEX", L"ANALYZE", L"VACUUM"}) {
     try {
       db->CreateQuery(text);
       ADD_FAILURE() << "accepted: " << Vexaro::toUtf8(text);
@@ -170,15 +182,19 @@ TEST_F(FalwickRegistry, AQueryNeverWritesOrLocks) {
     }
   }
   EXPECT_EQ(registry.QueryFromID(db->CreateQuery(L"PRAGMA table_info(items)"))->RowsCount(), 4);
-  EXPECT_EQ(registry.QueryFromID(db->CreateQuery(L"select name from pragma_table_info('items')"))->RowsCount(), 4);
+  EXPECT_EQ(registry.QueryFromID(db->CreateQuery(L"select name from pragma_table_info('items')"))
+                ->RowsCount(),
+            4);
   for (const wchar_t* table : {L"sqlite_schema", L"SQLITE_MASTER", L"sqlite_sequence"})
-    EXPECT_ANY_THROW(db->UpdateTable(table, {L"name"}, ObjectMatrix{1, 1, {std::wstring(L"x")}}, {}));
+    EXPECT_ANY_THROW(
+        db->UpdateTable(table, {L"name"}, ObjectMatrix{1, 1, {std::wstring(L"x")}}, {}));
 
   // The file is whole and another connection can write at once.
   EXPECT_EQ(root.scalar("shop.db", "PRAGMA integrity_check"), "ok");
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(root.path("shop.db").c_str(), &other), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(other, "INSERT INTO items(id) VALUES (5)", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "INSERT INTO items(id) VALUES (5)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(other);
   EXPECT_EQ(db->UpdateTable(L"items", {L"id"}, ObjectMatrix{1, 1, {std::int32_t(6)}}, {}), 1);
   EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "4");
@@ -193,7 +209,8 @@ TEST_F(FalwickRegistry, AQueryStopsAtItsRowAndTimeBudget) {
     const char* message;
   } cases[] = {
       {"FALWICK_QUERY_MAX_ROWS", "3",
-       L"with recursive k(i) as (select 0 union all select i + 1 from k where i < 9) select i from k",
+       L"with recursive k(i) as (select 0 union all select i + 1 from k where i < 9) select i from "
+       L"k",
        "The query returns more than 3 rows."},
       {"FALWICK_QUERY_SECONDS", "1",
        L"with recursive k(i) as (select 0 union all select i + 1 from k) select count(*) from k",

@@ -21,7 +21,8 @@ void expectDates(const Locale& locale, std::initializer_list<DateCase> cases) {
   }
 }
 
-void expectFailures(const Locale& locale, ConversionStatus status, std::initializer_list<const wchar_t*> texts) {
+void expectFailures(const Locale& locale, ConversionStatus status,
+                    std::initializer_list<const wchar_t*> texts) {
   for (const wchar_t* text : texts) {
     double out = -1;
     EXPECT_EQ(parseDateText(text, locale, out), status) << text;
@@ -53,9 +54,10 @@ TEST(DateText, CalendarBoundaries) {
       {L"9999-12-31", 2958465},  // the last serial
   });
   expectFailures(Locale(), ConversionStatus::TypeMismatch,
-                 {L"1900-02-29", L"2023-02-29", L"2100-02-29", L"2024-04-31", L"2024-13-01", L"2024-00-10",
-                  L"2024-01-00", L"2024-01-32"});
-  expectFailures(Locale(), ConversionStatus::Overflow, {L"1899-12-30", L"1899-01-01", L"0100-01-01"});
+                 {L"1900-02-29", L"2023-02-29", L"2100-02-29", L"2024-04-31", L"2024-13-01",
+                  L"2024-00-10", L"2024-01-00", L"2024-01-32"});
+  expectFailures(Locale(), ConversionStatus::Overflow,
+                 {L"1899-12-30", L"1899-01-01", L"0100-01-01"});
 }
 
 TEST(DateText, TimeOfDayAloneOrAfterADate) {
@@ -73,16 +75,34 @@ TEST(DateText, TimeOfDayAloneOrAfterADate) {
       {L"9999-12-31 12:00", 2958465.5},
   });
   expectFailures(Locale(), ConversionStatus::TypeMismatch,
-                 {L"24:00", L"10:60", L"10:30:60", L"0:30 AM", L"13:00 PM", L"10:", L"10:30:", L"1:2:3:4",
-                  L":30", L"10:30.5", L"10:30 XM", L"2024-01-0510:30", L"2024-01-05T10:30", L"100:00",
-                  L"10:30 2024-01-05"});
+                 {L"24:00", L"10:60", L"10:30:60", L"0:30 AM", L"13:00 PM", L"10:", L"10:30:",
+                  L"1:2:3:4", L":30", L"10:30.5", L"10:30 XM", L"2024-01-0510:30",
+                  L"2024-01-05T10:30", L"100:00", L"10:30 2024-01-05"});
 }
 
 TEST(DateText, RefusesTextsThatAreNoDates) {
   expectFailures(Locale(), ConversionStatus::TypeMismatch,
-                 {L"", L"  ", L"abc", L"42", L"3.5", L"1/5", L"1/5/2024/7", L"1/5-2024", L"1.5.2024", L"1 / 5 / 2024",
-                  L"Janu 5 2024", L"Jan 2024", L"5 2024 Jan", L"Jan 5 Feb", L"Jan 5 2024 extra", L"TRUE",
-                  L"1/5/20245", L"123/5/2024", L"Jan -5 2024", L"13/13/2024", L"Jan 32 2024"});
+                 {L"",
+                  L"  ",
+                  L"abc",
+                  L"42",
+                  L"3.5",
+                  L"1/5",
+                  L"1/5/2024/7",
+                  L"1/5-2024",
+                  L"1.5.2024",
+                  L"1 / 5 / 2024",
+                  L"Janu 5 2024",
+                  L"Jan 2024",
+                  L"5 2024 Jan",
+                  L"Jan 5 Feb",
+                  L"Jan 5 2024 extra",
+                  L"TRUE",
+                  L"1/5/20245",
+                  L"123/5/2024",
+                  L"Jan -5 2024",
+                  L"13/13/2024",
+                  L"Jan 32 2024"});
 }
 
 TEST(DateText, FollowsTheLocaleDateOrderAndSeparator) {

@@ -60,7 +60,8 @@ TEST(Variant, FailuresLeaveTheDestinationAlone) {
   Variant dest = textVariant(L"kept");
   EXPECT_EQ(VariantChangeType(dest, textVariant(L"12abc"), VT_R8), ConversionStatus::TypeMismatch);
   EXPECT_EQ(VariantChangeType(dest, textVariant(L"1e999"), VT_R8), ConversionStatus::Overflow);
-  EXPECT_EQ(VariantChangeType(dest, textVariant(L"12/30/1899"), VT_DATE), ConversionStatus::Overflow);
+  EXPECT_EQ(VariantChangeType(dest, textVariant(L"12/30/1899"), VT_DATE),
+            ConversionStatus::Overflow);
   EXPECT_EQ(VariantChangeType(dest, textVariant(L"yes"), VT_BOOL), ConversionStatus::TypeMismatch);
   EXPECT_EQ(VariantChangeType(dest, textVariant(L"1"), VT_EMPTY), ConversionStatus::BadVarType);
   Variant number;

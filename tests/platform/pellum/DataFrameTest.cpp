@@ -68,10 +68,12 @@ TEST(DataFrame, IndexColumnsFollowRenamesAndSelections) {
   frame.setIndexedColNames({L"Date"});
   frame.setColNames({L"Month", L"Region", L"Sales"});
   EXPECT_EQ(frame.getIndexedColNames(), (StringVector{L"Month"}));
-  EXPECT_EQ(frame(Util::all, StringVector{L"Sales", L"Month"}).getIndexedColNames(), (StringVector{L"Month"}));
+  EXPECT_EQ(frame(Util::all, StringVector{L"Sales", L"Month"}).getIndexedColNames(),
+            (StringVector{L"Month"}));
   EXPECT_TRUE(frame(Util::all, Util::except(StringVector{L"Month"})).getIndexedColNames().empty());
   EXPECT_THROW(frame.setIndexedColNames({L"Unknown"}), Exception);
-  EXPECT_THROW(frame.setIndexedColNames({L"Month", L"Region", L"Sales", L"Month"}), NumColumnsMismatch);
+  EXPECT_THROW(frame.setIndexedColNames({L"Month", L"Region", L"Sales", L"Month"}),
+               NumColumnsMismatch);
   EXPECT_EQ(frame.getIndexedColNames(), (StringVector{L"Month"}));  // a failed call changes nothing
 }
 

@@ -33,7 +33,8 @@ void expectSameCells(const DataFrame& actual, const DataFrame& expected, bool ga
         EXPECT_TRUE(std::isnan(actual(row, col).toDouble())) << row << "," << col;
         continue;
       }
-      EXPECT_EQ(actual(row, col).getTypeCode(), expected(row, col).getTypeCode()) << row << "," << col;
+      EXPECT_EQ(actual(row, col).getTypeCode(), expected(row, col).getTypeCode())
+          << row << "," << col;
       EXPECT_EQ(actual(row, col).toString(), expected(row, col).toString()) << row << "," << col;
     }
   }
@@ -87,7 +88,8 @@ TEST(XmlReader, RefusesDocumentTypesAndRaggedRows) {
     const char* bytes;
   } cases[] = {
       {"internal entity", "<!DOCTYPE t [<!ENTITY e \"boom\">]><t><r><a>&e;</a></r></t>"},
-      {"external entity", "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><t><r><a>&e;</a></r></t>"},
+      {"external entity",
+       "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><t><r><a>&e;</a></r></t>"},
       {"external subset", "<!DOCTYPE t SYSTEM \"http://127.0.0.1:9/t.dtd\"><t><r><a>1</a></r></t>"},
       {"not well-formed", "<t><r><a>1</a></r>"},
       {"no rows", "<t/>"},
@@ -96,7 +98,8 @@ TEST(XmlReader, RefusesDocumentTypesAndRaggedRows) {
   for (const auto& c : cases) {
     EXPECT_THROW(Reader::xmlFile(files.write("bad.xml", c.bytes)), Exception) << c.what;
   }
-  const DataFrame frame = Reader::xmlFile(files.write("ok.xml", "<t><r><a>1</a><b/></r><r><a>2.5</a><b>x</b></r></t>"));
+  const DataFrame frame =
+      Reader::xmlFile(files.write("ok.xml", "<t><r><a>1</a><b/></r><r><a>2.5</a><b>x</b></r></t>"));
   EXPECT_EQ(frame.getTypeCode(0), NumberType);
   EXPECT_EQ(frame(0, 1).getTypeCode(), EmptyType);
 }

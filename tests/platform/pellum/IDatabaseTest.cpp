@@ -19,8 +19,10 @@ namespace {
 DataFrame stageFrame(std::int32_t firstId) {
   DataFrame frame;
   frame.append(DataFrameColumn(L"id", IntVector{firstId, firstId + 1, 0}, {false, false, true}));
-  frame.append(DataFrameColumn(L"score", Vector{0.25, std::numeric_limits<double>::quiet_NaN(), -1e300}));
-  frame.append(DataFrameColumn(L"label \"q\"", StringVector{L"a", L"caf\u00e9", L"'; DROP TABLE x; --"}));
+  frame.append(
+      DataFrameColumn(L"score", Vector{0.25, std::numeric_limits<double>::quiet_NaN(), -1e300}));
+  frame.append(
+      DataFrameColumn(L"label \"q\"", StringVector{L"a", L"caf\u00e9", L"'; DROP TABLE x; --"}));
   return frame;
 }
 
@@ -70,12 +72,14 @@ std::vector<std::string> fileContents(const WString& path) {
     sqlite3_finalize(statement);
     return read;
   };
-  const std::vector<std::string> schema = rows("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid");
+  const std::vector<std::string> schema =
+      rows("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid");
   lines = rows("PRAGMA application_id");
   lines.insert(lines.end(), schema.begin(), schema.end());
   for (const std::string& name : rows("SELECT name FROM sqlite_schema ORDER BY rowid")) {
     const std::string table = name.substr(2, name.size() - 3);  // "3:name|"
-    for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid")) lines.push_back(table + ": " + row);
+    for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid"))
+      lines.push_back(table + ": " + row);
   }
   sqlite3_close(db);
   return lines;
@@ -177,7 +181,8 @@ TEST(IDatabase, SavesAndOpensFiles) {
   EXPECT_THROW(database.getTables(), Exception);
   database.open(path);
   EXPECT_TRUE(database.tableExists(L"Stage3"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.directory()), {}), 1);  // no copy left over
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.directory()), {}),
+            1);  // no copy left over
 }
 
 TEST(IDatabase, OpenRefusesWhatIsNoDatabaseFile) {
@@ -206,7 +211,8 @@ TEST(IDatabase, ManyTablesInMemoryKeepTheirNamesAndOrder) {
     database.create(numbered(L"Stage", i) + L".x", stageFrame(i), false);
     if (i != 3) made.push_back(numbered(L"Stage", i) + L".x");
   }
-  database.create(L"STAGE3.X", stageFrame(1000), false);  // the same table, made again: now the last
+  database.create(L"STAGE3.X", stageFrame(1000),
+                  false);  // the same table, made again: now the last
   made.push_back(L"STAGE3.X");
   EXPECT_EQ(database.getTables(), made);
   for (int i : {0, 63, 64, 65, 149}) {
@@ -229,7 +235,8 @@ TEST(IDatabase, ASavedMemoryDatabaseHoldsWhatADatabaseFileHolds) {
   file.open(direct, Database::OpenMode::CreateMissing);
   for (IDatabase* database : {&memory, &file}) {
     database->setApplicationId(0x4b454c56);
-    for (int i = 0; i < 66; ++i) database->create(numbered(L"Stage", i), i % 2 ? stageFrame(i) : numberLikeFrame(), false);
+    for (int i = 0; i < 66; ++i)
+      database->create(numbered(L"Stage", i), i % 2 ? stageFrame(i) : numberLikeFrame(), false);
     database->create(L"stage1", numberLikeFrame(), false);
     DataFrame gaps;
     gaps.append(DataFrameColumn(L"n", Vector{std::nan(""), std::nan("")}));

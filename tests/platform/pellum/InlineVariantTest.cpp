@@ -6,7 +6,9 @@ using namespace Vexaro;
 
 namespace {
 
-InlineCell cell(std::uint8_t type, double number = 0, const wchar_t* text = nullptr) { return {type, number, text}; }
+InlineCell cell(std::uint8_t type, double number = 0, const wchar_t* text = nullptr) {
+  return {type, number, text};
+}
 
 }  // namespace
 

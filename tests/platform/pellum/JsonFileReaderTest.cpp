@@ -36,13 +36,15 @@ TEST(JsonFile, ReadsATableDocument) {
 
 TEST(JsonFile, RowOrderBareArraysAndSelections) {
   InputFiles files;
-  const DataFrame rows = Reader::jsonFile(files.write("rows.json", R"({"order": "row", "data": [[1, "a"], [2, "b"], [3, "c"]]})"), L"");
+  const DataFrame rows = Reader::jsonFile(
+      files.write("rows.json", R"({"order": "row", "data": [[1, "a"], [2, "b"], [3, "c"]]})"), L"");
   EXPECT_EQ(rows.getNumRows(), 3u);
   EXPECT_EQ(rows.getNumCols(), 2u);
   EXPECT_EQ(rows.getName(), L"DataFrame");
   EXPECT_EQ(rows(2, 1).toString(), L"c");
 
-  const DataFrame bare = Reader::jsonFile(files.write("bare.json", R"([[1, 2, 3], ["a", "b", "c"]])"), L"");
+  const DataFrame bare =
+      Reader::jsonFile(files.write("bare.json", R"([[1, 2, 3], ["a", "b", "c"]])"), L"");
   EXPECT_EQ(bare.getColNames(), (StringVector{L"Col1", L"Col2"}));
   EXPECT_EQ(bare.getRowNames(), (StringVector{L"Row1", L"Row2", L"Row3"}));
   EXPECT_EQ(bare(0, 0).getTypeCode(), 3);

@@ -29,9 +29,11 @@ Matrix fromRows(const std::vector<std::vector<double>>& rows, MatrixOrderType or
   return m;
 }
 
-void expectNear(const Vector& actual, const std::vector<double>& expected, double tolerance = kTol) {
+void expectNear(const Vector& actual, const std::vector<double>& expected,
+                double tolerance = kTol) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual.items()[i], expected[i], tolerance) << i;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NEAR(actual.items()[i], expected[i], tolerance) << i;
 }
 
 // The elements row after row.
@@ -39,7 +41,8 @@ void expectRows(const Matrix& m, const std::vector<double>& expected, double tol
   ASSERT_EQ(static_cast<std::size_t>(m.getNumElements()), expected.size());
   for (int r = 0; r < m.getNumRows(); ++r) {
     for (int c = 0; c < m.getNumCols(); ++c) {
-      EXPECT_NEAR(m(r, c), expected[static_cast<std::size_t>(r * m.getNumCols() + c)], tolerance) << r << "," << c;
+      EXPECT_NEAR(m(r, c), expected[static_cast<std::size_t>(r * m.getNumCols() + c)], tolerance)
+          << r << "," << c;
     }
   }
 }
@@ -140,7 +143,8 @@ TEST(Matrix, EigenvaluesMatchNumPy) {
   const Matrix v = spectral.getEigenvectors();
   Matrix vt = v;
   vt.transpose();
-  EXPECT_TRUE(vt.multiply(v).equalTo(Matrix(3, 3).add(fromRows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}})), 1e-12));
+  EXPECT_TRUE(
+      vt.multiply(v).equalTo(Matrix(3, 3).add(fromRows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}})), 1e-12));
   spectral.switchOrder();
   EXPECT_EQ(spectral.getOrder(), 1);
   EXPECT_NEAR(spectral.getEigenvalues().items()[0], 6.669079088282287, kTol);
@@ -156,12 +160,14 @@ TEST(Matrix, QrRebuildsThePivotedMatrix) {
   const Matrix qrProduct = q.multiply(r);
   const IntVector p = qr.p();
   for (int c = 0; c < 3; ++c) {
-    for (int row = 0; row < 4; ++row) EXPECT_NEAR(qrProduct(row, c), kTall(row, p.items()[c]), 1e-12);
+    for (int row = 0; row < 4; ++row)
+      EXPECT_NEAR(qrProduct(row, c), kTall(row, p.items()[c]), 1e-12);
   }
   Matrix padded = r;  // Q [R; 0] = A P with the full Q
   padded.appendRow(Vector{0, 0, 0});
   EXPECT_TRUE(qr.qMultiply(padded, LeftSide, false).equalTo(qrProduct, 1e-12));
-  EXPECT_TRUE(qr.qMultiply(q, LeftSide, true).equalTo(fromRows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}), 1e-12));
+  EXPECT_TRUE(qr.qMultiply(q, LeftSide, true)
+                  .equalTo(fromRows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}), 1e-12));
   EXPECT_EQ(qr.q(4).getNumCols(), 4);
   EXPECT_GT(qr.rTolerance(), 0.0);
   EXPECT_THROW(qr.q(5), std::out_of_range);
@@ -176,23 +182,27 @@ TEST(Matrix, InversesAndSolversMatchNumPy) {
                                     -0.11627906976744187, 0.372093023255814,    0.04651162790697675,
                                     -0.13953488372093023, 0.04651162790697675,  0.2558139534883721};
   expectRows(Matrix::inversePositiveDefinite(kSymmetric), inverse);
-  const Matrix lower = fromRows({{2, 0, 0}, {0.5, 1.6583123951777, 0}, {1, -0.30151134457776363, 1.9771421064483223}});
+  const Matrix lower = fromRows(
+      {{2, 0, 0}, {0.5, 1.6583123951777, 0}, {1, -0.30151134457776363, 1.9771421064483223}});
   expectRows(Matrix::inversePositiveDefiniteFromCholesky(lower, LowerTriangular), inverse, 1e-11);
   Matrix upper = lower;
   upper.transpose();
   expectRows(Matrix::inversePositiveDefiniteFromCholesky(upper, UpperTriangular), inverse, 1e-11);
   expectNear(Matrix::solvePositiveDefiniteSystem(kSymmetric, Vector{1, 2, 3}),
              {-0.3023255813953489, 0.7674418604651163, 0.7209302325581396});
-  expectNear(Matrix::solvePositiveDefiniteSystemFromCholesky(lower, Vector{1, 2, 3}, LowerTriangular),
-             {-0.3023255813953489, 0.7674418604651163, 0.7209302325581396}, 1e-11);
+  expectNear(
+      Matrix::solvePositiveDefiniteSystemFromCholesky(lower, Vector{1, 2, 3}, LowerTriangular),
+      {-0.3023255813953489, 0.7674418604651163, 0.7209302325581396}, 1e-11);
   const Matrix b = fromRows({{1, 2}, {3, 4}, {5, 6}});
   expectRows(Matrix::solveTriangularSystem(lower, b, LeftSide, LowerTriangular, false, 2.0),
-             {1, 2, 3.3166247903554, 4.221158824088691, 5.057805388588732, 5.7015260744091165}, 1e-11);
-  expectRows(Matrix::standardizeEigenvalueProblem(fromRows({{2, 1, 0}, {1, 6, 1}, {0, 1, 3}}), lower, 1,
-                                                  LowerTriangular),
-             {0.5, 0.15075567228888181, -0.22990024493585143, 0.15075567228888181, 2.045454545454546,
-              0.540676749361053, -0.22990024493585143, 0.540676749361053, 1.0126849894291756},
+             {1, 2, 3.3166247903554, 4.221158824088691, 5.057805388588732, 5.7015260744091165},
              1e-11);
+  expectRows(
+      Matrix::standardizeEigenvalueProblem(fromRows({{2, 1, 0}, {1, 6, 1}, {0, 1, 3}}), lower, 1,
+                                           LowerTriangular),
+      {0.5, 0.15075567228888181, -0.22990024493585143, 0.15075567228888181, 2.045454545454546,
+       0.540676749361053, -0.22990024493585143, 0.540676749361053, 1.0126849894291756},
+      1e-11);
 }
 
 TEST(Matrix, GroupStatisticsMatchNumPy) {
@@ -202,7 +212,8 @@ TEST(Matrix, GroupStatisticsMatchNumPy) {
   expectRows(stats.getGroupMean(), {1.5, 1.5, 17.0 / 3, 3});
   expectNear(stats.getPooledMean(), {4, 2.4});
   expectRows(stats.getGroupCovariance(1), {14.333333333333334, -10, -10, 7});
-  expectRows(stats.getPooledCovariance(), {9.722222222222223, -6.833333333333333, -6.833333333333333, 4.833333333333333});
+  expectRows(stats.getPooledCovariance(),
+             {9.722222222222223, -6.833333333333333, -6.833333333333333, 4.833333333333333});
   EXPECT_THROW(stats.getGroupCovariance(2), std::out_of_range);
   EXPECT_THROW(stats.setGroupIndex(IntVector{3, 3}), Exception);
   EXPECT_THROW(x.groupStatistic(IntVector{1, 2}, true, true), Exception);
@@ -220,7 +231,8 @@ TEST(Matrix, FrameRoundTrip) {
 TEST(Matrix, JsonFormKeepsShapeOrderNameAndGaps) {
   Matrix m = fromRows({{1.5, 2}, {std::nan(""), -4}}, RowMajor);
   m.setName(L"m");
-  EXPECT_EQ(m.toJson(), L"{\"name\":\"m\",\"rows\":2,\"cols\":2,\"order\":\"row\",\"data\":[1.5,2,null,-4]}");
+  EXPECT_EQ(m.toJson(),
+            L"{\"name\":\"m\",\"rows\":2,\"cols\":2,\"order\":\"row\",\"data\":[1.5,2,null,-4]}");
   Matrix read;
   read.fromJsonString(m.toJson());
   EXPECT_EQ(read.getName(), L"m");
@@ -228,8 +240,10 @@ TEST(Matrix, JsonFormKeepsShapeOrderNameAndGaps) {
   EXPECT_EQ(read(1, 1), -4.0);
   EXPECT_TRUE(std::isnan(read(1, 0)));
   const Matrix before = read;
-  for (const wchar_t* bad : {L"[1]", L"{\"rows\":1,\"cols\":2,\"data\":[1]}", L"{\"rows\":-1,\"cols\":1,\"data\":[]}",
-                             L"{\"rows\":1,\"cols\":1,\"data\":[\"x\"]}", L"{\"rows\":1,\"cols\":1,\"order\":\"z\",\"data\":[1]}"}) {
+  for (const wchar_t* bad :
+       {L"[1]", L"{\"rows\":1,\"cols\":2,\"data\":[1]}", L"{\"rows\":-1,\"cols\":1,\"data\":[]}",
+        L"{\"rows\":1,\"cols\":1,\"data\":[\"x\"]}",
+        L"{\"rows\":1,\"cols\":1,\"order\":\"z\",\"data\":[1]}"}) {
     EXPECT_THROW(read.fromJsonString(bad), Exception) << bad;
   }
   EXPECT_EQ(read.toJson(), before.toJson());

@@ -14,7 +14,9 @@ using pellum::test::InputFiles;
 
 namespace {
 
-DataFrame readCsv(const WString& path, bool header = true) { return Reader::textFileQuery(path, header, L"", L"", L""); }
+DataFrame readCsv(const WString& path, bool header = true) {
+  return Reader::textFileQuery(path, header, L"", L"", L"");
+}
 
 }  // namespace
 
@@ -111,7 +113,8 @@ TEST(TextFileQuery, OpensOnlyRegularFilesAtExactlyThePath) {
   const WString fifo = files.pathOf("pipe.csv");
   ASSERT_EQ(::mkfifo((files.directory() / "pipe.csv").c_str(), 0600), 0);
   EXPECT_THROW(readCsv(fifo), Exception);  // refused at once, never blocks
-  std::filesystem::resize_file(files.directory() / "data.csv", maxFileBytes + 1);  // sparse: no disk used
+  std::filesystem::resize_file(files.directory() / "data.csv",
+                               maxFileBytes + 1);  // sparse: no disk used
   EXPECT_THROW(readCsv(files.pathOf("data.csv")), Exception);
 }
 
@@ -146,7 +149,8 @@ TEST(ItemsetToBinary, FilesAndTablesGiveItemIndicators) {
   ASSERT_EQ(fromFile.getNumRows(), 3u);
   const int expected[3][3] = {{0, 1, 1}, {0, 1, 0}, {1, 1, 1}};
   for (std::size_t r = 0; r < 3; ++r)
-    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(fromFile(r, c).toInt(), expected[r][c]) << r << "," << c;
+    for (std::size_t c = 0; c < 3; ++c)
+      EXPECT_EQ(fromFile(r, c).toInt(), expected[r][c]) << r << "," << c;
   EXPECT_THROW(Reader::itemsetToBinary(files.write("none.csv", "")), Exception);
 
   DataFrame table;

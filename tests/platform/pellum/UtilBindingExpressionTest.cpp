@@ -28,7 +28,9 @@ DataFrame pricesFrame() {
   return frame;
 }
 
-Vector valuesOf(const DataFrame& frame, std::size_t c) { return frame(Util::All(), c).toDoubleVector(); }
+Vector valuesOf(const DataFrame& frame, std::size_t c) {
+  return frame(Util::All(), c).toDoubleVector();
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ TEST(UtilBinding, FramesSideBySideOrOneUnderAnother) {
   EXPECT_EQ(both.getColNames(), (StringVector{L"n", L"x"}));
   EXPECT_EQ(Util::colBind(DataFrameVector{left, right, left}).getNumCols(), 3u);
   EXPECT_EQ(Util::colBind(DataFrameVector()).getNumCols(), 0u);
-  EXPECT_THROW(Util::colBind(DataFrameVector{left, DataFrame(DataFrameColumn(L"y", Vector{1}))}), Exception);
+  EXPECT_THROW(Util::colBind(DataFrameVector{left, DataFrame(DataFrameColumn(L"y", Vector{1}))}),
+               Exception);
 
   DataFrame texts;
   texts.append(DataFrameColumn(L"n", IntVector{7}));
@@ -70,7 +73,8 @@ TEST(UtilBinding, FramesSideBySideOrOneUnderAnother) {
   EXPECT_EQ(stacked(Util::All(), std::size_t{0}).getTypeCode(), IntegerType);
   EXPECT_EQ(stacked(Util::All(), std::size_t{1}).getTypeCode(), TextType);
   EXPECT_EQ(stacked(Util::All(), std::size_t{1}).toStringVector().items()[2], L"seven");
-  const DataFrame numbers = Util::rowBind(DataFrameVector{right, DataFrame(DataFrameColumn(L"z", IntVector{4}))});
+  const DataFrame numbers =
+      Util::rowBind(DataFrameVector{right, DataFrame(DataFrameColumn(L"z", IntVector{4}))});
   EXPECT_EQ(valuesOf(numbers, 0), (Vector{0.5, 1.5, 4}));
   EXPECT_THROW(Util::rowBind(DataFrameVector{left, both}), Exception);
   EXPECT_EQ(Util::rowBind(DataFrameVector()).getNumCols(), 0u);
@@ -80,15 +84,18 @@ TEST(UtilBinding, ListsFollowedByIntegers) {
   EXPECT_EQ(Util::bind(IntVector{3, 1}, IntVector{1, 9}), (IntVector{3, 1, 1, 9}));
   EXPECT_EQ(Util::bind(Vector{0.5}, IntVector{-2}), (Vector{0.5, -2}));
   EXPECT_EQ(Util::bind(StringVector{L"a"}, IntVector{12, -3}), (StringVector{L"a", L"12", L"-3"}));
-  const DataFrame pair = Util::bind(DataFrameColumn(L"name", StringVector{L"a", L"b"}), IntVector{4, 5});
+  const DataFrame pair =
+      Util::bind(DataFrameColumn(L"name", StringVector{L"a", L"b"}), IntVector{4, 5});
   EXPECT_EQ(pair.getColNames(), (StringVector{L"name", L"Col2"}));
   EXPECT_EQ(pair(Util::All(), std::size_t{1}).toIntVector(), (IntVector{4, 5}));
-  EXPECT_THROW(Util::bind(DataFrameColumn(L"name", StringVector{L"a"}), IntVector{4, 5}), Exception);
+  EXPECT_THROW(Util::bind(DataFrameColumn(L"name", StringVector{L"a"}), IntVector{4, 5}),
+               Exception);
 }
 
 TEST(UtilSets, DistinctElementsOfOneColumnFoundInAnother) {
   const DataFrameColumn codes(L"codes", IntVector{3, 1, 3});
-  EXPECT_TRUE(Util::uniqueElementsOfXexistInY(codes, DataFrameColumn(L"all", StringVector{L"1", L"2", L"3"})));
+  EXPECT_TRUE(Util::uniqueElementsOfXexistInY(
+      codes, DataFrameColumn(L"all", StringVector{L"1", L"2", L"3"})));
   EXPECT_FALSE(Util::uniqueElementsOfXexistInY(codes, DataFrameColumn(L"some", IntVector{1, 2})));
   EXPECT_TRUE(Util::uniqueElementsOfXexistInY(DataFrameColumn(L"none", IntVector()), codes));
 }
@@ -128,9 +135,10 @@ TEST(UtilExpression, MalformedTextsUnknownOrTextColumnsAndDeepNestingThrow) {
   const DataFrame frame = pricesFrame();
   const std::wstring deep = std::wstring(300, L'(') + L"1" + std::wstring(300, L')');
   for (const std::wstring& text :
-       {std::wstring(L""), std::wstring(L"price +"), std::wstring(L"(price"), std::wstring(L"price qty"),
-        std::wstring(L"cost"), std::wstring(L"item * 2"), std::wstring(L"[unit cost"), std::wstring(L"1..2"),
-        std::wstring(L"price; rm -rf /"), std::wstring(L"$(price)"), deep, std::wstring(300, L'-') + L"1"}) {
+       {std::wstring(L""), std::wstring(L"price +"), std::wstring(L"(price"),
+        std::wstring(L"price qty"), std::wstring(L"cost"), std::wstring(L"item * 2"),
+        std::wstring(L"[unit cost"), std::wstring(L"1..2"), std::wstring(L"price; rm -rf /"),
+        std::wstring(L"$(price)"), deep, std::wstring(300, L'-') + L"1"}) {
     EXPECT_THROW(Util::calculateExpression(frame, text), Exception) << text.size();
   }
   const std::wstring nested = std::wstring(150, L'(') + L"qty" + std::wstring(150, L')');
@@ -139,12 +147,16 @@ TEST(UtilExpression, MalformedTextsUnknownOrTextColumnsAndDeepNestingThrow) {
 
 TEST(FittedModelTable, CellTextsJoinedRowByRow) {
   DataFrame table;
-  table.append(DataFrameColumn(L"A", StringVector{L"<PMML>", L"<Model/>", L""}, {false, false, true}));
-  table.append(DataFrameColumn(L"B", StringVector{L"<Header/>", L"", L"</PMML>"}, {false, true, false}));
+  table.append(
+      DataFrameColumn(L"A", StringVector{L"<PMML>", L"<Model/>", L""}, {false, false, true}));
+  table.append(
+      DataFrameColumn(L"B", StringVector{L"<Header/>", L"", L"</PMML>"}, {false, true, false}));
   EXPECT_EQ(Util::dfToFittedModel(table), L"<PMML><Header/><Model/></PMML>");
   const DataFrame model = Util::dfToFittedModelDF(table);
   EXPECT_EQ(model.getColNames(), (StringVector{L"Model"}));
-  EXPECT_EQ(model(Util::All(), std::size_t{0}).toStringVector(), (StringVector{L"<PMML><Header/><Model/></PMML>"}));
+  EXPECT_EQ(model(Util::All(), std::size_t{0}).toStringVector(),
+            (StringVector{L"<PMML><Header/><Model/></PMML>"}));
   EXPECT_THROW(Util::dfToFittedModel(DataFrame()), Exception);
-  EXPECT_THROW(Util::dfToFittedModelDF(DataFrame(DataFrameColumn(L"A", StringVector{L""}, {true}))), Exception);
+  EXPECT_THROW(Util::dfToFittedModelDF(DataFrame(DataFrameColumn(L"A", StringVector{L""}, {true}))),
+               Exception);
 }

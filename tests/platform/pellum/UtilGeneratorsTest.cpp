@@ -34,7 +34,8 @@ TEST(UtilRandom, SamplesAndShuffles) {
   EXPECT_EQ(Util::sample(10, 4), Util::sample(10, 4, 12345u));
   const IntVector repeated = Util::sample(3, 50, 1u, Sampling::WithReplacement);
   EXPECT_EQ(repeated.size(), 50u);
-  EXPECT_TRUE(std::all_of(repeated.items().begin(), repeated.items().end(), [](int p) { return p >= 0 && p < 3; }));
+  EXPECT_TRUE(std::all_of(repeated.items().begin(), repeated.items().end(),
+                          [](int p) { return p >= 0 && p < 3; }));
   EXPECT_THROW(Util::sample(3, 4, 1u), Exception);
   EXPECT_THROW(Util::sample(-1, 0), Exception);
   const IntVector order = Util::sample(Vector{0.0, 5.0, 0.0, 1.0});
@@ -86,11 +87,14 @@ TEST(UtilElementwise, FunctionsComparisonsAndOverflow) {
 
 TEST(UtilAlgebra, PermutationsDiagonalsAndIndicators) {
   const Matrix m(2, 3, Vector{1, 2, 3, 4, 5, 6});  // rows (1, 3, 5), (2, 4, 6)
-  EXPECT_TRUE(Util::permuteCols(m, IntVector{2, 0, 1}).equalTo(Matrix(2, 3, Vector{5, 6, 1, 2, 3, 4})));
-  EXPECT_TRUE(Util::permuteCols(m, IntVector{2, 0, 1}, Scatter).equalTo(Matrix(2, 3, Vector{3, 4, 5, 6, 1, 2})));
+  EXPECT_TRUE(
+      Util::permuteCols(m, IntVector{2, 0, 1}).equalTo(Matrix(2, 3, Vector{5, 6, 1, 2, 3, 4})));
+  EXPECT_TRUE(Util::permuteCols(m, IntVector{2, 0, 1}, Scatter)
+                  .equalTo(Matrix(2, 3, Vector{3, 4, 5, 6, 1, 2})));
   EXPECT_THROW(Util::permuteRows(m, IntVector{0, 0}), Exception);
   EXPECT_THROW(Util::permuteRows(m, IntVector{0}), Exception);
-  EXPECT_TRUE(Util::diag(Vector{7, 8}, -1).equalTo(Matrix(3, 3, Vector{0, 7, 0, 0, 0, 8, 0, 0, 0})));
+  EXPECT_TRUE(
+      Util::diag(Vector{7, 8}, -1).equalTo(Matrix(3, 3, Vector{0, 7, 0, 0, 0, 8, 0, 0, 0})));
   EXPECT_EQ(Util::jaccardIndex(IntVector{1, 1, 0, 0}, IntVector{1, 0, 1, 0}), 1.0 / 3.0);
   EXPECT_EQ(Util::matchingCoefficient(IntVector{1, 1, 0, 0}, IntVector{1, 0, 1, 0}), 0.5);
   EXPECT_THROW(Util::inverse(Matrix(2, 2, Vector{1, 2, 2, 4})), Exception);

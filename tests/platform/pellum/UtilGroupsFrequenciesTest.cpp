@@ -42,7 +42,8 @@ TEST(UtilGroups, ListStatisticsByAscendingGroupNumber) {
   expectSameValues(Util::groupMean(values, groups), Vector{1.5, 3, 20.0 / 3});
   EXPECT_EQ(Util::groupMedian(values, groups), (Vector{1.5, 3, 7}));
   // A group of one value has no sample spread.
-  expectSameValues(Util::groupStandardDeviation(values, groups), Vector{std::sqrt(0.5), kGroupNaN, std::sqrt(19.0 / 3)});
+  expectSameValues(Util::groupStandardDeviation(values, groups),
+                   Vector{std::sqrt(0.5), kGroupNaN, std::sqrt(19.0 / 3)});
   EXPECT_THROW(Util::groupMean(values, IntVector{1, 2}), Exception);
   EXPECT_TRUE(Util::groupMean(Vector(), IntVector()).empty());
 }
@@ -53,18 +54,21 @@ TEST(UtilGroups, FrameStatisticsByKeyRowsInOrderOfFirstAppearance) {
   data.append(DataFrameColumn(L"label", StringVector{L"a", L"b", L"c", L"d", L"e"}));
   data.append(DataFrameColumn(L"units", IntVector{1, 2, 3, 4, 6}));
   DataFrame keys;
-  keys.append(DataFrameColumn(L"region", StringVector{L"north", L"south", L"north", L"south", L"north"}));
+  keys.append(
+      DataFrameColumn(L"region", StringVector{L"north", L"south", L"north", L"south", L"north"}));
   keys.append(DataFrameColumn(L"year", IntVector{2024, 2024, 2024, 2025, 2024}));
   const DataFrame means = Util::groupMean(data, keys);
   ASSERT_EQ(means.getColNames(), (StringVector{L"region", L"year", L"sales", L"units"}));
-  EXPECT_EQ(means(Util::All(), WString(L"region")).toStringVector(), (StringVector{L"north", L"south", L"south"}));
+  EXPECT_EQ(means(Util::All(), WString(L"region")).toStringVector(),
+            (StringVector{L"north", L"south", L"south"}));
   EXPECT_EQ(means(Util::All(), WString(L"year")).toIntVector(), (IntVector{2024, 2024, 2025}));
   EXPECT_EQ(columnValues(means, L"sales"), (Vector{30, 20, 40}));
   EXPECT_EQ(columnValues(means, L"units"), (Vector{10.0 / 3, 2, 4}));
   EXPECT_EQ(columnValues(Util::groupMax(data, keys), L"sales"), (Vector{50, 20, 40}));
   EXPECT_EQ(columnValues(Util::groupMin(data, keys), L"units"), (Vector{1, 2, 4}));
   EXPECT_EQ(columnValues(Util::groupMedian(data, keys), L"sales"), (Vector{30, 20, 40}));
-  expectSameValues(columnValues(Util::groupStandardDeviation(data, keys), L"sales"), Vector{20, kGroupNaN, kGroupNaN});
+  expectSameValues(columnValues(Util::groupStandardDeviation(data, keys), L"sales"),
+                   Vector{20, kGroupNaN, kGroupNaN});
   EXPECT_THROW(Util::groupMean(data, keys(IntVector{0, 1}, Util::All())), Exception);
   EXPECT_THROW(Util::groupMean(data, DataFrame()), Exception);
 }
@@ -72,7 +76,8 @@ TEST(UtilGroups, FrameStatisticsByKeyRowsInOrderOfFirstAppearance) {
 TEST(UtilFrequencies, CountsOfTextsMostFrequentFirst) {
   const StringVector values{L"b", L"a", L"c", L"a", L"b", L"a", L""};
   const DataFrame table = Util::frequency(values);
-  EXPECT_EQ(table(Util::All(), WString(L"Value")).toStringVector(), (StringVector{L"a", L"b", L"c", L""}));
+  EXPECT_EQ(table(Util::All(), WString(L"Value")).toStringVector(),
+            (StringVector{L"a", L"b", L"c", L""}));
   EXPECT_EQ(table(Util::All(), WString(L"Frequency")).toIntVector(), (IntVector{3, 2, 1, 1}));
   const DataFrame stats = Util::statsCatDF(values);
   EXPECT_EQ(stats.getColNames(), (StringVector{L"Count", L"Unique", L"Top", L"Frequency"}));
@@ -99,8 +104,10 @@ TEST(UtilFrequencies, ContingencyTableOfAscendingValuesWithNaNLast) {
 }
 
 TEST(UtilExtremes, RunningExtremesOfListsAndRowExtremesOfMatrices) {
-  expectSameValues(Util::maximum(Vector{kGroupNaN, 3, 1, kGroupNaN, 4, -HUGE_VAL}), Vector{kGroupNaN, 3, 3, 3, 4, 4});
-  expectSameValues(Util::minimum(Vector{kGroupNaN, 3, 1, kGroupNaN, 4, -HUGE_VAL}), Vector{kGroupNaN, 3, 1, 1, 1, -HUGE_VAL});
+  expectSameValues(Util::maximum(Vector{kGroupNaN, 3, 1, kGroupNaN, 4, -HUGE_VAL}),
+                   Vector{kGroupNaN, 3, 3, 3, 4, 4});
+  expectSameValues(Util::minimum(Vector{kGroupNaN, 3, 1, kGroupNaN, 4, -HUGE_VAL}),
+                   Vector{kGroupNaN, 3, 1, 1, 1, -HUGE_VAL});
   EXPECT_TRUE(Util::maximum(Vector()).empty());
   const Matrix m(2, 3, Vector{1, 5, kGroupNaN, -2, 0, 7}, RowMajor);
   EXPECT_EQ(Util::maximum(m), (Vector{5, 7}));
@@ -111,13 +118,16 @@ TEST(UtilExtremes, RunningExtremesOfListsAndRowExtremesOfMatrices) {
 TEST(UtilSummaries, SummaryAndStatisticsTables) {
   DataFrame frame;
   frame.append(DataFrameColumn(L"x", Vector{2, 4, 4, 4, 5, 5, 7, 9}));
-  frame.append(DataFrameColumn(L"name", StringVector{L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"}));
+  frame.append(
+      DataFrameColumn(L"name", StringVector{L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"}));
   const DataFrame summary = Util::summary(frame);
   ASSERT_EQ(summary.getColNames(), (StringVector{L"x"}));
   EXPECT_EQ(summary.getRowNames().items()[4], L"First quartile");
   // NumPy: count, mean, std(ddof=1), min, percentile 25/50/75, max.
-  expectSameValues(columnValues(summary, L"x"), Vector{8, 5, std::sqrt(32.0 / 7), 2, 4, 4.5, 5.5, 9});
-  EXPECT_EQ(columnValues(Util::summary(frame(Util::All(), std::size_t{0})), L"x"), columnValues(summary, L"x"));
+  expectSameValues(columnValues(summary, L"x"),
+                   Vector{8, 5, std::sqrt(32.0 / 7), 2, 4, 4.5, 5.5, 9});
+  EXPECT_EQ(columnValues(Util::summary(frame(Util::All(), std::size_t{0})), L"x"),
+            columnValues(summary, L"x"));
   const DataFrame stats = Util::statsDF(Vector{2, 4, 4, 4, 5, 5, 7, 9});
   EXPECT_EQ(stats.getColNames(), (StringVector{L"Values"}));
   const Vector values = columnValues(stats, L"Values");

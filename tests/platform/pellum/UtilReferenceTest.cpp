@@ -43,7 +43,9 @@ const Vector& sample(const std::string& name) {
 }
 
 // The values as a matrix of 10 rows, filled column after column.
-Matrix tenRows(const Vector& values) { return Matrix(10, static_cast<int>(values.size()) / 10, values); }
+Matrix tenRows(const Vector& values) {
+  return Matrix(10, static_cast<int>(values.size()) / 10, values);
+}
 
 // The Gram matrix m'm of the 10-row matrix of the values.
 Matrix gram(const Vector& values) {
@@ -85,7 +87,8 @@ const std::map<std::string, Measure>& measures() {
       {"entropy", [](V x, V, A) { return Util::entropy(x); }},
       {"percentile", [](V x, V, A a) { return Util::percentile(x, a[0]); }},
       {"meanConfidence", [](V x, V, A a) { return Util::meanConfidence(x, a[0]); }},
-      {"meanConfidenceStdDeviation", [](V x, V, A a) { return Util::meanConfidenceStdDeviation(x, a[0]); }},
+      {"meanConfidenceStdDeviation",
+       [](V x, V, A a) { return Util::meanConfidenceStdDeviation(x, a[0]); }},
       {"valueAtRisk", [](V x, V, A a) { return Util::valueAtRisk(x, a[0]); }},
       {"conditionalValueAtRisk", [](V x, V, A a) { return Util::conditionalValueAtRisk(x, a[0]); }},
       {"semiVariance", [](V x, V, A a) { return Util::semiVariance(x, a[0]); }},
@@ -93,12 +96,14 @@ const std::map<std::string, Measure>& measures() {
       {"sigmaCPK", [](V x, V, A a) { return Util::sigmaCPK(x, a[0], a[1]); }},
       {"sigmaCPM", [](V x, V, A a) { return Util::sigmaCPM(x, a[0], a[1], a[2]); }},
       {"sigmaDefectPPM", [](V x, V, A a) { return Util::sigmaDefectPPM(x, a[0], a[1]); }},
-      {"sigmaDefectShiftPPM", [](V x, V, A a) { return Util::sigmaDefectShiftPPM(x, a[0], a[1], a[2]); }},
+      {"sigmaDefectShiftPPM",
+       [](V x, V, A a) { return Util::sigmaDefectShiftPPM(x, a[0], a[1], a[2]); }},
       {"sigmaK", [](V x, V, A a) { return Util::sigmaK(x, a[0], a[1]); }},
       {"sigmaZMin", [](V x, V, A a) { return Util::sigmaZMin(x, a[0], a[1]); }},
       {"sigmaYield", [](V x, V, A a) { return Util::sigmaYield(x, a[0], a[1], a[2]); }},
       {"sigmaSigmaLevel", [](V x, V, A a) { return Util::sigmaSigmaLevel(x, a[0], a[1], a[2]); }},
-      {"rank", [](V x, V, A a) { return Util::rank(x).items().at(static_cast<std::size_t>(a[0])); }},
+      {"rank",
+       [](V x, V, A a) { return Util::rank(x).items().at(static_cast<std::size_t>(a[0])); }},
       {"covariance", [](V x, V y, A) { return Util::covariance(x, y); }},
       {"correlation", [](V x, V y, A) { return Util::correlation(columns(x, y))(0, 1); }},
       {"rankCorrelation", [](V x, V y, A) { return Util::correlation(columns(x, y), true)(0, 1); }},
@@ -108,7 +113,8 @@ const std::map<std::string, Measure>& measures() {
       {"meanSquaredError", [](V x, V y, A) { return Util::meanSquaredError(x, y); }},
       {"meanAbsoluteDeviation", [](V x, V y, A) { return Util::meanAbsoluteDeviation(x, y); }},
       {"meanForecastError", [](V x, V y, A) { return Util::meanForecastError(x, y); }},
-      {"meanAbsolutePercentageError", [](V x, V y, A) { return Util::meanAbsolutePercentageError(x, y); }},
+      {"meanAbsolutePercentageError",
+       [](V x, V y, A) { return Util::meanAbsolutePercentageError(x, y); }},
       {"trackingSignalError", [](V x, V y, A) { return Util::trackingSignalError(x, y); }},
       {"residualSumOfSquares", [](V x, V y, A) { return Util::residualSumOfSquares(x, y); }},
       {"expectedGain", [](V x, V, A) { return Util::expectedGain(x); }},
@@ -117,25 +123,40 @@ const std::map<std::string, Measure>& measures() {
       {"expectedValueMargin", [](V x, V, A) { return Util::expectedValueMargin(x); }},
       {"deviateFactor", [](V, V, A a) { return Util::deviateFactor(a[0]); }},
       {"rowDistance",
-       [](V x, V y, A a) { return Util::pairwiseDistance(tenRows(x), tenRows(y))(int(a[0]), int(a[1])); }},
+       [](V x, V y, A a) {
+         return Util::pairwiseDistance(tenRows(x), tenRows(y))(int(a[0]), int(a[1]));
+       }},
       {"squaredRowDistance",
-       [](V x, V y, A a) { return Util::pairwiseDistance(tenRows(x), tenRows(y), true)(int(a[0]), int(a[1])); }},
+       [](V x, V y, A a) {
+         return Util::pairwiseDistance(tenRows(x), tenRows(y), true)(int(a[0]), int(a[1]));
+       }},
       {"manhattanRowDistance",
-       [](V x, V, A a) { return Util::pairwiseDistance(tenRows(x), false, Manhattan)(int(a[0]), int(a[1])); }},
-      {"singularValue", [](V x, V, A a) { return Util::svd(tenRows(x)).getSingularValues().items().at(position(a[0])); }},
+       [](V x, V, A a) {
+         return Util::pairwiseDistance(tenRows(x), false, Manhattan)(int(a[0]), int(a[1]));
+       }},
+      {"singularValue",
+       [](V x, V, A a) {
+         return Util::svd(tenRows(x)).getSingularValues().items().at(position(a[0]));
+       }},
       {"gramEigenvalue",
        [](V x, V, A a) {
          const Matrix m = tenRows(x);
-         std::vector<double> values = Util::spectral(Util::multiply(Util::transpose(m), m)).getEigenvalues().items();
+         std::vector<double> values =
+             Util::spectral(Util::multiply(Util::transpose(m), m)).getEigenvalues().items();
          std::sort(values.begin(), values.end());
          return values.at(position(a[0]));
        }},
       {"choleskyLower", [](V x, V, A a) { return Util::cholesky(gram(x))(int(a[0]), int(a[1])); }},
       {"choleskyUpper",
        [](V x, V, A a) { return Util::cholesky(gram(x), UpperTriangular)(int(a[0]), int(a[1])); }},
-      {"sweepPivots02", [](V x, V, A a) { return Util::sweep(gram(x), IntVector{0, 2})(int(a[0]), int(a[1])); }},
+      {"sweepPivots02",
+       [](V x, V, A a) {
+         return Util::sweep(gram(x), IntVector{0, 2})(int(a[0]), int(a[1]));
+       }},
       {"sweepAll",
-       [](V x, V, A a) { return Util::sweep(gram(x), IntVector{0, 1, 2, 3})(int(a[0]), int(a[1])); }},
+       [](V x, V, A a) {
+         return Util::sweep(gram(x), IntVector{0, 1, 2, 3})(int(a[0]), int(a[1]));
+       }},
       {"mahalanobisOddRows",
        [](V x, V, A a) {
          const Matrix m = tenRows(x);
@@ -144,12 +165,20 @@ const std::map<std::string, Measure>& measures() {
              .items()
              .at(position(a[0]));
        }},
-      {"groupMean", [](V x, V, A a) { return Util::groupMean(x, everyThird(x.size())).items().at(position(a[0])); }},
+      {"groupMean",
+       [](V x, V, A a) {
+         return Util::groupMean(x, everyThird(x.size())).items().at(position(a[0]));
+       }},
       {"groupMedian",
-       [](V x, V, A a) { return Util::groupMedian(x, everyThird(x.size())).items().at(position(a[0])); }},
+       [](V x, V, A a) {
+         return Util::groupMedian(x, everyThird(x.size())).items().at(position(a[0]));
+       }},
       {"groupStandardDeviation",
-       [](V x, V, A a) { return Util::groupStandardDeviation(x, everyThird(x.size())).items().at(position(a[0])); }},
-      {"contingency", [](V x, V y, A a) { return Util::contigencyTable(x, y)(int(a[0]), int(a[1])); }},
+       [](V x, V, A a) {
+         return Util::groupStandardDeviation(x, everyThird(x.size())).items().at(position(a[0]));
+       }},
+      {"contingency",
+       [](V x, V y, A a) { return Util::contigencyTable(x, y)(int(a[0]), int(a[1])); }},
       {"softmax", [](V x, V, A a) { return Util::softmax(x).items().at(position(a[0])); }},
       {"sigmoid", [](V, V, A a) { return Util::sigmoid(a[0]); }},
       {"choose", [](V, V, A a) { return Util::choose(int(a[0]), int(a[1])); }},
@@ -163,6 +192,7 @@ TEST(UtilReference, MeasuresAgreeWithNumPyAndSciPy) {
   for (const ReferenceCase& c : referenceCases) {
     const double actual = measures().at(c.measure)(sample(c.x), sample(c.y), c.arguments);
     EXPECT_NEAR(actual, c.expected, 1e-12 * std::fabs(c.expected))
-        << c.measure << " of " << c.x << (c.arguments.empty() ? "" : " at " + std::to_string(c.arguments[0]));
+        << c.measure << " of " << c.x
+        << (c.arguments.empty() ? "" : " at " + std::to_string(c.arguments[0]));
   }
 }

@@ -52,10 +52,12 @@ TEST(UtilOrdering, StableSortsPositionsAndTopValues) {
 TEST(UtilSelection, ExclusionByPositionsAndNamesInListsAndFrames) {
   const Util::Except byPosition = Util::except(IntVector{0, 2});
   EXPECT_EQ(Util::select(Vector{1, 2, 3, 4}, byPosition), (Vector{2, 4}));
-  EXPECT_EQ(Util::select(StringVector{L"a", L"b", L"c"}, Util::except(WString(L"b"))), (StringVector{L"a", L"c"}));
+  EXPECT_EQ(Util::select(StringVector{L"a", L"b", L"c"}, Util::except(WString(L"b"))),
+            (StringVector{L"a", L"c"}));
   EXPECT_EQ(Util::select(IntVector{7, 8}, IntVector{1, 1}), (IntVector{8, 8}));
   EXPECT_EQ(byPosition.extractIndexes(StringVector{L"x", L"y", L"z"}), (IntVector{1}));
-  EXPECT_EQ(Util::except(StringVector{L"y"}).extractNames(StringVector{L"x", L"y"}), (StringVector{L"x"}));
+  EXPECT_EQ(Util::except(StringVector{L"y"}).extractNames(StringVector{L"x", L"y"}),
+            (StringVector{L"x"}));
   DataFrame frame;
   frame.append(DataFrameColumn(L"a", Vector{1, 2}));
   frame.append(DataFrameColumn(L"b", Vector{3, 4}));
@@ -69,7 +71,8 @@ TEST(UtilSelection, ExclusionByPositionsAndNamesInListsAndFrames) {
 
 TEST(UtilFrames, FirstAndLastRowsCountsAndJsonTexts) {
   DataFrame frame;
-  frame.append(DataFrameColumn(L"x", Vector{1, 2, 2, 4, 5, 6, std::numeric_limits<double>::quiet_NaN()}));
+  frame.append(
+      DataFrameColumn(L"x", Vector{1, 2, 2, 4, 5, 6, std::numeric_limits<double>::quiet_NaN()}));
   frame.append(DataFrameColumn(L"t", StringVector{L"a", L"b", L"b", L"d", L"e", L"f", L"g"}));
   EXPECT_EQ(Util::head(frame).getNumRows(), 5u);
   const DataFrame last = Util::tail(frame, 2);

@@ -20,9 +20,10 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(UtilStatistics, EmptyListsGiveNaNStatisticsAndRefuseExtremesAndModes) {
   const Vector none;
-  for (double statistic : {Util::mean(none), Util::median(none), Util::variance(none), Util::skewness(none),
-                           Util::kurtosis(none), Util::percentile(none, 0.5), Util::meanAbsDeviation(none),
-                           Util::entropy(none), Util::sigmaCP(none, 0, 1)}) {
+  for (double statistic :
+       {Util::mean(none), Util::median(none), Util::variance(none), Util::skewness(none),
+        Util::kurtosis(none), Util::percentile(none, 0.5), Util::meanAbsDeviation(none),
+        Util::entropy(none), Util::sigmaCP(none, 0, 1)}) {
     EXPECT_TRUE(std::isnan(statistic));
   }
   EXPECT_EQ(Util::sum(none), 0.0);
@@ -93,7 +94,8 @@ TEST(UtilStatistics, ForecastErrorsLeaveOutNaNPairsOnlyWhenAsked) {
 TEST(UtilStatistics, ResidualSumOfSquaresOfExactAndNoisyFits) {
   EXPECT_NEAR(Util::residualSumOfSquares(Vector{1, 2, 3, 4}, Vector{3, 5, 7, 9}), 0.0, 1e-24);
   // Through the origin: sum y^2 - (sum x y)^2 / sum x^2 = 164 - 70^2 / 30.
-  EXPECT_NEAR(Util::residualSumOfSquares(Vector{1, 2, 3, 4}, Vector{3, 5, 7, 9}, false), 2.0 / 3.0, 1e-12);
+  EXPECT_NEAR(Util::residualSumOfSquares(Vector{1, 2, 3, 4}, Vector{3, 5, 7, 9}, false), 2.0 / 3.0,
+              1e-12);
   const Matrix data(4, 2, Vector{1, 2, 3, 4, 3, 5, 7, 10});
   EXPECT_NEAR(Util::residualSumOfSquares(data), 0.3, 1e-12);  // y = 0.5 + 2.2 x
   EXPECT_THROW(Util::residualSumOfSquares(Matrix(2, 1, Vector{1, 2}), Vector{1, 2}), Exception);
@@ -132,7 +134,8 @@ TEST(UtilSummaries, TablesOfEachNumericColumnWithTheGivenParameters) {
   const DataFrame levels = Util::percentilesDF(Vector{1, 2, 3, 4, 5});
   EXPECT_EQ(levels.getRowNames().items().front(), L"P0");
   EXPECT_EQ(levels.getRowNames().items().back(), L"P100");
-  EXPECT_EQ(levels(Util::All(), std::size_t{0}).toDoubleVector(), Util::percentiles(Vector{1, 2, 3, 4, 5}));
+  EXPECT_EQ(levels(Util::All(), std::size_t{0}).toDoubleVector(),
+            Util::percentiles(Vector{1, 2, 3, 4, 5}));
   EXPECT_EQ(Util::percentiles(frame).getNumCols(), 1u);
   DataFrame texts;
   texts.append(DataFrameColumn(L"name", StringVector{L"a"}));
@@ -150,7 +153,8 @@ TEST(UtilSixSigma, LimitsCompletedFromPercentilesAndEdgeValues) {
   EXPECT_DOUBLE_EQ(Util::sigmaCPM(v, 4, 16, 10), Util::sigmaCP(v, 4, 16));
   EXPECT_EQ(Util::sigmaSigmaLevel(v, -4, 24, 0), 5e6);  // defects below 1e-7
   EXPECT_TRUE(std::isnan(Util::sigmaSigmaLevel(v, -1000, 1000, 0)));  // none at all
-  EXPECT_DOUBLE_EQ(Util::sigmaYield(v, 9, 12, 0.5) + Util::sigmaProbDefectShift(v, 9, 12, 0.5), 1.0);
+  EXPECT_DOUBLE_EQ(Util::sigmaYield(v, 9, 12, 0.5) + Util::sigmaProbDefectShift(v, 9, 12, 0.5),
+                   1.0);
   EXPECT_EQ(Util::conditionalValueAtRisk(Vector{-10, 0, 10}, 0.95), -10.0);
   EXPECT_DOUBLE_EQ(Util::expectedGain(Vector{-1, 1, 3}), 4.0 / 3.0);
   EXPECT_DOUBLE_EQ(Util::expectedLoss(Vector{-1, 1, 3}), -1.0 / 3.0);

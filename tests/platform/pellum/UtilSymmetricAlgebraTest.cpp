@@ -13,7 +13,9 @@ using namespace Vexaro;
 namespace {
 const double kAlgebraNaN = std::numeric_limits<double>::quiet_NaN();
 
-Matrix byRows(int rows, int cols, const Vector& values) { return Matrix(rows, cols, values, RowMajor); }
+Matrix byRows(int rows, int cols, const Vector& values) {
+  return Matrix(rows, cols, values, RowMajor);
+}
 }  // namespace
 
 TEST(UtilTriangularity, TrianglesUnitDiagonalsAndSquareness) {
@@ -43,7 +45,8 @@ TEST(UtilCholesky, FactorsReproduceTheMatrixAndRefuseOthers) {
   const Matrix lower = Util::cholesky(a);
   EXPECT_EQ(Util::checkTriangularity(lower), LowerTriangular);
   EXPECT_TRUE(Util::multiply(lower, Util::transpose(lower)).equalTo(a, 1e-12));
-  EXPECT_TRUE(byRows(3, 3, Vector{2, 0, 0, 1, 3, 0, -1, 5.0 / 3, std::sqrt(8 - 25.0 / 9)}).equalTo(lower, 1e-14));
+  EXPECT_TRUE(byRows(3, 3, Vector{2, 0, 0, 1, 3, 0, -1, 5.0 / 3, std::sqrt(8 - 25.0 / 9)})
+                  .equalTo(lower, 1e-14));
   const Matrix upper = Util::cholesky(a, UpperTriangular);
   EXPECT_TRUE(upper.equalTo(Util::transpose(lower), 0.0));
   EXPECT_THROW(Util::cholesky(byRows(2, 2, Vector{1, 2, 2, 1})), Exception);  // indefinite
@@ -57,13 +60,15 @@ TEST(UtilSweep, PivotsInTurnAndTheirFailures) {
   // Swept on pivot 0: -1/2, 4/2 / 4/2, 10 - 4 * 4 / 2.
   EXPECT_TRUE(Util::sweep(a, 0).equalTo(byRows(2, 2, Vector{-0.5, 2, 2, 2}), 0.0));
   // Both pivots: minus the inverse.
-  EXPECT_TRUE(Util::sweep(a, IntVector{0, 1}).equalTo(byRows(2, 2, Vector{-2.5, 1, 1, -0.5}), 1e-15));
+  EXPECT_TRUE(
+      Util::sweep(a, IntVector{0, 1}).equalTo(byRows(2, 2, Vector{-2.5, 1, 1, -0.5}), 1e-15));
   EXPECT_TRUE(Util::sweep(a, IntVector{1, 0}).equalTo(Util::sweep(a, IntVector{0, 1}), 1e-15));
   EXPECT_TRUE(Util::sweep(a, IntVector()).equalTo(a, 0.0));
   EXPECT_THROW(Util::sweep(a, 2), Exception);
   EXPECT_THROW(Util::sweep(a, -1), Exception);
   EXPECT_THROW(Util::sweep(byRows(2, 2, Vector{0, 1, 1, 0}), 0), Exception);
-  EXPECT_THROW(Util::sweep(byRows(2, 2, Vector{1, 1, 1, 1}), IntVector{0, 1}), Exception);  // singular
+  EXPECT_THROW(Util::sweep(byRows(2, 2, Vector{1, 1, 1, 1}), IntVector{0, 1}),
+               Exception);  // singular
   EXPECT_THROW(Util::sweep(Matrix(1, 2, 1.0), 0), Exception);
 }
 
@@ -78,7 +83,8 @@ TEST(UtilMahalanobis, DistancesOfOneGroupsRowsAndBadShapes) {
   EXPECT_DOUBLE_EQ(d.items()[0], std::sqrt(4.25));
   EXPECT_EQ(d.items()[1], 0.0);
   EXPECT_TRUE(Util::mahalanobisDistance(data, groups, 3, mean, covariance).empty());
-  EXPECT_THROW(Util::mahalanobisDistance(data, groups, 7, mean, byRows(2, 2, Vector{1, 2, 2, 1})), Exception);
+  EXPECT_THROW(Util::mahalanobisDistance(data, groups, 7, mean, byRows(2, 2, Vector{1, 2, 2, 1})),
+               Exception);
   EXPECT_THROW(Util::mahalanobisDistance(data, IntVector{7, 7}, 7, mean, covariance), Exception);
   EXPECT_THROW(Util::mahalanobisDistance(data, groups, 7, Vector{0}, covariance), Exception);
   EXPECT_THROW(Util::mahalanobisDistance(data, groups, 7, mean, Matrix(2, 3, 1.0)), Exception);
@@ -99,7 +105,8 @@ TEST(UtilSubtract, ListsFramesAndColumnsElementByElement) {
   const Vector y = difference(Util::All(), std::size_t{1}).toDoubleVector();
   EXPECT_EQ(y.items()[0], 0.5);
   EXPECT_TRUE(std::isnan(y.items()[1]));
-  const DataFrame column = Util::subtract(a(Util::All(), std::size_t{0}), b(Util::All(), std::size_t{1}));
+  const DataFrame column =
+      Util::subtract(a(Util::All(), std::size_t{0}), b(Util::All(), std::size_t{1}));
   EXPECT_EQ(column(Util::All(), std::size_t{0}).toDoubleVector(), (Vector{4, 6}));
   DataFrame texts;
   texts.append(DataFrameColumn(L"t", StringVector{L"1", L"2"}));

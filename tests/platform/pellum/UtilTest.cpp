@@ -31,15 +31,22 @@ TEST(Sequence, CountNumbersFromStartStepApart) {
 
 TEST(ConvertToString, LocaleFreeShortestTexts) {
   const std::pair<double, const wchar_t*> cases[] = {
-      {0.1, L"0.1"}, {-2.5, L"-2.5"}, {1e21, L"1e+21"}, {3.0, L"3"}, {1.0 / 3.0, L"0.3333333333333333"},
-      {std::numeric_limits<double>::quiet_NaN(), L"nan"}, {HUGE_VAL, L"inf"}, {-HUGE_VAL, L"-inf"}};
+      {0.1, L"0.1"},
+      {-2.5, L"-2.5"},
+      {1e21, L"1e+21"},
+      {3.0, L"3"},
+      {1.0 / 3.0, L"0.3333333333333333"},
+      {std::numeric_limits<double>::quiet_NaN(), L"nan"},
+      {HUGE_VAL, L"inf"},
+      {-HUGE_VAL, L"-inf"}};
   for (auto [value, text] : cases) EXPECT_EQ(Convert::toString(value), WString(text)) << text;
   EXPECT_EQ(Convert::toString(-2147483647 - 1), L"-2147483648");
 }
 
 TEST(ReadFile, WholeUtf8TextOrAnException) {
   pellum::test::InputFiles files;
-  EXPECT_EQ(Util::readFile(files.write("note.txt", "\xEF\xBB\xBFline 1\n\xE2\x82\xAC 2")), L"line 1\n\u20ac 2");
+  EXPECT_EQ(Util::readFile(files.write("note.txt", "\xEF\xBB\xBFline 1\n\xE2\x82\xAC 2")),
+            L"line 1\n\u20ac 2");
   EXPECT_EQ(Util::readFile(files.write("empty.txt", "")), L"");
   EXPECT_THROW(Util::readFile(files.pathOf("missing.txt")), Exception);
   EXPECT_THROW(Util::readFile(files.write("latin1.txt", "caf\xE9")), Exception);

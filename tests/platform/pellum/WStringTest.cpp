@@ -91,10 +91,13 @@ TEST(Utf8Conversion, AppendsEveryEncodingLengthAfterAsciiRunsOfAnyLength) {
       {wideRun40 + L"\u20ac" + wideRun40, run40 + "\xe2\x82\xac" + run40},
       {L"a\U0001F600", "a\xf0\x9f\x98\x80"},
       {std::wstring(17, L'\x7f') + L"\x80", std::string(17, '\x7f') + "\xc2\x80"},
-      {std::wstring{L'a', wchar_t(0xD800), L'b'}, "a\xef\xbf\xbd" "b"},
+      {std::wstring{L'a', wchar_t(0xD800), L'b'},
+       "a\xef\xbf\xbd"
+       "b"},
       {std::wstring{wchar_t(0x110000)} + wideRun40, "\xef\xbf\xbd" + run40},
       {std::wstring{wchar_t(-1), L'z'}, "\xef\xbf\xbdz"},
-      {std::wstring(33, L'q') + std::numeric_limits<wchar_t>::min(), std::string(33, 'q') + "\xef\xbf\xbd"},
+      {std::wstring(33, L'q') + std::numeric_limits<wchar_t>::min(),
+       std::string(33, 'q') + "\xef\xbf\xbd"},
   };
   for (const auto& c : cases) {
     std::string out = "head:";

@@ -16,7 +16,8 @@ using namespace Vexaro;
 class BigDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() / ("bigdata-test-" + std::to_string(::getpid()));
+    directory_ =
+        std::filesystem::temp_directory_path() / ("bigdata-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory_);
     std::ofstream csv(directory_ / "rows.csv");
     csv << "id,group,x\n";
@@ -54,7 +55,8 @@ TEST_F(BigDataTest, SamplesRowsOfALocalFile) {
   sampler.setWithReplacement(true).setSampleSize(25).setTrackRowID(false);
   EXPECT_EQ(sampler.run().getNumRows(), 25u);
   // A stratified sample takes half of each group.
-  sampler.setWithReplacement(false).setSampleSize(0).setSamplingType(BigData::Sampling::StratifiedSampling);
+  sampler.setWithReplacement(false).setSampleSize(0).setSamplingType(
+      BigData::Sampling::StratifiedSampling);
   sampler.setSelectedVariables({L"group", L"id"});
   const DataFrame strata = sampler.run();
   EXPECT_EQ(strata.getColNames(), (StringVector{L"group", L"id"}));
@@ -73,13 +75,18 @@ TEST_F(BigDataTest, SamplesRowsOfALocalFile) {
 
 TEST_F(BigDataTest, SummarizesGroups) {
   BigData::Summarizer summarizer;
-  summarizer.setFileLocation(location("file://")).setGroupingVariables({L"group"}).setSelectedVariables({L"x"});
+  summarizer.setFileLocation(location("file://"))
+      .setGroupingVariables({L"group"})
+      .setSelectedVariables({L"x"});
   summarizer.setComputeGroupCounts(true);
   const DataFrame means = summarizer.run();
   EXPECT_EQ(means.getColNames(), (StringVector{L"group", L"mean(x)", L"count"}));
-  EXPECT_EQ(means(Util::all, WString(L"mean(x)")).toDoubleVector().items(), (std::vector<double>{5, 6}));
+  EXPECT_EQ(means(Util::all, WString(L"mean(x)")).toDoubleVector().items(),
+            (std::vector<double>{5, 6}));
   EXPECT_EQ(ids(means, L"count"), (std::vector<int>{5, 5}));
-  summarizer.setAggregationType(BigData::Summarization::Max).setGroupingVariables({}).setSelectedVariables({});
+  summarizer.setAggregationType(BigData::Summarization::Max)
+      .setGroupingVariables({})
+      .setSelectedVariables({});
   summarizer.setComputeGroupCounts(false).setFileLocation(location("file:"));
   const DataFrame maxima = summarizer.run();
   EXPECT_EQ(maxima.getColNames(), (StringVector{L"max(id)", L"max(x)"}));
@@ -88,7 +95,9 @@ TEST_F(BigDataTest, SummarizesGroups) {
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1].getColNames(), (StringVector{L"group", L"count"}));
   // transform summarizes the frame given instead of the file.
-  EXPECT_EQ(summarizer.transform(vexaro_test::numbers({{L"group", {1, 1}}, {L"x", {2, 7}}}))(0, 1).toDouble(), 7.0);
+  EXPECT_EQ(summarizer.transform(vexaro_test::numbers({{L"group", {1, 1}}, {L"x", {2, 7}}}))(0, 1)
+                .toDouble(),
+            7.0);
 }
 
 // Every setting toKelvo writes, the shared ones and each job's own, reads
@@ -134,9 +143,14 @@ TEST_F(BigDataTest, ReadsOnlyLocalFiles) {
         "Big-data jobs read local files: files in S3 are not offered.");
   fails(BigData::Sampler(sampler).setFileLocation(location()).setDataFormat(BigData::ParquetFormat),
         "Parquet files are not read; give a CSV or JSON file.");
-  EXPECT_THROW(BigData::Sampler(sampler).setFileLocation(location()).setSelectedVariables({L"none"}).run(), Exception);
-  EXPECT_EQ(BigData::Sampler(sampler).setFileLocation(L"/no/such/file.csv").jobStatus(), BigData::JobFailed);
-  EXPECT_THROW(BigData::Summarizer().setFileLocation(location()).setSelectedVariables({L"group"}).run(), Exception);
+  EXPECT_THROW(
+      BigData::Sampler(sampler).setFileLocation(location()).setSelectedVariables({L"none"}).run(),
+      Exception);
+  EXPECT_EQ(BigData::Sampler(sampler).setFileLocation(L"/no/such/file.csv").jobStatus(),
+            BigData::JobFailed);
+  EXPECT_THROW(
+      BigData::Summarizer().setFileLocation(location()).setSelectedVariables({L"group"}).run(),
+      Exception);
 }
 
 }  // namespace

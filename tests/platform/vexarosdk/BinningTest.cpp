@@ -43,7 +43,8 @@ TEST(BinningTest, BinsByEqualIntervalsAndEqualCountsAsRCut) {
 
 // The PMML's bins, read back, put every value where transform does.
 TEST(BinningTest, PmmlDiscretizesAsTransformDoes) {
-  for (const wchar_t* settings : {L"{\"numBins\": 4}", L"{\"numBins\": 4, \"intervalOf\": {\"x\": 1}}"}) {
+  for (const wchar_t* settings :
+       {L"{\"numBins\": 4}", L"{\"numBins\": 4, \"intervalOf\": {\"x\": 1}}"}) {
     Binning::Estimator estimator;
     estimator.fromKelvoString(settings);
     Binning::Model model = estimator.fit(binningData());
@@ -51,9 +52,12 @@ TEST(BinningTest, PmmlDiscretizesAsTransformDoes) {
     const std::wstring pmml = model.toPMML();
     const bool leftOpen = pmml.find(L"closure=\"openClosed\"") != std::wstring::npos;
     std::vector<double> lefts{-INFINITY}, rights, values;
-    const std::wregex bin(L"<DiscretizeBin binValue=\"([^\"]*)\">\\s*<Interval closure=\"[a-zA-Z]*\"( leftMargin=\"([^\"]*)\")?"
-                          L"( rightMargin=\"([^\"]*)\")?");
-    for (auto it = std::wsregex_iterator(pmml.begin(), pmml.end(), bin); it != std::wsregex_iterator(); ++it) {
+    const std::wregex bin(
+        L"<DiscretizeBin binValue=\"([^\"]*)\">\\s*<Interval closure=\"[a-zA-Z]*\"( "
+        L"leftMargin=\"([^\"]*)\")?"
+        L"( rightMargin=\"([^\"]*)\")?");
+    for (auto it = std::wsregex_iterator(pmml.begin(), pmml.end(), bin);
+         it != std::wsregex_iterator(); ++it) {
       values.push_back(std::stod((*it)[1].str()));
       if ((*it)[3].matched) lefts.push_back(std::stod((*it)[3].str()));
       rights.push_back((*it)[5].matched ? std::stod((*it)[5].str()) : INFINITY);
@@ -65,7 +69,8 @@ TEST(BinningTest, PmmlDiscretizesAsTransformDoes) {
       double expected = NAN;
       for (std::size_t b = 0; b < values.size(); ++b) {
         const double v = probes[i];
-        const bool inside = leftOpen ? v > lefts[b] && v <= rights[b] : v >= lefts[b] && v < rights[b];
+        const bool inside =
+            leftOpen ? v > lefts[b] && v <= rights[b] : v >= lefts[b] && v < rights[b];
         if (inside) expected = values[b];
       }
       EXPECT_DOUBLE_EQ(binned(i, 0).toDouble(), expected) << settings << " at " << probes[i];

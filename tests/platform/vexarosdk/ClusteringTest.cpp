@@ -10,7 +10,8 @@ using vexaro_test::twoGroups;
 
 std::vector<int> clusterColumn(const DataFrame& frame) {
   std::vector<int> clusters;
-  for (std::size_t row = 0; row < frame.getNumRows(); ++row) clusters.push_back(frame(row, 0).toInt());
+  for (std::size_t row = 0; row < frame.getNumRows(); ++row)
+    clusters.push_back(frame(row, 0).toInt());
   return clusters;
 }
 
@@ -23,8 +24,8 @@ TEST(ClusteringTest, KMeansFindsTheTwoGroups) {
   const Unsupervised::Clustering::Estimatable& engineView = estimator;
   const std::shared_ptr<Unsupervised::Clustering::Clusterable> model = engineView.fit(twoGroups());
   const web::json::value report = vexaro_test::parsedReport(Kelvo::Reporter::clustering(
-      vexaro_test::plainExports({L"clusters", L"totalWithinSS", L"silhouette", L"centers"}), L"fit1", nullptr, model,
-      twoGroups()));
+      vexaro_test::plainExports({L"clusters", L"totalWithinSS", L"silhouette", L"centers"}),
+      L"fit1", nullptr, model, twoGroups()));
   const std::vector<int> expected{1, 1, 1, 2, 2, 2};
   for (std::size_t row = 0; row < expected.size(); ++row) {
     EXPECT_EQ(report.at("clusters").at(row).at(0).as_integer(), expected[row]);
@@ -34,7 +35,8 @@ TEST(ClusteringTest, KMeansFindsTheTwoGroups) {
   EXPECT_NEAR(report.at("centers").at(1).at(0).as_double(), 31.0 / 3.0, 1e-12);
 
   Clustering::KMeans::Model byValue = Clustering::KMeans::Estimator(estimator).fit(twoGroups());
-  EXPECT_EQ(clusterColumn(byValue.predict(vexaro_test::numbers({{L"a", {9}}, {L"b", {9}}}))), std::vector<int>{2});
+  EXPECT_EQ(clusterColumn(byValue.predict(vexaro_test::numbers({{L"a", {9}}, {L"b", {9}}}))),
+            std::vector<int>{2});
 }
 
 // Merge heights from R's hclust (ward.D2, single, complete, average).
@@ -58,8 +60,10 @@ TEST(ClusteringTest, HierarchicalLinkagesMergeAsRDoes) {
     EXPECT_EQ(clusterColumn(model.predict()), (std::vector<int>{1, 1, 1, 2, 2, 2}));
     const DataFrame history = model.getMergingHistory();
     ASSERT_EQ(history.getNumRows(), c.heights.size());
-    for (std::size_t m = 0; m < c.heights.size(); ++m) EXPECT_NEAR(history(m, 2).toDouble(), c.heights[m], 1e-12);
-    EXPECT_EQ(clusterColumn(model.setNumClusters(6).predict()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (std::size_t m = 0; m < c.heights.size(); ++m)
+      EXPECT_NEAR(history(m, 2).toDouble(), c.heights[m], 1e-12);
+    EXPECT_EQ(clusterColumn(model.setNumClusters(6).predict()),
+              (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(clusterColumn(model.setNumClusters(1).predict()), (std::vector<int>(6, 1)));
   }
 }
@@ -75,8 +79,9 @@ TEST(ClusteringTest, RefusesBadSettingsAndData) {
   EXPECT_THROW(hierarchical.fromKelvoString(L"{\"linkage\": \"centroid\"}"), Exception);
   Clustering::Hierarchical::Model model = hierarchical.fit(twoGroups());
   EXPECT_THROW(model.setNumClusters(7), Exception);
-  EXPECT_THROW(Kelvo::Reporter::clustering(vexaro_test::plainExports({L"dendrogram"}), L"r", nullptr,
-                                           std::make_shared<Clustering::Hierarchical::Model>(model), twoGroups()),
+  EXPECT_THROW(Kelvo::Reporter::clustering(
+                   vexaro_test::plainExports({L"dendrogram"}), L"r", nullptr,
+                   std::make_shared<Clustering::Hierarchical::Model>(model), twoGroups()),
                Exception);
 }
 

@@ -8,7 +8,8 @@ namespace {
 using namespace Vexaro;
 
 DataFrame discriminantTraining() {
-  return vexaro_test::numbers({{L"x1", {1, 2, 3, 4, 5, 6, 7, 8}}, {L"x2", {2, 1, 4, 3, 6, 5, 8, 9}}});
+  return vexaro_test::numbers(
+      {{L"x1", {1, 2, 3, 4, 5, 6, 7, 8}}, {L"x2", {2, 1, 4, 3, 6, 5, 8, 9}}});
 }
 
 DataFrameColumn discriminantLabels() {
@@ -30,7 +31,8 @@ TEST(DiscriminantAnalysisTest, PosteriorsMatchTheGaussianClosedForm) {
   for (const auto& c : cases) {
     Classification::DiscriminantAnalysis::Estimator estimator;
     estimator.setQuadratic(c.quadratic);
-    const Classification::DiscriminantAnalysis::Model model = estimator.fit(discriminantTraining(), discriminantLabels());
+    const Classification::DiscriminantAnalysis::Model model =
+        estimator.fit(discriminantTraining(), discriminantLabels());
     Scoring::Classifier classifier;
     classifier.fromJSONString(model.toJSON());
     const DataFrame posteriors = model.posteriorProbabilities(queries);
@@ -50,7 +52,8 @@ TEST(DiscriminantAnalysisTest, RefusesSingularCovariances) {
   estimator.fromKelvoString(L"{\"quadratic\": true}");
   const DataFrameColumn fewB(L"c", StringVector({L"a", L"a", L"a", L"a", L"a", L"a", L"b", L"b"}));
   EXPECT_THROW(estimator.fit(discriminantTraining(), fewB), Exception);
-  EXPECT_THROW(estimator.fit(discriminantTraining(), DataFrameColumn(L"c", StringVector(8, L"a"))), Exception);
+  EXPECT_THROW(estimator.fit(discriminantTraining(), DataFrameColumn(L"c", StringVector(8, L"a"))),
+               Exception);
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ using vexaro_test::numbers;
 using vexaro_test::texts;
 
 DataFrame fittedLine() {
-  return Regression::LinearModel::Estimator().fit(vexaro_test::lineX(), vexaro_test::lineY()).predict(
-      vexaro_test::lineX());
+  return Regression::LinearModel::Estimator()
+      .fit(vexaro_test::lineX(), vexaro_test::lineY())
+      .predict(vexaro_test::lineX());
 }
 
 DataFrame integers(std::vector<std::int32_t> values) {
@@ -65,7 +66,8 @@ TEST(Metrics, RocAreaCountsTiesHalf) {
   EXPECT_DOUBLE_EQ(Metrics::rocAUC(labels, scores, L"a"), 1.0 - 0.8333333333333334);
   EXPECT_DOUBLE_EQ(Metrics::rocAUC(labels, Vector{1, 1, 1, 1, 1}, L"b"), 0.5);
   // A score frame gives the label's column.
-  const DataFrame probabilities = numbers({{L"a", {0.9, 0.6, 0.65, 0.2, 0.3}}, {L"b", {0.1, 0.4, 0.35, 0.8, 0.7}}});
+  const DataFrame probabilities =
+      numbers({{L"a", {0.9, 0.6, 0.65, 0.2, 0.3}}, {L"b", {0.1, 0.4, 0.35, 0.8, 0.7}}});
   EXPECT_DOUBLE_EQ(Metrics::rocAUC(labels, probabilities, L"b"), 0.8333333333333334);
   EXPECT_THROW(Metrics::rocAUC(labels, probabilities, L"c"), Exception);
   EXPECT_THROW(Metrics::rocAUC(labels, Vector{1, 2}, L"b"), Exception);
@@ -96,7 +98,8 @@ TEST(Evaluator, ConfusionAndMisclassifications) {
 
 TEST(Evaluator, ResidualsAreActualMinusPredicted) {
   EXPECT_EQ(Evaluator::residuals(Vector{3, 5}, Vector{1, 6}), (Vector{2, -1}));
-  EXPECT_EQ(Evaluator::residuals(StringVector{L"3", L"5"}, numbers({{L"p", {1, 6}}})), (Vector{2, -1}));
+  EXPECT_EQ(Evaluator::residuals(StringVector{L"3", L"5"}, numbers({{L"p", {1, 6}}})),
+            (Vector{2, -1}));
   const DataFrame frame = Evaluator::residualsDF(Vector{3, 5}, Vector{1, 6});
   EXPECT_EQ(frame.getColNames(), (StringVector{L"Actual", L"Predicted", L"Residual"}));
   EXPECT_EQ(frame(1, 2).toDouble(), -1.0);
@@ -107,8 +110,8 @@ TEST(Evaluator, ChartsRankByScore) {
   const StringVector labels{L"a", L"a", L"b", L"b", L"b"};
   const Vector scores{0.1, 0.4, 0.35, 0.8, 0.7};
   const DataFrame roc = Evaluator::chart(Evaluator::ROC, labels, scores, L"b");
-  const std::vector<std::pair<double, double>> expected{{0, 0}, {0, 1.0 / 3}, {0, 2.0 / 3}, {0.5, 2.0 / 3},
-                                                        {0.5, 1}, {1, 1}};
+  const std::vector<std::pair<double, double>> expected{{0, 0},         {0, 1.0 / 3}, {0, 2.0 / 3},
+                                                        {0.5, 2.0 / 3}, {0.5, 1},     {1, 1}};
   ASSERT_EQ(roc.getNumRows(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_DOUBLE_EQ(roc(i, 0).toDouble(), expected[i].first) << i;
@@ -118,7 +121,8 @@ TEST(Evaluator, ChartsRankByScore) {
   EXPECT_DOUBLE_EQ(gain(1, 1).toDouble(), 2.0 / 3);
   const DataFrame lift = Evaluator::chart(Evaluator::Lift, labels, scores, L"b");
   EXPECT_DOUBLE_EQ(lift(0, 1).toDouble(), 5.0 / 3);
-  EXPECT_THROW(Evaluator::chart(static_cast<Evaluator::ChartType>(7), labels, scores, L"b"), Exception);
+  EXPECT_THROW(Evaluator::chart(static_cast<Evaluator::ChartType>(7), labels, scores, L"b"),
+               Exception);
   const DataFrame deciles = Evaluator::decileTable(labels, scores, L"b");
   EXPECT_EQ(deciles.getNumRows(), 10u);
   EXPECT_DOUBLE_EQ(deciles(9, 3).toDouble(), 1.0);  // the whole gain by the last decile

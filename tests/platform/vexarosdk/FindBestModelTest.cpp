@@ -13,8 +13,9 @@ TEST(FindBestModelTest, PicksTheLearnerThatScoresBestOnTheValidationRows) {
       L"\"parameters\": {\"fitIntercept\": true}}]}");
   ASSERT_EQ(estimator.getLearners().size(), 2u);
   const std::shared_ptr<Supervised::Modelable> model =
-      static_cast<const Supervised::Estimatable&>(estimator).fit(vexaro_test::lineX(), vexaro_test::numbers({{L"x", {9, 10}}}),
-                    vexaro_test::lineY(), vexaro_test::numbers({{L"y", {19.0, 21.0}}}));
+      static_cast<const Supervised::Estimatable&>(estimator).fit(
+          vexaro_test::lineX(), vexaro_test::numbers({{L"x", {9, 10}}}), vexaro_test::lineY(),
+          vexaro_test::numbers({{L"y", {19.0, 21.0}}}));
   // Nearest neighbours cannot reach past the training rows; the line can.
   EXPECT_EQ(model->coefficients().getNumRows(), 2u);
   EXPECT_NEAR(model->predict(vexaro_test::numbers({{L"x", {10}}}))(0, 0).toDouble(),
@@ -25,9 +26,11 @@ TEST(FindBestModelTest, SearchesTheDefaultLearnersAndRefusesUnknownOnes) {
   Classification::FindBestModel::Estimator estimator;
   estimator.fromKelvoString(L"{}");
   EXPECT_EQ(estimator.getLearners().size(), 3u);
-  const std::shared_ptr<Supervised::Modelable> model = static_cast<const Supervised::Estimatable&>(estimator).fit(
-      vexaro_test::lineX(), DataFrame(),
-      vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"}), DataFrame());
+  const std::shared_ptr<Supervised::Modelable> model =
+      static_cast<const Supervised::Estimatable&>(estimator).fit(
+          vexaro_test::lineX(), DataFrame(),
+          vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"}),
+          DataFrame());
   EXPECT_EQ(model->predict(vexaro_test::numbers({{L"x", {1}}}))(0, 0).toString(), L"a");
   try {
     estimator.fromKelvoString(L"{\"learners\": [\"arima\"]}");

@@ -117,14 +117,16 @@ TEST(KNearestNeighborsRegressionTest, AveragesTheThreeNearestTargetsAlsoAfterImp
   Scoring::Predictor predictor;
   predictor.fromJSONString(model->toJSON());
   for (const DataFrame& predicted : {model->predict(queries), predictor.predict(queries)}) {
-    for (std::size_t row = 0; row < 2; ++row) EXPECT_DOUBLE_EQ(predicted(row, 0).toDouble(), expected[row]);
+    for (std::size_t row = 0; row < 2; ++row)
+      EXPECT_DOUBLE_EQ(predicted(row, 0).toDouble(), expected[row]);
   }
 }
 
 TEST(KNearestNeighborsRegressionTest, RefusesWhatItCannotLearn) {
   Regression::KNearestNeighbors::Estimator estimator;
   estimator.setNumNeighbors(9);
-  EXPECT_THROW(estimator.fit(vexaro_test::lineX(), vexaro_test::lineY()(Util::all, std::size_t{0})), Exception);
+  EXPECT_THROW(estimator.fit(vexaro_test::lineX(), vexaro_test::lineY()(Util::all, std::size_t{0})),
+               Exception);
   estimator.setNumNeighbors(2);
   const DataFrame labels = vexaro_test::texts(L"y", std::vector<WString>(8, L"a"));
   EXPECT_THROW(estimator.fit(vexaro_test::lineX(), labels(Util::all, std::size_t{0})), Exception);
@@ -138,9 +140,10 @@ TEST(KNearestNeighborsRegressionTest, RefusesWhatItCannotLearn) {
   searched.setNumNeighbors(8);
   EXPECT_THROW(searched.kSearch(), Exception);  // leave-one-out needs a ninth row
   Scoring::Predictor predictor;
-  EXPECT_THROW(predictor.fromJSONString(L"{\"type\":\"regression\",\"algorithm\":\"nearestNeighbors\",\"name\":\"\","
-                                        L"\"modelName\":\"\",\"colNames\":[\"x\"],\"numNeighbors\":3,"
-                                        L"\"training\":[1,2],\"targets\":[1,2]}"),
+  EXPECT_THROW(predictor.fromJSONString(
+                   L"{\"type\":\"regression\",\"algorithm\":\"nearestNeighbors\",\"name\":\"\","
+                   L"\"modelName\":\"\",\"colNames\":[\"x\"],\"numNeighbors\":3,"
+                   L"\"training\":[1,2],\"targets\":[1,2]}"),
                Exception);
 }
 

@@ -6,7 +6,9 @@ namespace {
 
 using namespace Vexaro;
 
-DataFrame neighbourLabels() { return vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"}); }
+DataFrame neighbourLabels() {
+  return vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"});
+}
 DataFrame neighbourQueries() { return vexaro_test::numbers({{L"x", {2.2, 4.4, 4.6, 7}}}); }
 
 TEST(KNearestNeighborsTest, ClassifiesByTheThreeNearest) {
@@ -19,10 +21,11 @@ TEST(KNearestNeighborsTest, ClassifiesByTheThreeNearest) {
   const wchar_t* expected[] = {L"a", L"a", L"b", L"b"};
   for (std::size_t row = 0; row < 4; ++row) EXPECT_EQ(predicted(row, 0).toString(), expected[row]);
 
-  Kelvo::ExportList exports = vexaro_test::plainExports({L"accuracy", L"confusionMatrix", L"posteriorProbabilities"});
+  Kelvo::ExportList exports =
+      vexaro_test::plainExports({L"accuracy", L"confusionMatrix", L"posteriorProbabilities"});
   const web::json::value report = vexaro_test::parsedReport(Kelvo::Reporter::classification(
-      exports, L"fit1", nullptr, model, neighbourQueries(), vexaro_test::texts(L"label", {L"a", L"b", L"b", L"b"}),
-      false, DataFrame(), L""));
+      exports, L"fit1", nullptr, model, neighbourQueries(),
+      vexaro_test::texts(L"label", {L"a", L"b", L"b", L"b"}), false, DataFrame(), L""));
   EXPECT_EQ(report.at("accuracy").as_double(), 0.75);
   EXPECT_EQ(report.at("confusionMatrix").serialize(), "[[1,0],[1,2]]");
   // x 4.4: neighbours 4 (a), 5 (b), 3 (a).
@@ -32,7 +35,8 @@ TEST(KNearestNeighborsTest, ClassifiesByTheThreeNearest) {
 TEST(KNearestNeighborsTest, RefusesWhatItCannotLearn) {
   Classification::KNearestNeighbors::Estimator estimator;
   estimator.setNumNeighbors(9);
-  EXPECT_THROW(estimator.fit(vexaro_test::lineX(), neighbourLabels()(Util::all, std::size_t{0})), Exception);
+  EXPECT_THROW(estimator.fit(vexaro_test::lineX(), neighbourLabels()(Util::all, std::size_t{0})),
+               Exception);
   estimator.setNumNeighbors(3);
   const DataFrame oneClass = vexaro_test::texts(L"label", std::vector<WString>(8, L"a"));
   EXPECT_THROW(estimator.fit(vexaro_test::lineX(), oneClass(Util::all, std::size_t{0})), Exception);

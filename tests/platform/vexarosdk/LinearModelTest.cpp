@@ -23,10 +23,11 @@ TEST(LinearModelTest, FitsTheLineAsRDoes) {
   // The closed form of a simple regression: slope = Sxy / Sxx.
   EXPECT_NEAR(model.getSlopes()[0], 167.9 / 84.0, 1e-13);
 
-  const std::shared_ptr<Supervised::Modelable> shared = estimator.fit(lineX(), DataFrame(), lineY(), DataFrame());
+  const std::shared_ptr<Supervised::Modelable> shared =
+      estimator.fit(lineX(), DataFrame(), lineY(), DataFrame());
   const web::json::value report = parsedReport(Kelvo::Reporter::regression(
-      vexaro_test::plainExports({L"r2", L"rmse", L"coefficients"}), L"fit1", nullptr, shared, lineX(), lineY(), false,
-      DataFrame(), L""));
+      vexaro_test::plainExports({L"r2", L"rmse", L"coefficients"}), L"fit1", nullptr, shared,
+      lineX(), lineY(), false, DataFrame(), L""));
   EXPECT_NEAR(report.at("r2").as_double(), 0.99887676718714502, 1e-13);
   EXPECT_NEAR(report.at("rmse").as_double(), 0.15357834978866461, 1e-13);
   EXPECT_EQ(report.at("coefficients").at(0).at(0).as_string(), "(Intercept)");
@@ -44,8 +45,8 @@ TEST(LinearModelTest, ExportedModelsPredictThroughThePredictor) {
     bool (*isClassifier)(const WString&);
   };
   const Export exports[] = {
-      {"vexarosdk-line.json", &Scoring::Predictor::fromJSONFile, &JSONModel::Importable::isRegressor,
-       &JSONModel::Importable::isClassifier},
+      {"vexarosdk-line.json", &Scoring::Predictor::fromJSONFile,
+       &JSONModel::Importable::isRegressor, &JSONModel::Importable::isClassifier},
       {"vexarosdk-line.pmml", &Scoring::Predictor::fromPMMLFile, &PMML::Importable::isRegressor,
        &PMML::Importable::isClassifier},
   };
@@ -82,11 +83,13 @@ TEST(LinearModelTest, WithoutInterceptTheLinePassesThroughTheOrigin) {
 TEST(LinearModelTest, ReadsIntegerColumnsAndRefusesEmptyElements) {
   DataFrame integers;
   integers.append(DataFrameColumn(L"x", IntVector({1, 2, 3, 4, 5, 6, 7, 8})));
-  const Regression::LinearModel::Model model = Regression::LinearModel::Estimator().fit(integers, lineY());
+  const Regression::LinearModel::Model model =
+      Regression::LinearModel::Estimator().fit(integers, lineY());
   EXPECT_NEAR(model.getSlopes()[0], 1.9988095238095238, 1e-13);
   DataFrame holed;
-  holed.append(DataFrameColumn(L"x", Vector({1, 2, 3, 4, 5, 6, 7, 8}),
-                               std::vector<bool>{false, false, true, false, false, false, false, false}));
+  holed.append(
+      DataFrameColumn(L"x", Vector({1, 2, 3, 4, 5, 6, 7, 8}),
+                      std::vector<bool>{false, false, true, false, false, false, false, false}));
   EXPECT_THROW(Regression::LinearModel::Estimator().fit(holed, lineY()), Exception);
 }
 

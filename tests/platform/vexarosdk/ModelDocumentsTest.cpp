@@ -39,15 +39,17 @@ using namespace Vexaro;
 
 // Two noisy groups in the plane, the "hi" ones up and right.
 DataFrame plane() {
-  return vexaro_test::numbers({{L"a", {0.2, 1.1, 0.7, 1.9, 2.4, 0.5, 5.2, 6.8, 5.9, 7.3, 4.8, 6.1}},
-                               {L"b", {0.9, 0.1, 1.6, 1.2, 2.8, 2.2, 6.1, 5.4, 7.2, 6.6, 4.9, 3.8}}});
+  return vexaro_test::numbers(
+      {{L"a", {0.2, 1.1, 0.7, 1.9, 2.4, 0.5, 5.2, 6.8, 5.9, 7.3, 4.8, 6.1}},
+       {L"b", {0.9, 0.1, 1.6, 1.2, 2.8, 2.2, 6.1, 5.4, 7.2, 6.6, 4.9, 3.8}}});
 }
 DataFrame planeLabels() {
-  return vexaro_test::texts(L"label", {L"lo", L"lo", L"lo", L"lo", L"hi", L"lo", L"hi", L"hi", L"hi",
-                                       L"hi", L"lo", L"hi"});
+  return vexaro_test::texts(L"label", {L"lo", L"lo", L"lo", L"lo", L"hi", L"lo", L"hi", L"hi",
+                                       L"hi", L"hi", L"lo", L"hi"});
 }
 DataFrame planeTargets() {
-  return vexaro_test::numbers({{L"t", {1.0, 1.4, 2.1, 2.9, 4.2, 2.5, 9.8, 11.6, 12.4, 13.1, 8.2, 9.5}}});
+  return vexaro_test::numbers(
+      {{L"t", {1.0, 1.4, 2.1, 2.9, 4.2, 2.5, 9.8, 11.6, 12.4, 13.1, 8.2, 9.5}}});
 }
 DataFrame planeQueries() {
   return vexaro_test::numbers({{L"a", {0.3, 6.6, 3.1, 4.2, 2.0, 7.9, 1.5}},
@@ -62,8 +64,8 @@ struct SupervisedCase {
   double pmmlTolerance = 1e-9;
 };
 
-std::shared_ptr<Supervised::Modelable> fitted(const Supervised::Estimatable& estimator, const DataFrame& X,
-                                              const DataFrame& Y) {
+std::shared_ptr<Supervised::Modelable> fitted(const Supervised::Estimatable& estimator,
+                                              const DataFrame& X, const DataFrame& Y) {
   return estimator.fit(X, DataFrame(), Y, DataFrame());
 }
 
@@ -96,8 +98,12 @@ TEST(ModelDocumentsTest, EverySupervisedModelScoresFromItsJsonAndPmml) {
   const DataFrame X = plane();
   const DataFrame labels = planeLabels();
   const DataFrame targets = planeTargets();
-  const auto classifier = [&](const Supervised::Estimatable& estimator) { return fitted(estimator, X, labels); };
-  const auto regressor = [&](const Supervised::Estimatable& estimator) { return fitted(estimator, X, targets); };
+  const auto classifier = [&](const Supervised::Estimatable& estimator) {
+    return fitted(estimator, X, labels);
+  };
+  const auto regressor = [&](const Supervised::Estimatable& estimator) {
+    return fitted(estimator, X, targets);
+  };
   Classification::KNearestNeighbors::Estimator classNeighbours;
   classNeighbours.setNumNeighbors(3);
   Regression::KNearestNeighbors::Estimator numberNeighbours;
@@ -113,38 +119,49 @@ TEST(ModelDocumentsTest, EverySupervisedModelScoresFromItsJsonAndPmml) {
   Regression::Boosting::Estimator boostedNeighbourNumbers;
   boostedNeighbourNumbers.setBaseEstimator(numberNeighbours).setNumWeakLearners(3);
   Classification::NeuralNetwork::Estimator classNetwork;
-  classNetwork.fromKelvoString(L"{\"numNeurons\": [4], \"numEpochs\": 30, \"outputLayerActivation\": 6}");
+  classNetwork.fromKelvoString(
+      L"{\"numNeurons\": [4], \"numEpochs\": 30, \"outputLayerActivation\": 6}");
   Regression::NeuralNetwork::Estimator numberNetwork;
-  numberNetwork.fromKelvoString(L"{\"numNeurons\": [3, 2], \"numEpochs\": 30, \"hiddenLayerActivation\": 4}");
+  numberNetwork.fromKelvoString(
+      L"{\"numNeurons\": [3, 2], \"numEpochs\": 30, \"hiddenLayerActivation\": 4}");
   Classification::NaiveBayes::Estimator bayes;
   bayes.fromKelvoString(L"{\"smoothingAlpha\": 0.5}");
   DataFrame playedFrame;
   playedFrame.append(vexaro_test::played());
 
   const SupervisedCase cases[] = {
-      {"decision tree", [&] { return classifier(Classification::DecisionTree::Estimator()); }, planeQueries()},
-      {"random trees", [&] { return classifier(Classification::RandomTrees::Estimator()); }, planeQueries()},
+      {"decision tree", [&] { return classifier(Classification::DecisionTree::Estimator()); },
+       planeQueries()},
+      {"random trees", [&] { return classifier(Classification::RandomTrees::Estimator()); },
+       planeQueries()},
       {"bagging", [&] { return classifier(Classification::Bagging::Estimator()); }, planeQueries()},
       {"boosted trees", [&] { return classifier(boostedClasses); }, planeQueries()},
       {"boosted neighbours", [&] { return classifier(boostedNeighbourClasses); }, planeQueries()},
       {"nearest neighbours", [&] { return classifier(classNeighbours); }, planeQueries()},
-      {"linear discriminant", [&] { return classifier(Classification::DiscriminantAnalysis::Estimator()); },
+      {"linear discriminant",
+       [&] { return classifier(Classification::DiscriminantAnalysis::Estimator()); },
        planeQueries()},
       {"quadratic discriminant", [&] { return classifier(quadratic); }, planeQueries()},
-      {"logistic regression", [&] { return classifier(Classification::LogisticModel::Estimator()); },
-       planeQueries()},
-      {"naive Bayes", [&] { return fitted(bayes, vexaro_test::weather(), playedFrame); }, vexaro_test::weather()},
+      {"logistic regression",
+       [&] { return classifier(Classification::LogisticModel::Estimator()); }, planeQueries()},
+      {"naive Bayes", [&] { return fitted(bayes, vexaro_test::weather(), playedFrame); },
+       vexaro_test::weather()},
       {"neural network", [&] { return classifier(classNetwork); }, planeQueries()},
-      {"best model", [&] { return classifier(Classification::FindBestModel::Estimator()); }, planeQueries()},
-      {"linear regression", [&] { return regressor(Regression::LinearModel::Estimator()); }, planeQueries()},
+      {"best model", [&] { return classifier(Classification::FindBestModel::Estimator()); },
+       planeQueries()},
+      {"linear regression", [&] { return regressor(Regression::LinearModel::Estimator()); },
+       planeQueries()},
       {"nearest neighbours", [&] { return regressor(numberNeighbours); }, planeQueries()},
-      {"decision tree", [&] { return regressor(Regression::DecisionTree::Estimator()); }, planeQueries()},
-      {"random trees", [&] { return regressor(Regression::RandomTrees::Estimator()); }, planeQueries()},
+      {"decision tree", [&] { return regressor(Regression::DecisionTree::Estimator()); },
+       planeQueries()},
+      {"random trees", [&] { return regressor(Regression::RandomTrees::Estimator()); },
+       planeQueries()},
       {"bagging", [&] { return regressor(Regression::Bagging::Estimator()); }, planeQueries()},
       {"boosted trees", [&] { return regressor(boostedNumbers); }, planeQueries(), 1e-5},
       {"boosted neighbours", [&] { return regressor(boostedNeighbourNumbers); }, planeQueries()},
       {"neural network", [&] { return regressor(numberNetwork); }, planeQueries()},
-      {"best model", [&] { return regressor(Regression::FindBestModel::Estimator()); }, planeQueries()},
+      {"best model", [&] { return regressor(Regression::FindBestModel::Estimator()); },
+       planeQueries()},
   };
   for (const SupervisedCase& test : cases) {
     const std::shared_ptr<Supervised::Modelable> model = test.fit();
@@ -153,11 +170,13 @@ TEST(ModelDocumentsTest, EverySupervisedModelScoresFromItsJsonAndPmml) {
     const DataFrame expected = model->predict(test.queries);
 
     const WString json = model->toJSON();
-    const auto fromJson = loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromJSONString(json); });
+    const auto fromJson =
+        loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromJSONString(json); });
     expectSamePredictions(fromJson->predict(test.queries), expected, isClassifier, 1e-12);
     if (isClassifier) {
       const DataFrame own = model->posteriorProbabilities(test.queries);
-      const DataFrame read = static_cast<const Scoring::Classifier&>(*fromJson).posteriorProbability(test.queries);
+      const DataFrame read =
+          static_cast<const Scoring::Classifier&>(*fromJson).posteriorProbability(test.queries);
       ASSERT_EQ(read.getColNames(), own.getColNames());
       for (std::size_t col = 0; col < own.getNumCols(); ++col)
         for (std::size_t row = 0; row < own.getNumRows(); ++row)
@@ -167,12 +186,16 @@ TEST(ModelDocumentsTest, EverySupervisedModelScoresFromItsJsonAndPmml) {
     const WString pmml = model->toPMML();
     EXPECT_EQ(PMML::Importable::isClassifier(pmml), isClassifier);
     EXPECT_EQ(PMML::Importable::isRegressor(pmml), !isClassifier);
-    const auto fromPmml = loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromPMMLString(pmml); });
-    expectSamePredictions(fromPmml->predict(test.queries), expected, isClassifier, test.pmmlTolerance);
+    const auto fromPmml =
+        loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromPMMLString(pmml); });
+    expectSamePredictions(fromPmml->predict(test.queries), expected, isClassifier,
+                          test.pmmlTolerance);
     // Read from PMML, the model writes a JSON document that reads back too.
     const WString again = supervisedModelFromPMML(pmml)->toJSON();
-    const auto fromAgain = loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromJSONString(again); });
-    expectSamePredictions(fromAgain->predict(test.queries), expected, isClassifier, test.pmmlTolerance);
+    const auto fromAgain =
+        loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromJSONString(again); });
+    expectSamePredictions(fromAgain->predict(test.queries), expected, isClassifier,
+                          test.pmmlTolerance);
   }
 }
 
@@ -182,7 +205,8 @@ void expectSameFrames(const DataFrame& actual, const DataFrame& expected, double
   for (std::size_t col = 0; col < expected.getNumCols(); ++col) {
     for (std::size_t row = 0; row < expected.getNumRows(); ++row) {
       if (tolerance > 0.0) {
-        EXPECT_NEAR(actual(row, col).toDouble(), expected(row, col).toDouble(), tolerance) << row << ", " << col;
+        EXPECT_NEAR(actual(row, col).toDouble(), expected(row, col).toDouble(), tolerance)
+            << row << ", " << col;
       } else {
         EXPECT_EQ(actual(row, col).toString(), expected(row, col).toString()) << row << ", " << col;
       }
@@ -206,8 +230,8 @@ Scoring::Transformer transformerOf(const WString& document) {
 // out.
 TEST(ModelDocumentsTest, EveryOtherTransformationScoresFromItsJson) {
   DataFrame mixed = plane();
-  mixed.append(DataFrameColumn(L"c", StringVector({L"u", L"v", L"u", L"w", L"v", L"u", L"x", L"u", L"v",
-                                                   L"u", L"w", L"u"})));
+  mixed.append(DataFrameColumn(L"c", StringVector({L"u", L"v", L"u", L"w", L"v", L"u", L"x", L"u",
+                                                   L"v", L"u", L"w", L"u"})));
   const DataFrameColumn labels = planeLabels()(Util::all, std::size_t{0});
   CategoryReduction::Estimator reduction;
   reduction.setNumCategories(L"c", 2);
@@ -216,19 +240,26 @@ TEST(ModelDocumentsTest, EveryOtherTransformationScoresFromItsJson) {
   Classification::FeatureSelection::Estimator wrapping;
   BigData::Summarizer summarizer;
   SyntheticDataGenerator generator;
-  generator.setSampleSize(6).setRandomSeed(3).setCopula(SyntheticDataGeneration::ClaytonCopula, true);
+  generator.setSampleSize(6).setRandomSeed(3).setCopula(SyntheticDataGeneration::ClaytonCopula,
+                                                        true);
   generator.fit(plane());
   Sampling::StratifiedSampler stratified;
-  stratified.setStrata(labels).setStratificationMethod(Sampling::EqualStrata).setStratumSampleSize(2).setSeed(4);
+  stratified.setStrata(labels)
+      .setStratificationMethod(Sampling::EqualStrata)
+      .setStratumSampleSize(2)
+      .setSeed(4);
   Oversampling::Partitioner oversampling;
   oversampling.setTarget(labels).setTestRatioFromValidation(0.5).setSeed(8);
   const std::pair<std::shared_ptr<Transformable>, DataFrame> cases[] = {
       {std::make_shared<Sampling::StratifiedSampler>(stratified), mixed},
       {std::make_shared<Oversampling::Partitioner>(oversampling), mixed},
       {std::make_shared<CategoryReduction::Model>(reduction.fit(mixed)), mixed},
-      {std::make_shared<CanonicalVariate::Model>(CanonicalVariate::Estimator().fit(plane(), labels)), plane()},
+      {std::make_shared<CanonicalVariate::Model>(
+           CanonicalVariate::Estimator().fit(plane(), labels)),
+       plane()},
       {std::make_shared<Sampling::SimpleRandomSampler>(sampler), mixed},
-      {std::make_shared<Classification::FeatureSelection::Model>(wrapping.fit(plane(), labels)), plane()},
+      {std::make_shared<Classification::FeatureSelection::Model>(wrapping.fit(plane(), labels)),
+       plane()},
       {std::make_shared<BigData::Summarizer>(summarizer), mixed},
       {std::make_shared<SyntheticDataGenerator>(generator), DataFrame()},
   };
@@ -244,9 +275,11 @@ TEST(ModelDocumentsTest, EveryOtherTransformationScoresFromItsJson) {
 TEST(ModelDocumentsTest, BinsKeepTheirValuesInJsonAndPmml) {
   DataFrame data = plane();
   data.append(DataFrameColumn(L"c", StringVector(12, L"u")));
-  data.append(DataFrameColumn(L"d", Vector(std::vector<double>{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8})));
+  data.append(
+      DataFrameColumn(L"d", Vector(std::vector<double>{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8})));
   Binning::Estimator estimator;
-  estimator.fromKelvoString(L"{\"numBins\": 4, \"methodOf\": {\"b\": 1}, \"intervalOf\": {\"d\": 1}}");
+  estimator.fromKelvoString(
+      L"{\"numBins\": 4, \"methodOf\": {\"b\": 1}, \"intervalOf\": {\"d\": 1}}");
   Binning::Model bins = estimator.fit(data);
   bins.setBinValueOption(L"a", Binning::BinMidValue);
   bins.setBinValueOption(L"b", Binning::BinRankValue).setRank(L"b", {0.1, 0.3});
@@ -256,7 +289,8 @@ TEST(ModelDocumentsTest, BinsKeepTheirValuesInJsonAndPmml) {
   DataFrame mixedQueries = queries;
   mixedQueries.append(DataFrameColumn(L"c", StringVector(5, L"v")));
 
-  expectSameFrames(transformerOf(bins.toJSON()).transform(mixedQueries), bins.transform(mixedQueries));
+  expectSameFrames(transformerOf(bins.toJSON()).transform(mixedQueries),
+                   bins.transform(mixedQueries));
   const Scoring::Transformer fromPmml = transformerOf(bins.toPMML());
   EXPECT_EQ(fromPmml.getColNames(), (StringVector{L"a", L"b", L"d"}));
   const DataFrame binned = bins.transform(mixedQueries);
@@ -291,7 +325,8 @@ WString replaced(WString text, const WString& from, const WString& to) {
 // A scaler's PMML is its rescalings alone; they read back for either
 // method.
 TEST(ModelDocumentsTest, RescalingsScoreFromTheirPmml) {
-  const DataFrame queries = vexaro_test::numbers({{L"a", {-3, 0.2, 5.5, 40}}, {L"b", {1e3, 2.2, 0, -7}}});
+  const DataFrame queries =
+      vexaro_test::numbers({{L"a", {-3, 0.2, 5.5, 40}}, {L"b", {1e3, 2.2, 0, -7}}});
   for (const wchar_t* method : {L"standardize", L"normalize"}) {
     Scaler::Estimator estimator;
     estimator.fromKelvoString(L"{\"method\": \"" + WString(method) + L"\"}");

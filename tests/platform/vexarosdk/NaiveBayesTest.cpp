@@ -49,7 +49,8 @@ TEST(NaiveBayesTest, PosteriorsAreTheSmoothedCountRatios) {
 TEST(NaiveBayesTest, RefusesWhatItCannotClassify) {
   Classification::NaiveBayes::Estimator estimator;
   EXPECT_THROW(estimator.fromKelvoString(L"{\"smoothingAlpha\": 0}"), Exception);
-  EXPECT_THROW(estimator.fit(weather(), DataFrameColumn(L"play", StringVector(8, L"yes"))), Exception);
+  EXPECT_THROW(estimator.fit(weather(), DataFrameColumn(L"play", StringVector(8, L"yes"))),
+               Exception);
   const Classification::NaiveBayes::Model model = estimator.fit(weather(), played());
   EXPECT_THROW(model.predict(weatherQuery(L"fog", L"n")), Exception);
   // Without smoothing, a row whose categories never met in one class has

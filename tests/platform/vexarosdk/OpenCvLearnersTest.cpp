@@ -9,7 +9,9 @@ namespace {
 
 using namespace Vexaro;
 
-DataFrame learnerLabels() { return vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"}); }
+DataFrame learnerLabels() {
+  return vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"});
+}
 
 TEST(OpenCvLearnersTest, ClassifiersSeparateTwoRuns) {
   Classification::DecisionTree::Estimator tree;
@@ -47,8 +49,10 @@ TEST(OpenCvLearnersTest, RefusesBadSettings) {
   EXPECT_THROW(network.fromKelvoString(L"{\"hiddenLayerActivation\": \"sigmoid\"}"), Exception);
   EXPECT_THROW(network.fromKelvoString(L"{\"numEpochs\": 0}"), Exception);
   Classification::DecisionTree::Estimator tree;
-  EXPECT_THROW(tree.fit(vexaro_test::lineX(), vexaro_test::texts(L"l", std::vector<WString>(8, L"a"))(Util::all, std::size_t{0})),
-               Exception);
+  EXPECT_THROW(
+      tree.fit(vexaro_test::lineX(),
+               vexaro_test::texts(L"l", std::vector<WString>(8, L"a"))(Util::all, std::size_t{0})),
+      Exception);
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ std::shared_ptr<Supervised::Modelable> reportedLine() {
 }
 
 WString reportOf(const Kelvo::ExportList& exports, Database::IDatabase* database = nullptr) {
-  return Kelvo::Reporter::regression(exports, L"fit1", database, reportedLine(), vexaro_test::lineX(),
-                                     vexaro_test::lineY(), false, DataFrame(), L"");
+  return Kelvo::Reporter::regression(exports, L"fit1", database, reportedLine(),
+                                     vexaro_test::lineX(), vexaro_test::lineY(), false, DataFrame(),
+                                     L"");
 }
 
 TEST(ReporterTest, ReportsEachRecordInItsForm) {
@@ -91,7 +92,9 @@ TEST(ReporterTest, WritesRecordsBoundToOdbcTablesAndRefusesAccessFiles) {
     reportOf({{L"r2", access}});
     ADD_FAILURE() << "not refused";
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Access database targets are not supported: no library writes Access databases on Linux.");
+    EXPECT_STREQ(
+        e.what(),
+        "Access database targets are not supported: no library writes Access databases on Linux.");
   }
 }
 
@@ -110,7 +113,8 @@ TEST(ReporterTest, WritesRecordsBoundToWorkbooksSheetBySheet) {
   const DataFrame terms = Reader::excelTable(named.connection, L"Terms", L"", true);
   EXPECT_EQ(terms.getColNames(), (StringVector{L"term", L"coefficient"}));
   EXPECT_EQ(terms(0, 0).toString(), L"(Intercept)");
-  EXPECT_NEAR(Reader::excelTable(named.connection, L"r2", L"", false)(0, 0).toDouble(), 0.99887676718714502, 1e-13);
+  EXPECT_NEAR(Reader::excelTable(named.connection, L"r2", L"", false)(0, 0).toDouble(),
+              0.99887676718714502, 1e-13);
   Kelvo::ExportInfo ranged = named;
   ranged.selection = L"Terms!A1:B3";
   EXPECT_THROW(reportOf({{L"coefficients", ranged}}), Exception);

@@ -6,7 +6,9 @@ namespace {
 
 using namespace Vexaro;
 
-DataFrame scalerData() { return vexaro_test::numbers({{L"x", {2, 4, 4, 5, 9}}, {L"y", {1, 2, 3, 4, 5}}}); }
+DataFrame scalerData() {
+  return vexaro_test::numbers({{L"x", {2, 4, 4, 5, 9}}, {L"y", {1, 2, 3, 4, 5}}});
+}
 
 TEST(ScalerTest, StandardizesAsRAndNormalizesToTheUnitRange) {
   struct {
@@ -14,7 +16,9 @@ TEST(ScalerTest, StandardizesAsRAndNormalizesToTheUnitRange) {
     std::vector<double> x;
   } cases[] = {
       // R: scale(c(2, 4, 4, 5, 9)).
-      {L"{}", {-1.081734373000758, -0.30906696371450226, -0.30906696371450226, 0.077266740928625649, 1.6226015595011372}},
+      {L"{}",
+       {-1.081734373000758, -0.30906696371450226, -0.30906696371450226, 0.077266740928625649,
+        1.6226015595011372}},
       {L"{\"method\": \"normalize\"}", {0, 2.0 / 7, 2.0 / 7, 3.0 / 7, 1}},
   };
   for (const auto& c : cases) {
@@ -23,7 +27,8 @@ TEST(ScalerTest, StandardizesAsRAndNormalizesToTheUnitRange) {
     const std::shared_ptr<Transformable> model = estimator.fit(scalerData(), DataFrame());
     const DataFrame scaled = model->transform(scalerData());
     ASSERT_EQ(scaled.getNumCols(), 2u);
-    for (std::size_t row = 0; row < 5; ++row) EXPECT_NEAR(scaled(row, 0).toDouble(), c.x[row], 1e-14) << c.settings;
+    for (std::size_t row = 0; row < 5; ++row)
+      EXPECT_NEAR(scaled(row, 0).toDouble(), c.x[row], 1e-14) << c.settings;
   }
 }
 

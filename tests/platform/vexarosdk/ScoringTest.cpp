@@ -25,7 +25,8 @@ TEST(ScoringTest, EveryExportedClassifierScoresAsItWasFitted) {
   Classification::NeuralNetwork::Estimator network;
   Classification::Boosting::Estimator boosting;
   boosting.fromKelvoString(L"{\"numWeakLearners\": 5}");
-  const Supervised::Estimatable* estimators[] = {&neighbours, &logistic, &tree, &forest, &network, &boosting};
+  const Supervised::Estimatable* estimators[] = {&neighbours, &logistic, &tree,
+                                                 &forest,     &network,  &boosting};
   const DataFrame queries = vexaro_test::numbers({{L"x", {0.5, 2.5, 4.5, 6.5, 9}}});
   for (const Supervised::Estimatable* estimator : estimators) {
     const std::shared_ptr<Supervised::Modelable> model =
@@ -40,7 +41,8 @@ TEST(ScoringTest, EveryExportedClassifierScoresAsItWasFitted) {
     classifier.fromJSONString(document);
     const DataFrame expected = model->predict(queries);
     const DataFrame scored = classifier.predict(queries);
-    for (std::size_t row = 0; row < 5; ++row) EXPECT_EQ(scored(row, 0).toString(), expected(row, 0).toString());
+    for (std::size_t row = 0; row < 5; ++row)
+      EXPECT_EQ(scored(row, 0).toString(), expected(row, 0).toString());
     EXPECT_THROW(Scoring::Predictor().fromJSONString(document), Exception);
   }
 }
@@ -49,11 +51,15 @@ TEST(ScoringTest, BadDocumentsThrow) {
   const wchar_t* documents[] = {
       L"",
       L"[]",
-      L"{\"type\": \"classification\", \"algorithm\": \"naiveBayes\", \"name\": \"\", \"modelName\": \"\", "
+      L"{\"type\": \"classification\", \"algorithm\": \"naiveBayes\", \"name\": \"\", "
+      L"\"modelName\": \"\", "
       L"\"colNames\": [], \"classes\": []}",
-      L"{\"type\": \"classification\", \"algorithm\": \"nearestNeighbors\", \"name\": \"\", \"modelName\": \"\", "
-      L"\"colNames\": [\"x\"], \"classes\": [\"a\"], \"training\": [1, 2], \"labels\": [0, 3], \"numNeighbors\": 1}",
-      L"{\"type\": \"regression\", \"algorithm\": \"boosting\", \"name\": \"\", \"modelName\": \"\", "
+      L"{\"type\": \"classification\", \"algorithm\": \"nearestNeighbors\", \"name\": \"\", "
+      L"\"modelName\": \"\", "
+      L"\"colNames\": [\"x\"], \"classes\": [\"a\"], \"training\": [1, 2], \"labels\": [0, 3], "
+      L"\"numNeighbors\": 1}",
+      L"{\"type\": \"regression\", \"algorithm\": \"boosting\", \"name\": \"\", \"modelName\": "
+      L"\"\", "
       L"\"colNames\": [\"x\"], \"classes\": [], \"engine\": \"not a model\"}",
   };
   for (const wchar_t* document : documents) {

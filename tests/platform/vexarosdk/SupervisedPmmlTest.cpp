@@ -43,7 +43,8 @@ Document parsed(const WString& pmml) {
 }
 
 bool named(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+  return node->type == XML_ELEMENT_NODE &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
 std::vector<const xmlNode*> children(const xmlNode* parent, const char* name) {
@@ -99,7 +100,8 @@ std::map<std::string, double> naiveBayesScores(const xmlNode* bayes,
     const std::string value = row.at(attribute(input, "fieldName"));
     for (const xmlNode* pair : children(input, "PairCounts")) {
       if (attribute(pair, "value") != value) continue;
-      for (const auto& [label, count] : targetCounts(pair)) scores[label] *= count / classCounts.at(label);
+      for (const auto& [label, count] : targetCounts(pair))
+        scores[label] *= count / classCounts.at(label);
     }
   }
   double total = 0.0;
@@ -131,7 +133,8 @@ TEST(SupervisedPmmlTest, NaiveBayesCountsReproduceThePosteriors) {
     const DataFrame priors = fitted.priorProbability();
     const std::map<std::string, double> classCounts = targetCounts(child(bayes, "BayesOutput"));
     for (std::size_t c = 0; c < 2; ++c) {
-      EXPECT_NEAR(classCounts.at(toUtf8(priors(c, 0).toString())), 8 * priors(c, 1).toDouble(), 1e-12);
+      EXPECT_NEAR(classCounts.at(toUtf8(priors(c, 0).toString())), 8 * priors(c, 1).toDouble(),
+                  1e-12);
     }
     const wchar_t* outlooks[] = {L"s", L"o", L"r"};
     const wchar_t* windies[] = {L"n", L"y"};
@@ -143,7 +146,8 @@ TEST(SupervisedPmmlTest, NaiveBayesCountsReproduceThePosteriors) {
             naiveBayesScores(bayes, {{"outlook", toUtf8(outlook)}, {"windy", toUtf8(windy)}});
         const DataFrame posteriors = fitted.posteriorProbabilities(query);
         for (std::size_t c = 0; c < posteriors.getNumCols(); ++c) {
-          EXPECT_NEAR(scores.at(toUtf8(posteriors.getColNames()[c])), posteriors(0, c).toDouble(), 1e-12)
+          EXPECT_NEAR(scores.at(toUtf8(posteriors.getColNames()[c])), posteriors(0, c).toDouble(),
+                      1e-12)
               << toUtf8(setting) << toUtf8(outlook) << toUtf8(windy);
         }
       }
@@ -187,7 +191,8 @@ Instances trainingInstances(const xmlNode* knn, const std::vector<std::string>& 
   Instances read;
   for (const xmlNode* row : children(child(instances, "InlineTable"), "row")) {
     std::vector<double> values;
-    for (const std::string& field : fields) values.push_back(std::stod(content(child(row, columnOf.at(field).c_str()))));
+    for (const std::string& field : fields)
+      values.push_back(std::stod(content(child(row, columnOf.at(field).c_str()))));
     read.rows.push_back(values);
     read.targets.push_back(content(child(row, columnOf.at("predictions").c_str())));
   }
@@ -197,8 +202,8 @@ Instances trainingInstances(const xmlNode* knn, const std::vector<std::string>& 
 // The k nearest rows by Euclidean distance (on equal distance the earlier
 // row), scored by majority vote (the earlier class in classes on a tie)
 // or by the mean of their targets.
-std::string nearestScore(const Instances& instances, const std::vector<double>& query, std::size_t k,
-                         const std::vector<std::string>& classes) {
+std::string nearestScore(const Instances& instances, const std::vector<double>& query,
+                         std::size_t k, const std::vector<std::string>& classes) {
   std::vector<std::pair<double, std::size_t>> distances;
   for (std::size_t row = 0; row < instances.rows.size(); ++row) {
     double sum = 0.0;
@@ -214,27 +219,33 @@ std::string nearestScore(const Instances& instances, const std::vector<double>& 
   }
   std::vector<int> votes(classes.size(), 0);
   for (std::size_t n = 0; n < k; ++n) {
-    const auto found = std::find(classes.begin(), classes.end(), instances.targets[distances[n].second]);
+    const auto found =
+        std::find(classes.begin(), classes.end(), instances.targets[distances[n].second]);
     ++votes[static_cast<std::size_t>(found - classes.begin())];
   }
-  return classes[static_cast<std::size_t>(std::max_element(votes.begin(), votes.end()) - votes.begin())];
+  return classes[static_cast<std::size_t>(std::max_element(votes.begin(), votes.end()) -
+                                          votes.begin())];
 }
 
 DataFrame neighbourRows() {
-  return vexaro_test::numbers({{L"a", {0, 1, 2, 5, 6, 7, 0.5, 6.5, 3}}, {L"b", {0, 1, 0, 5, 6, 5, 2, 4, 3.2}}});
+  return vexaro_test::numbers(
+      {{L"a", {0, 1, 2, 5, 6, 7, 0.5, 6.5, 3}}, {L"b", {0, 1, 0, 5, 6, 5, 2, 4, 3.2}}});
 }
 
 // Classes and numbers of the nine rows.
 DataFrameColumn neighbourLabels() {
-  return DataFrameColumn(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  return DataFrameColumn(
+      L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
 }
 DataFrameColumn neighbourTargets() {
-  return DataFrameColumn(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  return DataFrameColumn(
+      L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
 }
 
 TEST(SupervisedPmmlTest, NearestNeighbourInstancesAndVotesMatchTheModels) {
   const DataFrame X = neighbourRows();
-  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  const DataFrame queries =
+      vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
   const std::vector<double> targets{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0};
   for (int k : {1, 3, 5}) {
     Classification::KNearestNeighbors::Estimator classifier;
@@ -246,30 +257,39 @@ TEST(SupervisedPmmlTest, NearestNeighbourInstancesAndVotesMatchTheModels) {
     const Regression::KNearestNeighbors::Model numbers =
         regressor.fit(X, DataFrameColumn(L"t", Vector(targets)));
     for (const Supervised::Modelable* fitted :
-         {static_cast<const Supervised::Modelable*>(&classes), static_cast<const Supervised::Modelable*>(&numbers)}) {
+         {static_cast<const Supervised::Modelable*>(&classes),
+          static_cast<const Supervised::Modelable*>(&numbers)}) {
       const Document document = parsed(fitted->toPMML());
       const xmlNode* knn = model(document, "NearestNeighborModel");
       ASSERT_NE(knn, nullptr);
       EXPECT_EQ(attribute(knn, "numberOfNeighbors"), std::to_string(k));
-      EXPECT_EQ(attribute(knn, "functionName"), fitted->isClassifier() ? "classification" : "regression");
+      EXPECT_EQ(attribute(knn, "functionName"),
+                fitted->isClassifier() ? "classification" : "regression");
       EXPECT_EQ(attribute(knn, "categoricalScoringMethod"), "majorityVote");
       EXPECT_EQ(attribute(knn, "continuousScoringMethod"), "average");
-      EXPECT_EQ(children(child(child(knn, "ComparisonMeasure"), "euclidean")->parent, "euclidean").size(), 1u);
+      EXPECT_EQ(
+          children(child(child(knn, "ComparisonMeasure"), "euclidean")->parent, "euclidean").size(),
+          1u);
       EXPECT_EQ(children(child(knn, "KNNInputs"), "KNNInput").size(), 2u);
       const Instances instances = trainingInstances(knn, {"a", "b"});
       ASSERT_EQ(instances.rows.size(), X.getNumRows());
       for (std::size_t row = 0; row < X.getNumRows(); ++row) {
-        EXPECT_EQ(instances.rows[row], (std::vector<double>{X(row, 0).toDouble(), X(row, 1).toDouble()}));
-        if (fitted->isClassifier()) EXPECT_EQ(instances.targets[row], toUtf8(labels[row].toString()));
+        EXPECT_EQ(instances.rows[row],
+                  (std::vector<double>{X(row, 0).toDouble(), X(row, 1).toDouble()}));
+        if (fitted->isClassifier())
+          EXPECT_EQ(instances.targets[row], toUtf8(labels[row].toString()));
         else EXPECT_EQ(std::stod(instances.targets[row]), targets[row]);
       }
       const DataFrame predicted = fitted->predict(queries);
-      const std::vector<std::string> classNames =
-          fitted->isClassifier() ? std::vector<std::string>{"lo", "hi"} : std::vector<std::string>{};
+      const std::vector<std::string> classNames = fitted->isClassifier()
+                                                      ? std::vector<std::string>{"lo", "hi"}
+                                                      : std::vector<std::string>{};
       for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
-        const std::string score = nearestScore(
-            instances, {queries(row, 0).toDouble(), queries(row, 1).toDouble()}, static_cast<std::size_t>(k), classNames);
-        if (fitted->isClassifier()) EXPECT_EQ(score, toUtf8(predicted(row, 0).toString())) << k << ' ' << row;
+        const std::string score =
+            nearestScore(instances, {queries(row, 0).toDouble(), queries(row, 1).toDouble()},
+                         static_cast<std::size_t>(k), classNames);
+        if (fitted->isClassifier())
+          EXPECT_EQ(score, toUtf8(predicted(row, 0).toString())) << k << ' ' << row;
         else EXPECT_NEAR(std::stod(score), predicted(row, 0).toDouble(), 1e-6) << k << ' ' << row;
       }
     }
@@ -281,7 +301,8 @@ TEST(SupervisedPmmlTest, NearestNeighbourVotesPmmlCannotHoldAreRefused) {
   Classification::KNearestNeighbors::Estimator weighted;
   weighted.setWeightingScheme(Classification::KNearestNeighbors::WeightingScheme::InverseDistance);
   const Document document = parsed(weighted.fit(neighbourRows(), labels).toPMML());
-  EXPECT_EQ(attribute(model(document, "NearestNeighborModel"), "categoricalScoringMethod"), "weightedMajorityVote");
+  EXPECT_EQ(attribute(model(document, "NearestNeighborModel"), "categoricalScoringMethod"),
+            "weightedMajorityVote");
 
   Classification::KNearestNeighbors::Estimator ties;
   ties.setIncludeTies(true);
@@ -289,7 +310,8 @@ TEST(SupervisedPmmlTest, NearestNeighbourVotesPmmlCannotHoldAreRefused) {
   rowWeights.setWeights(Vector(std::vector<double>{1, 1, 1, 1, 1, 1, 1, 1, 2}));
   Classification::KNearestNeighbors::Estimator priors;
   priors.fromKelvoString(L"{\"priorProbMethod\": 1}");
-  for (const Classification::KNearestNeighbors::Estimator* estimator : {&ties, &rowWeights, &priors}) {
+  for (const Classification::KNearestNeighbors::Estimator* estimator :
+       {&ties, &rowWeights, &priors}) {
     const Classification::KNearestNeighbors::Model fitted = estimator->fit(neighbourRows(), labels);
     try {
       fitted.toPMML();
@@ -308,7 +330,8 @@ std::string treeScore(const xmlNode* node, const std::map<std::string, double>& 
     if (!holds) {
       const double value = row.at(attribute(predicate[0], "field"));
       const double threshold = number(predicate[0], "value");
-      holds = attribute(predicate[0], "operator") == "lessOrEqual" ? value <= threshold : value > threshold;
+      holds = attribute(predicate[0], "operator") == "lessOrEqual" ? value <= threshold
+                                                                   : value > threshold;
     }
     if (holds) return treeScore(next, row);
   }
@@ -316,7 +339,8 @@ std::string treeScore(const xmlNode* node, const std::map<std::string, double>& 
 }
 
 // The segments' tree scores of one row.
-std::vector<std::string> segmentScores(const xmlNode* mining, const std::map<std::string, double>& row) {
+std::vector<std::string> segmentScores(const xmlNode* mining,
+                                       const std::map<std::string, double>& row) {
   std::vector<std::string> scores;
   for (const xmlNode* segment : children(child(mining, "Segmentation"), "Segment")) {
     EXPECT_EQ(children(segment, "True").size(), 1u);
@@ -343,7 +367,8 @@ TEST(SupervisedPmmlTest, EnsemblesHoldTheirTreesAsSegments) {
       {std::make_shared<RandomTreesModel>(forestClasses.fit(X, labels)), 6},
       {std::make_shared<RandomTreesModel>(forestNumbers.fit(X, targets)), 3},
   };
-  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  const DataFrame queries =
+      vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
   for (const auto& [ensemble, learners] : fitted) {
     const Document document = parsed(ensemble->toPMML());
     const xmlNode* mining = model(document, "MiningModel");
@@ -353,8 +378,8 @@ TEST(SupervisedPmmlTest, EnsemblesHoldTheirTreesAsSegments) {
               classifier ? "majorityVote" : "average");
     const DataFrame predicted = ensemble->predict(queries);
     for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
-      const std::vector<std::string> scores =
-          segmentScores(mining, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
+      const std::vector<std::string> scores = segmentScores(
+          mining, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
       ASSERT_EQ(scores.size(), static_cast<std::size_t>(learners));
       if (classifier) {
         const auto his = std::count(scores.begin(), scores.end(), "hi");
@@ -383,7 +408,8 @@ double activated(const std::string& activation, double z) {
 // PMML's network: the inputs' linear norms, then layer by layer each
 // neuron's activation of its bias plus its weighted connections (a softmax
 // layer normalised over its neurons); per output, its neuron's value.
-std::vector<double> networkOutputs(const xmlNode* network, const std::map<std::string, double>& row) {
+std::vector<double> networkOutputs(const xmlNode* network,
+                                   const std::map<std::string, double>& row) {
   std::map<std::string, double> values;
   for (const xmlNode* input : children(child(network, "NeuralInputs"), "NeuralInput")) {
     const xmlNode* norm = child(child(input, "DerivedField"), "NormContinuous");
@@ -391,7 +417,8 @@ std::vector<double> networkOutputs(const xmlNode* network, const std::map<std::s
     const double x = row.at(attribute(norm, "field"));
     const double slope = (number(points[1], "norm") - number(points[0], "norm")) /
                          (number(points[1], "orig") - number(points[0], "orig"));
-    values[attribute(input, "id")] = number(points[0], "norm") + (x - number(points[0], "orig")) * slope;
+    values[attribute(input, "id")] =
+        number(points[0], "norm") + (x - number(points[0], "orig")) * slope;
   }
   for (const xmlNode* layer : children(network, "NeuralLayer")) {
     std::map<std::string, double> next;
@@ -474,14 +501,16 @@ TEST(SupervisedPmmlTest, NetworkWeightsReproduceTheEngineOutputs) {
   const DataFrame X = neighbourRows();
   const DataFrameColumn labels = neighbourLabels();
   const DataFrameColumn targets = neighbourTargets();
-  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  const DataFrame queries =
+      vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
   // Every hidden activation with every output activation (a regression's
   // but softmax), one hidden layer and two.
   for (int hidden = 0; hidden <= 6; ++hidden) {
     for (int output = 0; output <= 6; ++output) {
       const std::wstring settings = L"{\"hiddenLayerActivation\": " + std::to_wstring(hidden) +
                                     L", \"outputLayerActivation\": " + std::to_wstring(output) +
-                                    L", \"numNeurons\": " + (hidden % 2 ? L"[3, 2]" : L"[2]") + L", \"numEpochs\": 20}";
+                                    L", \"numNeurons\": " + (hidden % 2 ? L"[3, 2]" : L"[2]") +
+                                    L", \"numEpochs\": 20}";
       Classification::NeuralNetwork::Estimator classifier;
       classifier.fromKelvoString(settings);
       Regression::NeuralNetwork::Estimator regressor;
@@ -502,18 +531,23 @@ TEST(SupervisedPmmlTest, NetworkWeightsReproduceTheEngineOutputs) {
         ASSERT_EQ(readOutputs.size(), engine.size());
         for (std::size_t row = 0; row < engine.size(); ++row)
           for (std::size_t k = 0; k < engine[row].size(); ++k)
-            EXPECT_NEAR(readOutputs[row][k], engine[row][k], 1e-9 * (1 + std::abs(engine[row][k]))) << toUtf8(settings);
+            EXPECT_NEAR(readOutputs[row][k], engine[row][k], 1e-9 * (1 + std::abs(engine[row][k])))
+                << toUtf8(settings);
         for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
-          const std::vector<double> outputs =
-              networkOutputs(element, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
+          const std::vector<double> outputs = networkOutputs(
+              element, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
           ASSERT_EQ(outputs.size(), engine[row].size());
           for (std::size_t k = 0; k < outputs.size(); ++k)
-            EXPECT_NEAR(outputs[k], engine[row][k], 1e-9 * (1 + std::abs(outputs[k]))) << toUtf8(settings) << row;
+            EXPECT_NEAR(outputs[k], engine[row][k], 1e-9 * (1 + std::abs(outputs[k])))
+                << toUtf8(settings) << row;
           if (network.isClassifier()) {
-            const std::size_t best = static_cast<std::size_t>(std::max_element(outputs.begin(), outputs.end()) - outputs.begin());
-            EXPECT_EQ(best == 0 ? L"lo" : L"hi", predicted(row, 0).toString()) << toUtf8(settings) << row;
+            const std::size_t best = static_cast<std::size_t>(
+                std::max_element(outputs.begin(), outputs.end()) - outputs.begin());
+            EXPECT_EQ(best == 0 ? L"lo" : L"hi", predicted(row, 0).toString())
+                << toUtf8(settings) << row;
           } else {
-            EXPECT_NEAR(outputs[0], predicted(row, 0).toDouble(), 1e-9 * (1 + std::abs(outputs[0])));
+            EXPECT_NEAR(outputs[0], predicted(row, 0).toDouble(),
+                        1e-9 * (1 + std::abs(outputs[0])));
           }
         }
       }
@@ -529,7 +563,8 @@ double regressionScore(const xmlNode* table, const std::map<std::string, double>
     score += number(predictor, "coefficient") * row.at(attribute(predictor, "name"));
   for (const xmlNode* term : children(table, "PredictorTerm")) {
     double product = number(term, "coefficient");
-    for (const xmlNode* field : children(term, "FieldRef")) product *= row.at(attribute(field, "field"));
+    for (const xmlNode* field : children(term, "FieldRef"))
+      product *= row.at(attribute(field, "field"));
     score += product;
   }
   return score;
@@ -537,9 +572,11 @@ double regressionScore(const xmlNode* table, const std::map<std::string, double>
 
 // A classifying regression model's probabilities: the soft-max over its
 // tables, or the logistic of the first table with the second its rest.
-std::vector<double> linkedProbabilities(const xmlNode* regression, const std::map<std::string, double>& row) {
+std::vector<double> linkedProbabilities(const xmlNode* regression,
+                                        const std::map<std::string, double>& row) {
   std::vector<double> scores;
-  for (const xmlNode* table : children(regression, "RegressionTable")) scores.push_back(regressionScore(table, row));
+  for (const xmlNode* table : children(regression, "RegressionTable"))
+    scores.push_back(regressionScore(table, row));
   if (attribute(regression, "normalizationMethod") == "logit") {
     const double first = 1.0 / (1.0 + std::exp(-scores[0]));
     return {first, 1.0 - first};
@@ -556,7 +593,8 @@ double marginValue(const xmlNode* segment, const std::map<std::string, double>& 
   if (!children(segment, "RegressionModel").empty())
     return regressionScore(child(child(segment, "RegressionModel"), "RegressionTable"), row);
   double sum = 0.0;
-  for (const std::string& score : segmentScores(child(segment, "MiningModel"), row)) sum += std::stod(score);
+  for (const std::string& score : segmentScores(child(segment, "MiningModel"), row))
+    sum += std::stod(score);
   return sum;
 }
 
@@ -569,12 +607,14 @@ TEST(SupervisedPmmlTest, QuadraticDiscriminantScoresAreRegressionsWithProducts) 
   const Document document = parsed(fitted.toPMML());
   const xmlNode* regression = model(document, "RegressionModel");
   ASSERT_NE(regression, nullptr);
-  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  const DataFrame queries =
+      vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
   const DataFrame posteriors = fitted.posteriorProbabilities(queries);
   for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
-    const std::vector<double> probabilities =
-        linkedProbabilities(regression, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
-    for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(probabilities[k], posteriors(row, k).toDouble(), 1e-12) << row;
+    const std::vector<double> probabilities = linkedProbabilities(
+        regression, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
+    for (std::size_t k = 0; k < 2; ++k)
+      EXPECT_NEAR(probabilities[k], posteriors(row, k).toDouble(), 1e-12) << row;
   }
   // The products read back: x'Qx over the two columns.
   const PmmlRegression read = readRegressionPmml(fitted.toPMML());
@@ -589,11 +629,14 @@ TEST(SupervisedPmmlTest, QuadraticDiscriminantScoresAreRegressionsWithProducts) 
 TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
   const DataFrame X = neighbourRows();
   const DataFrameColumn twoClasses = neighbourLabels();
-  const DataFrameColumn threeClasses(L"label", StringVector({L"lo", L"lo", L"mid", L"hi", L"hi", L"hi", L"mid", L"hi", L"mid"}));
+  const DataFrameColumn threeClasses(
+      L"label", StringVector({L"lo", L"lo", L"mid", L"hi", L"hi", L"hi", L"mid", L"hi", L"mid"}));
   const DataFrameColumn targets = neighbourTargets();
-  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  const DataFrame queries =
+      vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
   for (const wchar_t* booster : {L"gbtree", L"gblinear"}) {
-    const WString settings = L"{\"numWeakLearners\": 7, \"maxNumLevels\": 2, \"booster\": \"" + WString(booster) + L"\"}";
+    const WString settings = L"{\"numWeakLearners\": 7, \"maxNumLevels\": 2, \"booster\": \"" +
+                             WString(booster) + L"\"}";
     Regression::Boosting::Estimator regressor;
     regressor.fromKelvoString(settings);
     Classification::Boosting::Estimator binary;
@@ -603,7 +646,8 @@ TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
     softmax.fromKelvoString(settings);
     // Two classes by the soft-max keep a margin per class.
     const std::vector<BoostedModel> fitted{regressor.fit(X, targets), binary.fit(X, twoClasses),
-                                           softmax.fit(X, threeClasses), softmax.fit(X, twoClasses)};
+                                           softmax.fit(X, threeClasses),
+                                           softmax.fit(X, twoClasses)};
     for (const BoostedModel& boosted : fitted) {
       SCOPED_TRACE(toUtf8(booster));
       const Document document = parsed(boosted.toPMML());
@@ -611,7 +655,8 @@ TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
       const DataFrame predicted = boosted.predict(queries);
       const DataFrame posteriors = boosted.posteriorProbabilities(queries);
       for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
-        const std::map<std::string, double> values{{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}};
+        const std::map<std::string, double> values{{"a", queries(row, 0).toDouble()},
+                                                   {"b", queries(row, 1).toDouble()}};
         if (!boosted.isClassifier()) {
           EXPECT_NEAR(marginValue(root, values), predicted(row, 0).toDouble(), 1e-4) << row;
           continue;
@@ -625,15 +670,18 @@ TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
         const std::vector<double> probabilities =
             linkedProbabilities(child(segments.back(), "RegressionModel"), margins);
         // Read back, the chain gives the engine's probabilities.
-        const DataFrame read = supervisedModelFromPMML(boosted.toPMML())->posteriorProbabilities(queries);
+        const DataFrame read =
+            supervisedModelFromPMML(boosted.toPMML())->posteriorProbabilities(queries);
         ASSERT_EQ(read.getColNames(), posteriors.getColNames());
         for (std::size_t c = 0; c < read.getNumCols(); ++c)
-          EXPECT_NEAR(read(row, c).toDouble(), posteriors(row, c).toDouble(), 1e-5) << row << " " << c;
+          EXPECT_NEAR(read(row, c).toDouble(), posteriors(row, c).toDouble(), 1e-5)
+              << row << " " << c;
         // The link's tables come in the classes' order, the second class
         // first for the logistic link.
         for (std::size_t k = 0; k < probabilities.size(); ++k) {
           const std::size_t column = segments.size() == 2 ? 1 - k : k;
-          EXPECT_NEAR(probabilities[k], posteriors(row, column).toDouble(), 1e-5) << row << " " << k;
+          EXPECT_NEAR(probabilities[k], posteriors(row, column).toDouble(), 1e-5)
+              << row << " " << k;
         }
       }
     }
@@ -660,11 +708,13 @@ TEST(SupervisedPmmlTest, BoostedEnsemblesWeighTheirLearners) {
     EXPECT_EQ(attribute(segmentation, "multipleModelMethod"),
               boosted.isClassifier() ? "weightedMajorityVote" : "weightedSum");
     const std::vector<const xmlNode*> segments = children(segmentation, "Segment");
-    ASSERT_EQ(segments.size(), static_cast<std::size_t>(boosted.getNumWeakLearners()) + (boosted.isClassifier() ? 0 : 1));
+    ASSERT_EQ(segments.size(), static_cast<std::size_t>(boosted.getNumWeakLearners()) +
+                                   (boosted.isClassifier() ? 0 : 1));
     for (const xmlNode* segment : segments) EXPECT_GT(number(segment, "weight"), 0.0);
     if (!boosted.isClassifier()) {
       EXPECT_EQ(number(segments[0], "weight"), 0.5);
-      EXPECT_NEAR(std::stod(treeScore(child(child(segments.back(), "TreeModel"), "Node"), {})), 44.5 / 9.0, 1e-12);
+      EXPECT_NEAR(std::stod(treeScore(child(child(segments.back(), "TreeModel"), "Node"), {})),
+                  44.5 / 9.0, 1e-12);
     }
   }
 }
@@ -674,8 +724,8 @@ TEST(SupervisedPmmlTest, ScalerFieldsComeFirst) {
   const Scaler::Model scaler = Scaler::Estimator().fit(X);
   Regression::KNearestNeighbors::Estimator regressor;
   regressor.setNumNeighbors(2);
-  const Regression::KNearestNeighbors::Model fitted =
-      regressor.fit(scaler.transform(X), DataFrameColumn(L"t", Vector(std::vector<double>(9, 1.0))));
+  const Regression::KNearestNeighbors::Model fitted = regressor.fit(
+      scaler.transform(X), DataFrameColumn(L"t", Vector(std::vector<double>(9, 1.0))));
   const Document document = parsed(fitted.toPMML(scaler));
   const xmlNode* knn = model(document, "NearestNeighborModel");
   ASSERT_NE(knn, nullptr);
@@ -683,23 +733,27 @@ TEST(SupervisedPmmlTest, ScalerFieldsComeFirst) {
   EXPECT_TRUE(named(first, "MiningSchema"));
   EXPECT_TRUE(named(xmlNextElementSibling(const_cast<xmlNode*>(first)), "LocalTransformations"));
   std::vector<std::string> inputs;
-  for (const xmlNode* input : children(child(knn, "KNNInputs"), "KNNInput")) inputs.push_back(attribute(input, "field"));
+  for (const xmlNode* input : children(child(knn, "KNNInputs"), "KNNInput"))
+    inputs.push_back(attribute(input, "field"));
   EXPECT_EQ(inputs, (std::vector<std::string>{"normalized(a)", "normalized(b)"}));
 
   // An ensemble's trees read the rescaled fields through their own schemas.
   Regression::Bagging::Estimator bagging;
   bagging.setNumWeakLearners(3);
   const BaggedModel ensemble =
-      bagging.fit(scaler.transform(X), DataFrameColumn(L"t", Vector(std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9})));
+      bagging.fit(scaler.transform(X),
+                  DataFrameColumn(L"t", Vector(std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9})));
   const Document ensembleDocument = parsed(ensemble.toPMML(scaler));
   const xmlNode* mining = model(ensembleDocument, "MiningModel");
   ASSERT_NE(mining, nullptr);
   std::vector<std::string> outer;
-  for (const xmlNode* field : children(child(mining, "MiningSchema"), "MiningField")) outer.push_back(attribute(field, "name"));
+  for (const xmlNode* field : children(child(mining, "MiningSchema"), "MiningField"))
+    outer.push_back(attribute(field, "name"));
   EXPECT_EQ(outer, (std::vector<std::string>{"a", "b", "predictions"}));
   for (const xmlNode* segment : children(child(mining, "Segmentation"), "Segment")) {
     std::vector<std::string> inner;
-    for (const xmlNode* field : children(child(child(segment, "TreeModel"), "MiningSchema"), "MiningField"))
+    for (const xmlNode* field :
+         children(child(child(segment, "TreeModel"), "MiningSchema"), "MiningField"))
       inner.push_back(attribute(field, "name"));
     EXPECT_EQ(inner, (std::vector<std::string>{"normalized(a)", "normalized(b)", "predictions"}));
   }
@@ -709,7 +763,8 @@ TEST(SupervisedPmmlTest, ScalerFieldsComeFirst) {
   for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
     double sum = 0.0;
     for (const std::string& score :
-         segmentScores(mining, {{"normalized(a)", scaled(row, 0).toDouble()}, {"normalized(b)", scaled(row, 1).toDouble()}}))
+         segmentScores(mining, {{"normalized(a)", scaled(row, 0).toDouble()},
+                                {"normalized(b)", scaled(row, 1).toDouble()}}))
       sum += std::stod(score);
     EXPECT_NEAR(sum / 3, predicted(row, 0).toDouble(), 1e-12) << row;
   }

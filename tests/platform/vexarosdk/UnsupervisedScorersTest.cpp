@@ -209,7 +209,8 @@ TEST(UnsupervisedScorersTest, ForecastersScoreFromTheirPmml) {
   }
   // A PMML document the method cannot be rerun from throws.
   const WString pmml = estimators[0]->fit(series)->toPMML();
-  for (const auto& [from, to] : {std::pair<const wchar_t*, const wchar_t*>{L"algorithmName=\"exponential", L"algorithmName=\"kmeans"},
+  for (const auto& [from, to] : {std::pair<const wchar_t*, const wchar_t*>{
+                                     L"algorithmName=\"exponential", L"algorithmName=\"kmeans"},
                                  {L"alpha=\"", L"alpha=\"7"}}) {
     WString broken = pmml;
     const std::size_t at = broken.find(from);
@@ -275,12 +276,15 @@ TEST(UnsupervisedScorersTest, ScorersRefuseWrongOrMissingModels) {
 
 TEST(UnsupervisedScorersTest, ClusterPmmlReadsNoExternalEntity) {
   // A centre that only an expanded external entity would supply.
-  const std::filesystem::path centre = std::filesystem::temp_directory_path() / "vexaro-pmml-centre.txt";
+  const std::filesystem::path centre =
+      std::filesystem::temp_directory_path() / "vexaro-pmml-centre.txt";
   std::ofstream(centre) << "1 2";
   const auto clusterPmml = [&](const WString& values) {
-    return L"<?xml version=\"1.0\"?><!DOCTYPE PMML [<!ENTITY centre SYSTEM \"file://" + WString(centre.wstring()) +
+    return L"<?xml version=\"1.0\"?><!DOCTYPE PMML [<!ENTITY centre SYSTEM \"file://" +
+           WString(centre.wstring()) +
            L"\">]><PMML version=\"4.4\"><ClusteringModel functionName=\"clustering\" "
-           L"modelClass=\"centerBased\"><ClusteringField field=\"a\"/><ClusteringField field=\"b\"/>"
+           L"modelClass=\"centerBased\"><ClusteringField field=\"a\"/><ClusteringField "
+           L"field=\"b\"/>"
            L"<Cluster><Array n=\"2\" type=\"real\">" +
            values + L"</Array></Cluster></ClusteringModel></PMML>";
   };

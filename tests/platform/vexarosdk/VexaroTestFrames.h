@@ -19,10 +19,12 @@
 
 namespace vexaro_test {
 
-inline Vexaro::DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns,
-                                 const wchar_t* name = L"") {
+inline Vexaro::DataFrame numbers(
+    std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns,
+    const wchar_t* name = L"") {
   Vexaro::DataFrame frame;
-  for (const auto& [colName, values] : columns) frame.append(Vexaro::DataFrameColumn(colName, Vexaro::Vector(values)));
+  for (const auto& [colName, values] : columns)
+    frame.append(Vexaro::DataFrameColumn(colName, Vexaro::Vector(values)));
   frame.setName(name);
   return frame;
 }
@@ -35,16 +37,20 @@ inline Vexaro::DataFrame texts(const wchar_t* colName, std::vector<Vexaro::WStri
 
 // The line of the linear-model examples: x 1..8.
 inline Vexaro::DataFrame lineX() { return numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}}); }
-inline Vexaro::DataFrame lineY() { return numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}}); }
+inline Vexaro::DataFrame lineY() {
+  return numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}});
+}
 
 // The naive Bayes examples: outlook and windy, and whether play took place.
 inline Vexaro::DataFrame weather() {
   Vexaro::DataFrame frame = texts(L"outlook", {L"s", L"s", L"o", L"r", L"r", L"r", L"o", L"s"});
-  frame.append(Vexaro::DataFrameColumn(L"windy", Vexaro::StringVector({L"n", L"y", L"n", L"n", L"y", L"y", L"n", L"n"})));
+  frame.append(Vexaro::DataFrameColumn(
+      L"windy", Vexaro::StringVector({L"n", L"y", L"n", L"n", L"y", L"y", L"n", L"n"})));
   return frame;
 }
 inline Vexaro::DataFrameColumn played() {
-  return Vexaro::DataFrameColumn(L"play", Vexaro::StringVector({L"no", L"no", L"yes", L"yes", L"yes", L"no", L"yes", L"yes"}));
+  return Vexaro::DataFrameColumn(
+      L"play", Vexaro::StringVector({L"no", L"no", L"yes", L"yes", L"yes", L"no", L"yes", L"yes"}));
 }
 
 // The six points of the clustering examples: two tight groups of three.
@@ -75,7 +81,9 @@ inline double pmmlAttributeNumber(const Vexaro::WString& text, const std::wstrin
                                   const std::wstring& attribute) {
   const std::wstring pmml = text;
   std::wsmatch match;
-  if (!std::regex_search(pmml, match, std::wregex(L"<" + element + L"\\s[^>]*\\b" + attribute + L"=\"([^\"]*)\""))) {
+  if (!std::regex_search(
+          pmml, match,
+          std::wregex(L"<" + element + L"\\s[^>]*\\b" + attribute + L"=\"([^\"]*)\""))) {
     return std::numeric_limits<double>::quiet_NaN();
   }
   return std::stod(match[1].str());
@@ -83,11 +91,14 @@ inline double pmmlAttributeNumber(const Vexaro::WString& text, const std::wstrin
 
 // The numbers of the Array that opens the first element so named in a PMML
 // text (none when there is none).
-inline std::vector<double> pmmlArrayNumbers(const Vexaro::WString& text, const std::wstring& element) {
+inline std::vector<double> pmmlArrayNumbers(const Vexaro::WString& text,
+                                            const std::wstring& element) {
   const std::wstring pmml = text;
   std::wsmatch match;
   std::vector<double> numbers;
-  if (!std::regex_search(pmml, match, std::wregex(L"<" + element + L"(\\s[^>]*)?>\\s*<Array[^>]*>([^<]*)</Array>"))) {
+  if (!std::regex_search(
+          pmml, match,
+          std::wregex(L"<" + element + L"(\\s[^>]*)?>\\s*<Array[^>]*>([^<]*)</Array>"))) {
     return numbers;
   }
   std::wistringstream values(match[2].str());

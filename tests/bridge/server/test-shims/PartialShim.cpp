@@ -25,7 +25,8 @@ int GetTableName(int, wchar_t*, int) { return -1; }
 void SetLogFile(const wchar_t*) {}
 #endif
 #ifndef PARTIAL_SHIM_WITHOUT_UPDATE_TABLE
-int UpdateTable(int, const wchar_t*, int, int, const wchar_t**, const int*, int, const wchar_t**, const void**) {
+int UpdateTable(int, const wchar_t*, int, int, const wchar_t**, const int*, int, const wchar_t**,
+                const void**) {
   return -1;
 }
 #endif

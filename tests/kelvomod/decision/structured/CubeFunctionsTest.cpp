@@ -266,14 +266,16 @@ TEST_F(CubeFunctions, ModeEighteenTakesTheConstantDataMarksOffForComputedCells) 
   dimension(L"x", dimensionkind::structural, 2);
 
   auto& constant = arguments({&table({{1.0, 2.0}}), &text(L"x")});
-  EXPECT_EQ(listNames(*QorCube(nullptr, 2, constant.data(), &context)), (std::vector<std::wstring>{L"x"}));
+  EXPECT_EQ(listNames(*QorCube(nullptr, 2, constant.data(), &context)),
+            (std::vector<std::wstring>{L"x"}));
   EXPECT_EQ(entry.flags, entryflag::constantData | entryflag::cube);
   EXPECT_EQ(context.formulaTable->constantCubeData, 1);
 
   Value& computed = table({{1.0, 2.0}});
   ASSERT_TRUE(computed.array->at(0, 1).setKind(kind::dimensionList));
   auto& args = arguments({&computed, &text(L"x")});
-  EXPECT_EQ(listNames(*QorCube(nullptr, 2, args.data(), &context)), (std::vector<std::wstring>{L"x"}));
+  EXPECT_EQ(listNames(*QorCube(nullptr, 2, args.data(), &context)),
+            (std::vector<std::wstring>{L"x"}));
   EXPECT_EQ(entry.flags, entryflag::cube);
   EXPECT_EQ(context.formulaTable->constantCubeData, 0);
   EXPECT_EQ(firstError(), kNoError);
@@ -293,7 +295,8 @@ TEST_F(CubeFunctions, ModeSixReadsBoundDecisionInputsAtTheirCurrentValue) {
   uncertain.currentValue = 9.5;
   args[0].array->at(0, 1).binding = &decision;
   args[0].array->at(0, 2).binding = &uncertain;
-  EXPECT_EQ(cubeData(*QorCube(nullptr, 2, args.data(), &context)), (std::vector<double>{1, 7.5, 3}));
+  EXPECT_EQ(cubeData(*QorCube(nullptr, 2, args.data(), &context)),
+            (std::vector<double>{1, 7.5, 3}));
   args[0].array->at(0, 1).binding = nullptr;
   args[0].array->at(0, 2).binding = nullptr;
 }

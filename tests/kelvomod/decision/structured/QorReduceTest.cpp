@@ -58,7 +58,8 @@ class QorReduceCalls : public ::testing::Test, public test::StructuredTestContex
   }
 
   // The selection of the listed positions out of 1..length.
-  static IndexSelection selectionOf(std::int32_t length, std::initializer_list<std::int32_t> positions) {
+  static IndexSelection selectionOf(std::int32_t length,
+                                    std::initializer_list<std::int32_t> positions) {
     std::vector<std::uint8_t> flags(static_cast<std::size_t>(length) + 1, 0);
     for (std::int32_t p : positions) flags[static_cast<std::size_t>(p)] = 1;
     IndexSelection s;
@@ -287,7 +288,8 @@ TEST_F(QorReduceCalls, TheHessianModeCarriesTheResultIntoTheVariableSelection) {
   const auto& mapped = static_cast<const GradientValue&>(*r.payload);
   EXPECT_EQ(mapped.varCount, 4);
   EXPECT_EQ(mapped.value, 12);
-  EXPECT_EQ(std::vector<double>({mapped.partial(1), mapped.partial(2), mapped.partial(3), mapped.partial(4)}),
+  EXPECT_EQ(std::vector<double>(
+                {mapped.partial(1), mapped.partial(2), mapped.partial(3), mapped.partial(4)}),
             (std::vector<double>{0, 0, 1, 0}));
 
   // A result whose variables the selection does not hold cannot be carried.

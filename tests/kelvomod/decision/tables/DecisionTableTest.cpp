@@ -334,7 +334,8 @@ TEST(DecisionTableOutputsTest, FirstStopsAndDefaultsAreNotChecked) {
             L"Z");
   // A later rule of the wrong size is never reached under first.
   table.rules.emplace_back();
-  EXPECT_EQ(model.call(L"early", {&model.missing(), &model.number(0), &model.number(1)}).text, L"A");
+  EXPECT_EQ(model.call(L"early", {&model.missing(), &model.number(0), &model.number(1)}).text,
+            L"A");
   EXPECT_EQ(model.firstError(), kNoError);
   table.hitPolicy = hitpolicy::ruleOrder;
   model.call(L"early", {&model.missing(), &model.number(0), &model.number(1)});

@@ -104,7 +104,8 @@ TEST(CVariateGenerator, UniformSource) {
 }
 
 TEST(CVariateGenerator, NormalQuantileAgreesWithReference) {
-  for (const auto& q : golden::kNormalQuantiles) EXPECT_REL_NEAR(normalInvAcklam(q[0]), q[1], 1e-12) << q[0];
+  for (const auto& q : golden::kNormalQuantiles)
+    EXPECT_REL_NEAR(normalInvAcklam(q[0]), q[1], 1e-12) << q[0];
   EXPECT_EQ(normalInvAcklam(0.5), 0.0);
   EXPECT_EQ(normalInvAcklam(0.0), -kInf);
   EXPECT_EQ(normalInvAcklam(1.0), kInf);
@@ -157,13 +158,15 @@ TEST(CVariateGenerator, NormalSums) {
   EXPECT_EQ(s.taken(), 0);
 
   Seeded closed;
-  EXPECT_REL_NEAR(closed.generator.sumNormal(1, 2, -kInf, kInf, 0.5, 0.3, true, 10, 0.2, kInf, false),
-                  golden::kClosedFormNormalSum, 1e-12);
+  EXPECT_REL_NEAR(
+      closed.generator.sumNormal(1, 2, -kInf, kInf, 0.5, 0.3, true, 10, 0.2, kInf, false),
+      golden::kClosedFormNormalSum, 1e-12);
   EXPECT_EQ(closed.taken(), 0);  // the given u
   Seeded fresh;
   fresh.generator.sumNormal(1, 2, -kInf, kInf, 0, -1.0, true, 10, 0, kInf, false);
   EXPECT_EQ(fresh.taken(), 1);
-  EXPECT_TRUE(std::isnan(fresh.generator.sumNormal(1, 2, -kInf, kInf, 0, 0.5, true, -3, 0, kInf, false)));
+  EXPECT_TRUE(
+      std::isnan(fresh.generator.sumNormal(1, 2, -kInf, kInf, 0, 0.5, true, -3, 0, kInf, false)));
 
   // Without the closed form: a loop of fresh draws up to the threshold, one
   // normal draw above it.
@@ -179,18 +182,23 @@ TEST(CVariateGenerator, NormalSums) {
 
   // Each term is min(limit, x - deductible), not floored at 0.
   Seeded capped;
-  const double total = capped.generator.sumNormal(0, 1, -kInf, kInf, 0, -1.0, false, 20, 1.0, 0.5, false);
+  const double total =
+      capped.generator.sumNormal(0, 1, -kInf, kInf, 0, -1.0, false, 20, 1.0, 0.5, false);
   double expected = 0.0;
-  for (int i = 0; i < 20; ++i) expected += std::min(0.5, normalInvAcklam(capped.replay.nextUniform()) - 1.0);
+  for (int i = 0; i < 20; ++i)
+    expected += std::min(0.5, normalInvAcklam(capped.replay.nextUniform()) - 1.0);
   EXPECT_DOUBLE_EQ(total, expected);
 }
 
 TEST(CVariateGenerator, UniformDrawsAndSums) {
   const struct {
     double a, b, u, expected;
-  } integers[] = {{2.5, 5, 0, 3}, {2.5, 2.7, 0.4, 3}, {2.5, 2.7, 1, 3},  {1, 3, 1, 3},
-                  {1, 6, 0.999999, 6}, {-2.5, 2, 0, -2}, {-2.5, 2, 0.99, 2}, {0, 1e15, 0.9999999999999999, 1e15}};
-  for (const auto& c : integers) EXPECT_EQ(intUniformFromU(c.a, c.b, c.u), c.expected) << c.a << " " << c.b << " " << c.u;
+  } integers[] = {{2.5, 5, 0, 3},      {2.5, 2.7, 0.4, 3},
+                  {2.5, 2.7, 1, 3},    {1, 3, 1, 3},
+                  {1, 6, 0.999999, 6}, {-2.5, 2, 0, -2},
+                  {-2.5, 2, 0.99, 2},  {0, 1e15, 0.9999999999999999, 1e15}};
+  for (const auto& c : integers)
+    EXPECT_EQ(intUniformFromU(c.a, c.b, c.u), c.expected) << c.a << " " << c.b << " " << c.u;
 
   Seeded s;
   EXPECT_TRUE(std::isnan(s.generator.drawUniform(3, 2, false, 0.5, 0)));
@@ -314,7 +322,8 @@ TEST(CVariateGenerator, CustomTables) {
   double value = 0.0;
   EXPECT_DOUBLE_EQ(g.customTableRow(1, range, true, 2.0, &value), 4.0);
   EXPECT_DOUBLE_EQ(value, std::sqrt(5.0) - 1.0);
-  EXPECT_DOUBLE_EQ(g.drawCustomTable(1, range, -kInf, kInf, 0, 0.5, false, true, false), std::sqrt(5.0) - 1.0);
+  EXPECT_DOUBLE_EQ(g.drawCustomTable(1, range, -kInf, kInf, 0, 0.5, false, true, false),
+                   std::sqrt(5.0) - 1.0);
 
   // A stepped range 0..1 by 0.4: points 0, 0.4, 0.8 and the end 1, weight 1 each.
   const double step[] = {0.4};

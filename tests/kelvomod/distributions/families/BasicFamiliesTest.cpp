@@ -70,7 +70,14 @@ TEST(BasicFamilies, KindsCountsAndNames) {
       {"uniform", {0, 1}, 50, true, false, 2, L"QorUniform", L"Uniform"},
       {"intUniform", {0, 10}, 24, false, false, 2, L"QorIntUniform", L"Integer Uniform"},
       {"triang", {0, 1, 2}, 48, true, true, 3, L"QorTriangular", L"Triangular"},
-      {"triGen", {0, 1, 2, 0.1, 0.9}, 49, true, true, 5, L"QorTriangGen", L"Triangular Generalized"},
+      {"triGen",
+       {0, 1, 2, 0.1, 0.9},
+       49,
+       true,
+       true,
+       5,
+       L"QorTriangGen",
+       L"Triangular Generalized"},
   };
   for (const Expect& e : cases) {
     SCOPED_TRACE(e.family);

@@ -106,8 +106,10 @@ TEST(BoundedFamily, Sums) {
   CVariateGenerator g;
   // The double triangular never approximates: with limit +inf and u = 0.5
   // far above the threshold its sum still varies with the fresh uniforms.
-  const double a = g.sumDblTriang(0.0, 2.0, 10.0, 0.8, -kInf, kInf, 0.0, 0.5, 1000, 0.0, kInf, false);
-  const double b = g.sumDblTriang(0.0, 2.0, 10.0, 0.8, -kInf, kInf, 0.0, 0.5, 1000, 0.0, kInf, false);
+  const double a =
+      g.sumDblTriang(0.0, 2.0, 10.0, 0.8, -kInf, kInf, 0.0, 0.5, 1000, 0.0, kInf, false);
+  const double b =
+      g.sumDblTriang(0.0, 2.0, 10.0, 0.8, -kInf, kInf, 0.0, 0.5, 1000, 0.0, kInf, false);
   EXPECT_NE(a, b);
   // The reciprocal does: u = 0.5 gives count * mean.
   EXPECT_NEAR(g.sumReciprocal(1.0, 2.0, -kInf, kInf, 0.0, 0.5, 1000, 0.0, kInf, false),

@@ -16,7 +16,8 @@ struct ClosedMoments {
   double mean, variance, skewness, kurtosis;
 };
 
-ClosedMoments closedMomentsOf(const std::vector<double>& a, double lower = kNaN, double upper = kNaN) {
+ClosedMoments closedMomentsOf(const std::vector<double>& a, double lower = kNaN,
+                              double upper = kNaN) {
   CMetalog m;
   EXPECT_TRUE(m.setCoefficients(static_cast<int>(a.size()), a.data(), lower, upper));
   return {m.mean(), m.variance(), m.skewness(), m.kurtosis()};
@@ -30,12 +31,14 @@ TEST(ClosedFormMoments, AgreeWithQuadrature) {
     ClosedMoments expected;
   } cases[] = {
       {{0, 1, 0.5}, {0.25, 3.3792403864817956, 0.80267848171031128, 4.8079161560985395}},
-      {{0, 1, 1, 1, 1}, {0.58333333333333333, 4.8195793670600462, 1.3158445709802054, 5.3004532430739185}},
+      {{0, 1, 1, 1, 1},
+       {0.58333333333333333, 4.8195793670600462, 1.3158445709802054, 5.3004532430739185}},
       {{1.5, 0.8, 0.3, -0.2, 0.15, 0.05, 0.04},
        {1.6625, 2.0373423394897348, 0.67327127729958149, 4.8393967234988184}},
       {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015},
        {0.58965625000000001, 3.6818449351031195, 0.28130971321778219, 4.1103126150028879}},
-      {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004},
+      {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005,
+        0.004},
        {0.58969166666666667, 3.6813315184922646, 0.28147673893745632, 4.1097557598109626}},
   };
   for (const Case& c : cases) {
@@ -152,8 +155,9 @@ TEST(ClosedFormMoments, WeightTablesHaveTheirCounts) {
   const struct {
     const MomentWeight* rows;
     int count, degree;
-  } tables[] = {
-      {kSecondMomentWeights, 64, 2}, {kThirdMomentWeights, 336, 3}, {kFourthMomentWeights, 1548, 4}};
+  } tables[] = {{kSecondMomentWeights, 64, 2},
+                {kThirdMomentWeights, 336, 3},
+                {kFourthMomentWeights, 1548, 4}};
   for (const auto& t : tables)
     for (int r = 0; r < t.count; ++r) {
       if (r > 0) {

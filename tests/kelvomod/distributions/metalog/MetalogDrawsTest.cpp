@@ -125,7 +125,8 @@ TEST(MetalogDraws, SumTakesCountUniforms) {
   double expected = 0;
   for (int i = 0; i < 4; ++i) expected += drawn.draw(kNoLower, kNoUpper, 0, -1, false);
   EXPECT_DOUBLE_EQ(sum, expected);
-  EXPECT_EQ(summed.draw(kNoLower, kNoUpper, 0, -1, false), drawn.draw(kNoLower, kNoUpper, 0, -1, false));
+  EXPECT_EQ(summed.draw(kNoLower, kNoUpper, 0, -1, false),
+            drawn.draw(kNoLower, kNoUpper, 0, -1, false));
 }
 
 }  // namespace

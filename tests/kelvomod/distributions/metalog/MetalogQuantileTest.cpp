@@ -35,8 +35,8 @@ TEST(MetalogQuantile, LogisticQuantileAndDensity) {
 }
 
 TEST(MetalogQuantile, DensityAgreesWithSlopeOfSixteenTerms) {
-  auto m = makeQuantileMetalog(
-      {0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004});
+  auto m = makeQuantileMetalog({0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02,
+                                0.015, 0.01, -0.01, 0.005, 0.004});
   for (double p : {0.05, 0.3, 0.5, 0.8}) {
     const double h = 1e-6;
     const double slope = (m->quantile(p + h, nullptr) - m->quantile(p - h, nullptr)) / (2 * h);
@@ -140,7 +140,8 @@ TEST(MetalogQuantile, SptTriplet) {
   double d = kNaN;
   m.quantileSpt(0.3, &d);
   const double h = 1e-6;
-  EXPECT_NEAR(d * (m.quantileSpt(0.3 + h, nullptr) - m.quantileSpt(0.3 - h, nullptr)) / (2 * h), 1, 1e-7);
+  EXPECT_NEAR(d * (m.quantileSpt(0.3 + h, nullptr) - m.quantileSpt(0.3 - h, nullptr)) / (2 * h), 1,
+              1e-7);
   EXPECT_TRUE(std::isnan(m.quantileSpt(0, &d)));
   EXPECT_TRUE(std::isnan(d));
 
@@ -161,7 +162,8 @@ TEST(MetalogQuantile, BoundedSptKeepsItsTriplet) {
     double d = kNaN;
     m.quantileSpt(0.3, &d);
     const double h = 1e-6;
-    EXPECT_NEAR(d * (m.quantileSpt(0.3 + h, nullptr) - m.quantileSpt(0.3 - h, nullptr)) / (2 * h), 1, 1e-7);
+    EXPECT_NEAR(d * (m.quantileSpt(0.3 + h, nullptr) - m.quantileSpt(0.3 - h, nullptr)) / (2 * h),
+                1, 1e-7);
     if (std::isfinite(c.lower)) {
       EXPECT_EQ(m.quantileSpt(0, nullptr), c.lower);
     }
@@ -210,8 +212,8 @@ TEST(MetalogQuantile, CdfRefusesOtherFormsTailsAndNonFiniteValues) {
   const double values[] = {m->cdfSpt(0), m->pdfSpt(0), spt.cdf(2), spt.cdfUnbounded(2), spt.pdf(2),
                            spt.pdfUnbounded(2),
                            // Beyond the probabilities searched: far tails are NaN, not 0 or 1.
-                           m->cdf(-100), m->cdf(100), m->pdf(-100), m->cdfUnbounded(100), m->cdf(kNaN),
-                           m->cdf(kInf), m->pdf(-kInf), m->pdfUnbounded(kNaN)};
+                           m->cdf(-100), m->cdf(100), m->pdf(-100), m->cdfUnbounded(100),
+                           m->cdf(kNaN), m->cdf(kInf), m->pdf(-kInf), m->pdfUnbounded(kNaN)};
   for (double v : values) EXPECT_TRUE(std::isnan(v));
   EXPECT_NE(m->coefficients(), nullptr);
 }

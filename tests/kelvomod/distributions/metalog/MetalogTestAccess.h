@@ -6,8 +6,8 @@
 namespace kelvo {
 
 struct CMetalogTestAccess {
-  static void setSpt(CMetalog& m, double alpha, double low, double median, double high, double lower,
-                     double upper) {
+  static void setSpt(CMetalog& m, double alpha, double low, double median, double high,
+                     double lower, double upper) {
     m.sptAlpha_ = alpha;
     m.sptLow_ = low;
     m.sptMedian_ = median;

@@ -10,9 +10,11 @@ namespace kelvo {
 namespace {
 
 TEST(ParityDerivatives, TruncateDecimalsKeepsShortValues) {
-  std::vector<double> values = {0.1234567, -1.2345678, 2.01, 1.005, 2.7182818, 0, -0.0000009, 12345.6789999};
+  std::vector<double> values = {0.1234567, -1.2345678, 2.01,       1.005,
+                                2.7182818, 0,          -0.0000009, 12345.6789999};
   truncateDecimals(values.data(), static_cast<int>(values.size()), 6);
-  const std::vector<double> expected = {0.123456, -1.234567, 2.01, 1.005, 2.718281, 0, -0.0, 12345.678999};
+  const std::vector<double> expected = {0.123456, -1.234567, 2.01, 1.005,
+                                        2.718281, 0,         -0.0, 12345.678999};
   for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], expected[i]) << i;
   std::vector<double> untouched = {0.1234567};
   truncateDecimals(untouched.data(), 0, 6);
@@ -56,9 +58,11 @@ TEST(ParityDerivatives, DerivativesAgreeWithMpmath) {
       {{1.5, 0.8, 0.3, -0.2, 0.15, 0.05, 0.04},
        {0.91757612290801879, 3.0304990931712484, -3.7589347721868472, 52.053769774709969,
         -438.08906782667719}},
-      {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004},
-       {-0.37858000055154493, 4.7592023700215896, -7.1740331058802867, 72.29816042788922, -629.92016969413396,
-        9023.3893471050154, -146705.44187325753, 2973224.1389793119, -69133866.664803793}},
+      {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005,
+        0.004},
+       {-0.37858000055154493, 4.7592023700215896, -7.1740331058802867, 72.29816042788922,
+        -629.92016969413396, 9023.3893471050154, -146705.44187325753, 2973224.1389793119,
+        -69133866.664803793}},
   };
   for (Case& c : cases) {
     const int k = static_cast<int>(c.a.size());
@@ -66,8 +70,8 @@ TEST(ParityDerivatives, DerivativesAgreeWithMpmath) {
       EXPECT_NEAR(parityQuantileDerivative(d, k, c.a.data(), 0.3), c.derivatives[d],
                   1e-12 * std::fabs(c.derivatives[d]))
           << k << " " << d;
-    EXPECT_TRUE(
-        std::isnan(parityQuantileDerivative(static_cast<int>(c.derivatives.size()), k, c.a.data(), 0.3)));
+    EXPECT_TRUE(std::isnan(
+        parityQuantileDerivative(static_cast<int>(c.derivatives.size()), k, c.a.data(), 0.3)));
   }
 }
 

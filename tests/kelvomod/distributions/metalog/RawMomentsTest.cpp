@@ -51,7 +51,8 @@ TEST(RawMoments, ParitySkewnessAndKurtosis) {
     double skewness, kurtosis;
   } cases[] = {
       {{1.5, 0.8, 0.3, -0.2, 0.15, 0.05, 0.04}, 0.69420551774160232, 4.8698307378213198},
-      {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004},
+      {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005,
+        0.004},
        0.30467404292981235,
        4.1257590663232974},
   };
@@ -71,7 +72,8 @@ TEST(RawMoments, ParitySkewnessAndKurtosis) {
 
 TEST(RawMoments, WeakCompositions) {
   const CompositionList twoInThree = weakCompositions(2, 3);
-  const CompositionList expected = {{0, 0, 2}, {0, 1, 1}, {0, 2, 0}, {1, 0, 1}, {1, 1, 0}, {2, 0, 0}};
+  const CompositionList expected = {{0, 0, 2}, {0, 1, 1}, {0, 2, 0},
+                                    {1, 0, 1}, {1, 1, 0}, {2, 0, 0}};
   EXPECT_EQ(twoInThree, expected);
   EXPECT_EQ(weakCompositions(0, 3), CompositionList({{0, 0, 0}}));
   EXPECT_TRUE(weakCompositions(-1, 1).empty());

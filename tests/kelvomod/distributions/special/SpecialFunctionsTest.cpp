@@ -67,7 +67,8 @@ const std::map<std::string, Function>& functions() {
   return table;
 }
 
-void checkCases(const golden::SpecialCase* begin, const golden::SpecialCase* end, double tolerance) {
+void checkCases(const golden::SpecialCase* begin, const golden::SpecialCase* end,
+                double tolerance) {
   for (const golden::SpecialCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(testing::Message() << c->function << "(" << c->args[0] << ", " << c->args[1]
                                     << ", " << c->args[2] << ", " << c->args[3] << ")");

@@ -226,11 +226,11 @@ TEST_F(ActionRunnerTest, ReportsKeepTheFirstPositionAndNullAddsNothing) {
 // on it reports the one-step fit of the data.
 TEST_F(ActionRunnerTest, FittedForecastersTransform) {
   for (const wchar_t* algorithm : {L"arima", L"exponential"}) {
-    const std::wstring document = modeler.solveToString(
-        model(L"timeSeries", algorithm,
-              L"fit1: {action: \"fit\", data: \"d2\", estimator: \"e1\", evaluations: [\"forecasts\"]},"
-              L" t1: {action: \"transform\", fittedModel: \"fit1\", data: \"d2\","
-              L" evaluations: [\"transformedData\"]}"));
+    const std::wstring document = modeler.solveToString(model(
+        L"timeSeries", algorithm,
+        L"fit1: {action: \"fit\", data: \"d2\", estimator: \"e1\", evaluations: [\"forecasts\"]},"
+        L" t1: {action: \"transform\", fittedModel: \"fit1\", data: \"d2\","
+        L" evaluations: [\"transformedData\"]}"));
     ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << kelvo::toUtf8(document);
     const web::json::value parsed = web::json::value::parse(kelvo::toUtf8(document));
     const web::json::value& table = parsed.at("t1").at("transformedData");
@@ -284,7 +284,8 @@ TEST_F(ShippedExampleTest, RegressionMatchesLeastSquares) {
 TEST_F(ShippedExampleTest, ForecastMatchesStatsmodels) {
   const web::json::value document = solved("forecast.kelvo");
   const web::json::value& forecasts = document.at("fit1").at("forecasts");
-  const double expected[] = {461.27571852, 471.1071867, 481.94817038, 491.05464032, 500.13095441, 510.26537355};
+  const double expected[] = {461.27571852, 471.1071867,  481.94817038,
+                             491.05464032, 500.13095441, 510.26537355};
   ASSERT_EQ(forecasts.at("data").at(0).size(), 6u);
   for (std::size_t h = 0; h < 6; ++h) EXPECT_NEAR(cell(forecasts, h, 0), expected[h], 1e-4);
 }

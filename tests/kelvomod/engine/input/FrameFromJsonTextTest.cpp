@@ -21,7 +21,8 @@ using kelvo::test::frameOutcome;
 
 void expectSameAsParsed(const std::string& document) {
   SCOPED_TRACE(document);
-  const std::string parsed = frameOutcome([&] { return frameFromJson(web::json::value::parse(document)); });
+  const std::string parsed =
+      frameOutcome([&] { return frameFromJson(web::json::value::parse(document)); });
   EXPECT_EQ(frameOutcome([&] { return frameFromJsonText(document); }), parsed);
 }
 

@@ -25,10 +25,13 @@ TEST(JsonMemberText, MembersOfTheWholeObject) {
     std::string members;
   } cases[] = {
       {"{}", ""},
-      {" \r\n\t{ \"a\" :\t[ 1 , { \"b\" : null } ] ,\n\"c\":\"x\" } \n", "a=[ 1 , { \"b\" : null } ];c=\"x\";"},
+      {" \r\n\t{ \"a\" :\t[ 1 , { \"b\" : null } ] ,\n\"c\":\"x\" } \n",
+       "a=[ 1 , { \"b\" : null } ];c=\"x\";"},
       {R"({"a":{"a":{"a":1}},"a":-0.5e+3})", R"(a={"a":{"a":1}};a=-0.5e+3;)"},
-      {R"({"k\"\\\/\b\f\n\r\t":"v\"\\\/\b\f\n\r\t"})", R"(\k\"\\\/\b\f\n\r\t="v\"\\\/\b\f\n\r\t";)"},
-      {"{\"\":true,\"gr\xc3\xb6\xc3\x9f\x65\":false,\"\x7f\":0}", "=true;gr\xc3\xb6\xc3\x9f\x65=false;\x7f=0;"},
+      {R"({"k\"\\\/\b\f\n\r\t":"v\"\\\/\b\f\n\r\t"})",
+       R"(\k\"\\\/\b\f\n\r\t="v\"\\\/\b\f\n\r\t";)"},
+      {"{\"\":true,\"gr\xc3\xb6\xc3\x9f\x65\":false,\"\x7f\":0}",
+       "=true;gr\xc3\xb6\xc3\x9f\x65=false;\x7f=0;"},
       {R"({"n":[1E2,0,-0,0.0e-0,123456789012345678901234567890,1e999]})",
        "n=[1E2,0,-0,0.0e-0,123456789012345678901234567890,1e999];"},
       // Brackets and escaped quotes inside strings of nested values.

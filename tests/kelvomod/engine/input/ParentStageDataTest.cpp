@@ -74,7 +74,8 @@ std::string parentResultOutcome(const std::filesystem::path& file, const std::st
   const std::string frame = kelvo::test::frameOutcome([&] {
     DataFrame* found = nullptr;
     getParentStageData(engine, L"Stage1", result, &found);
-    if (const auto parent = engine.getParent(L"Stage1"); parent && parent->fittedModels.count(result))
+    if (const auto parent = engine.getParent(L"Stage1");
+        parent && parent->fittedModels.count(result))
       fittedModel = toUtf8(parent->fittedModels.at(result));
     return found ? *found : DataFrame();
   });
@@ -96,7 +97,8 @@ TEST(ParentStageData, ResultFileTextReadAsTheLibraryReadsIt) {
       {R"({"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
       {R"({"stage1":{"statistics":{"rmse":)" + frame + "}}}", L"Rmse"},
       {" \n{ \"Stage1\" :\t{\r\n\"Rmse\" : " + frame + " } }\n", L"Rmse"},
-      {R"({"x":[1,{"y":null}],"Stage1":{"a":true,"Rmse":)" + frame + R"(,"z":"s"},"w":false})", L"Rmse"},
+      {R"({"x":[1,{"y":null}],"Stage1":{"a":true,"Rmse":)" + frame + R"(,"z":"s"},"w":false})",
+       L"Rmse"},
       {"\xef\xbb\xbf{\"Stage1\":{\"Rmse\":" + frame + "}}", L"Rmse"},
       // Exact names before lower case; a member in both is looked up once.
       {R"({"stage1":{"Rmse":)" + other + R"(},"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
@@ -129,12 +131,14 @@ TEST(ParentStageData, ResultFileTextReadAsTheLibraryReadsIt) {
       {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","data":[[1,2],["a","b"]]}}})", L"Rmse"},
       {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","colTypes":["double","double"],"data":[[1],[4,5]]}}})",
        L"Rmse"},
-      {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","colTypes":["int"],"data":[[3000000000]]}}})", L"Rmse"},
+      {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","colTypes":["int"],"data":[[3000000000]]}}})",
+       L"Rmse"},
       {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","data":[]}}})", L"Rmse"},
       // Text elsewhere that only the library reads, or that it refuses.
       {R"({"x":01,"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
       {R"({"x":[1e999,-1e999],"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
-      {"{\"x\":" + std::string(110, '[') + std::string(110, ']') + ",\"Stage1\":{\"Rmse\":" + frame + "}}",
+      {"{\"x\":" + std::string(110, '[') + std::string(110, ']') +
+           ",\"Stage1\":{\"Rmse\":" + frame + "}}",
        L"Rmse"},
       {"{\"x\":\"t\tb\",\"Stage1\":{\"Rmse\":" + frame + "}}", L"Rmse"},
       {"{\"x\":\"\xff\",\"Stage1\":{\"Rmse\":" + frame + "}}", L"Rmse"},

@@ -107,8 +107,9 @@ TEST_F(ReadDataSourceTest, ReadsOdbcDatabasesAndODataServices) {
   }
 
   kelvo::test::FixtureServer server;
-  server.respond("/svc/Sales", kelvo::test::FixtureServer::response(
-                                   "200 OK", R"({"value":[{"units":1}],"@odata.nextLink":"Sales?page=2"})"));
+  server.respond("/svc/Sales",
+                 kelvo::test::FixtureServer::response(
+                     "200 OK", R"({"value":[{"units":1}],"@odata.nextLink":"Sales?page=2"})"));
   server.respond("/svc/Sales?page=2",
                  kelvo::test::FixtureServer::response("200 OK", R"({"value":[{"units":5}]})"));
   engine.settings.customHeaders[L"Authorization"] = L"Bearer t";

@@ -135,6 +135,8 @@ TEST(SumFunctionsKinds, PayloadKindsReachTheOperators) {
       test::copiedArguments(v.context, {&v.ofKind(kind::affineForm), &v.number(1)});
   EXPECT_EQ(fnSUM(nullptr, 2, args.data(), &v.context, 0)->kind, kind::affineForm);
   EXPECT_EQ(v.firstError(), kNoError);
-  std::vector<Value> dims = test::copiedArguments(v.context, {&v.ofKind(kind::dimArray), &v.number(1)});
-  EXPECT_TRUE(test::holdsError(fnSUMPRODUCT(nullptr, 2, dims.data(), &v.context), errorvalue::value));
+  std::vector<Value> dims =
+      test::copiedArguments(v.context, {&v.ofKind(kind::dimArray), &v.number(1)});
+  EXPECT_TRUE(
+      test::holdsError(fnSUMPRODUCT(nullptr, 2, dims.data(), &v.context), errorvalue::value));
 }

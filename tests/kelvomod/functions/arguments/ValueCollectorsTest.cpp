@@ -59,13 +59,16 @@ TEST(ValueCollectors, PerArgumentFailures) {
   args[0].setBoolean(1);
   args[1].setError(errorvalue::div0);
   ValueLists lists;
-  EXPECT_TRUE(holdsError(collectValuesPerArgument(1, args.data(), 0, lists, ctx), errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(collectValuesPerArgument(1, args.data(), 0, lists, ctx), errorvalue::value));
   EXPECT_TRUE(holdsError(collectValuesPerArgument(1, args.data(), 5, lists, ctx), errorvalue::num));
   EXPECT_TRUE(holds(collectValuesPerArgument(1, args.data(), 2, lists, ctx), kind::boolean, 1));
-  EXPECT_TRUE(holdsError(collectValuesPerArgument(2, args.data(), 2, lists, ctx), errorvalue::div0));
+  EXPECT_TRUE(
+      holdsError(collectValuesPerArgument(2, args.data(), 2, lists, ctx), errorvalue::div0));
   EXPECT_TRUE(lists.empty());
   args[0].setKind(kind::missing);
-  EXPECT_TRUE(holdsError(collectValuesPerArgument(1, args.data(), 0, lists, ctx), errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(collectValuesPerArgument(1, args.data(), 0, lists, ctx), errorvalue::value));
   // An error element of an array is the result.
   args[0].assign(cellRow(values, {numberCell(1), errorCell(errorvalue::na)}));
   EXPECT_TRUE(holdsError(collectValuesPerArgument(1, args.data(), 0, lists, ctx), errorvalue::na));
@@ -75,7 +78,8 @@ TEST(ValueCollectors, PerArgumentFailures) {
 TEST(ValueCollectors, ArrayValuesOfANonArrayIsItself) {
   RuntimeValues values;
   ValueList list;
-  EXPECT_TRUE(holds(collectArrayValues(values.text(L"x"), list, &values.context), kind::boolean, 1));
+  EXPECT_TRUE(
+      holds(collectArrayValues(values.text(L"x"), list, &values.context), kind::boolean, 1));
   ASSERT_EQ(valueCount(list), 1);
   EXPECT_EQ(list[1].text, L"x");
 }
@@ -107,10 +111,11 @@ TEST(ValueCollectors, PairsAsValuesFollowTheNumberPairRules) {
                                            cellRow(values, {emptyCell(), numberCell(2)}), 0, xs,
                                            ys, ctx),
                          errorvalue::div0));
-  EXPECT_TRUE(holdsError(collectValuePairs(cellRow(values, {numberCell(1), errorCell(errorvalue::na)}),
-                                           cellRow(values, {errorCell(errorvalue::num), numberCell(2)}),
-                                           0, xs, ys, ctx),
-                         errorvalue::num));
+  EXPECT_TRUE(
+      holdsError(collectValuePairs(cellRow(values, {numberCell(1), errorCell(errorvalue::na)}),
+                                   cellRow(values, {errorCell(errorvalue::num), numberCell(2)}), 0,
+                                   xs, ys, ctx),
+                 errorvalue::num));
   // Two scalars make one pair.
   ASSERT_TRUE(holds(collectValuePairs(values.number(2), values.integer(3), 0, xs, ys, ctx),
                     kind::boolean, 1));

@@ -84,8 +84,9 @@ TEST_F(UnitConversionTest, ConvertsWithinEachQuantity) {
   EXPECT_TRUE(
       holdsNumber(call(fnCONVERT, {&values.ofKind(kind::empty), &text(L"m"), &text(L"ft")}), 0));
   // Pairs of defined units whose ratio is a whole number come out exactly.
-  for (const auto& [from, to, ratio] : {std::tuple{L"lbm", L"ozm", 16.0}, std::tuple{L"ft", L"in", 12.0},
-                                        std::tuple{L"gal", L"pt", 8.0}, std::tuple{L"mi", L"yd", 1760.0}})
+  for (const auto& [from, to, ratio] :
+       {std::tuple{L"lbm", L"ozm", 16.0}, std::tuple{L"ft", L"in", 12.0},
+        std::tuple{L"gal", L"pt", 8.0}, std::tuple{L"mi", L"yd", 1760.0}})
     EXPECT_TRUE(holdsNumber(convert(1, from, to), ratio)) << test::narrow(from);
 }
 

@@ -247,7 +247,8 @@ TEST(LogicalAnalysis, ConditionsWithDegreeMapsMakeTheResultNonlinear) {
 
 TEST(LogicalLocations, TheChosenBranchHandsItsLocationBack) {
   test::RuntimeValues v;
-  std::vector<Value> args = test::copiedArguments(v.context, {&v.boolean(false), &v.number(1), &v.number(2)});
+  std::vector<Value> args =
+      test::copiedArguments(v.context, {&v.boolean(false), &v.number(1), &v.number(2)});
   Value& chosen = args[2];
   chosen.location = std::make_unique<CellLocation>();
   test::setRange(*chosen.location, {1, 4, 2, 4, 2});

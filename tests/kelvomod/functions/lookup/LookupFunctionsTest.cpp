@@ -40,7 +40,8 @@ std::string narrow(const wchar_t* s) { return std::string(s, s + std::wcslen(s))
 
 ::testing::AssertionResult evaluatesTo(const LookupCase& c) {
   FormulaEvaluation f(c.formula);
-  if (!f.compiled()) return ::testing::AssertionFailure() << "did not compile " << narrow(c.formula);
+  if (!f.compiled())
+    return ::testing::AssertionFailure() << "did not compile " << narrow(c.formula);
   const Value& v = f.value();
   if (c.kind == kind::text) {
     if (v.kind == kind::text && v.text == c.text) return ::testing::AssertionSuccess();
@@ -258,7 +259,8 @@ void setTrials(Value& v, std::initializer_list<double> trials) {
 }
 
 std::vector<double> trialsOf(const Value* v) {
-  const auto* vector = v->kind == kind::trialVector ? dynamic_cast<const VectorValue*>(v->payload.get()) : nullptr;
+  const auto* vector =
+      v->kind == kind::trialVector ? dynamic_cast<const VectorValue*>(v->payload.get()) : nullptr;
   if (!vector) return {};
   std::vector<double> out;
   for (std::int32_t i = 1; i <= vector->count; ++i) out.push_back(vector->element(i));

@@ -132,9 +132,11 @@ TEST_F(RangeReferencesTest, IndirectReadsBothStylesAndTheRangeOperatorJoinsRefer
   text[1].setBoolean(0);
   EXPECT_TRUE(holds(fnINDIRECT(&result, 2, text, &fixture.context, &location), kind::number, 7));
   text[0].setString(L"nowhere");
-  EXPECT_TRUE(holdsError(fnINDIRECT(&result, 1, text, &fixture.context, &location), errorvalue::ref));
+  EXPECT_TRUE(
+      holdsError(fnINDIRECT(&result, 1, text, &fixture.context, &location), errorvalue::ref));
   text[0].setNumber(1);
-  EXPECT_TRUE(holdsError(fnINDIRECT(&result, 1, text, &fixture.context, &location), errorvalue::ref));
+  EXPECT_TRUE(
+      holdsError(fnINDIRECT(&result, 1, text, &fixture.context, &location), errorvalue::ref));
 
   Value& left = reference({1, 1, 1, 1, 1});
   Value& right = reference({1, 2, 2, 2, 2});

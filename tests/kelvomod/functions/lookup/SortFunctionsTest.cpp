@@ -49,7 +49,8 @@ void expectSorted(std::initializer_list<SortCase> cases) {
     ASSERT_EQ(v.array->rows, c.rows) << sortFormulaText(c.formula);
     std::vector<std::wstring> got;
     for (std::int32_t i = 0; i < v.array->rows; ++i)
-      for (std::int32_t j = 0; j < v.array->columns; ++j) got.push_back(elementText(v.array->at(i, j)));
+      for (std::int32_t j = 0; j < v.array->columns; ++j)
+        got.push_back(elementText(v.array->at(i, j)));
     EXPECT_EQ(got, c.elements) << sortFormulaText(c.formula);
   }
 }

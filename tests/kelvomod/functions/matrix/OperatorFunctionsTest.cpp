@@ -44,7 +44,8 @@ TEST(OperatorFunctions, FoldsAndGeneralisedProducts) {
     ASSERT_EQ(v.array->rows, c.rows) << where;
     ASSERT_EQ(v.array->columns, c.columns) << where;
     for (std::int32_t i = 0; i < c.rows * c.columns; ++i)
-      EXPECT_EQ(v.array->at(i / c.columns, i % c.columns).number, c.numbers[static_cast<std::size_t>(i)])
+      EXPECT_EQ(v.array->at(i / c.columns, i % c.columns).number,
+                c.numbers[static_cast<std::size_t>(i)])
           << where << " element " << i;
   }
 }

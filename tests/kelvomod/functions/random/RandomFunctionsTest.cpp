@@ -73,7 +73,8 @@ TEST(RandomFunctions, RefusedShapesAndArguments) {
   std::vector<Value> args = test::copiedArguments(v.context, {&v.number(2), &v.number(1)});
   ASSERT_TRUE(args[1].makeArray(1, 2));
   EXPECT_TRUE(test::holdsError(fnSEQUENCE(nullptr, 2, args.data(), &v.context), errorvalue::value));
-  EXPECT_TRUE(test::holdsError(fnRANDARRAY(nullptr, 2, args.data(), &v.context), errorvalue::value));
+  EXPECT_TRUE(
+      test::holdsError(fnRANDARRAY(nullptr, 2, args.data(), &v.context), errorvalue::value));
 }
 
 TEST(RandomFunctions, RandomArraysStayInTheirInterval) {

@@ -17,7 +17,8 @@ using namespace kelvo;
 
 TEST(ExtremeOfValues, ScalarsTakeTheLargerKindAndNumber) {
   test::RuntimeValues v;
-  EXPECT_TRUE(test::holds(maxOfValues(nullptr, &v.boolean(true), &v.boolean(false)), kind::boolean, 1));
+  EXPECT_TRUE(
+      test::holds(maxOfValues(nullptr, &v.boolean(true), &v.boolean(false)), kind::boolean, 1));
   EXPECT_TRUE(test::holds(maxOfValues(nullptr, &v.integer(2), &v.number(1.5)), kind::number, 2));
   EXPECT_TRUE(test::holds(minOfValues(nullptr, &v.integer(2), &v.number(1.5)), kind::number, 1.5));
   EXPECT_TRUE(test::holdsError(

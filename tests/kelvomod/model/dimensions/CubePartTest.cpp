@@ -18,8 +18,10 @@ namespace {
 
 // An integer or number result of x (sums of integers stay integers).
 ::testing::AssertionResult holdsCubeNumber(const Value& v, double x) {
-  if ((v.kind == kind::integer || v.kind == kind::number) && v.number == x) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "kind " << v.kind << " number " << v.number << ", expected " << x;
+  if ((v.kind == kind::integer || v.kind == kind::number) && v.number == x)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "kind " << v.kind << " number " << v.number << ", expected " << x;
 }
 
 std::unique_ptr<Value[]> cubeValuesOf(Context* context, const std::vector<double>& numbers) {
@@ -172,7 +174,8 @@ TEST_F(CubePartTest, DimensionLimitsAreErrors107And108) {
   EXPECT_EQ(v.firstError(), kErrorTooManyCubeElements);
   v.context.clearError(-1);
   // Eight dimensions whose product overflows 32 bits are refused too.
-  EXPECT_FALSE(cube.setDimensions(listOf({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}), nullptr));
+  EXPECT_FALSE(
+      cube.setDimensions(listOf({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}), nullptr));
   EXPECT_EQ(v.firstError(), kErrorTooManyCubeElements);
   v.context.clearError(-1);
   EXPECT_TRUE(cube.setDimensions(listOf({1000, 1000}), nullptr));

@@ -14,7 +14,9 @@ class DimIndexCursorTest : public ::testing::Test {
  protected:
   DimIndexCursorTest() { list.dimensions = {&first, &second}; }
 
-  std::pair<std::int32_t, std::int32_t> at() const { return {first.currentIndex(-1), second.currentIndex(-1)}; }
+  std::pair<std::int32_t, std::int32_t> at() const {
+    return {first.currentIndex(-1), second.currentIndex(-1)};
+  }
 
   Dimension first{11, dimensionkind::parametric, 2, L"First"};
   Dimension second{12, dimensionkind::parametric, 3, L"Second"};

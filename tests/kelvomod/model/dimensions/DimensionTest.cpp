@@ -79,7 +79,8 @@ TEST(DimensionSet, HoldsFourBuiltInDimensions) {
     const wchar_t* name;
     std::int32_t id;
     std::int32_t kind;
-  } expected[] = {{L"VecTrial", 1, 1}, {L"SimParam", 2, 3}, {L"OptParam", 3, 2}, {L"CalcParam", 4, 4}};
+  } expected[] = {
+      {L"VecTrial", 1, 1}, {L"SimParam", 2, 3}, {L"OptParam", 3, 2}, {L"CalcParam", 4, 4}};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(set.builtIn[i]->name, expected[i].name);
     EXPECT_EQ(set.builtIn[i]->id, expected[i].id);

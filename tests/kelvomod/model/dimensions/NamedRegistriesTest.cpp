@@ -50,7 +50,8 @@ TEST(IndexSet, SetsElementTextsAndRefusesRepeatsAndOtherLengths) {
   EXPECT_EQ(plain.elementNames, (std::vector<std::wstring>{L"b", L"a", L"c"}));
   IndexSet sorted(L"t", 0, 0, 1);
   ASSERT_TRUE(sorted.setElementNames({L"b", L"a", L"c", L"B"}));
-  EXPECT_EQ(sorted.elementNames, (std::vector<std::wstring>{L"B", L"a", L"b", L"c"}));  // by code point
+  EXPECT_EQ(sorted.elementNames,
+            (std::vector<std::wstring>{L"B", L"a", L"b", L"c"}));  // by code point
 
   IndexSet repeated(L"r", 0, 0, 0);
   ASSERT_TRUE(repeated.setElementNames({L"A", L"a"}));
@@ -61,7 +62,8 @@ TEST(IndexSet, SetsElementTextsAndRefusesRepeatsAndOtherLengths) {
 
   EXPECT_FALSE(plain.setElementNames({L"w", L"x", L"y", L"z"}));
   EXPECT_EQ(plain.count, 0);
-  EXPECT_TRUE(plain.setElementNames({L"w", L"x", L"y", L"z"}));  // a set without texts takes any number
+  EXPECT_TRUE(
+      plain.setElementNames({L"w", L"x", L"y", L"z"}));  // a set without texts takes any number
   EXPECT_TRUE(plain.setElementNames({L"x", L"y", L"z", L"w"}));
 }
 
@@ -97,7 +99,8 @@ TEST(MultiIndex, StepsThroughEveryCombinationFirstSetFastest) {
   std::vector<std::pair<std::int32_t, std::int32_t>> seen;
   do seen.emplace_back(two.currentPosition, three.currentPosition);
   while (odometer.advance());
-  EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{
+                      {0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}));
   EXPECT_EQ(two.currentPosition, 0);
   EXPECT_EQ(three.currentPosition, 0);
 

@@ -51,7 +51,8 @@ TEST(ReductionAccumulator, EachKindFromItsStartValue) {
 
 TEST(ReductionAccumulator, TooFewValuesDivideByZero) {
   test::RuntimeValues v;
-  for (ReductionKind kind : {reductionkind::average, reductionkind::variance, reductionkind::standardDeviation}) {
+  for (ReductionKind kind :
+       {reductionkind::average, reductionkind::variance, reductionkind::standardDeviation}) {
     ReductionAccumulator acc(&v.context);
     acc.start(kind);
     Value& result = v.make();

@@ -22,7 +22,8 @@ class TableIndexTest : public ::testing::Test {
   }
   // A header row and one row per record of (region, year) texts.
   ValueArray& recordTable(const std::vector<std::vector<const wchar_t*>>& records) {
-    table = std::make_unique<ValueArray>(&context, static_cast<std::int32_t>(records.size()) + 1, 2);
+    table =
+        std::make_unique<ValueArray>(&context, static_cast<std::int32_t>(records.size()) + 1, 2);
     table->at(0, 0).setString(L"Region");
     table->at(0, 1).setString(L"Year");
     for (std::size_t r = 0; r < records.size(); ++r)
@@ -40,7 +41,8 @@ class TableIndexTest : public ::testing::Test {
 
 TEST_F(TableIndexTest, RecordsAreFoundByTheirLinearPosition) {
   ASSERT_TRUE(index.buildFromRecords(&context, {&region, &year},
-                                     recordTable({{L"North", L"2020"}, {L"South", L"2021"}}), L"Sales"));
+                                     recordTable({{L"North", L"2020"}, {L"South", L"2021"}}),
+                                     L"Sales"));
   EXPECT_EQ(index.recordCount, 2);
   EXPECT_EQ(index.elementCount, 6);
   EXPECT_EQ(index.valueHeader, L"Sales");
@@ -54,10 +56,14 @@ TEST_F(TableIndexTest, RecordsAreFoundByTheirLinearPosition) {
 
 TEST_F(TableIndexTest, BadRecordsFailTheBuild) {
   EXPECT_FALSE(index.buildFromRecords(&context, {&region, &year},
-                                      recordTable({{L"South", L"2021"}, {L"south", L"2021"}}), nullptr));
-  EXPECT_FALSE(index.buildFromRecords(&context, {&region, &year}, recordTable({{L"East", L"2021"}}), nullptr));
-  EXPECT_FALSE(index.buildFromRecords(&context, {&region, &year}, recordTable({{L"North", nullptr}}), nullptr));
-  EXPECT_FALSE(index.buildFromRecords(&context, {&region}, recordTable({{L"North", L"2020"}}), nullptr));
+                                      recordTable({{L"South", L"2021"}, {L"south", L"2021"}}),
+                                      nullptr));
+  EXPECT_FALSE(index.buildFromRecords(&context, {&region, &year}, recordTable({{L"East", L"2021"}}),
+                                      nullptr));
+  EXPECT_FALSE(index.buildFromRecords(&context, {&region, &year},
+                                      recordTable({{L"North", nullptr}}), nullptr));
+  EXPECT_FALSE(
+      index.buildFromRecords(&context, {&region}, recordTable({{L"North", L"2020"}}), nullptr));
   Dimension single(3, dimensionkind::parametric, 1, L"One");
   single.setElementNames({L"only"});
   ValueArray one(&context, 2, 1);

@@ -21,8 +21,9 @@ class CModelTest : public ::testing::Test {
  protected:
   CModel& model() { return *context.model; }
 
-  static std::unique_ptr<CellLocation> rangeOf(std::int32_t sheet, std::int32_t row, std::int32_t column,
-                                               std::int32_t lastRow, std::int32_t lastColumn) {
+  static std::unique_ptr<CellLocation> rangeOf(std::int32_t sheet, std::int32_t row,
+                                               std::int32_t column, std::int32_t lastRow,
+                                               std::int32_t lastColumn) {
     auto at = std::make_unique<CellLocation>();
     at->set(sheet, row, column, lastRow, lastColumn, 0);
     return at;

@@ -42,8 +42,9 @@ TEST(A1Reference, WritesTheCornersOfALocation) {
 }
 
 TEST(A1Reference, FailsForCellsWithoutAText) {
-  for (RangeSpec at : {RangeSpec{1, 0, 1, 0, 1}, RangeSpec{1, 1, 0, 1, 0}, RangeSpec{1, 1, 17603, 1, 17603},
-                       RangeSpec{1, 1, 1, 2, 17603}, RangeSpec{1, 1, 1, 0, 2}}) {
+  for (RangeSpec at :
+       {RangeSpec{1, 0, 1, 0, 1}, RangeSpec{1, 1, 0, 1, 0}, RangeSpec{1, 1, 17603, 1, 17603},
+        RangeSpec{1, 1, 1, 2, 17603}, RangeSpec{1, 1, 1, 0, 2}}) {
     CellLocation l;
     setRange(l, at);
     std::wstring text = L"old";
@@ -58,9 +59,9 @@ TEST(A1Reference, WritesOneCellInEachStyle) {
     bool a1;
     const wchar_t* text;
   };
-  for (const Case& c : {Case{1, true, L"$C$5"}, Case{2, true, L"C$5"}, Case{3, true, L"$C5"}, Case{4, true, L"C5"},
-                        Case{1, false, L"R5C3"}, Case{2, false, L"R5C[3]"}, Case{3, false, L"R[5]C3"},
-                        Case{4, false, L"R[5]C[3]"}}) {
+  for (const Case& c : {Case{1, true, L"$C$5"}, Case{2, true, L"C$5"}, Case{3, true, L"$C5"},
+                        Case{4, true, L"C5"}, Case{1, false, L"R5C3"}, Case{2, false, L"R5C[3]"},
+                        Case{3, false, L"R[5]C3"}, Case{4, false, L"R[5]C[3]"}}) {
     std::wstring text;
     EXPECT_TRUE(cellReferenceText(5, 3, c.style, c.a1, text)) << c.text;
     EXPECT_EQ(text, c.text);

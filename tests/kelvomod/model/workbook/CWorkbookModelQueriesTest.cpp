@@ -141,7 +141,8 @@ TEST_F(WorkbookQueriesTest, FormulasOfSeveralRangesFillOneRunningList) {
   std::vector<std::optional<std::wstring>> texts;
   ASSERT_TRUE(model.readFormulasOfRanges(2, ranges, texts));
   ranges.clearOwned();
-  EXPECT_EQ(texts, (std::vector<std::optional<std::wstring>>{L"=SUBTOTAL(9,B1:B3)", L"", L"", L"", L"=1"}));
+  EXPECT_EQ(texts, (std::vector<std::optional<std::wstring>>{L"=SUBTOTAL(9,B1:B3)", L"", L"", L"",
+                                                             L"=1"}));
   RangeList<CellLocation> none;
   EXPECT_FALSE(model.readFormulasOfRanges(0, none, texts));
 }

@@ -68,7 +68,8 @@ class WorkbookLinkResolutionTest : public ::testing::Test {
   }
   std::size_t callCount() const { return host.calls.size(); }
   // A formula symbol at a cell of the sheet, made current.
-  Symbol& formulaAt(std::int32_t sheet, std::int32_t row, std::int32_t column, const std::wstring& formula) {
+  Symbol& formulaAt(std::int32_t sheet, std::int32_t row, std::int32_t column,
+                    const std::wstring& formula) {
     Symbol* s = context.symbolTable->findOrInsert(L"current");
     s->value.location = std::make_unique<CellLocation>();
     s->value.location->set(sheet, row, column, 0, 0, 0);

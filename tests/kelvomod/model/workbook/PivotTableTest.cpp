@@ -12,7 +12,8 @@ namespace {
 using TextRows = std::vector<std::vector<std::wstring>>;
 
 TextGrid pivotGrid(const TextRows& rows) {
-  TextGrid grid(static_cast<std::int32_t>(rows.size()), static_cast<std::int32_t>(rows.at(0).size()));
+  TextGrid grid(static_cast<std::int32_t>(rows.size()),
+                static_cast<std::int32_t>(rows.at(0).size()));
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
       grid.at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c)) = rows[r][c];
@@ -22,7 +23,8 @@ TextGrid pivotGrid(const TextRows& rows) {
 TextRows gridRows(const TextGrid& grid) {
   TextRows rows(static_cast<std::size_t>(grid.rows));
   for (std::int32_t r = 0; r < grid.rows; ++r)
-    for (std::int32_t c = 0; c < grid.columns; ++c) rows[static_cast<std::size_t>(r)].push_back(grid.at(r, c));
+    for (std::int32_t c = 0; c < grid.columns; ++c)
+      rows[static_cast<std::size_t>(r)].push_back(grid.at(r, c));
   return rows;
 }
 
@@ -42,8 +44,10 @@ void regionByQuarter(PivotTable& p) {
   p.rowItems = {{L"East", L"North", L"West"}};
   p.columnFields = {L"Quarter"};
   p.columnItems = {{L"Q1", L"Q2", L"Q3", L"Q4"}};
-  p.rowLabels = pivotGrid({{L"Row Labels"}, {L"East"}, {L"North"}, {L"West"}, {L""}, {L"Grand Total"}});
-  p.columnLabels = pivotGrid({{L"Column Labels", L"", L"", L"", L""}, {L"Q1", L"Q2", L"Q3", L"Q4", L"Grand Total"}});
+  p.rowLabels =
+      pivotGrid({{L"Row Labels"}, {L"East"}, {L"North"}, {L"West"}, {L""}, {L"Grand Total"}});
+  p.columnLabels = pivotGrid(
+      {{L"Column Labels", L"", L"", L"", L""}, {L"Q1", L"Q2", L"Q3", L"Q4", L"Grand Total"}});
   numberedData(p, 5, 5);
 }
 
@@ -76,9 +80,10 @@ TEST(PivotTable, TwoColumnFieldsKeepEveryRealColumn) {
   p.columnFields = {L"Year", L"Half"};
   p.columnItems = {{L"2019", L"2020"}, {L"H1", L"H2"}};
   p.rowLabels = pivotGrid({{L"Row Labels"}, {L"East"}, {L"North"}, {L"West"}, {L"Grand Total"}});
-  p.columnLabels = pivotGrid({{L"Column Labels", L"", L"", L"", L"", L"", L""},
-                              {L"2019", L"", L"2019 Total", L"2020", L"", L"2020 Total", L"Grand Total"},
-                              {L"H1", L"H2", L"", L"H1", L"H2", L"", L""}});
+  p.columnLabels =
+      pivotGrid({{L"Column Labels", L"", L"", L"", L"", L"", L""},
+                 {L"2019", L"", L"2019 Total", L"2020", L"", L"2020 Total", L"Grand Total"},
+                 {L"H1", L"H2", L"", L"H1", L"H2", L"", L""}});
   numberedData(p, 4, 7);
   ASSERT_TRUE(p.compact());
   EXPECT_EQ(p.dataRows, 3);
@@ -89,8 +94,9 @@ TEST(PivotTable, TwoColumnFieldsKeepEveryRealColumn) {
 }
 
 TEST(PivotTable, OneLabelRowTakesTheOnlyRowFieldAsCorner) {
-  for (const auto& [fields, corner] : {std::pair{std::vector<std::wstring>{L"Region"}, L"Region"},
-                                       std::pair{std::vector<std::wstring>{L"Region", L"City"}, L""}}) {
+  for (const auto& [fields, corner] :
+       {std::pair{std::vector<std::wstring>{L"Region"}, L"Region"},
+        std::pair{std::vector<std::wstring>{L"Region", L"City"}, L""}}) {
     PivotTable p;
     p.rowFields = fields;
     p.columnLabels = pivotGrid({{L"Q1", L"Q2"}});

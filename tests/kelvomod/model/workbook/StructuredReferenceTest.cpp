@@ -35,12 +35,14 @@ class StructuredReferenceTest : public ::testing::Test {
 
   // The A1 text of the reference as resolved in the formula cell, "refused"
   // when begin refuses it and "cleared" for a location that is not valid.
-  std::wstring resolveText(const std::wstring& text, std::uint32_t language = 0, wchar_t separator = L',') {
+  std::wstring resolveText(const std::wstring& text, std::uint32_t language = 0,
+                           wchar_t separator = L',') {
     StructuredReference reference;
     if (!reference.begin(text, &formulaCell, book, language, separator)) return L"refused";
     CellLocation out;
     reference.resolve(out);
-    if (out.row == 0 && out.column == 0 && out.lastRow == 0 && out.lastColumn == 0) return L"cleared";
+    if (out.row == 0 && out.column == 0 && out.lastRow == 0 && out.lastColumn == 0)
+      return L"cleared";
     if (!out.isValid()) return L"not valid";
     std::wstring a1;
     formatA1Reference(out, a1, false, true);

@@ -47,7 +47,8 @@ class XlsxWorkbookHostTest : public ::testing::Test {
   static bool peerWorkbook(const std::string& kind) {
     const std::string path = (folder->path() / (kind + ".xlsx")).string();
     const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                                "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + path + "' 2>/dev/null";
+                                "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
+                                path + "' 2>/dev/null";
     return std::system(command.c_str()) == 0;
   }
   CWorkbookModel& model() { return *context.workbook->linkedModel; }
@@ -165,7 +166,8 @@ TEST_F(XlsxWorkbookHostTest, IterativeCalculationSettlesACircleOrStopsWithError4
 TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
   const std::string book = (folder->path() / "openpyxl.xlsx").string();
   const std::string csv = (folder->path() / "gnumeric-%s.csv").string();
-  if (std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()) != 0)
+  if (std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()) !=
+      0)
     GTEST_SKIP() << "gnumeric (ssconvert) is not installed";
   std::vector<std::vector<std::string>> peer;
   std::ifstream in(folder->path() / "gnumeric-Model sheet.csv");

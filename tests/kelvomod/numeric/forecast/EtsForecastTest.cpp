@@ -38,10 +38,14 @@ TEST(EtsForecastTest, DetectedSeasonAndNonSeasonalFit) {
   ASSERT_EQ(detectSeasonality(golden::kValuesB, golden::kTimesB, period), kEtsOk);
   EXPECT_EQ(period, golden::kPeriodB);
   EtsModel model;
-  ASSERT_EQ(fitEtsModel(std::vector<double>{60.0, 62.0, 64.0}, golden::kValuesB, golden::kTimesB, 1, model), kEtsOk);
+  ASSERT_EQ(fitEtsModel(std::vector<double>{60.0, 62.0, 64.0}, golden::kValuesB, golden::kTimesB, 1,
+                        model),
+            kEtsOk);
   expectModel(model, golden::kExpectedB);
 
-  ASSERT_EQ(fitEtsModel(std::vector<double>{10.0, 12.0}, golden::kValuesC, golden::kTimesC, 0, model), kEtsOk);
+  ASSERT_EQ(
+      fitEtsModel(std::vector<double>{10.0, 12.0}, golden::kValuesC, golden::kTimesC, 0, model),
+      kEtsOk);
   expectModel(model, golden::kExpectedC);
   EXPECT_TRUE(model.seasonalIndices.empty());
 }
@@ -58,10 +62,16 @@ TEST(EtsForecastTest, RepeatedCallsGiveIdenticalParameters) {
 
 TEST(EtsForecastTest, OperationsBuiltOnTheFit) {
   std::vector<double> forecasts, errors, halfWidths;
-  ASSERT_EQ(etsForecast(golden::kTargetsA, golden::kValuesA, golden::kTimesA, 4, forecasts, &errors), kEtsOk);
+  ASSERT_EQ(
+      etsForecast(golden::kTargetsA, golden::kValuesA, golden::kTimesA, 4, forecasts, &errors),
+      kEtsOk);
   EXPECT_EQ(forecasts, golden::kExpectedA.forecasts);
-  ASSERT_EQ(etsForecast(golden::kTargetsA, golden::kValuesA, golden::kTimesA, 4, forecasts, nullptr), kEtsOk);
-  ASSERT_EQ(etsConfidenceInterval(golden::kTargetsA, golden::kValuesA, golden::kTimesA, 4, 0.95, halfWidths), kEtsOk);
+  ASSERT_EQ(
+      etsForecast(golden::kTargetsA, golden::kValuesA, golden::kTimesA, 4, forecasts, nullptr),
+      kEtsOk);
+  ASSERT_EQ(etsConfidenceInterval(golden::kTargetsA, golden::kValuesA, golden::kTimesA, 4, 0.95,
+                                  halfWidths),
+            kEtsOk);
   ASSERT_EQ(halfWidths.size(), errors.size());
   const double z = normalQuantileTail(0.975);
   for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(halfWidths[i], z * errors[i]);
@@ -80,21 +90,22 @@ TEST(EtsForecastTest, OperationsBuiltOnTheFit) {
 
 TEST(EtsForecastTest, LinearForecastWithStandardErrors) {
   std::vector<double> forecasts, errors;
-  ASSERT_EQ(linearForecast(std::vector<double>{10.0, 12.0}, golden::kValuesC, golden::kTimesC, forecasts, &errors),
+  ASSERT_EQ(linearForecast(std::vector<double>{10.0, 12.0}, golden::kValuesC, golden::kTimesC,
+                           forecasts, &errors),
             kEtsOk);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_REL_NEAR(forecasts[i], golden::kLinearForecastC[i], 1e-14);
     EXPECT_REL_NEAR(errors[i], golden::kLinearErrorsC[i], 1e-13);
   }
   // Two values: the residuals vanish and n - 2 = 0, so 0/0.
-  ASSERT_EQ(linearForecast(std::vector<double>{3.0}, std::vector<double>{1.0, 2.0}, std::vector<double>{1.0, 2.0},
-                           forecasts, &errors),
+  ASSERT_EQ(linearForecast(std::vector<double>{3.0}, std::vector<double>{1.0, 2.0},
+                           std::vector<double>{1.0, 2.0}, forecasts, &errors),
             kEtsOk);
   EXPECT_EQ(forecasts[0], 3.0);
   EXPECT_TRUE(std::isnan(errors[0]));
   // A constant timeline gives slope 0.
-  ASSERT_EQ(linearForecast(std::vector<double>{9.0}, std::vector<double>{1.0, 3.0}, std::vector<double>{5.0, 5.0},
-                           forecasts, nullptr),
+  ASSERT_EQ(linearForecast(std::vector<double>{9.0}, std::vector<double>{1.0, 3.0},
+                           std::vector<double>{5.0, 5.0}, forecasts, nullptr),
             kEtsOk);
   EXPECT_EQ(forecasts[0], 2.0);
 }
@@ -103,7 +114,8 @@ TEST(EtsForecastTest, FailureStatusesForShortOrEmptyInput) {
   const std::vector<double> three{1.0, 2.0, 3.0}, two{1.0, 2.0}, one{1.0}, none;
   std::vector<double> out;
   EtsModel model;
-  EXPECT_EQ(fitEtsModel(none, three, three, 4, model), kEtsPeriodOutOfRange);  // period longer than the series
+  EXPECT_EQ(fitEtsModel(none, three, three, 4, model),
+            kEtsPeriodOutOfRange);  // period longer than the series
   EXPECT_EQ(fitEtsModel(none, one, one, 0, model), kEtsTooFewValues);
   EXPECT_EQ(fitEtsModel(none, none, none, 0, model), kEtsTooFewValues);
   EXPECT_EQ(fitEtsModel(none, three, two, 0, model), kEtsTimelineTooShort);
@@ -119,7 +131,8 @@ TEST(EtsForecastTest, FailureStatusesForShortOrEmptyInput) {
 TEST(EtsForecastTest, EdgeSeries) {
   // Two values and period 1: only length 2 is tested, which is min(100, n): no season.
   double period = -1.0;
-  ASSERT_EQ(detectSeasonality(std::vector<double>{1.0, 3.0}, std::vector<double>{1.0, 2.0}, period), kEtsOk);
+  ASSERT_EQ(detectSeasonality(std::vector<double>{1.0, 3.0}, std::vector<double>{1.0, 2.0}, period),
+            kEtsOk);
   EXPECT_EQ(period, 0.0);
 
   // A series of zeros: no power wins, the period keeps its value, and no trial
@@ -134,7 +147,8 @@ TEST(EtsForecastTest, EdgeSeries) {
 
   // Targets without a season position (NaN) or far before the series read no
   // index outside the season.
-  ASSERT_EQ(fitEtsModel(std::vector<double>{std::nan(""), -1e6, 1e300}, golden::kValuesA, golden::kTimesA, 4, model),
+  ASSERT_EQ(fitEtsModel(std::vector<double>{std::nan(""), -1e6, 1e300}, golden::kValuesA,
+                        golden::kTimesA, 4, model),
             kEtsOk);
   EXPECT_TRUE(std::isnan(model.forecasts[0]));
   EXPECT_TRUE(std::isfinite(model.forecasts[1]));

@@ -16,7 +16,8 @@ namespace {
 using test::fill;
 
 // The largest |A v - lambda v| over the columns of v, normalised by |v|.
-double eigenResidual(int n, const std::vector<std::vector<double>>& a, double** v, const double* lambda) {
+double eigenResidual(int n, const std::vector<std::vector<double>>& a, double** v,
+                     const double* lambda) {
   double worst = 0.0;
   for (int k = 1; k <= n; ++k) {
     double norm = 0.0;
@@ -51,7 +52,8 @@ TEST(EigenDecompositionTest, JacobiFindsTheEigenpairsOfASymmetricMatrix) {
 TEST(EigenDecompositionTest, LapackRouteForSymmetricAndGeneralMatrices) {
   // A full symmetric matrix: its eigenvectors are those of the matrix itself,
   // not of its tridiagonal reduction.
-  const std::vector<std::vector<double>> s = {{4, 1, -2, 2}, {1, 2, 0, 1}, {-2, 0, 3, -2}, {2, 1, -2, -1}};
+  const std::vector<std::vector<double>> s = {
+      {4, 1, -2, 2}, {1, 2, 0, 1}, {-2, 0, 3, -2}, {2, 1, -2, -1}};
   DoubleMatrixOwner m(4, 4), v(4, 4);
   fill(m, s);
   double re[5], im[5];

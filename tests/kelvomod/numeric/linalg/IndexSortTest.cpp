@@ -13,11 +13,13 @@ namespace kelvo {
 namespace {
 
 // keys[1..n] from a 0-based list; the sorted index, 1-based.
-std::vector<std::int32_t> sortedIndex(const std::vector<double>& values, std::int32_t* status = nullptr) {
+std::vector<std::int32_t> sortedIndex(const std::vector<double>& values,
+                                      std::int32_t* status = nullptr) {
   std::vector<double> keys(values.size() + 1);
   for (std::size_t i = 0; i < values.size(); ++i) keys[i + 1] = values[i];
   std::vector<std::int32_t> index(values.size() + 1, -1);
-  const std::int32_t result = quickSortIndex(static_cast<std::int32_t>(values.size()), keys.data(), index.data());
+  const std::int32_t result =
+      quickSortIndex(static_cast<std::int32_t>(values.size()), keys.data(), index.data());
   if (status) *status = result;
   return std::vector<std::int32_t>(index.begin() + 1, index.end());
 }
@@ -79,7 +81,8 @@ TEST(QuickSortIndexByText, OrdersByCharacterCodeWithPrefixesFirst) {
   std::vector<std::int32_t> order(many.size());
   ASSERT_TRUE(quickSortIndexByText(300, many.data(), order.data()));
   for (std::size_t i = 2; i < order.size(); ++i)
-    EXPECT_LE(many[static_cast<std::size_t>(order[i - 1])], many[static_cast<std::size_t>(order[i])]);
+    EXPECT_LE(many[static_cast<std::size_t>(order[i - 1])],
+              many[static_cast<std::size_t>(order[i])]);
 }
 
 TEST(QuickSortPaired, CarriesTheCompanionAlong) {

@@ -72,8 +72,10 @@ TEST(LuDecompositionTest, SingularMatricesAreReported) {
 
 // Reference: numpy.linalg.det and numpy.linalg.solve.
 TEST(LuDecompositionTest, DeterminantAndSolveAgreeWithNumpy) {
-  const std::vector<std::vector<double>> rows = {{4, -2, 1, 3}, {3, 6, -4, 2}, {2, 1, 8, -5}, {1, -3, 2, 7}};
-  const double expected[] = {-0.0991535671100362, 0.6499395405078598, 0.7285368802902056, 0.6559854897218863};
+  const std::vector<std::vector<double>> rows = {
+      {4, -2, 1, 3}, {3, 6, -4, 2}, {2, 1, 8, -5}, {1, -3, 2, 7}};
+  const double expected[] = {-0.0991535671100362, 0.6499395405078598, 0.7285368802902056,
+                             0.6559854897218863};
   DoubleMatrixOwner m(4, 4);
   fill(m, rows);
   EXPECT_REL_NEAR(luDeterminant(4, m.get(), false), 1654.0, 1e-14);
@@ -154,7 +156,9 @@ bool croutByInnerProducts(double** m, int n, int* index) {
   return true;
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); }
+bool sameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
+}
 
 // Matrices of every order to 100 with random entries, small integers (ties
 // among pivots), zeros, magnitudes from 2^-600 to 2^600 and infinities.
@@ -172,7 +176,8 @@ std::vector<std::pair<int, std::vector<double>>> mixedMatrices() {
         case 1: x = small(random); break;
         case 2: x = small(random) == 0 ? 0.0 : 1e3 * uniform(random); break;
         case 3: x = std::ldexp(uniform(random), 200 * small(random)); break;
-        default: x = uniform(random) > 0.9 ? std::numeric_limits<double>::infinity() : uniform(random);
+        default:
+          x = uniform(random) > 0.9 ? std::numeric_limits<double>::infinity() : uniform(random);
       }
     }
     matrices.emplace_back(n, std::move(a));

@@ -12,10 +12,12 @@
 namespace kelvo::test {
 
 // A 1-based (or 0-based) matrix owner filled from rows of values.
-inline void fill(DoubleMatrixOwner& m, const std::vector<std::vector<double>>& rows, bool zeroBased = false) {
+inline void fill(DoubleMatrixOwner& m, const std::vector<std::vector<double>>& rows,
+                 bool zeroBased = false) {
   const int o = zeroBased ? 0 : 1;
   for (std::size_t i = 0; i < rows.size(); ++i)
-    for (std::size_t j = 0; j < rows[i].size(); ++j) m[static_cast<int>(i) + o][static_cast<int>(j) + o] = rows[i][j];
+    for (std::size_t j = 0; j < rows[i].size(); ++j)
+      m[static_cast<int>(i) + o][static_cast<int>(j) + o] = rows[i][j];
 }
 
 // A deterministic pseudo-random value in [-1, 1) for position (i, j).

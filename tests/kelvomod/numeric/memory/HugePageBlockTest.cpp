@@ -36,8 +36,8 @@ bool systemOffersHugePages() {
 }
 
 TEST(HugePageBlockTest, ZeroedNumbersAreZeroFromSmallToManyMegabytes) {
-  for (const std::size_t n : {std::size_t{1}, std::size_t{1000}, kHugePageAdviceBytes / sizeof(double) + 3,
-                              std::size_t{1000001}}) {
+  for (const std::size_t n : {std::size_t{1}, std::size_t{1000},
+                              kHugePageAdviceBytes / sizeof(double) + 3, std::size_t{1000001}}) {
     const auto numbers = tryAllocateZeroedNumbers(n);
     ASSERT_TRUE(numbers) << n;
     for (std::size_t i = 0; i < n; i += n / 7 + 1) EXPECT_EQ(numbers[i], 0.0) << n << " at " << i;

@@ -124,7 +124,8 @@ TEST(CRandomGenerator, MrgStateAfterDrawsContinuesTheSameSequence) {
 
     CRandomGenerator restored;
     restored.reset(0, 1, generator::mrg32k3a, &state);
-    for (int i = 0; i < 2 * MrgBlock::kSize; ++i) ASSERT_EQ(restored.nextUniform(), g.nextUniform());
+    for (int i = 0; i < 2 * MrgBlock::kSize; ++i)
+      ASSERT_EQ(restored.nextUniform(), g.nextUniform());
   }
 }
 
@@ -252,7 +253,8 @@ bool seedClockLocalTime(std::int64_t, platform::os::LocalTime&) { return false; 
 std::uint64_t seedClockTick() { return seedClockCounter++; }
 
 TEST(CRandomGenerator, TimeSeedThatWouldBeZeroTakesTheNextReading) {
-  seedClockCounter = static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(kSeedClockSeconds) * 1000u);
+  seedClockCounter =
+      static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(kSeedClockSeconds) * 1000u);
   platform::os::setClockSource({seedClockSeconds, seedClockLocalTime, seedClockTick});
   const std::int32_t seed = resolveSeed(0);
   platform::os::setClockSource(platform::os::systemClockSource());

@@ -13,7 +13,9 @@ double presentValue(double x, std::int32_t n, const double* p, const double*, st
   for (int i = 0; i < n; ++i) v += p[i] / std::pow(1.0 + x, i);
   return v;
 }
-double shifted(double x, std::int32_t, const double*, const double* q, std::int32_t) { return x - q[0]; }
+double shifted(double x, std::int32_t, const double*, const double* q, std::int32_t) {
+  return x - q[0];
+}
 
 TEST(EnclosingRootTest, FindsTheInternalRateOfReturn) {
   const double flows[] = {-100.0, 60.0, 60.0};

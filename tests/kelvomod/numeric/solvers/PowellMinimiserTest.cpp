@@ -52,7 +52,9 @@ TEST(PowellMinimiserTest, StartAtTheMinimumCostsOneEvaluation) {
   EXPECT_EQ(x[2], 0.5);
 }
 
-double nowhereZero(std::uint32_t, void*, const double* x) { return 1.0 + std::fabs(std::sin(x[0])); }
+double nowhereZero(std::uint32_t, void*, const double* x) {
+  return 1.0 + std::fabs(std::sin(x[0]));
+}
 
 TEST(PowellMinimiserTest, EndsOnAnObjectiveThatNeverReachesZero) {
   const double start[] = {0.3, 0.7};
@@ -68,7 +70,8 @@ TEST(PowellMinimiserTest, LineSearchPartsBracketAndMinimiseAlongADirection) {
   bracketMinimum(3, nullptr, dir, x0, lower, middle, upper, squaredDeviation);
   EXPECT_LT(lower, 1.0);
   EXPECT_GT(upper, 1.0);
-  EXPECT_NEAR(brentMinimise(3, nullptr, dir, x0, lower, middle, upper, 100, squaredDeviation), 1.0, 1e-7);
+  EXPECT_NEAR(brentMinimise(3, nullptr, dir, x0, lower, middle, upper, 100, squaredDeviation), 1.0,
+              1e-7);
   double x[] = {0.0, 0.0, 0.0};
   const double diagonal[] = {0.0, -1.0, 0.0};
   EXPECT_NEAR(patternSearch(3, nullptr, diagonal, x, 100, squaredDeviation), 1.0 + 0.25, 1e-5);

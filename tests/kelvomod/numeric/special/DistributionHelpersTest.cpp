@@ -109,15 +109,18 @@ TEST(DistributionHelpersTest, MatchSciPyGoldenValues) {
     ASSERT_NE(it, helpers().end()) << c.function;
     const double value = it->second(c.args);
     const std::string name = c.function;
-    const bool discreteQuantile = name.find("Inv") != std::string::npos &&
-                                  (name.find("binomial") != std::string::npos || name.find("Binomial") != std::string::npos ||
-                                   name.find("geometric") != std::string::npos || name.find("hypergeometric") != std::string::npos ||
-                                   name.find("logSeries") != std::string::npos || name.find("poisson") != std::string::npos);
+    const bool discreteQuantile =
+        name.find("Inv") != std::string::npos &&
+        (name.find("binomial") != std::string::npos || name.find("Binomial") != std::string::npos ||
+         name.find("geometric") != std::string::npos ||
+         name.find("hypergeometric") != std::string::npos ||
+         name.find("logSeries") != std::string::npos || name.find("poisson") != std::string::npos);
     if (discreteQuantile) {
-      EXPECT_EQ(value, c.expected) << name << "(" << c.args[0] << ", " << c.args[1] << ", " << c.args[2] << ")";
+      EXPECT_EQ(value, c.expected)
+          << name << "(" << c.args[0] << ", " << c.args[1] << ", " << c.args[2] << ")";
     } else {
-      EXPECT_REL_NEAR(value, c.expected, 1e-12)
-          << name << "(" << c.args[0] << ", " << c.args[1] << ", " << c.args[2] << ", " << c.args[3] << ")";
+      EXPECT_REL_NEAR(value, c.expected, 1e-12) << name << "(" << c.args[0] << ", " << c.args[1]
+                                                << ", " << c.args[2] << ", " << c.args[3] << ")";
     }
   }
 }

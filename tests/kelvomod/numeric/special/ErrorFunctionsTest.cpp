@@ -20,7 +20,8 @@ TEST(ErrorFunctionsTest, ErfAndErfcMatchGoldenValues) {
 TEST(ErrorFunctionsTest, InversesMatchGoldenValues) {
   for (const auto& g : golden::kErfInv) EXPECT_REL_NEAR(erfInv(g.x), g.value, 1e-15) << g.x;
   for (const auto& g : golden::kErfcInv) EXPECT_REL_NEAR(erfcInv(g.x), g.value, 1e-15) << g.x;
-  for (const auto& g : golden::kNormalInvStd) EXPECT_REL_NEAR(normalInvStd(g.x), g.value, 2e-15) << g.x;
+  for (const auto& g : golden::kNormalInvStd)
+    EXPECT_REL_NEAR(normalInvStd(g.x), g.value, 2e-15) << g.x;
 }
 
 TEST(ErrorFunctionsTest, EdgeValues) {
@@ -44,7 +45,8 @@ TEST(ErrorFunctionsTest, EdgeValues) {
 TEST(ErrorFunctionsTest, ScaledComplementDoesNotUnderflow) {
   // e^(m^2) erfc(m) ~ 1/(m sqrt(pi)) (1 - 1/(2 m^2)) for large m; mpmath at 30 digits for m = 30.
   EXPECT_REL_NEAR(erfcScaled(30.0), 0.018795888861416751, 1e-14);
-  for (double m : {0.2, 1.0, 3.0, 4.5}) EXPECT_REL_NEAR(erfcScaled(m) * std::exp(-m * m), erfcRational(m), 1e-15) << m;
+  for (double m : {0.2, 1.0, 3.0, 4.5})
+    EXPECT_REL_NEAR(erfcScaled(m) * std::exp(-m * m), erfcRational(m), 1e-15) << m;
 }
 
 }  // namespace

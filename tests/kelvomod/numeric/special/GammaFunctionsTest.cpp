@@ -54,7 +54,8 @@ TEST(GammaFunctionsTest, BetaPoissonAndReciprocalGammaTerms) {
       {12.0, 30.0, -25.274864968419808384}, // both above 8
       {2.5, 6.0, -4.4770926440460325579},   // both at most 8
   };
-  for (const auto& c : betas) EXPECT_REL_NEAR(logBeta(c.a, c.b), c.expected, 1e-14) << c.a << "," << c.b;
+  for (const auto& c : betas)
+    EXPECT_REL_NEAR(logBeta(c.a, c.b), c.expected, 1e-14) << c.a << "," << c.b;
   EXPECT_REL_NEAR(betaFunction(2.0, 3.0), 1.0 / 12.0, 1e-15);
 
   EXPECT_EQ(poissonTermRaw(0.0, 0.0), 1.0);
@@ -68,7 +69,8 @@ TEST(GammaFunctionsTest, BetaPoissonAndReciprocalGammaTerms) {
     double a, expected;
   } gam1[] = {{0.1, 0.05113700611177780993}, {0.5, 0.1283791670955125739},
               {0.9, 0.039754134347636406421}};
-  for (const auto& c : gam1) EXPECT_REL_NEAR(reciprocalGammaMinusOne(c.a), c.expected, 3e-15) << c.a;
+  for (const auto& c : gam1)
+    EXPECT_REL_NEAR(reciprocalGammaMinusOne(c.a), c.expected, 3e-15) << c.a;
   EXPECT_EQ(reciprocalGammaMinusOne(1.0), 0.0);
 }
 

@@ -13,8 +13,10 @@ namespace {
 
 TEST(IncompleteBetaTest, BothTailsMatchGoldenValues) {
   for (const auto& g : golden::kIncompleteBeta) {
-    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 0), g.lower, 1e-13) << g.a << ", " << g.b << ", " << g.x;
-    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 1), g.upper, 1e-13) << g.a << ", " << g.b << ", " << g.x;
+    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 0), g.lower, 1e-13)
+        << g.a << ", " << g.b << ", " << g.x;
+    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 1), g.upper, 1e-13)
+        << g.a << ", " << g.b << ", " << g.x;
   }
 }
 
@@ -22,8 +24,10 @@ TEST(IncompleteBetaTest, BothTailsMatchGoldenValues) {
 // a few decimal digits, and near the mean the values fall steeply; 2e-13 is reached.
 TEST(IncompleteBetaTest, LargeShapesMatchGoldenValues) {
   for (const auto& g : golden::kIncompleteBetaLargeShapes) {
-    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 0), g.lower, 2e-13) << g.a << ", " << g.b << ", " << g.x;
-    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 1), g.upper, 2e-13) << g.a << ", " << g.b << ", " << g.x;
+    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 0), g.lower, 2e-13)
+        << g.a << ", " << g.b << ", " << g.x;
+    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 1), g.upper, 2e-13)
+        << g.a << ", " << g.b << ", " << g.x;
   }
 }
 
@@ -32,8 +36,10 @@ TEST(IncompleteBetaTest, LargeShapesMatchGoldenValues) {
 // the rounded arguments exceeds 1000; 5e-13 is reached.
 TEST(IncompleteBetaTest, DeepTailsMatchGoldenValues) {
   for (const auto& g : golden::kIncompleteBetaDeepTail) {
-    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 0), g.lower, 5e-13) << g.a << ", " << g.b << ", " << g.x;
-    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 1), g.upper, 5e-13) << g.a << ", " << g.b << ", " << g.x;
+    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 0), g.lower, 5e-13)
+        << g.a << ", " << g.b << ", " << g.x;
+    EXPECT_REL_NEAR(incompleteBeta(g.a, g.b, g.x, 1), g.upper, 5e-13)
+        << g.a << ", " << g.b << ", " << g.x;
   }
 }
 
@@ -100,8 +106,10 @@ TEST(IncompleteBetaTest, InverseEndsReflectionAndUpperForm) {
   EXPECT_REL_NEAR(incompleteBeta(2.0, 3.0, x, 0), 0.7, 1e-14);
   EXPECT_REL_NEAR(1.0 - betaIncInv(3.0, 2.0, 0.3), x, 1e-14);
   // The upper form returns 1 - x, accurate where x is close to 1.
-  EXPECT_REL_NEAR(betaIncInv(0.5, 3.0, 0.9999999, -1.0, 1), 1.0 - betaIncInv(0.5, 3.0, 0.9999999), 1e-9);
-  EXPECT_REL_NEAR(incompleteBeta(3.0, 0.5, betaIncInv(0.5, 3.0, 0.9999999, -1.0, 1), 0), 1.0 - 0.9999999, 1e-12);
+  EXPECT_REL_NEAR(betaIncInv(0.5, 3.0, 0.9999999, -1.0, 1), 1.0 - betaIncInv(0.5, 3.0, 0.9999999),
+                  1e-9);
+  EXPECT_REL_NEAR(incompleteBeta(3.0, 0.5, betaIncInv(0.5, 3.0, 0.9999999, -1.0, 1), 0),
+                  1.0 - 0.9999999, 1e-12);
 }
 
 TEST(IncompleteBetaTest, InverseStartsAreRepairedAndTheIterationEnds) {

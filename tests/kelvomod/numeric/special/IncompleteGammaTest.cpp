@@ -101,7 +101,8 @@ TEST(IncompleteGammaTest, InverseSpecialShapesAndStarts) {
   // A given start is used and still converges.
   EXPECT_REL_NEAR(gammaInv(4.0, 0.3, 10.0, 0), gammaInv(4.0, 0.3, -1.0, 0), 1e-14);
   // a > 150 takes the cube form; at p = 1/2 with d = 1/1800: 200 (1 - d)^3.
-  EXPECT_REL_NEAR(gammaInvInitial(200.0, 0.5, -1.0), 200.0 * std::pow(1.0 - 1.0 / 1800.0, 3), 1e-15);
+  EXPECT_REL_NEAR(gammaInvInitial(200.0, 0.5, -1.0), 200.0 * std::pow(1.0 - 1.0 / 1800.0, 3),
+                  1e-15);
 }
 
 // The finite sums read fixed tables: shapes beyond them give NaN, not a read past the end.

@@ -32,7 +32,8 @@ TEST(SixSigmaMeasures, CapabilityIndicesWithGivenLimits) {
 
 TEST(SixSigmaMeasures, MissingLimitsBecomeTheFifthAndNinetyFifthPercentiles) {
   for (double lsl : {kNaN, -kInf, 0.0}) {
-    EXPECT_DOUBLE_EQ(trialSigmaCP(nullptr, 5, kProcess, lsl, kNaN, true), 0.3794733192202056) << lsl;
+    EXPECT_DOUBLE_EQ(trialSigmaCP(nullptr, 5, kProcess, lsl, kNaN, true), 0.3794733192202056)
+        << lsl;
     EXPECT_NEAR(trialSigmaK(nullptr, 5, kProcess, lsl, kInf, true), 0.0, 1e-15);
   }
   EXPECT_DOUBLE_EQ(trialSigmaZLower(nullptr, 5, kProcess, kNaN, true), 1.8 / kSigma);
@@ -44,12 +45,16 @@ TEST(SixSigmaMeasures, MissingLimitsBecomeTheFifthAndNinetyFifthPercentiles) {
 TEST(SixSigmaMeasures, DefectRatesAgreeWithTheNormalTails) {
   const double lower = normalTail((7.0 - 10.0) / kSigma - 0.5);
   const double upper = 1.0 - normalTail((14.0 - 10.0) / kSigma - 0.5);
-  EXPECT_NEAR(trialSigmaProbDefectShift(nullptr, 5, kProcess, 7.0, 14.0, 0.5, true), lower + upper, 1e-15);
+  EXPECT_NEAR(trialSigmaProbDefectShift(nullptr, 5, kProcess, 7.0, 14.0, 0.5, true), lower + upper,
+              1e-15);
   EXPECT_NEAR(trialSigmaProbDefectShiftLower(nullptr, 5, kProcess, 7.0, 0.5, true), lower, 1e-15);
   EXPECT_NEAR(trialSigmaProbDefectShiftUpper(nullptr, 5, kProcess, 14.0, 0.5, true), upper, 1e-15);
-  EXPECT_NEAR(trialSigmaDefectShiftPPM(nullptr, 5, kProcess, 7.0, 14.0, 0.5, true), (lower + upper) * 1e6, 1e-9);
-  EXPECT_NEAR(trialSigmaDefectShiftPPMLower(nullptr, 5, kProcess, 7.0, 0.5, true), lower * 1e6, 1e-9);
-  EXPECT_NEAR(trialSigmaDefectShiftPPMUpper(nullptr, 5, kProcess, 14.0, 0.5, true), upper * 1e6, 1e-9);
+  EXPECT_NEAR(trialSigmaDefectShiftPPM(nullptr, 5, kProcess, 7.0, 14.0, 0.5, true),
+              (lower + upper) * 1e6, 1e-9);
+  EXPECT_NEAR(trialSigmaDefectShiftPPMLower(nullptr, 5, kProcess, 7.0, 0.5, true), lower * 1e6,
+              1e-9);
+  EXPECT_NEAR(trialSigmaDefectShiftPPMUpper(nullptr, 5, kProcess, 14.0, 0.5, true), upper * 1e6,
+              1e-9);
   EXPECT_EQ(trialSigmaDefectShiftPPM(nullptr, 5, kProcess, 7.0, 14.0, 0.0, true),
             trialSigmaDefectPPM(nullptr, 5, kProcess, 7.0, 14.0, true));
   EXPECT_EQ(trialSigmaDefectShiftPPM(nullptr, 5, kProcess, 7.0, 14.0, kNaN, true),

@@ -89,11 +89,13 @@ TEST(TrialCorrelation, SpearmanOfIdenticalSamples) {
 
 TEST(TrialCorrelation, AgreesWithROnSamplesWithTies) {
   const int n = test::kGoldenCount;
-  EXPECT_NEAR(trialCorrelation(nullptr, n, test::kGoldenX, test::kGoldenY, true), test::kGoldenPearson, 1e-14);
+  EXPECT_NEAR(trialCorrelation(nullptr, n, test::kGoldenX, test::kGoldenY, true),
+              test::kGoldenPearson, 1e-14);
   EXPECT_NEAR(trialKendallTau(nullptr, n, test::kGoldenX, test::kGoldenY, nullptr, nullptr, true),
               test::kGoldenKendall, 1e-14);
   double pRs = kNaN;
-  EXPECT_NEAR(trialSpearmanRho(nullptr, n, test::kGoldenX, test::kGoldenY, nullptr, nullptr, nullptr, &pRs, true),
+  EXPECT_NEAR(trialSpearmanRho(nullptr, n, test::kGoldenX, test::kGoldenY, nullptr, nullptr,
+                               nullptr, &pRs, true),
               test::kGoldenSpearman, 1e-13);
   EXPECT_NEAR(pRs, test::kGoldenSpearmanSignificance, 1e-9 * test::kGoldenSpearmanSignificance);
   // Midranks of the sorted sample, read back at the first five values.

@@ -16,8 +16,10 @@ TEST(TrialOrderStatistics, PercentileInterpolatesAtNMinusOneTimesP) {
   EXPECT_EQ(trialPercentile(nullptr, 4, v, 0.0, true), 1.0);
   EXPECT_EQ(trialPercentile(nullptr, 4, v, 1.0, true), 4.0);
   EXPECT_DOUBLE_EQ(trialPercentile(nullptr, 4, v, 0.1, true), 1.3);
-  for (double bad : {-0.1, 1.1, kNaN}) EXPECT_TRUE(std::isnan(trialPercentile(nullptr, 4, v, bad, true)));
-  EXPECT_EQ(trialPercentileDescending(nullptr, 4, v, 0.2, true), trialPercentile(nullptr, 4, v, 0.8, true));
+  for (double bad : {-0.1, 1.1, kNaN})
+    EXPECT_TRUE(std::isnan(trialPercentile(nullptr, 4, v, bad, true)));
+  EXPECT_EQ(trialPercentileDescending(nullptr, 4, v, 0.2, true),
+            trialPercentile(nullptr, 4, v, 0.8, true));
   EXPECT_TRUE(std::isnan(trialPercentileDescending(nullptr, 4, v, 1.5, true)));
   // The caller's array keeps its order.
   EXPECT_EQ(v[0], 4.0);
@@ -108,7 +110,8 @@ TEST(TrialOrderStatistics, HalfSampleModeNarrowsToTheDensestHalf) {
       {{2.0, 2.0, 2.0, 2.0, 2.0}, 2.0},
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(trialHalfSampleMode(static_cast<int>(c.values.size()), c.values.data()), c.mode);
+    EXPECT_DOUBLE_EQ(trialHalfSampleMode(static_cast<int>(c.values.size()), c.values.data()),
+                     c.mode);
   EXPECT_TRUE(std::isnan(trialHalfSampleMode(0, nullptr)));
 }
 

@@ -78,13 +78,16 @@ TEST(TrialConfidence, MeanAndStdevHalfWidthsUseTheNormalQuantile) {
   const double s2 = 100.0 * 101.0 / 12.0;
   EXPECT_NEAR(trialMeanCI(nullptr, 100, v.data(), 0.95, true), kZ95 * std::sqrt(s2 / 100), 1e-12);
   EXPECT_NEAR(trialMeanCI(nullptr, 100, v.data(), kNaN, true), kZ95 * std::sqrt(s2 / 100), 1e-12);
-  EXPECT_NEAR(trialMeanCIBound(nullptr, 100, v.data(), 0.9, true, true), 50.5 - kZ90 * std::sqrt(s2 / 100), 1e-12);
-  EXPECT_NEAR(trialMeanCIBound(nullptr, 100, v.data(), 0.9, false, true), 50.5 + kZ90 * std::sqrt(s2 / 100), 1e-12);
+  EXPECT_NEAR(trialMeanCIBound(nullptr, 100, v.data(), 0.9, true, true),
+              50.5 - kZ90 * std::sqrt(s2 / 100), 1e-12);
+  EXPECT_NEAR(trialMeanCIBound(nullptr, 100, v.data(), 0.9, false, true),
+              50.5 + kZ90 * std::sqrt(s2 / 100), 1e-12);
   // Uniform 1..100: plain kurtosis sum d^4 / (n s^4).
   double d4 = 0.0;
   for (double x : v) d4 += std::pow(x - 50.5, 4);
   const double k = d4 / (100 * s2 * s2);
-  EXPECT_NEAR(trialStdevCI(nullptr, 100, v.data(), 0.95, true), kZ95 * std::sqrt(s2 * (k + 2) / (4 * 99)), 1e-12);
+  EXPECT_NEAR(trialStdevCI(nullptr, 100, v.data(), 0.95, true),
+              kZ95 * std::sqrt(s2 * (k + 2) / (4 * 99)), 1e-12);
   for (double bad : {0.0, 1.0, -3.0})
     EXPECT_TRUE(std::isnan(trialMeanCI(nullptr, 100, v.data(), bad, true))) << bad;
   EXPECT_TRUE(std::isnan(trialMeanCIBound(nullptr, 100, v.data(), kNaN, true, true)));
@@ -112,7 +115,8 @@ TEST(TrialConfidence, TargetIntervalAndTrialsNeeded) {
   EXPECT_EQ(trialTargetCI(nullptr, 100, v.data(), 0.95, 1000.0, true), 1.0);
   EXPECT_EQ(trialTargetCI(nullptr, 100, v.data(), 2.0, 50.0, true), 0.5);
   const double s2 = 100.0 * 101.0 / 12.0;
-  EXPECT_EQ(trialCITrials(nullptr, 100, v.data(), 0.95, 2.0, true), std::trunc(kZ95 * kZ95 / 4 * s2));
+  EXPECT_EQ(trialCITrials(nullptr, 100, v.data(), 0.95, 2.0, true),
+            std::trunc(kZ95 * kZ95 / 4 * s2));
   EXPECT_TRUE(std::isnan(trialCITrials(nullptr, 100, v.data(), 0.95, 0.0, true)));
 }
 

@@ -23,7 +23,8 @@ namespace {
 
 double dispatch(TrialStatistic code, const std::vector<double>& v, double x = kNaN, double y = kNaN,
                 double z = kNaN) {
-  return trialStatistic(nullptr, code, static_cast<std::int32_t>(v.size()), v.data(), x, y, z, true);
+  return trialStatistic(nullptr, code, static_cast<std::int32_t>(v.size()), v.data(), x, y, z,
+                        true);
 }
 
 TEST(TrialStatisticDispatch, CodesReachTheirStatistics) {
@@ -31,8 +32,10 @@ TEST(TrialStatisticDispatch, CodesReachTheirStatistics) {
   EXPECT_EQ(dispatch(trialstat::mean, v), 3.0);
   EXPECT_EQ(dispatch(trialstat::range, v), 5.0);
   EXPECT_EQ(dispatch(trialstat::percentile, {1.0, 2.0, 3.0, 4.0}, 0.5), 2.5);
-  EXPECT_EQ(dispatch(trialstat::percentileDescending, v, 0.2), dispatch(trialstat::percentile, v, 0.8));
-  EXPECT_DOUBLE_EQ(dispatch(trialstat::valueAtRisk, v, kNaN), dispatch(trialstat::valueAtRisk, v, 0.95));
+  EXPECT_EQ(dispatch(trialstat::percentileDescending, v, 0.2),
+            dispatch(trialstat::percentile, v, 0.8));
+  EXPECT_DOUBLE_EQ(dispatch(trialstat::valueAtRisk, v, kNaN),
+                   dispatch(trialstat::valueAtRisk, v, 0.95));
   EXPECT_EQ(dispatch(trialstat::semiVariance, v, 1.0), 1.25);
   EXPECT_EQ(dispatch(trialstat::semiVariance, v, 0.0), 2.25);
   EXPECT_EQ(dispatch(trialstat::semiVariance, v, kNaN), 1.25);  // NaN reads as set
@@ -210,7 +213,8 @@ TEST(TrialValueStatistics, HessianTrialsGiveTheStatisticOfEachSecondPartialToo) 
 // A record over two dimensions of 2 and 3 elements whose variances are
 // 0, 1, 4, 9, 16, 25 and means 10 .. 15.
 struct DimensionedOutput : test::RuntimeValues {
-  DimensionedOutput() : rows(1, dimensionkind::parametric, 2), columns(2, dimensionkind::structural, 3) {
+  DimensionedOutput()
+      : rows(1, dimensionkind::parametric, 2), columns(2, dimensionkind::structural, 3) {
     record.outputDimensions.dimensions = {&rows, &columns};
     record.span = 6;
     record.means = std::make_unique<Value[]>(6);
@@ -233,11 +237,13 @@ TEST(DimensionedStatistic, ElementAtTheCurrentPositions) {
   ASSERT_TRUE(out.columns.setCurrentIndex(1, -1));  // flat 1 + 2 * 1 = 3
   EXPECT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::stdev, 0, 0, 0));
   EXPECT_EQ(out.scratch.number, 3.0);
-  EXPECT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::variance, 0, 0, 0));
+  EXPECT_TRUE(
+      evaluateDimensionedStatistic(&out.context, &out.record, trialstat::variance, 0, 0, 0));
   EXPECT_EQ(out.scratch.number, 9.0);
   EXPECT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::mean, 0, 0, 0));
   EXPECT_EQ(out.scratch.number, 13.0);
-  EXPECT_FALSE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::percentile, 0.5, 0, 0));
+  EXPECT_FALSE(
+      evaluateDimensionedStatistic(&out.context, &out.record, trialstat::percentile, 0.5, 0, 0));
   ASSERT_TRUE(out.rows.setCurrentIndex(0, -1));  // flat 2: variance 4
   EXPECT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::stdev, 0, 0, 0));
   EXPECT_EQ(out.scratch.number, 2.0);

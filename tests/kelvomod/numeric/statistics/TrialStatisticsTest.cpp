@@ -37,7 +37,8 @@ TEST(TrialStatistics, MomentsAgreeWithR) {
   EXPECT_NEAR(trialStdev(nullptr, n, v.data(), true), std::sqrt(test::kGoldenVariance), 1e-13);
   EXPECT_NEAR(trialSkewness(nullptr, n, v.data(), true), test::kGoldenSkewness, 1e-12);
   EXPECT_NEAR(trialKurtosis(nullptr, n, v.data(), true), test::kGoldenKurtosis, 1e-12);
-  EXPECT_NEAR(trialMeanAbsDeviation(nullptr, n, v.data(), true), test::kGoldenMeanAbsDeviation, 1e-13);
+  EXPECT_NEAR(trialMeanAbsDeviation(nullptr, n, v.data(), true), test::kGoldenMeanAbsDeviation,
+              1e-13);
 }
 
 TEST(TrialStatistics, TooFewValuesOrNoArrayGiveNan) {

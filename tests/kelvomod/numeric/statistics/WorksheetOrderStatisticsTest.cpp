@@ -22,7 +22,8 @@ TEST(WorksheetOrderStatistics, ExclusivePercentileInterpolatesBetweenOrderStatis
   const double ties[] = {0.0, 1.0, 2.0, 2.0, 3.0};
   EXPECT_DOUBLE_EQ(trialPercentileExc(nullptr, 4, ties, 0.5), 2.0);
   EXPECT_DOUBLE_EQ(trialPercentileExc(nullptr, 4, ties, 0.7), 2.5);
-  for (double bad : {0.0, 1.0, kNaN}) EXPECT_TRUE(std::isnan(trialPercentileExc(nullptr, 4, four, bad)));
+  for (double bad : {0.0, 1.0, kNaN})
+    EXPECT_TRUE(std::isnan(trialPercentileExc(nullptr, 4, four, bad)));
 }
 
 TEST(WorksheetOrderStatistics, PercentRanksTruncateToTheirDigits) {
@@ -72,8 +73,9 @@ TEST(WorksheetOrderStatistics, RankByTieRule) {
   EXPECT_EQ(trialRank(nullptr, 4, v, 2.0, true, 7, true), 2.0);
   EXPECT_EQ(trialRank(nullptr, 4, v, 1.0, false, 0, true), 4.0);
   EXPECT_TRUE(std::isnan(trialRank(nullptr, 4, v, 5.0, true, 0, true)));
-  EXPECT_EQ(trialRank(nullptr, test::kGoldenCount, test::kGoldenX, test::kGoldenX[4], true, 0, true),
-            test::kGoldenRanksFirstFive[4]);
+  EXPECT_EQ(
+      trialRank(nullptr, test::kGoldenCount, test::kGoldenX, test::kGoldenX[4], true, 0, true),
+      test::kGoldenRanksFirstFive[4]);
 }
 
 TEST(WorksheetOrderStatistics, FrequencyModes) {

@@ -121,10 +121,11 @@ TEST(Calculator, CalculationParameterStepsOverTheCalculations) {
 
 TEST(Calculator, EachCalculationHasItsOwnStatusAndParameterValue) {
   CJSONCalculator calculator;
-  calculator.Execute(LR"M({"data": {"p": {"formula": "=QorCalcParam(1,-1)"}},
+  calculator.Execute(
+      LR"M({"data": {"p": {"formula": "=QorCalcParam(1,-1)"}},
     "formulas": {"r": {"formula": "=1/p"}, "label": {"formula": "=QorCalcParam({\"x\",\"y\",\"z\"})"}},
     "engineSettings": {"calculations": 3}})M",
-                     L"");
+      L"");
   ASSERT_EQ(calculator.get_NumCalculations(), 3);
   EXPECT_EQ(calculator.get_CalculationIndex(), 0);
   std::vector<std::int32_t> statuses;

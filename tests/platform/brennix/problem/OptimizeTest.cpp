@@ -199,13 +199,14 @@ TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
   const Case cases[] = {
       {LR"M({"variables": {"x": {"value": 0, "lower": 0}},
             "constraints": {"c": {"formula": "=x", "lower": 5, "upper": 4}},
-            "objective": {"formula": "=x"}})M", DAGSolve_Type_Default, DAGOptimize_Status_Infeasible},
+            "objective": {"formula": "=x"}})M",
+       DAGSolve_Type_Default, DAGOptimize_Status_Infeasible},
       {LR"M({"variables": {"x": {"value": 0, "lower": 0}},
-            "objective": {"formula": "=x", "sense": "max"}})M", DAGSolve_Type_Default,
-       DAGOptimize_Status_Unbounded},
+            "objective": {"formula": "=x", "sense": "max"}})M",
+       DAGSolve_Type_Default, DAGOptimize_Status_Unbounded},
       {LR"M({"variables": {"x": {"value": 2}},
-            "objective": {"formula": "=EXP(x)"}})M", DAGSolve_Type_EvaluateOnly,
-       DAGOptimize_Status_Optimal, std::exp(2.0)},
+            "objective": {"formula": "=EXP(x)"}})M",
+       DAGSolve_Type_EvaluateOnly, DAGOptimize_Status_Optimal, std::exp(2.0)},
   };
   for (const Case& c : cases) {
     CDAGProblem problem;
@@ -359,13 +360,15 @@ TEST(Optimize, AStopRequestEndsTheOptimizations) {
 TEST(Optimize, ACircleAmongFormulasIsError23NamingIt) {
   CDAGProblem problem;
   try {
-    problem.Load(LR"M({"formulas": {"a": {"formula": "=b+1"}, "b": {"formula": "=c*2"}, "c": {"formula": "=a"}},
+    problem.Load(
+        LR"M({"formulas": {"a": {"formula": "=b+1"}, "b": {"formula": "=c*2"}, "c": {"formula": "=a"}},
                       "variables": {"x": {"value": 0}}, "objective": {"formula": "=c + x"}})M",
-                 Load_Format_Optimization, L"");
+        Load_Format_Optimization, L"");
     ADD_FAILURE() << "the circle was accepted";
   } catch (const CSolverException& e) {
     EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorCircularReference);
-    EXPECT_NE(e.get_Description().find(L"c -> a -> b -> c"), std::wstring::npos) << e.get_Description();
+    EXPECT_NE(e.get_Description().find(L"c -> a -> b -> c"), std::wstring::npos)
+        << e.get_Description();
   }
 }
 

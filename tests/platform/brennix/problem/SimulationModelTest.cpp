@@ -16,7 +16,8 @@ namespace Corvane::DAG {
 namespace {
 
 // A calculation of these formulas (name, formula) and one data value e.
-SimulationModelText calculation(const std::vector<std::pair<std::wstring, std::wstring>>& formulas) {
+SimulationModelText calculation(
+    const std::vector<std::pair<std::wstring, std::wstring>>& formulas) {
   SimulationModelText text;
   for (const auto& [name, formula] : formulas) {
     SimulationEntryText entry;

@@ -402,7 +402,8 @@ TEST(SimulationRun, ProgressMessagesCountTheTrialsOfEachSimulation) {
                Load_Format_Simulation, L"");
   struct Recorder : IMessageCallbackEvaluator {
     void MessageCallback(CSolverMsgCallback& m) override {
-      seen.push_back(m.get_ClearTextMsg() + std::to_wstring(static_cast<int>(m.get_ProgressValue())) + L"/" +
+      seen.push_back(m.get_ClearTextMsg() +
+                     std::to_wstring(static_cast<int>(m.get_ProgressValue())) + L"/" +
                      std::to_wstring(static_cast<int>(m.get_ProgressMax())));
     }
     std::vector<std::wstring> seen;

@@ -120,9 +120,10 @@ TEST(StageWiring, RuntimeParametersWithATableOfTheirOwnNeedNoParent) {
   table.AddColumn(L"Col1", Data::DFDataType_WideText | Data::DFDataType_HasValues,
                   std::vector<std::optional<std::wstring>>{L"ab"});
   problem.get_RuntimeParams().LookUpCreate(L"label").set_Value(table);
-  problem.Load(L"{formulas: {n: {formula: \"=LEN(label)\"}}, variables: {v: {value: 1, lower: 0, upper: 2}},"
-               L" objective: {formula: \"=v*n\", sense: \"max\"}}",
-               Load_Format_Optimization, L"");
+  problem.Load(
+      L"{formulas: {n: {formula: \"=LEN(label)\"}}, variables: {v: {value: 1, lower: 0, upper: 2}},"
+      L" objective: {formula: \"=v*n\", sense: \"max\"}}",
+      Load_Format_Optimization, L"");
   problem.Optimize(DAGSolve_Type_Default, -1);
   EXPECT_EQ(problem.get_OptimizationResult().objective.finalValue, 4);
   // A value without "." that names no parent is that text.
@@ -136,8 +137,9 @@ TEST(StageWiring, RuntimeParametersWithATableOfTheirOwnNeedNoParent) {
   // An unbound parameter without a table gives no data.
   CDAGProblem unbound;
   unbound.get_RuntimeParams().LookUpCreate(L"nothing");
-  EXPECT_NO_THROW(unbound.Load(L"{data: {a: {value: 1}}, uncertainVariables: {u: {formula: \"=a\"}}}",
-                               Load_Format_Simulation, L""));
+  EXPECT_NO_THROW(
+      unbound.Load(L"{data: {a: {value: 1}}, uncertainVariables: {u: {formula: \"=a\"}}}",
+                   Load_Format_Simulation, L""));
   EXPECT_THROW(unbound.get_RuntimeParams()[0].get_Value(), CSolverException);
 }
 

@@ -85,9 +85,12 @@ TEST_F(WorkbookModelTest, TheProductionPlanSolvesAsItsModelTextDoes) {
 
 TEST_F(WorkbookModelTest, IntegerVariablesAndInputsReplacedByInputParameters) {
   WorkbookSketch sketch{{SketchSheet{"S",
-                                     {{"A1", "0"}, {"A2", "=QorInput(3.5)"}, {"A3", "=A1*2"},
+                                     {{"A1", "0"},
+                                      {"A2", "=QorInput(3.5)"},
+                                      {"A3", "=A1*2"},
                                       {"B1", "=QorVar(A1,0,,\"integer\")"},
-                                      {"B2", "=QorCon(A1,\"<=\",A2)"}, {"B3", "=QorObj(A3,\"max\")"}}}},
+                                      {"B2", "=QorCon(A1,\"<=\",A2)"},
+                                      {"B3", "=QorObj(A3,\"max\")"}}}},
                         {{"x", "=S!$A$1"}, {"cap", "=S!$A$2"}},
                         {}};
   const std::wstring path = write(sketch);
@@ -108,12 +111,14 @@ TEST_F(WorkbookModelTest, IntegerVariablesAndInputsReplacedByInputParameters) {
 TEST_F(WorkbookModelTest, TwoInputSimulationMatchesItsClosedForm) {
   // X ~ Normal(10, 2) and Y ~ Uniform(0, 6): X + Y has mean 13 and
   // variance 4 + 3.
-  WorkbookSketch sketch{{SketchSheet{"Inputs", {{"B1", "=QorNormal(10,2)"}, {"B2", "=QorUniform(0,6)"}}},
-                         SketchSheet{"Out",
-                                     {{"B1", "=QorOutput(Inputs!B1+Inputs!B2)"},
-                                      {"D1", "=QorModel(\"trials\",4000)"}, {"D2", "=QorModel(\"seed\",7)"}}}},
-                        {{"total", "=Out!$B$1"}},
-                        {}};
+  WorkbookSketch sketch{
+      {SketchSheet{"Inputs", {{"B1", "=QorNormal(10,2)"}, {"B2", "=QorUniform(0,6)"}}},
+       SketchSheet{"Out",
+                   {{"B1", "=QorOutput(Inputs!B1+Inputs!B2)"},
+                    {"D1", "=QorModel(\"trials\",4000)"},
+                    {"D2", "=QorModel(\"seed\",7)"}}}},
+      {{"total", "=Out!$B$1"}},
+      {}};
   CDAGProblem problem;
   problem.Load(write(sketch), Load_Format_File, L"");
   EXPECT_EQ(kinds(problem), (std::vector<double>{0, 1, 1}));
@@ -131,12 +136,15 @@ TEST_F(WorkbookModelTest, TwoInputSimulationMatchesItsClosedForm) {
 }
 
 TEST_F(WorkbookModelTest, CalculationAcrossSheetsNamesAndTables) {
-  WorkbookSketch sketch{{SketchSheet{"Data", {{"B1", "2.5"}, {"B2", "4"}, {"D2", "10"}, {"D3", "20"}, {"D4", "30"}}},
-                         SketchSheet{"Calc",
-                                     {{"A1", "=Data!B1*Data!B2"}, {"A2", "=A1+rate"},
-                                      {"A3", "=SUM(Sales[Amount])+A2"}, {"A4", "=IF(A3>50,\"high\",\"low\")"}}}},
-                        {{"rate", "=0.5"}, {"Calc!rate", "=Data!$B$2"}},
-                        {{"Data", "D1:D4", "Sales", {"Amount"}}}};
+  WorkbookSketch sketch{
+      {SketchSheet{"Data", {{"B1", "2.5"}, {"B2", "4"}, {"D2", "10"}, {"D3", "20"}, {"D4", "30"}}},
+       SketchSheet{"Calc",
+                   {{"A1", "=Data!B1*Data!B2"},
+                    {"A2", "=A1+rate"},
+                    {"A3", "=SUM(Sales[Amount])+A2"},
+                    {"A4", "=IF(A3>50,\"high\",\"low\")"}}}},
+      {{"rate", "=0.5"}, {"Calc!rate", "=Data!$B$2"}},
+      {{"Data", "D1:D4", "Sales", {"Amount"}}}};
   CDAGProblem problem;
   problem.Load(write(sketch), Load_Format_Workbook, L"");
   EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
@@ -181,9 +189,12 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
       {{{"A1", "=QorModel(\"speed\",2)"}}, L"S!A1: The setting 'speed' is unknown."},
       {{{"A1", "=SUM([1]Other!A1)"}}, L"S!A1: A reference into another workbook is not followed"},
       {{{"A1", "=B1+1"}, {"B1", "=A1+1"}}, L"[S_A1 -> S_B1 -> S_A1]"},
-      {{{"A1", "=C1*2"}, {"C1", "=QorVar(D1)"}, {"D1", "1"}}, L"S!A1: The marker in S!C1 is read by a formula."},
-      {{{"A1", "=SUM(B1:B2)"}, {"B1", "=1"}, {"B2", "2"}}, L"S!A1: The range S!B1:B2 holds formulas"},
-      {{{"A1", "=SUM(B1:XFD1048576)"}}, L"S!A1: The range S!B1:XFD1048576 is too large for a workbook model."},
+      {{{"A1", "=C1*2"}, {"C1", "=QorVar(D1)"}, {"D1", "1"}},
+       L"S!A1: The marker in S!C1 is read by a formula."},
+      {{{"A1", "=SUM(B1:B2)"}, {"B1", "=1"}, {"B2", "2"}},
+       L"S!A1: The range S!B1:B2 holds formulas"},
+      {{{"A1", "=SUM(B1:XFD1048576)"}},
+       L"S!A1: The range S!B1:XFD1048576 is too large for a workbook model."},
       {{{"A1", "=QorVar(B1:C1048576)"}}, L"S!A1: The range S!B1:C1048576 is too large"},
   };
   for (const Case& c : cases) {
@@ -200,8 +211,8 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
 std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
   const std::filesystem::path book = folder.path() / (kind + ".xlsx");
   const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + book.string() +
-                              "' 2>/dev/null";
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
+                              book.string() + "' 2>/dev/null";
   return std::system(command.c_str()) == 0 ? book.wstring() : std::wstring();
 }
 
@@ -251,13 +262,17 @@ TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
   const struct {
     const char* kind;
     bool note;
-  } cases[] = {{"settling-off", false}, {"settling-simulation", true}, {"settling-optimization", true}};
+  } cases[] = {
+      {"settling-off", false}, {"settling-simulation", true}, {"settling-optimization", true}};
   for (const auto& c : cases) {
     const std::wstring book = peerCircleBook(folder, c.kind);
     if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
     const std::wstring failure = loadFailure(book);
-    EXPECT_NE(failure.find(L"[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"), std::wstring::npos) << c.kind << failure;
-    EXPECT_EQ(failure.find(L"only the formulas of a calculation are iterated") != std::wstring::npos, c.note)
+    EXPECT_NE(failure.find(L"[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"), std::wstring::npos)
+        << c.kind << failure;
+    EXPECT_EQ(
+        failure.find(L"only the formulas of a calculation are iterated") != std::wstring::npos,
+        c.note)
         << c.kind << failure;
   }
 }

@@ -20,7 +20,8 @@ namespace {
 // Runs the peer script of this folder; its exit status (3: no openpyxl).
 int runPeer(const std::string& arguments, std::string* output = nullptr) {
   const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + arguments + " 2>&1";
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + arguments +
+                              " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   char buffer[4096];
@@ -33,8 +34,12 @@ int runPeer(const std::string& arguments, std::string* output = nullptr) {
 
 class WorkbookFiles : public ::testing::Test {
  protected:
-  WString pathOf(const std::string& name) const { return WString((directory_.path() / name).wstring()); }
-  std::string utf8PathOf(const std::string& name) const { return (directory_.path() / name).string(); }
+  WString pathOf(const std::string& name) const {
+    return WString((directory_.path() / name).wstring());
+  }
+  std::string utf8PathOf(const std::string& name) const {
+    return (directory_.path() / name).string();
+  }
   // A workbook made by the peer script, or a skipped test without it.
   WString peerWorkbook(const std::string& kind) {
     const std::string path = utf8PathOf(kind + ".xlsx");
@@ -51,7 +56,8 @@ class WorkbookFiles : public ::testing::Test {
 std::vector<WString> texts(const DataFrame& frame, std::size_t col) {
   std::vector<WString> out;
   for (std::size_t row = 0; row < frame.getNumRows(); ++row)
-    out.push_back(frame(Util::all, col).isEmptyAt(row) ? WString(L"<empty>") : frame(row, col).toString());
+    out.push_back(frame(Util::all, col).isEmptyAt(row) ? WString(L"<empty>")
+                                                       : frame(row, col).toString());
   return out;
 }
 
@@ -59,7 +65,8 @@ DataFrame sampleFrame() {
   DataFrame frame;
   frame.append(DataFrameColumn(L"id", IntVector{1, 2, 3}));
   frame.append(DataFrameColumn(L"value", Vector{0.1, std::nan(""), -2.5}, {false, true, false}));
-  frame.append(DataFrameColumn(L"name", StringVector{L"a", L"", L"ü, \"q\""}, {false, true, false}));
+  frame.append(
+      DataFrameColumn(L"name", StringVector{L"a", L"", L"ü, \"q\""}, {false, true, false}));
   return frame;
 }
 
@@ -78,7 +85,8 @@ TEST_F(WorkbookFiles, OwnWriterRoundTripsTypesEmptiesAndRanges) {
   EXPECT_DOUBLE_EQ(whole(0, 1).toDouble(), 0.1);
 
   // A range, the sheet named in another case, no header: names are made.
-  const DataFrame part = Reader::excelTableQuery(path, L"SHEET1", L"$B$2:C3", false, L"SHEET1!$B$2:C3", L"");
+  const DataFrame part =
+      Reader::excelTableQuery(path, L"SHEET1", L"$B$2:C3", false, L"SHEET1!$B$2:C3", L"");
   EXPECT_EQ(part.getColNames(), (StringVector{L"Col1", L"Col2"}));
   EXPECT_EQ(texts(part, 0), (std::vector<WString>{L"0.1", L"<empty>"}));
   // A range past the used cells is cut to them.
@@ -136,10 +144,14 @@ TEST_F(WorkbookFiles, RawPackageGivesSharedInlineRichEscapedDateErrorAndSharedFo
     const wchar_t* formula;
   };
   const Expected expected[] = {
-      {{1, 1}, Xlsx::CellKind::Text, 0, L"name", L""},         {{1, 2}, Xlsx::CellKind::Text, 0, L"line\rbreak", L""},
-      {{2, 1}, Xlsx::CellKind::Text, 0, L"rich", L""},         {{2, 2}, Xlsx::CellKind::Number, 45351.5, L"", L""},
-      {{2, 3}, Xlsx::CellKind::Number, 7, L"", L"B$2&C3&$A1"}, {{3, 0}, Xlsx::CellKind::Error, 0, L"#N/A", L""},
-      {{3, 1}, Xlsx::CellKind::Boolean, 1, L"", L""},          {{3, 2}, Xlsx::CellKind::Number, 1500, L"", L""},
+      {{1, 1}, Xlsx::CellKind::Text, 0, L"name", L""},
+      {{1, 2}, Xlsx::CellKind::Text, 0, L"line\rbreak", L""},
+      {{2, 1}, Xlsx::CellKind::Text, 0, L"rich", L""},
+      {{2, 2}, Xlsx::CellKind::Number, 45351.5, L"", L""},
+      {{2, 3}, Xlsx::CellKind::Number, 7, L"", L"B$2&C3&$A1"},
+      {{3, 0}, Xlsx::CellKind::Error, 0, L"#N/A", L""},
+      {{3, 1}, Xlsx::CellKind::Boolean, 1, L"", L""},
+      {{3, 2}, Xlsx::CellKind::Number, 1500, L"", L""},
       {{3, 3}, Xlsx::CellKind::Number, 8, L"", L"B$2&C4&$A2"},
   };
   ASSERT_EQ(cells.cells.size(), std::size(expected));
@@ -173,20 +185,25 @@ TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
     std::string bytes;
     std::ifstream in(utf8PathOf("good.xlsx"), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
-    for (std::size_t at = bytes.find("_rels/.rels"); at != std::string::npos; at = bytes.find("_rels/.rels", at))
+    for (std::size_t at = bytes.find("_rels/.rels"); at != std::string::npos;
+         at = bytes.find("_rels/.rels", at))
       bytes.replace(at, 11, "_rels/.relz");
     std::ofstream(utf8PathOf("zip.xlsx"), std::ios::binary) << bytes;
     std::ofstream(utf8PathOf("cut.xlsx"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }
   const std::pair<std::function<void()>, std::string> cases[] = {
-      {[&] { Reader::excelTable(text, L"", L"", true); }, "is not a workbook: it is no zip archive"},
+      {[&] { Reader::excelTable(text, L"", L"", true); },
+       "is not a workbook: it is no zip archive"},
       {[&] { Reader::excelTable(pathOf("cut.xlsx"), L"", L"", true); },
        "cut.xlsx' is not a workbook: it is no zip archive"},
-      {[&] { Reader::excelTable(zipOnly, L"", L"", true); }, "is not a workbook: its package names no workbook part"},
+      {[&] { Reader::excelTable(zipOnly, L"", L"", true); },
+       "is not a workbook: its package names no workbook part"},
       {[&] { Reader::excelTable(pathOf("none.xlsx"), L"", L"", true); }, "none.xlsx"},
       {[&] { Reader::excelTable(good, L"Missing", L"", true); }, "has no sheet 'Missing'"},
-      {[&] { Reader::excelTable(good, L"Sheet1", L"A0:B2", true); }, "'A0:B2' is no cell range of sheet 'Sheet1'"},
-      {[&] { Reader::excelTable(good, L"Sheet1", L"A1:XFE2", true); }, "'A1:XFE2' is no cell range"},
+      {[&] { Reader::excelTable(good, L"Sheet1", L"A0:B2", true); },
+       "'A0:B2' is no cell range of sheet 'Sheet1'"},
+      {[&] { Reader::excelTable(good, L"Sheet1", L"A1:XFE2", true); },
+       "'A1:XFE2' is no cell range"},
       {[&] { Reader::excelTable(good, L"Sheet1", L"E1:F9", true); },
        "The range 'E1:F9' lies outside the cells of sheet 'Sheet1' of workbook"},
   };
@@ -214,8 +231,10 @@ TEST_F(WorkbookFiles, SheetsAreAddedToAndReplacedInAWorkbookThatExists) {
   ASSERT_EQ(workbook.sheets().size(), 2u);
   EXPECT_EQ(workbook.sheets()[0].name, L"Data");
   EXPECT_EQ(workbook.sheets()[1].name, L"Results");
-  EXPECT_EQ(texts(Reader::excelTable(path, L"Data", L"", true), 0), (std::vector<WString>{L"x", L"y"}));
-  EXPECT_EQ(texts(Reader::excelTable(path, L"Results", L"", true), 0), std::vector<WString>{L"0.75"});
+  EXPECT_EQ(texts(Reader::excelTable(path, L"Data", L"", true), 0),
+            (std::vector<WString>{L"x", L"y"}));
+  EXPECT_EQ(texts(Reader::excelTable(path, L"Results", L"", true), 0),
+            std::vector<WString>{L"0.75"});
 
   // A peer reads the rewritten package.
   std::string listing;
@@ -237,8 +256,10 @@ TEST_F(WorkbookFiles, WritingKeepsTablesAndRefusesWhatItCannotWrite) {
     EXPECT_EQ(Reader::excelTable(peer, L"Out", L"", true).getNumRows(), 3u);
   }
   const std::pair<std::function<void()>, std::string> cases[] = {
-      {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L"a/b"); }, "The sheet name 'a/b' is not accepted"},
-      {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L""); }, "The sheet name '' is not accepted"},
+      {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L"a/b"); },
+       "The sheet name 'a/b' is not accepted"},
+      {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L""); },
+       "The sheet name '' is not accepted"},
       {[&] { Writer::excelFile(sampleFrame(), pathOf("no/such/dir.xlsx")); }, "cannot be written"},
   };
   for (const auto& [call, words] : cases) {
