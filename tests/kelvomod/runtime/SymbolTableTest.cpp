@@ -130,8 +130,7 @@ TEST_F(SymbolTableTest, SortedGeneratedNamesKeepALogarithmicDepth) {
       EXPECT_EQ(s->id, static_cast<std::int32_t>(i) + 1);
     }
     ASSERT_TRUE(t.rebuildIdArray());
-    for (std::int32_t id = 1; id <= t.count; ++id)
-      ASSERT_EQ(t.ids[static_cast<std::size_t>(id)]->id, id);
+    for (std::int32_t id = 1; id <= t.count; ++id) ASSERT_EQ(t.ids[static_cast<std::size_t>(id)]->id, id);
   }
 }
 
@@ -141,39 +140,13 @@ TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
   // shared characters, an embedded NUL, the last packable character and those past
   // it, a negative one): the tree walks them in exactly the order
   // std::wstring compares them, and finds each by its exact name.
-  std::vector<std::wstring> names = {L"c1",
-                                     L"c10",
-                                     L"c",
-                                     L"c9999",
-                                     L"C1",
-                                     L"s0!c1",
-                                     L"b1s0!a",
-                                     L"a\u00e9",
-                                     L"a\u00e9b",
-                                     L"ab",
-                                     L"a\u4e2d",
-                                     L"a\U0001F600",
-                                     L"1.0001",
-                                     L"1",
-                                     L"1#2",
-                                     L"",
-                                     L"zz",
-                                     L"z",
-                                     L"abcd",
-                                     L"abcd0",
-                                     L"abc",
-                                     L"abce",
-                                     L"a\uFFFD",
-                                     L"a\uFFFE",
-                                     L"a\uFFFF",
-                                     std::wstring(L"a\0b", 3),
-                                     std::wstring(L"a\0", 2),
+  std::vector<std::wstring> names = {L"c1",     L"c10",     L"c",       L"c9999", L"C1",      L"s0!c1",
+                                     L"b1s0!a", L"a\u00e9", L"a\u00e9b", L"ab",    L"a\u4e2d", L"a\U0001F600",
+                                     L"1.0001", L"1",       L"1#2",     L"",      L"zz",      L"z",
+                                     L"abcd",   L"abcd0",   L"abc",     L"abce",  L"a\uFFFD", L"a\uFFFE",
+                                     L"a\uFFFF", std::wstring(L"a\0b", 3), std::wstring(L"a\0", 2),
                                      std::wstring(1, static_cast<wchar_t>(-5)) + L"x",
-                                     L"abcdefgh",
-                                     L"abcdefghi",
-                                     L"abcdefgg",
-                                     L"abcdefg",
-                                     L"abcdefg\U0001F600",
+                                     L"abcdefgh", L"abcdefghi", L"abcdefgg", L"abcdefg", L"abcdefg\U0001F600",
                                      L"abcdefg\uFFFD"};
   for (const auto& a : names)
     for (const auto& b : names) {
@@ -270,11 +243,9 @@ TEST_F(SymbolTableTest, RebuildsBetweenInsertionsCoverEveryId) {
   // the first large block: symbols made earlier never move while later ones
   // are added, and each id finds its symbol.
   std::vector<Symbol *> made;
-  const std::size_t pastFirstLargeBlock =
-      SymbolStore::firstBlockSymbols + SymbolStore::largeBlockSymbols + 10;
-  for (const std::size_t roundSize :
-       {std::size_t{5}, std::size_t{5}, std::size_t{300}, std::size_t{1}, std::size_t{450},
-        pastFirstLargeBlock - 761}) {
+  const std::size_t pastFirstLargeBlock = SymbolStore::firstBlockSymbols + SymbolStore::largeBlockSymbols + 10;
+  for (const std::size_t roundSize : {std::size_t{5}, std::size_t{5}, std::size_t{300}, std::size_t{1},
+                                      std::size_t{450}, pastFirstLargeBlock - 761}) {
     for (std::size_t i = 0; i < roundSize; ++i)
       made.push_back(table->findOrInsert(L"n" + std::to_wstring(made.size())));
     ASSERT_TRUE(table->rebuildIdArray());

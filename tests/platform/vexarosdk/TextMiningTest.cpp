@@ -22,214 +22,22 @@ using namespace Vexaro::TextMining;
 // scikit-learn's TfidfVectorizer and TruncatedSVD (ARPACK) on the corpus
 // below: reference/text-mining-reference.py prints these values
 // (reference/text-mining-reference.txt).
-const std::vector<std::wstring> kVocabulary{
-    L"account",  L"bank",    L"calm",    L"central",  L"clouds",  L"dawn",
-    L"downtown", L"fishing", L"flooded", L"gathered", L"heating", L"house",
-    L"interest", L"keeps",   L"opened",  L"pays",     L"quiet",   L"rates",
-    L"river",    L"rose",    L"storm",   L"valley",   L"warm"};
-const std::vector<double> kIdf{
-    2.252762968495368, 1.336472236621213, 2.252762968495368, 1.847297860387204, 2.252762968495368,
-    2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368,
-    2.252762968495368, 2.252762968495368, 1.847297860387204, 2.252762968495368, 2.252762968495368,
-    2.252762968495368, 2.252762968495368, 2.252762968495368, 1.559615787935423, 2.252762968495368,
-    1.559615787935423, 1.847297860387204, 2.252762968495368};
-const std::vector<std::vector<double>> kTfIdf{{0.0,
-                                               0.390289451953015,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.657873467373268,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.455453973865905,
-                                               0.0,
-                                               0.455453973865905,
-                                               0.0,
-                                               0.0},
-                                              {0.405545244512118,
-                                               0.481186851492158,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.405545244512118,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.332552901905082,
-                                               0.0,
-                                               0.405545244512118,
-                                               0.405545244512118,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0},
-                                              {0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.524790412580965,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.524790412580965,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.363318921814965,
-                                               0.0,
-                                               0.363318921814965,
-                                               0.430335645547313,
-                                               0.0},
-                                              {0.0,
-                                               0.308554062691525,
-                                               0.0,
-                                               0.4264894131021,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.4264894131021,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.520099967035284,
-                                               0.0,
-                                               0.520099967035284,
-                                               0.0,
-                                               0.0,
-                                               0.0},
-                                              {0.0,
-                                               0.269907253904454,
-                                               0.454956750962094,
-                                               0.0,
-                                               0.0,
-                                               0.454956750962094,
-                                               0.0,
-                                               0.454956750962094,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.454956750962094,
-                                               0.0,
-                                               0.314972210370718,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0},
-                                              {0.0,
-                                               0.0,
-                                               0.0,
-                                               0.339785935561921,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.414365863385456,
-                                               0.414365863385456,
-                                               0.0,
-                                               0.414365863385456,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.286870634662947,
-                                               0.339785935561921,
-                                               0.414365863385456}};
-const std::vector<std::vector<double>> kFresh{{0.0,
-                                               0.650695576962128,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.759338703163432,
-                                               0.0,
-                                               0.0},
-                                              {0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.634086202433731,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.773262366783209,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0,
-                                               0.0}};
+const std::vector<std::wstring> kVocabulary{L"account", L"bank", L"calm", L"central", L"clouds", L"dawn", L"downtown", L"fishing", L"flooded", L"gathered", L"heating", L"house", L"interest", L"keeps", L"opened", L"pays", L"quiet", L"rates", L"river", L"rose", L"storm", L"valley", L"warm"};
+const std::vector<double> kIdf{2.252762968495368, 1.336472236621213, 2.252762968495368, 1.847297860387204, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 1.847297860387204, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 2.252762968495368, 1.559615787935423, 2.252762968495368, 1.559615787935423, 1.847297860387204, 2.252762968495368};
+const std::vector<std::vector<double>> kTfIdf{
+      {0.0, 0.390289451953015, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.657873467373268, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.455453973865905, 0.0, 0.455453973865905, 0.0, 0.0},
+      {0.405545244512118, 0.481186851492158, 0.0, 0.0, 0.0, 0.0, 0.405545244512118, 0.0, 0.0, 0.0, 0.0, 0.0, 0.332552901905082, 0.0, 0.405545244512118, 0.405545244512118, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+      {0.0, 0.0, 0.0, 0.0, 0.524790412580965, 0.0, 0.0, 0.0, 0.0, 0.524790412580965, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.363318921814965, 0.0, 0.363318921814965, 0.430335645547313, 0.0},
+      {0.0, 0.308554062691525, 0.0, 0.4264894131021, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.4264894131021, 0.0, 0.0, 0.0, 0.0, 0.520099967035284, 0.0, 0.520099967035284, 0.0, 0.0, 0.0},
+      {0.0, 0.269907253904454, 0.454956750962094, 0.0, 0.0, 0.454956750962094, 0.0, 0.454956750962094, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.454956750962094, 0.0, 0.314972210370718, 0.0, 0.0, 0.0, 0.0},
+      {0.0, 0.0, 0.0, 0.339785935561921, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.414365863385456, 0.414365863385456, 0.0, 0.414365863385456, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.286870634662947, 0.339785935561921, 0.414365863385456}};
+const std::vector<std::vector<double>> kFresh{
+      {0.0, 0.650695576962128, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.759338703163432, 0.0, 0.0},
+      {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.634086202433731, 0.0, 0.0, 0.0, 0.0, 0.773262366783209, 0.0, 0.0, 0.0, 0.0, 0.0}};
 const std::vector<double> kSingular{1.306394132392053, 1.106863823366345};
 const std::vector<std::vector<double>> kComponents{
-    {0.112096473352098, 0.4590290234714,   0.13005641303512,  0.201318924757728, 0.175243461797456,
-     0.13005641303512,  0.112096473352098, 0.13005641303512,  0.278492532033243, 0.175243461797456,
-     0.104507327531182, 0.104507327531182, 0.207542132895115, 0.104507327531182, 0.112096473352098,
-     0.112096473352098, 0.13005641303512,  0.14099927336774,  0.404166735407975, 0.14099927336774,
-     0.38647878613124,  0.229399649140001, 0.104507327531182},
-    {0.21145328868472,   0.365382695297039,  0.041393033053807,  0.079560758695884,
-     -0.25104961187026,  0.041393033053807,  0.21145328868472,   0.041393033053807,
-     -0.076874828267939, -0.25104961187026,  -0.131442133318114, -0.131442133318114,
-     0.360739909925218,  -0.131442133318114, 0.21145328868472,   0.21145328868472,
-     0.041393033053807,  0.228465756188503,  -0.198369252547968, 0.228465756188503,
-     -0.318025185264286, -0.313648702674732, -0.131442133318114}};
+      {0.112096473352098, 0.4590290234714, 0.13005641303512, 0.201318924757728, 0.175243461797456, 0.13005641303512, 0.112096473352098, 0.13005641303512, 0.278492532033243, 0.175243461797456, 0.104507327531182, 0.104507327531182, 0.207542132895115, 0.104507327531182, 0.112096473352098, 0.112096473352098, 0.13005641303512, 0.14099927336774, 0.404166735407975, 0.14099927336774, 0.38647878613124, 0.229399649140001, 0.104507327531182},
+      {0.21145328868472, 0.365382695297039, 0.041393033053807, 0.079560758695884, -0.25104961187026, 0.041393033053807, 0.21145328868472, 0.041393033053807, -0.076874828267939, -0.25104961187026, -0.131442133318114, -0.131442133318114, 0.360739909925218, -0.131442133318114, 0.21145328868472, 0.21145328868472, 0.041393033053807, 0.228465756188503, -0.198369252547968, 0.228465756188503, -0.318025185264286, -0.313648702674732, -0.131442133318114}};
 const std::vector<std::vector<double>> kDocumentConcepts{
       {0.722469678391768, -0.143162796709598},
       {0.471738235887654, 0.638797955268454},
@@ -237,8 +45,7 @@ const std::vector<std::vector<double>> kDocumentConcepts{
       {0.46267761746521, 0.53817395334442},
       {0.487876725662346, 0.111466797289718},
       {0.430438604267231, -0.388632410014533}};
-const std::vector<double> kAllSingular{1.306394132392053, 1.106863823366345, 1.02117841174095,
-                                       0.883100410689783, 0.805485595648104, 0.772468846369639};
+const std::vector<double> kAllSingular{1.306394132392053, 1.106863823366345, 1.02117841174095, 0.883100410689783, 0.805485595648104, 0.772468846369639};
 
 DataFrame documents(std::vector<WString> texts) {
   DataFrame frame;
@@ -249,8 +56,7 @@ DataFrame documents(std::vector<WString> texts) {
 DataFrame corpus() {
   return documents({L"The river bank was flooded after the storm.",
                     L"She opened an account at the bank downtown; the bank pays interest.",
-                    L"Storm clouds gathered over the river valley.",
-                    L"Interest rates at the central bank rose again.",
+                    L"Storm clouds gathered over the river valley.", L"Interest rates at the central bank rose again.",
                     L"Fishing on the river bank at dawn is quiet and calm.",
                     L"Central heating keeps the valley house warm during the storm."});
 }
@@ -262,8 +68,7 @@ std::vector<double> rowOf(const DataFrame& frame, std::size_t row) {
   return values;
 }
 
-void expectRowsNear(const DataFrame& frame, const std::vector<std::vector<double>>& expected,
-                    double tolerance) {
+void expectRowsNear(const DataFrame& frame, const std::vector<std::vector<double>>& expected, double tolerance) {
   ASSERT_EQ(frame.getNumRows(), expected.size());
   for (std::size_t row = 0; row < expected.size(); ++row) {
     const std::vector<double> values = rowOf(frame, row);
@@ -282,13 +87,11 @@ TEST(TextMiningTest, TfIdfMatchesScikitLearn) {
   TfIdf::Estimator estimator;
   const TfIdf::Model model = estimator.fit(corpus());
   EXPECT_EQ(vocabularyOf(model), kVocabulary);
-  const std::vector<double> idf =
-      model.getVocabulary()(Util::all, WString(L"idf")).toDoubleVector().items();
+  const std::vector<double> idf = model.getVocabulary()(Util::all, WString(L"idf")).toDoubleVector().items();
   ASSERT_EQ(idf.size(), kIdf.size());
   for (std::size_t i = 0; i < idf.size(); ++i) EXPECT_NEAR(idf[i], kIdf[i], 1e-12);
   expectRowsNear(model.transform(corpus()), kTfIdf, 1e-12);
-  expectRowsNear(model.transform(documents(
-                     {L"A storm hit the bank.", L"Rates and interest, interest and rates!"})),
+  expectRowsNear(model.transform(documents({L"A storm hit the bank.", L"Rates and interest, interest and rates!"})),
                  kFresh, 1e-12);
   // The shared fit of the transformer interface gives the same model.
   const std::shared_ptr<Transformable> shared = estimator.fit(corpus(), DataFrame());
@@ -302,13 +105,10 @@ TEST(TextMiningTest, LatentSemanticAnalysisMatchesTruncatedSvd) {
   const LatentSemanticAnalysis::Model model = estimator.fit(table);
   ASSERT_EQ(model.getNumConcepts(), 2);
   const DataFrame importance = model.getConceptImportance();
-  const std::vector<double> singular =
-      importance(Util::all, WString(L"singularValue")).toDoubleVector().items();
+  const std::vector<double> singular = importance(Util::all, WString(L"singularValue")).toDoubleVector().items();
   ASSERT_EQ(singular.size(), kAllSingular.size());
-  for (std::size_t k = 0; k < singular.size(); ++k)
-    EXPECT_NEAR(singular[k], kAllSingular[k], 1e-10);
-  EXPECT_NEAR(importance(Util::all, WString(L"cumulativePercent")).toDoubleVector().items().back(),
-              100.0, 1e-9);
+  for (std::size_t k = 0; k < singular.size(); ++k) EXPECT_NEAR(singular[k], kAllSingular[k], 1e-10);
+  EXPECT_NEAR(importance(Util::all, WString(L"cumulativePercent")).toDoubleVector().items().back(), 100.0, 1e-9);
 
   // Concepts agree up to their sign.
   const DataFrame loadings = model.getTermConceptMatrix(table);
@@ -325,8 +125,7 @@ TEST(TextMiningTest, LatentSemanticAnalysisMatchesTruncatedSvd) {
 
   // The fewest concepts that explain the share asked for: the first
   // explains 28.4 percent of the squared singular values, two 48.9.
-  for (const auto& [percent, concepts] :
-       {std::pair{20.0, 1}, std::pair{40.0, 2}, std::pair{50.0, 3}}) {
+  for (const auto& [percent, concepts] : {std::pair{20.0, 1}, std::pair{40.0, 2}, std::pair{50.0, 3}}) {
     estimator.setMaxNumConcepts(10).setMinPercentExplained(percent);
     EXPECT_EQ(estimator.fit(table).getNumConcepts(), concepts) << percent;
   }
@@ -345,45 +144,27 @@ TEST(TextMiningTest, SettingsShapeTheVocabulary) {
       {L"{}",
        {L"Mail bob@example.com or visit https://example.org/page, pay $12.50 for 42 items (3.5%)."},
        {L"_email_", L"_money_", L"_number_", L"_url_", L"items", L"mail", L"pay", L"visit"}},
-      {L"{\"numberToken\": \"\", \"emailToken\": \"\", \"urlToken\": \"link\", \"moneyToken\": "
-       L"\"cash\"}",
+      {L"{\"numberToken\": \"\", \"emailToken\": \"\", \"urlToken\": \"link\", \"moneyToken\": \"cash\"}",
        {L"Mail bob@example.com or visit www.example.org, pay 12\u20AC for 42 items."},
        {L"cash", L"items", L"link", L"mail", L"pay", L"visit"}},
-      {L"{\"startPhrase\": \"[\", \"endPhrase\": \"]\"}",
-       {L"A trip to [New York City] by train"},
+      {L"{\"startPhrase\": \"[\", \"endPhrase\": \"]\"}", {L"A trip to [New York City] by train"},
        {L"new_york_city", L"train", L"trip"}},
-      {L"{\"phraseReplacements\": {\"United States\": \"usa\"}}",
-       {L"Trade with the United States grew"},
+      {L"{\"phraseReplacements\": {\"United States\": \"usa\"}}", {L"Trade with the United States grew"},
        {L"grew", L"trade", L"usa"}},
-      {L"{\"synonyms\": {\"car\": [\"auto\", \"Automobile\"]}}",
-       {L"auto automobile car bus"},
-       {L"bus", L"car"}},
-      {L"{\"removedDefaultStopwords\": [\"The\"], \"stopwordsExtraTerms\": [\"trip\"]}",
-       {L"the trip of the year"},
+      {L"{\"synonyms\": {\"car\": [\"auto\", \"Automobile\"]}}", {L"auto automobile car bus"}, {L"bus", L"car"}},
+      {L"{\"removedDefaultStopwords\": [\"The\"], \"stopwordsExtraTerms\": [\"trip\"]}", {L"the trip of the year"},
        {L"the", L"year"}},
-      {L"{}",
-       {L"\u00C9t\u00E9, CAF\u00C9: na\u00EFve"},
-       {L"caf\u00E9", L"na\u00EFve", L"\u00E9t\u00E9"}},
-      {L"{\"maxTermLength\": 5}",
-       {L"short words outlast extraordinarily long ones"},
-       {L"long", L"ones", L"short", L"words"}},
-      {L"{\"preprocessing\": 1}",
-       {L"running runs runner connection connected"},
-       {L"connect", L"run", L"runner"}},
-      {L"{\"preprocessing\": 1, \"minStemmedTermLength\": 4}",
-       {L"running runs runner"},
-       {L"runner"}},
+      {L"{}", {L"\u00C9t\u00E9, CAF\u00C9: na\u00EFve"}, {L"caf\u00E9", L"na\u00EFve", L"\u00E9t\u00E9"}},
+      {L"{\"maxTermLength\": 5}", {L"short words outlast extraordinarily long ones"}, {L"long", L"ones", L"short", L"words"}},
+      {L"{\"preprocessing\": 1}", {L"running runs runner connection connected"}, {L"connect", L"run", L"runner"}},
+      {L"{\"preprocessing\": 1, \"minStemmedTermLength\": 4}", {L"running runs runner"}, {L"runner"}},
       {L"{\"exclusionTerms\": [\"Bank\"]}", {L"river bank water"}, {L"river", L"water"}},
       {L"{\"exclusiveInclusionTerms\": [\"river\", \"sea\"]}", {L"river bank water"}, {L"river"}},
-      {L"{\"maxDocumentFrequency\": 0.5}",
-       {L"red apple", L"red pear", L"green apple", L"red plum"},
+      {L"{\"maxDocumentFrequency\": 0.5}", {L"red apple", L"red pear", L"green apple", L"red plum"},
        {L"apple", L"green", L"pear", L"plum"}},
-      {L"{\"minDocumentFrequency\": 0.5}",
-       {L"red apple", L"red pear", L"green apple", L"red plum"},
+      {L"{\"minDocumentFrequency\": 0.5}", {L"red apple", L"red pear", L"green apple", L"red plum"},
        {L"apple", L"red"}},
-      {L"{\"maxVocabulary\": 2}",
-       {L"red apple", L"red pear", L"green apple", L"red plum"},
-       {L"apple", L"red"}},
+      {L"{\"maxVocabulary\": 2}", {L"red apple", L"red pear", L"green apple", L"red plum"}, {L"apple", L"red"}},
   };
   for (const Case& c : cases) {
     TfIdf::Estimator estimator;
@@ -401,30 +182,22 @@ TEST(TextMiningTest, WeightingSchemesAndTables) {
   model.setWeightingSchemeNormalization(WeightingScheme::NoNormalization);
   EXPECT_DOUBLE_EQ(rowOf(model.transform(documents({L"red red apple"})), 0)[2], 2 * idfRed);
   model.setWeightingSchemeTerm(WeightingScheme::LogCount);
-  EXPECT_DOUBLE_EQ(rowOf(model.transform(documents({L"red red apple"})), 0)[2],
-                   (1 + std::log(2.0)) * idfRed);
-  model.setWeightingSchemeTerm(WeightingScheme::BinaryCount)
-      .setWeightingSchemeDocument(WeightingScheme::NoDocumentWeight);
-  EXPECT_EQ(rowOf(model.transform(documents({L"red red apple"})), 0),
-            (std::vector<double>{1, 0, 1}));
-  model.fromKelvoString(
-      L"{\"weightingSchemeTerm\": \"rawCount\", \"weightingSchemeDocument\": "
-      L"\"inverseDocumentFrequency\"}");
+  EXPECT_DOUBLE_EQ(rowOf(model.transform(documents({L"red red apple"})), 0)[2], (1 + std::log(2.0)) * idfRed);
+  model.setWeightingSchemeTerm(WeightingScheme::BinaryCount).setWeightingSchemeDocument(WeightingScheme::NoDocumentWeight);
+  EXPECT_EQ(rowOf(model.transform(documents({L"red red apple"})), 0), (std::vector<double>{1, 0, 1}));
+  model.fromKelvoString(L"{\"weightingSchemeTerm\": \"rawCount\", \"weightingSchemeDocument\": \"inverseDocumentFrequency\"}");
   EXPECT_DOUBLE_EQ(rowOf(model.transform(documents({L"red red apple"})), 0)[0], idfApple);
   EXPECT_THROW(model.fromKelvoString(L"{\"weightingSchemeTerm\": \"squared\"}"), Exception);
   model.reset();
   EXPECT_EQ(model.getWeightingSchemeNormalization(), WeightingScheme::UnitLength);
 
   const DataFrame info = model.getDocInfo();
-  EXPECT_EQ(info(Util::all, WString(L"numTerms")).toIntVector().items(),
-            (std::vector<int>{3, 2, 0}));
-  EXPECT_EQ(info(Util::all, WString(L"numDistinctTerms")).toIntVector().items(),
-            (std::vector<int>{2, 2, 0}));
+  EXPECT_EQ(info(Util::all, WString(L"numTerms")).toIntVector().items(), (std::vector<int>{3, 2, 0}));
+  EXPECT_EQ(info(Util::all, WString(L"numDistinctTerms")).toIntVector().items(), (std::vector<int>{2, 2, 0}));
   const DataFrame counts = model.getTermCountInfo();
   EXPECT_EQ(counts(Util::all, WString(L"red")).toIntVector().items(), (std::vector<int>{2, 0, 0}));
   const DataFrame detailed = model.getDetailedVocabulary();
-  EXPECT_EQ(detailed(Util::all, WString(L"count")).toIntVector().items(),
-            (std::vector<int>{2, 1, 2}));
+  EXPECT_EQ(detailed(Util::all, WString(L"count")).toIntVector().items(), (std::vector<int>{2, 1, 2}));
   const DataFrame top = model.getTopTermsInfo(1, 1);
   EXPECT_EQ(top(Util::all, WString(L"term")).toStringVector(), StringVector{L"red"});
   EXPECT_EQ(model.getTopTermsInfo(5, 0).getNumRows(), 3u);
@@ -445,13 +218,10 @@ std::string textDictionaryOf(const WString& pmml) {
   if (!document) return "not well-formed";
   const auto child = [](const xmlNode* parent, const char* name) -> const xmlNode* {
     for (const xmlNode* node = parent ? parent->children : nullptr; node; node = node->next)
-      if (node->type == XML_ELEMENT_NODE &&
-          std::string(reinterpret_cast<const char*>(node->name)) == name)
-        return node;
+      if (node->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(node->name)) == name) return node;
     return nullptr;
   };
-  const xmlNode* array = child(
-      child(child(xmlDocGetRootElement(document.get()), "TextModel"), "TextDictionary"), "Array");
+  const xmlNode* array = child(child(child(xmlDocGetRootElement(document.get()), "TextModel"), "TextDictionary"), "Array");
   if (!array) return "no TextDictionary";
   xmlChar* content = xmlNodeGetContent(array);
   std::string text(reinterpret_cast<const char*>(content));
@@ -466,15 +236,13 @@ std::string textDictionaryOf(const WString& pmml) {
 TEST(TextMiningTest, TextModelsScoreFromTheirPmml) {
   TfIdf::Estimator estimator;
   estimator.fromKelvoString(
-      L"{\"preprocessing\": 1, \"stopwordsExtraTerms\": [\"again\"], \"synonyms\": {\"storm\": "
-      L"[\"tempest\"]},"
+      L"{\"preprocessing\": 1, \"stopwordsExtraTerms\": [\"again\"], \"synonyms\": {\"storm\": [\"tempest\"]},"
       L" \"phraseReplacements\": {\"central bank\": \"centralbank\"}, \"numberToken\": \"_n_\"}");
   TfIdf::Model tfIdf = estimator.fit(corpus());
   tfIdf.setWeightingSchemeTerm(WeightingScheme::LogCount);
   tfIdf.setModelName(L"news");
-  const DataFrame fresh =
-      documents({L"A tempest flooded 3 valleys; the central bank rates rose again.",
-                 L"Banking on warm, quiet houses by the river.", L"nothing known"});
+  const DataFrame fresh = documents({L"A tempest flooded 3 valleys; the central bank rates rose again.",
+                                     L"Banking on warm, quiet houses by the river.", L"nothing known"});
   const WString tfIdfPmml = tfIdf.toPMML();
   const std::string dictionary = textDictionaryOf(tfIdfPmml);
   for (const WString& term : tfIdf.getColNames())
@@ -485,8 +253,7 @@ TEST(TextMiningTest, TextModelsScoreFromTheirPmml) {
   Scoring::Transformer tfIdfScorer;
   tfIdfScorer.fromPMMLString(tfIdfPmml);
   const DataFrame expected = tfIdf.transform(fresh);
-  expectRowsNear(tfIdfScorer.transform(fresh),
-                 {rowOf(expected, 0), rowOf(expected, 1), rowOf(expected, 2)}, 0.0);
+  expectRowsNear(tfIdfScorer.transform(fresh), {rowOf(expected, 0), rowOf(expected, 1), rowOf(expected, 2)}, 0.0);
   EXPECT_EQ(tfIdfScorer.transform(fresh).getColNames(), tfIdf.getColNames());
   const PmmlTextModel read = readTextModelPmml(tfIdfPmml);
   EXPECT_EQ(read.modelName, L"news");
@@ -504,8 +271,7 @@ TEST(TextMiningTest, TextModelsScoreFromTheirPmml) {
   const DataFrame freshTable = tfIdfScorer.transform(fresh);
   const DataFrame projected = concepts.transform(freshTable);
   ASSERT_EQ(projected.getNumCols(), 3u);
-  expectRowsNear(lsaScorer.transform(freshTable),
-                 {rowOf(projected, 0), rowOf(projected, 1), rowOf(projected, 2)}, 0.0);
+  expectRowsNear(lsaScorer.transform(freshTable), {rowOf(projected, 0), rowOf(projected, 1), rowOf(projected, 2)}, 0.0);
 }
 
 // Vocabulary words with spaces, quotes, backslashes and accents survive
@@ -541,17 +307,14 @@ TEST(TextMiningTest, TextModelPmmlThatDoesNotHoldTogetherIsRefused) {
       replaced(pmml, L"name=\"idf\"", L"name=\"idfs\""),
       replaced(pmml, std::to_wstring(read.idf.size()) + L"\" type=\"string\"",
                std::to_wstring(read.idf.size() + 1) + L"\" type=\"string\""),
-      replaced(pmml, L"globalTermWeights=\"inverseDocumentFrequency\"",
-               L"globalTermWeights=\"GFIDF\""),
+      replaced(pmml, L"globalTermWeights=\"inverseDocumentFrequency\"", L"globalTermWeights=\"GFIDF\""),
       replaced(pmml, L"algorithmName=\"", L"algorithmName=\"x"),
   };
-  for (const WString& text : broken)
-    EXPECT_THROW(Scoring::Transformer().fromPMMLString(text), Exception);
+  for (const WString& text : broken) EXPECT_THROW(Scoring::Transformer().fromPMMLString(text), Exception);
   PmmlTextModel wrongIdf = read;
   wrongIdf.idf[0] *= 1.001;
   EXPECT_THROW(Scoring::Transformer().fromPMMLString(textModelPmml(wrongIdf)), Exception);
-  PmmlTextModel weighted = readTextModelPmml(
-      LatentSemanticAnalysis::Estimator().fit(tfIdf.transform(corpus())).toPMML());
+  PmmlTextModel weighted = readTextModelPmml(LatentSemanticAnalysis::Estimator().fit(tfIdf.transform(corpus())).toPMML());
   weighted.documentNormalization = "cosine";
   EXPECT_THROW(Scoring::Transformer().fromPMMLString(textModelPmml(weighted)), Exception);
 }
