@@ -1,21 +1,13 @@
 // The lazy evaluation of one element of a range argument.
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 namespace kelvo {
-namespace {
-
-// The pass mark of the symbol for the slot (-1: single-threaded).
-std::uint8_t& changedMarkFor(Symbol& symbol, std::int32_t slot) {
-  return slot >= 0 && symbol.slotChanged ? symbol.slotChanged[static_cast<std::size_t>(slot)]
-                                         : symbol.changed;
-}
-
-}  // namespace
 
 bool CEvaluator::evalArrayArg(Symbol* formula, Value& array, std::int32_t row,
                               std::int32_t column, bool& computed) {
@@ -32,7 +24,7 @@ bool CEvaluator::evalArrayArg(Symbol* formula, Value& array, std::int32_t row,
   at.set(range->sheet, range->row + row, range->column + column, 0, 0, range->book);
   Symbol* cell = rangeSymbol->list.byLocation(&at, slot);
   if (!cell) return true;
-  std::uint8_t& changed = changedMarkFor(*cell, slot);
+  std::uint8_t& changed = slotFlag(cell->changed, cell->slotChanged(), slot);
   if (changed) return true;
   std::uint8_t& nested = slot < 0 ? nestedRun : slotNestedRun[static_cast<std::size_t>(slot)];
   if (cell->definition && cell->definition->code) {

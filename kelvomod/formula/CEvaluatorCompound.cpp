@@ -58,7 +58,7 @@ Value* CEvaluator::iterateCompound(Symbol& formula, Value* result, std::int32_t*
   context->iterationActive = true;
   const bool preparedIgnored = std::exchange(context->ignorePreparedUniforms, true);
   for (std::int32_t k = 0; k < input->compoundCount; ++k) {
-    slotFlag(argument.changed, argument.slotChanged, slot) = 0;
+    slotFlag(argument.changed, argument.slotChanged(), slot) = 0;
     if (!evaluateSymbol(&argument, false, false, nullptr)) break;
     Value draw(context);
     draw.assign(subtract(slotValue(argument, slot, *context), input->compoundDeductible));

@@ -96,7 +96,7 @@ bool arrayAtLiftedPosition(BuiltinCode code, const Value* args, std::int32_t arg
 // table entry, else that of its model binding when the binding is of class
 // 3, 5, 6 or 7, else 0.
 std::int32_t callInstance(const Symbol& descriptor) {
-  if (descriptor.reductionEntry) return descriptor.reductionEntry->code;
+  if (const ReductionEntry* entry = descriptor.reductionEntry()) return entry->code;
   const ModelElement* bound = descriptor.value.binding;
   if (bound) {
     switch (bound->classCode) {

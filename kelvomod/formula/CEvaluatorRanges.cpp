@@ -37,7 +37,7 @@ void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t r
 
 // Whether a precedent has something new for this pass.
 bool hasNewValue(Symbol& p, std::int32_t slot) {
-  return slotFlag(p.changed, p.slotChanged, slot) != 0 ||
+  return slotFlag(p.changed, p.slotChanged(), slot) != 0 ||
          (p.definition && p.definition->isVolatile);
 }
 
@@ -63,7 +63,7 @@ bool CEvaluator::assembleFromPrecedents(Symbol& s) {
       target.linked->location->assign(*from);
     }
   }
-  slotFlag(s.changed, s.slotChanged, slot) = 1;
+  slotFlag(s.changed, s.slotChanged(), slot) = 1;
   return context->threadErrorCount() == 0;
 }
 
@@ -95,7 +95,7 @@ bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
       copyRangeIntersection(target, source);
     }
   }
-  slotFlag(s.changed, s.slotChanged, slot) = 1;
+  slotFlag(s.changed, s.slotChanged(), slot) = 1;
   return context->threadErrorCount() == 0;
 }
 
@@ -134,7 +134,7 @@ bool CEvaluator::copySpillIntoRange(Symbol& s, Symbol& p) {
       copyRangeIntersection(target, spill);
     }
   }
-  slotFlag(s.changed, s.slotChanged, slot) = 1;
+  slotFlag(s.changed, s.slotChanged(), slot) = 1;
   return context->threadErrorCount() == 0;
 }
 

@@ -34,7 +34,7 @@ namespace kelvo {
 namespace {
 
 std::uint8_t& statementDone(CJCodeObj& node, std::int32_t slot) {
-  return slotFlag(node.done, node.slotDone, slot);
+  return slotFlag(node.done, node.slotDone.get(), slot);
 }
 
 bool isAggregationOrFor(const CJCodeObj* node) {
@@ -63,11 +63,11 @@ void resetStatementList(StatementList& list, std::int32_t slot) {
   for (CJCodeObj* member : list.members) {
     if (member->kind == statementkind::assignment) {
       if (Symbol* target = static_cast<CAssign*>(member)->target)
-        slotFlag(target->changed, target->slotChanged, slot) = 0;
+        slotFlag(target->changed, target->slotChanged(), slot) = 0;
     } else if (isAggregationOrFor(member)) {
       statementDone(*member, slot) = 0;
       if (Symbol* target = aggregatedSymbol(*member))
-        slotFlag(target->changed, target->slotChanged, slot) = 0;
+        slotFlag(target->changed, target->slotChanged(), slot) = 0;
     } else if (member->kind != statementkind::loop) {
       statementDone(*member, slot) = 0;
     }
@@ -200,7 +200,7 @@ void CEvaluator::evaluatePendingInputs(Symbol& symbol, bool countOperations, std
   for (SymbolList::Node* node = symbol.list.head; node; node = node->next) {
     Symbol* input = node->symbol;
     if (!input || input == &symbol || (input->flags & symbolflag::rangeReference)) continue;
-    if (slotFlag(input->changed, input->slotChanged, slot)) continue;
+    if (slotFlag(input->changed, input->slotChanged(), slot)) continue;
     const bool hasCode = input->definition && input->definition->code;
     if (!input->list.head && !hasCode) continue;
     if (input->definition && input->definition->statement) continue;
@@ -283,7 +283,7 @@ bool CEvaluator::evaluateCondition(CodeBlock* condition, bool& holds) {
   for (Instruction ins = fetch(*condition->code, &position); ins.opcode != OpEnd;
        ins = fetch(*condition->code, &position)) {
     Symbol* named = ins.symbol;
-    if (!named || slotFlag(named->changed, named->slotChanged, slot)) continue;
+    if (!named || slotFlag(named->changed, named->slotChanged(), slot)) continue;
     const bool computes = named->list.head || (named->definition && named->definition->code);
     const bool governed = named->definition && named->definition->statement;
     if (computes && !governed && !evaluateSymbol(named, true, false, nullptr)) return false;
@@ -385,7 +385,7 @@ bool CEvaluator::iterateLoopSymbol(Symbol& symbol, CFormulaLoop* loop, std::int3
   std::deque<Value> kept;
   std::int32_t passes = 0;
   do {
-    slotFlag(symbol.changed, symbol.slotChanged, slot) = 0;
+    slotFlag(symbol.changed, symbol.slotChanged(), slot) = 0;
     std::int32_t height = 0;
     computeSymbol(&symbol, &height, true);
     if (context->threadErrorCount() != 0) return false;

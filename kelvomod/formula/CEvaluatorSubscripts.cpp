@@ -128,7 +128,7 @@ void CEvaluator::pathComponent(EvalStack& stack, Symbol* /*symbol*/, Value& out)
   if (c < 0 || !holdsArray(*value)) {
     Symbol* current = context->currentSymbol();
     const std::wstring detail =
-        L"formula at '" + (current ? current->name : std::wstring()) + L"' in 'global' scope";
+        L"formula at '" + (current ? current->name.str() : std::wstring()) + L"' in 'global' scope";
     context->setError(kErrorPathMisused, detail.c_str());
     out.release();
     return;

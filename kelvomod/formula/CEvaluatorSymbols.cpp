@@ -80,7 +80,7 @@ bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations,
     evaluated = bringUpToDate(*s, descend, depth);
     if (evaluated && s->value.containsError(errorvalue::dyn)) {
       // Once more, now that the ranges of the first run are known.
-      slotFlag(s->changed, s->slotChanged, context->threadIndex()) = 0;
+      slotFlag(s->changed, s->slotChanged(), context->threadIndex()) = 0;
       evaluated = bringUpToDate(*s, descend, nullptr);
     }
   }
@@ -90,7 +90,7 @@ bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations,
 
 bool CEvaluator::bringUpToDate(Symbol& s, bool descend, std::int32_t* depth) {
   {
-    const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting, context->threadIndex()));
+    const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting(), context->threadIndex()));
     if (!walkPrecedents(s, descend, depth)) return false;
   }
   computeSymbol(&s, depth, !s.list.head && context->modelTextMode);
@@ -102,7 +102,7 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
   for (SymbolList::Node* node = s.list.head; node; node = node->next) {
     Symbol* p = node->symbol;
     if (!p || p == &s) continue;
-    if (slotFlag(p->visiting, p->slotVisiting, slot)) {
+    if (slotFlag(p->visiting, p->slotVisiting(), slot)) {
       if (!descend && iterates(*context)) {
         context->addDiagnostic(kCircularAllowed, p->name.c_str(), p);
         continue;
@@ -111,7 +111,7 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
       return false;
     }
     if (p->flags & symbolflag::rangeReference) continue;
-    const bool upToDate = slotFlag(p->changed, p->slotChanged, slot) != 0;
+    const bool upToDate = slotFlag(p->changed, p->slotChanged(), slot) != 0;
     const bool ownPrecedents = p->list.head != nullptr;
     bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) ||
                                    p->value.binding || circularCaller_);
@@ -123,7 +123,7 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
 
 bool CEvaluator::evaluateLoopSymbol(Symbol& s, CFormulaLoop& loop, bool descend,
                                     std::int32_t* depth) {
-  const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting, context->threadIndex()));
+  const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting(), context->threadIndex()));
   return walkPrecedents(s, descend, depth) && iterateLoopSymbol(s, &loop, depth);
 }
 
@@ -131,13 +131,13 @@ bool CEvaluator::executeOwningStatement(Symbol& s, CJCodeObj& node, bool countOp
                                         std::int32_t* depth) {
   CJCodeObj* root = &node;
   while (root->parent) root = root->parent;
-  if (slotFlag(root->done, root->slotDone, context->threadIndex())) return true;
+  if (slotFlag(root->done, root->slotDone.get(), context->threadIndex())) return true;
   const DepthLimit level(nestedStatementRuns_, kMaxNestedStatementRuns);
   if (!level.allowed()) {
     context->setErrorForSymbol(kErrorRecursion, L"statements run inside each other too deeply", &s);
     return false;
   }
-  const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting, context->threadIndex()));
+  const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting(), context->threadIndex()));
   return executeStatementNode(*root, countOperations, depth);
 }
 
@@ -145,7 +145,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   context->setCurrentSymbol(s);
   if (context->threadErrorCount() != 0) return nullptr;
   const std::int32_t slot = context->threadIndex();
-  std::uint8_t& changed = slotFlag(s->changed, s->slotChanged, slot);
+  std::uint8_t& changed = slotFlag(s->changed, s->slotChanged(), slot);
   if (s->definition && s->definition->dataTable) {
     runDataTable(*s);
     changed = 1;
@@ -159,10 +159,10 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   force = force || block.isVolatile || block.indirect || !context->reuseValues || circularCaller_;
   if (!force) {
     if (changed) return nullptr;
-    bool precedentChanged = s->name.starts_with(L"s0!");
+    bool precedentChanged = s->name.view().starts_with(L"s0!");
     for (SymbolList::Node* node = s->list.head; node && !precedentChanged; node = node->next)
       precedentChanged =
-          node->symbol && slotFlag(node->symbol->changed, node->symbol->slotChanged, slot) != 0;
+          node->symbol && slotFlag(node->symbol->changed, node->symbol->slotChanged(), slot) != 0;
     if (!precedentChanged) {
       changed = 1;
       return nullptr;

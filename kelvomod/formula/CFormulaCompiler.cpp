@@ -245,7 +245,7 @@ void CFormulaCompiler::closeCircle(Symbol& dependency, bool circularIsError) {
 
 void CFormulaCompiler::appendCompiled(Symbol& s, SymbolList* compiledList) {
   const bool keepsCode = !(options & kFoldZeroProducts) || (s.flags & kVolatileFlag) ||
-                         s.name.starts_with(L"s0!") || hasVolatileCode(s);
+                         s.name.view().starts_with(L"s0!") || hasVolatileCode(s);
   if (!keepsCode) {
     // A constant statement: its value is all that is needed.
     s.definition.reset();

@@ -379,10 +379,11 @@ Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCo
       fail(kErrorInternal, L"no formula table");
       return nullptr;
     }
-    s->reductionEntry = formulaTable->addEntry(instance, s);
+    ReductionEntry* entry = formulaTable->addEntry(instance, s);
+    s->extras().reductionEntry = entry;
     if (reductionArgument) {
-      s->reductionEntry->secondSymbol = reductionArgument;
-      reductionArgument->reductionEntry = s->reductionEntry;
+      entry->secondSymbol = reductionArgument;
+      reductionArgument->extras().reductionEntry = entry;
     }
   }
   s->flags |= kVolatileFlag;
@@ -715,7 +716,7 @@ bool CFormulaCompiler::compileFilterExpression(Symbol& table, const std::wstring
     return false;
   ++filterCount;
   FilterExpression& filter =
-      addFilterExpression(*context, table.name + L"[" + std::to_wstring(filterCount),
+      addFilterExpression(*context, table.name.str() + L"[" + std::to_wstring(filterCount),
                           table.value.declaredType, scope, statement);
   if (!filter.setLanguage(L"Excel", content)) return false;
   Symbol* handle = integerConstant(filter.index);

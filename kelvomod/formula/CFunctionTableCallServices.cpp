@@ -65,7 +65,7 @@ Value* CFunctionTable::unsupportedFeelFunction(Value* buffer) {
   Value* scratch = nullptr;
   Symbol* current = nullptr;
   context->threadScratch(&scratch, &current);
-  std::wstring detail = L"in formula '" + (current ? current->name : std::wstring()) + L"'";
+  std::wstring detail = L"in formula '" + (current ? current->name.str() : std::wstring()) + L"'";
   if (detail.size() > kUnsupportedFeelDetailLimit) detail.resize(kUnsupportedFeelDetailLimit);
   context->setErrorForSymbol(kErrorUnsupportedFeelFunction, detail.c_str(), current);
   return notAvailable(scratch, buffer);

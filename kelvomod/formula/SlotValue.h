@@ -14,13 +14,14 @@ namespace kelvo {
 
 // The byte of a per-symbol or per-statement flag pair that the calling
 // thread slot works on: the single-thread byte for slot -1.
-inline std::uint8_t& slotFlag(std::uint8_t& single, const std::unique_ptr<std::uint8_t[]>& perSlot,
-                              std::int32_t slot) {
+// perSlot is null when there are no per-slot bytes.
+inline std::uint8_t& slotFlag(std::uint8_t& single, std::uint8_t* perSlot, std::int32_t slot) {
   return slot >= 0 && perSlot ? perSlot[static_cast<std::size_t>(slot)] : single;
 }
 
 inline Value& slotValue(Symbol& symbol, std::int32_t slot, const Context& context) {
-  if (slot >= 0 && slot < context.threadCount && symbol.slotValues) return symbol.slotValues[slot];
+  Value* perSlot = symbol.slotValues();
+  if (slot >= 0 && slot < context.threadCount && perSlot) return perSlot[slot];
   return symbol.value;
 }
 

@@ -198,7 +198,7 @@ Symbol* CModelReader::defineEntrySymbol(EntryRecord& entry, SectionState state) 
 
 bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol,
                                       const std::vector<Symbol*>& indices) {
-  if (entry.formula.kind != kind::text) return failWith(kErrorInvalidJsonDataType, symbol.name);
+  if (entry.formula.kind != kind::text) return failWith(kErrorInvalidJsonDataType, symbol.name.str());
   if (!symbol.definition) symbol.definition = std::make_unique<CodeBlock>();
   const bool hadFormula = symbol.definition->formulaText.has_value();
   if (!hadFormula) symbol.definition->formulaText = std::move(entry.formula.text);
@@ -210,7 +210,7 @@ bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol,
     if (CJCodeObj::loopKind(current) != loopkind::forLoop) {
       if (isAggregationLoopKind(CJCodeObj::loopKind(current)) && current->parent &&
           !current->body.members.empty())
-        return failWith(kErrorOneFormulaPerAggregation, symbol.name);
+        return failWith(kErrorOneFormulaPerAggregation, symbol.name.str());
       current->openList().appendAssignment(
           std::make_unique<CAssign>(&symbol, indices, entry.line,
                                     hadFormula ? entry.formula.text.c_str() : nullptr, nullptr));
@@ -233,8 +233,8 @@ bool CModelReader::assignEntryValue(EntryRecord& entry, Symbol& symbol,
       const std::size_t count =
           static_cast<std::size_t>(cells.rows) * static_cast<std::size_t>(cells.columns);
       const std::size_t given = entry.valueArray->values.size();
-      if (given < count) return failWith(kErrorLessArrayElements, symbol.name);
-      if (given > count) return failWith(kErrorMoreArrayElements, symbol.name);
+      if (given < count) return failWith(kErrorLessArrayElements, symbol.name.str());
+      if (given > count) return failWith(kErrorMoreArrayElements, symbol.name.str());
       fillArrayRowByRow(symbol.value, entry.valueArray->values);
     } else {
       fillArrayWith(symbol.value, entry.value);

@@ -41,7 +41,7 @@ void Context::addDiagnostic(DiagnosticType type, const wchar_t* name, const Symb
   if (symbol) {
     line = symbol->line;
     cell = symbol->value.location.get();
-    text = symbol->sourceText.empty() ? symbol->name : symbol->sourceText;
+    text = symbol->sourceText.empty() ? symbol->name.view() : std::wstring_view(symbol->sourceText);
   }
 
   if (countOne(record.count) == 0) {

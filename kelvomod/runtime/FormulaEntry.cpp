@@ -42,7 +42,7 @@ void FormulaEntry::noteDependence(Dimension* r, std::int32_t type) {
 }
 
 void FormulaEntry::releaseThreadState() {
-  for (SymbolList& list : symbolLists) list.slotCursors = {};
+  for (SymbolList& list : symbolLists) list.releaseSlots();
 }
 
 }  // namespace kelvo

@@ -5,25 +5,32 @@
 
 namespace kelvo {
 
-Symbol::Symbol(std::wstring name)
+Symbol::Symbol(std::wstring_view name) : Symbol(SymbolName(name)) {}
+
+Symbol::Symbol(SymbolName name)
     : name(std::move(name)), namePrefix(nametree::packedPrefix(this->name)) {}
 
 Symbol::~Symbol() = default;
 
+Symbol::Extras& Symbol::extras() {
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  return *extras_;
+}
+
 void Symbol::setAlias(std::wstring_view text) {
-  if (alias_ || text.empty()) return;
-  alias_ = std::make_unique<std::wstring>(text);
+  if (text.empty() || !alias().empty()) return;
+  extras().alias = text;
 }
 
 const std::wstring& Symbol::alias() const {
   static const std::wstring none;
-  return alias_ ? *alias_ : none;
+  return extras_ ? extras_->alias : none;
 }
 
 void Symbol::releaseNames() {
-  name = std::wstring();
+  name = SymbolName();
   namePrefix = {};
-  alias_.reset();
+  if (extras_) extras_->alias = std::wstring();
 }
 
 bool Symbol::definesFormula() const {
@@ -73,10 +80,12 @@ UncertainVar* Symbol::popBoundRange() {
 }
 
 void Symbol::releaseThreadValues() {
-  slotValues.reset();
-  slotChanged.reset();
-  slotVisiting.reset();
-  list.slotCursors = {};
+  if (extras_) {
+    extras_->slotValues.reset();
+    extras_->slotChanged.reset();
+    extras_->slotVisiting.reset();
+  }
+  list.releaseSlots();
   if (definition) definition->releaseThreadState();
 }
 

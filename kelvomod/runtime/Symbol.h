@@ -6,6 +6,7 @@
 
 #include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/SymbolList.h"
+#include "kelvomod/runtime/SymbolName.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
@@ -43,18 +44,41 @@ inline constexpr std::uint16_t used = 0x4000;        // found while tracked
 
 // Symbol::kind values set by the runtime; the model reader sets further ones.
 namespace symbolkind {
-inline constexpr std::int32_t plain = 0;
-inline constexpr std::int32_t reference = 1;  // made from a cell or range reference text
-inline constexpr std::int32_t function = 2;   // a built-in function's name
+inline constexpr std::uint8_t plain = 0;
+inline constexpr std::uint8_t reference = 1;  // made from a cell or range reference text
+inline constexpr std::uint8_t function = 2;   // a built-in function's name
 }  // namespace symbolkind
 
 class Symbol {
  public:
+  // The parts that few symbols have: made on first need (extras()), freed
+  // with the symbol.
+  struct Extras {
+    std::unique_ptr<Value[]> slotValues;           // one per worker-thread slot, or null
+    std::unique_ptr<std::uint8_t[]> slotChanged;   // changed, per worker-thread slot
+    std::unique_ptr<std::uint8_t[]> slotVisiting;  // visiting, per worker-thread slot
+    std::wstring alias;                            // a second text, stored once; empty when none
+    ReductionEntry* reductionEntry = nullptr;      // of a statistic-function symbol, not owned
+  };
+
   // A symbol holding a copy of the name and nothing else.
-  explicit Symbol(std::wstring name);
+  explicit Symbol(std::wstring_view name);
+  // A symbol of that name (the symbol store places the characters).
+  explicit Symbol(SymbolName name);
   ~Symbol();
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
+
+  // The extras, made on first need; throws std::bad_alloc when they cannot
+  // be had.
+  Extras& extras();
+  bool hasExtras() const { return extras_ != nullptr; }
+  // Readers of the extras, for a symbol with or without them: null (empty)
+  // when there are none.
+  Value* slotValues() const { return extras_ ? extras_->slotValues.get() : nullptr; }
+  std::uint8_t* slotChanged() const { return extras_ ? extras_->slotChanged.get() : nullptr; }
+  std::uint8_t* slotVisiting() const { return extras_ ? extras_->slotVisiting.get() : nullptr; }
+  ReductionEntry* reductionEntry() const { return extras_ ? extras_->reductionEntry : nullptr; }
 
   // Stores a copy of text as the alias unless an alias is already set or
   // text is empty.
@@ -85,26 +109,22 @@ class Symbol {
   void releaseThreadValues();
 
   // A model holds a symbol per formula: the parts that few symbols have
-  // are held through pointers and the small members lie together at the
+  // are held through one pointer and the small members lie together at the
   // end.
-  std::wstring name;                  // the exact name, case-sensitive
+  SymbolName name;                    // the exact name, case-sensitive
   nametree::PackedPrefix namePrefix;  // nametree::packedPrefix of the name
   Symbol* left = nullptr;   // links of the name tree
   Symbol* right = nullptr;
   Symbol* parent = nullptr;
   Value value;              // current value; its location is the symbol's cell range
-  std::unique_ptr<Value[]> slotValues;    // one per worker-thread slot, or null
   std::wstring sourceText;                // the formula as written in the model
   std::unique_ptr<CodeBlock> definition;  // compiled-code record, or null
   SymbolList list;          // symbols linked to this one
-  SymbolList* lastList = nullptr;            // the list it was most recently appended to
-  ReductionEntry* reductionEntry = nullptr;  // of a statistic-function symbol, not owned
-  std::unique_ptr<std::uint8_t[]> slotChanged;   // changed, per worker-thread slot
-  std::unique_ptr<std::uint8_t[]> slotVisiting;  // visiting, per worker-thread slot
+  SymbolList* lastList = nullptr;  // the list it was most recently appended to
   std::int32_t id = 0;  // 1, 2, 3 ... in insertion order; frame members count down
-  std::int32_t kind = symbolkind::plain;
   std::int32_t line = 0;  // model-text line that defines the symbol, 0 when none
   std::uint16_t flags = 0;
+  std::uint8_t kind = symbolkind::plain;
   std::uint8_t treeHeight = 1;          // height of the subtree rooted here, 1 for a leaf
   std::uint8_t membershipCount = 0;     // appends into lastList (wraps at 256)
   std::uint8_t changed = 0;             // pass mark in single-threaded runs
@@ -112,7 +132,11 @@ class Symbol {
   std::uint8_t getBound = 0;            // its cells are read by the host ("get" binding)
 
  private:
-  std::unique_ptr<std::wstring> alias_;  // null when none
+  std::unique_ptr<Extras> extras_;  // null until first needed
 };
+
+// A model of 10^5 formulas holds 10^5 symbols: a member added here costs
+// its size that many times over.
+static_assert(sizeof(Symbol) <= 256);
 
 }  // namespace kelvo

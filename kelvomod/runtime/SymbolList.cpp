@@ -3,6 +3,8 @@
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Symbol.h"
 
+#include <algorithm>
+
 namespace kelvo {
 
 void SymbolList::append(Symbol* symbol, bool unique) {
@@ -37,8 +39,7 @@ bool SymbolList::removeFirst(Match match) {
   if (symbol.lastList == this && symbol.membershipCount > 1) return false;
   (previous ? previous->next : head) = n->next;
   if (tail == n) tail = previous;
-  for (Node*& slotCursor : slotCursors)
-    if (slotCursor == n) slotCursor = nullptr;
+  forgetNode(n);
   delete n;
   cursor = head;
   return true;
@@ -58,10 +59,8 @@ template <class Match>
 Symbol* SymbolList::walk(std::int32_t slot, Match match) {
   // A slot without a prepared cursor walks with a cursor of its own.
   Node* unprepared = nullptr;
-  Node*& c = slot < 0 ? cursor
-             : static_cast<std::size_t>(slot) < slotCursors.size()
-                 ? slotCursors[static_cast<std::size_t>(slot)]
-                 : unprepared;
+  const auto index = static_cast<std::size_t>(slot);
+  Node*& c = slot < 0 ? cursor : index < slotCount() ? (*slotCursors_)[index] : unprepared;
   // A null symbol ends the walk.
   for (c = head; c && c->symbol; c = c->next)
     if (match(*c->symbol)) return c->symbol;
@@ -87,7 +86,28 @@ void SymbolList::clear() {
     delete node;
   }
   cursor = tail = nullptr;
-  for (Node*& slotCursor : slotCursors) slotCursor = nullptr;
+  if (slotCursors_) std::fill(slotCursors_->begin(), slotCursors_->end(), nullptr);
+}
+
+void SymbolList::prepareSlots(std::int32_t n) {
+  if (n < 1) {
+    releaseSlots();
+    return;
+  }
+  slotCursors_ = std::make_unique<std::vector<Node*>>(static_cast<std::size_t>(n), nullptr);
+}
+
+SymbolList::Node* SymbolList::slotCursor(std::int32_t slot) const {
+  return slot >= 0 && static_cast<std::size_t>(slot) < slotCount()
+             ? (*slotCursors_)[static_cast<std::size_t>(slot)]
+             : nullptr;
+}
+
+// Clears the slot cursors that point at node.
+void SymbolList::forgetNode(const Node* node) {
+  if (!slotCursors_) return;
+  for (Node*& slotCursor : *slotCursors_)
+    if (slotCursor == node) slotCursor = nullptr;
 }
 
 }  // namespace kelvo

@@ -3,7 +3,9 @@
 // function frame: a range's formula cells, the ranges that overlap or
 // contain it, the table it lies in. The list does not own its symbols.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelvo {
@@ -42,17 +44,28 @@ class SymbolList {
   Symbol* byLocation(const CellLocation* location, std::int32_t slot);
   // Frees every node; the symbols are not touched.
   void clear();
+  // Gives each of n worker-thread slots a cursor of its own (none for n
+  // below 1); releaseSlots frees them.
+  void prepareSlots(std::int32_t n);
+  void releaseSlots() { slotCursors_.reset(); }
+  // The slot's cursor; null for a slot without one.
+  Node* slotCursor(std::int32_t slot) const;
+  std::size_t slotCount() const { return slotCursors_ ? slotCursors_->size() : 0; }
 
   Node* head = nullptr;
   Node* cursor = nullptr;
   Node* tail = nullptr;
-  std::vector<Node*> slotCursors;  // one per worker-thread slot; empty in single-threaded runs
 
  private:
+  // Most lists are only walked by one thread: the cursors of the
+  // worker-thread slots are made on first need.
+  std::unique_ptr<std::vector<Node*>> slotCursors_;  // null in single-threaded runs
+
   template <class Match>
   Symbol* walk(std::int32_t slot, Match match);
   template <class Match>
   bool removeFirst(Match match);
+  void forgetNode(const Node* node);
 };
 
 }  // namespace kelvo

@@ -3,14 +3,25 @@
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Symbol.h"
 
+#include <algorithm>
 #include <new>
 
 namespace kelvo {
 
-// 256 symbols of about 300 bytes: some 75 KB, below the size from which the
+// 256 symbols of 256 bytes: 64 KiB, below the size from which the
 // allocator maps memory of its own for each block.
 const std::size_t SymbolStore::firstBlockSymbols = 256;
 const std::size_t SymbolStore::largeBlockSymbols = kHugePageBytes / sizeof(Symbol);
+
+namespace {
+
+// The name blocks double from the first size up to the last, so that a
+// small table takes little room and a large one few blocks; a name longer
+// than that gets a block of its own size.
+constexpr std::size_t kFirstNameBlockBytes = 1024;
+constexpr std::size_t kLargestNameBlockBytes = 64 * 1024;
+
+}  // namespace
 
 SymbolStore::SymbolStore() = default;
 
@@ -35,9 +46,28 @@ Symbol* SymbolStore::emplace(std::wstring_view name) {
     if (!room) throw std::bad_alloc();
     blocks_.emplace_back(static_cast<unsigned char*>(room));
   }
-  Symbol* symbol = new (roomOf(size_)) Symbol(std::wstring(name));
+  Symbol* symbol = new (roomOf(size_)) Symbol(SymbolName::placeIn(nameRoom(name.size()), name));
   ++size_;
   return symbol;
+}
+
+void* SymbolStore::nameRoom(std::size_t characters) {
+  const std::size_t bytes = SymbolName::bytesFor(characters);
+  if (bytes > nameFreeBytes_) {
+    nameBlockBytes_ = std::min(nameBlockBytes_ ? 2 * nameBlockBytes_ : kFirstNameBlockBytes,
+                               kLargestNameBlockBytes);
+    const std::size_t blockBytes = std::max(bytes, nameBlockBytes_);
+    nameBlocks_.reserve(nameBlocks_.size() + 1);
+    void* room = std::malloc(blockBytes);
+    if (!room) throw std::bad_alloc();
+    nameBlocks_.emplace_back(static_cast<unsigned char*>(room));
+    nameFree_ = nameBlocks_.back().get();
+    nameFreeBytes_ = blockBytes;
+  }
+  void* room = nameFree_;
+  nameFree_ += bytes;
+  nameFreeBytes_ -= bytes;
+  return room;
 }
 
 Symbol* SymbolStore::operator[](std::size_t index) const {
@@ -48,6 +78,10 @@ void SymbolStore::clear() {
   for (std::size_t i = 0; i < size_; ++i) (*this)[i]->~Symbol();
   size_ = 0;
   blocks_.clear();
+  nameBlocks_.clear();
+  nameFree_ = nullptr;
+  nameFreeBytes_ = 0;
+  nameBlockBytes_ = 0;
 }
 
 }  // namespace kelvo

@@ -5,7 +5,9 @@
 // touches fewer cache lines), and a table of thousands of names costs a few
 // allocations instead of one per name. The first block is small, so that the
 // many small tables stay small; the blocks after it are whole huge pages
-// (numeric/memory/HugePageBlock). Symbols are only removed all at once.
+// (numeric/memory/HugePageBlock). The characters of the symbols' names lie
+// in blocks of their own, one after another, instead of a heap buffer per
+// name. Symbols are only removed all at once.
 
 #include <cstddef>
 #include <cstdlib>
@@ -48,12 +50,21 @@ class SymbolStore {
     std::size_t block;
     std::size_t slot;
   };
+  using Block = std::unique_ptr<unsigned char[], FreeBlock>;
+
   // Where the index-th symbol lies.
   static Place placeOf(std::size_t index);
   unsigned char* roomOf(std::size_t index) const;
+  // Room for a name of that many characters (SymbolName::bytesFor) in the
+  // name blocks.
+  void* nameRoom(std::size_t characters);
 
-  std::vector<std::unique_ptr<unsigned char[], FreeBlock>> blocks_;
+  std::vector<Block> blocks_;
   std::size_t size_ = 0;
+  std::vector<Block> nameBlocks_;
+  unsigned char* nameFree_ = nullptr;  // unused room at the end of the last name block
+  std::size_t nameFreeBytes_ = 0;
+  std::size_t nameBlockBytes_ = 0;  // size of the last name block made
 };
 
 }  // namespace kelvo

@@ -125,8 +125,9 @@ bool SymbolTable::rebuildIdArray() {
           symbols_[static_cast<std::size_t>(id) - 1];
   }
   count = lastId;
-  for (Symbol *s : passMarked_)
-    s->flags &= ~symbolflag::passMarks;
+  for (const IdRun& run : passMarked_)
+    for (std::int32_t id = run.first; id <= run.last; ++id)
+      symbols_[static_cast<std::size_t>(id) - 1]->flags &= ~symbolflag::passMarks;
   passMarked_.clear();
   return !qualifiedNames || qualifiedNames->rebuildIdArray();
 }
@@ -136,8 +137,12 @@ void SymbolTable::setPassMark(Symbol &s, std::uint16_t mark) {
   // rebuild never visits it.
   const bool ours = s.id >= 1 && s.id <= lastId &&
                     symbols_[static_cast<std::size_t>(s.id) - 1] == &s;
-  if (ours && !(s.flags & symbolflag::passMarks))
-    passMarked_.push_back(&s);
+  if (ours && !(s.flags & symbolflag::passMarks)) {
+    if (!passMarked_.empty() && passMarked_.back().last + 1 == s.id)
+      ++passMarked_.back().last;
+    else
+      passMarked_.push_back({s.id, s.id});
+  }
   s.flags |= mark & symbolflag::passMarks;
 }
 
@@ -195,7 +200,7 @@ void SymbolTable::classifyCubes(std::int32_t slot) {
     else
       s->flags &= ~symbolflag::changedInPass;
     s->changed = changed;
-    if (isThreadSlot(slot) && s->slotChanged) s->slotChanged[static_cast<std::size_t>(slot)] = changed;
+    if (isThreadSlot(slot) && s->slotChanged()) s->slotChanged()[static_cast<std::size_t>(slot)] = changed;
   }
   if (!context) return;
   for (const auto& statement : context->statements) {

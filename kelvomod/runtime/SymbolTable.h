@@ -120,7 +120,14 @@ class SymbolTable {
   // Every symbol of the tree, in the order of their ids: symbols are never
   // removed one by one, so the symbol of id k is element k - 1.
   SymbolStore symbols_;
-  std::vector<Symbol *> passMarked_; // symbols whose pass marks are set
+  // The ids of the symbols whose pass marks are set, as runs of ids one
+  // after another: a whole model's formulas are mostly compiled, and
+  // marked, in the order of their ids.
+  struct IdRun {
+    std::int32_t first;
+    std::int32_t last;
+  };
+  std::vector<IdRun> passMarked_;
   std::map<std::wstring, Symbol*> aliases_;        // alias key -> symbol (exact comparison)
   bool qualifiedNamesEntered_ = false;
   std::uint64_t contentsStamp_ = 0;

@@ -498,7 +498,7 @@ class FeelTextParser {
   void filter(Symbol& list, std::size_t start) {
     FilterExpression& f = addFilterExpression(
         c_.context,
-        list.name + L"[" +
+        list.name.str() + L"[" +
             std::to_wstring(decisionObjects(c_.context).filterExpressions.size() + 1),
         list.value.declaredType, scope_, &list);
     if (!f.built) {

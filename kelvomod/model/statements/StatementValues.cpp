@@ -16,14 +16,14 @@ bool symbolHasSlot(const Symbol& symbol, std::int32_t pos) {
 }  // namespace
 
 Value& slotValueOf(Symbol& symbol, std::int32_t pos) {
-  return symbolHasSlot(symbol, pos) && symbol.slotValues
-             ? symbol.slotValues[static_cast<std::size_t>(pos)]
+  return symbolHasSlot(symbol, pos) && symbol.slotValues()
+             ? symbol.slotValues()[static_cast<std::size_t>(pos)]
              : symbol.value;
 }
 
 void markSymbolEvaluated(Symbol& symbol, std::int32_t pos) {
-  if (symbolHasSlot(symbol, pos) && symbol.slotChanged)
-    symbol.slotChanged[static_cast<std::size_t>(pos)] = 1;
+  if (symbolHasSlot(symbol, pos) && symbol.slotChanged())
+    symbol.slotChanged()[static_cast<std::size_t>(pos)] = 1;
   else
     symbol.changed = 1;
 }

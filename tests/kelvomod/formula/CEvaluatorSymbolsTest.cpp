@@ -137,7 +137,7 @@ TEST(CEvaluatorSymbols, SymbolsWithoutCodeTakeTheCellsOfTheirPrecedents) {
   for (Symbol* s : {&b3, &b4, &lower}) {
     s->list.append(&block, true);
     f.context.evaluator->computeSymbol(s, nullptr, false);
-    EXPECT_EQ(s->changed, 1) << s->name;
+    EXPECT_EQ(s->changed, 1) << s->name.str();
   }
   EXPECT_TRUE(test::holdsNumber(&b3.value, 2));
   EXPECT_TRUE(test::holdsError(&b4.value, errorvalue::na));

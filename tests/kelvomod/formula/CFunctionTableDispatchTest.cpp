@@ -105,7 +105,7 @@ TEST_F(DispatchTest, CodesWithoutImplementationAreUnsupported) {
 
 TEST_F(DispatchTest, FeelCallsGoToTheFeelTable) {
   Symbol& formula = h.formula();
-  formula.name = L"decision1";
+  formula.name = SymbolName(L"decision1");
   h.functions().dispatchFeel(1609, 0, nullptr, result);  // an id without a function
   EXPECT_EQ(errorValueFromNumber(result.number), errorvalue::na);
   EXPECT_EQ(h.firstError(), kErrorUnsupportedFeelFunction);

@@ -140,7 +140,7 @@ TEST_F(FormulaTableTest, ReleaseAndDestroyFreeWhatTheTableOwns) {
   e->indexRange->locations[0].appendCopy(CellLocation{});
   e->statisticRefs.appendIndex(4);
   e->sortedRefs.insertSortedUnique(2);
-  e->symbolLists[0].slotCursors.assign(2, nullptr);
+  e->symbolLists[0].prepareSlots(2);
   e->value.setString(L"freed with the entry");
   table.singleEntry = std::make_unique<FormulaEntry>();
   table.locationLists[1].appendCopy(CellLocation{});
@@ -151,7 +151,7 @@ TEST_F(FormulaTableTest, ReleaseAndDestroyFreeWhatTheTableOwns) {
   table.reductionCount = 1;
 
   table.releaseThreadState();
-  EXPECT_TRUE(e->symbolLists[0].slotCursors.empty());
+  EXPECT_EQ(e->symbolLists[0].slotCount(), 0u);
   EXPECT_EQ(r->slotValues[0], nullptr);
   EXPECT_TRUE(r->trialLists[1].empty());
 

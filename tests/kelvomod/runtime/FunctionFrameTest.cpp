@@ -55,9 +55,9 @@ TEST_F(FunctionFrameTest, MemberArrayFollowsInsertionOrder) {
   EXPECT_EQ(frame.memberCount, 3);
   EXPECT_EQ(frame.memberArray, (std::vector<Symbol*>{nullptr, z, a, res}));
 
-  a->slotValues = std::make_unique<Value[]>(1);
+  a->extras().slotValues = std::make_unique<Value[]>(1);
   frame.releaseThreadValues();
-  EXPECT_EQ(a->slotValues, nullptr);
+  EXPECT_EQ(a->slotValues(), nullptr);
 
   frame.clearMembers();
   EXPECT_EQ(frame.memberCount, 0);

@@ -356,7 +356,7 @@ TEST_F(ReferenceNamerTest, FormulaCellsOfALargeRangeAreFoundThroughTheSymbols) {
     t.rebuildIdArray();
     namer->resolveReference(0, L"wb!area", nullptr, nullptr, false);
     std::vector<std::wstring> names;
-    for (auto* n = area->list.head; n; n = n->next) names.push_back(n->symbol->name);
+    for (auto* n = area->list.head; n; n = n->next) names.push_back(n->symbol->name.str());
     return names;
   };
   const std::vector<std::wstring> rowByRow{L"j1", L"c5", L"b7"};

@@ -87,9 +87,9 @@ TEST(SymbolList, LookupsByIdAndByLocation) {
   EXPECT_EQ(list.cursor->symbol, &b);
   EXPECT_EQ(list.byId(9, -1), nullptr);
   EXPECT_EQ(list.byId(0, -1), nullptr);
-  list.slotCursors.assign(1, nullptr);
+  list.prepareSlots(1);
   EXPECT_EQ(list.byId(7, 0), &a);
-  EXPECT_EQ(list.slotCursors[0]->symbol, &a);
+  EXPECT_EQ(list.slotCursor(0)->symbol, &a);
   EXPECT_EQ(list.byId(7, 3), &a);  // an unprepared slot still finds it
 
   CellLocation where;

@@ -167,7 +167,7 @@ TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
   const auto inOrder = [&](const auto& self, const Symbol* n) -> void {
     if (!n) return;
     self(self, n->left);
-    walked.push_back(n->name);
+    walked.push_back(n->name.str());
     self(self, n->right);
   };
   inOrder(inOrder, table->root);
@@ -235,6 +235,22 @@ TEST_F(SymbolTableTest, RebuildClearsThePassMarks) {
   table->setPassMark(stranger, 0x2);
   ASSERT_TRUE(table->rebuildIdArray());
   EXPECT_EQ(stranger.flags & 0x2, 0x2);
+}
+
+TEST_F(SymbolTableTest, RebuildClearsTheMarksOfExactlyTheMarkedSymbols) {
+  std::vector<Symbol*> s = {nullptr};
+  for (const wchar_t* name : {L"s1", L"s2", L"s3", L"s4", L"s5", L"s6", L"s7", L"s8"})
+    s.push_back(table->findOrInsert(name));
+  // Runs of ids in order, out of order, marked twice; s2 and s8 carry a mark
+  // set behind the table's back, which a rebuild does not visit.
+  for (int id : {3, 4, 5, 1, 7, 6, 4, 5})
+    table->setPassMark(*s[static_cast<std::size_t>(id)], 0x80);
+  s[2]->flags = 0x2;
+  s[8]->flags = 0x2;
+  ASSERT_TRUE(table->rebuildIdArray());
+  for (int id : {1, 3, 4, 5, 6, 7}) EXPECT_EQ(s[static_cast<std::size_t>(id)]->flags, 0) << id;
+  EXPECT_EQ(s[2]->flags, 0x2);
+  EXPECT_EQ(s[8]->flags, 0x2);
 }
 
 // Symbols made between rebuilds join the array; those before keep their ids.
@@ -409,20 +425,58 @@ TEST_F(SymbolTableTest, ARangeEqualToTheSymbolsOwnStopsTheSearch) {
 
 TEST_F(SymbolTableTest, ReleaseThreadValuesFreesThePerSlotState) {
   Symbol* s = table->findOrInsert(L"s");
-  s->slotValues = std::make_unique<Value[]>(2);
-  s->slotValues[1].setString(L"per-slot text");
-  s->slotChanged = std::make_unique<std::uint8_t[]>(2);
-  s->slotVisiting = std::make_unique<std::uint8_t[]>(2);
-  s->list.slotCursors.assign(2, nullptr);
+  s->extras().slotValues = std::make_unique<Value[]>(2);
+  s->slotValues()[1].setString(L"per-slot text");
+  s->extras().slotChanged = std::make_unique<std::uint8_t[]>(2);
+  s->extras().slotVisiting = std::make_unique<std::uint8_t[]>(2);
+  s->list.prepareSlots(2);
   s->definition = std::make_unique<CodeBlock>();
   s->definition->runMarker.slots.assign(2, 0);
   table->rebuildIdArray();
   table->releaseThreadValues();
-  EXPECT_EQ(s->slotValues, nullptr);
-  EXPECT_EQ(s->slotChanged, nullptr);
-  EXPECT_EQ(s->slotVisiting, nullptr);
-  EXPECT_TRUE(s->list.slotCursors.empty());
+  EXPECT_EQ(s->slotValues(), nullptr);
+  EXPECT_EQ(s->slotChanged(), nullptr);
+  EXPECT_EQ(s->slotVisiting(), nullptr);
+  EXPECT_EQ(s->list.slotCount(), 0u);
   EXPECT_TRUE(s->definition->runMarker.slots.empty());
+}
+
+TEST_F(SymbolTableTest, TheExtrasAreMadeOnFirstNeedAndFreedWithTheSymbol) {
+  Symbol* plain = table->findOrInsert(L"plain");
+  table->rebuildIdArray();
+  table->releaseThreadValues();
+  EXPECT_FALSE(plain->hasExtras());
+  EXPECT_TRUE(plain->alias().empty());
+  EXPECT_EQ(plain->slotValues(), nullptr);
+  EXPECT_EQ(plain->slotChanged(), nullptr);
+  EXPECT_EQ(plain->slotVisiting(), nullptr);
+  EXPECT_EQ(plain->reductionEntry(), nullptr);
+
+  Symbol* aliased = table->findOrInsert(L"aliased", L"Shown");
+  EXPECT_TRUE(aliased->hasExtras());
+  EXPECT_EQ(aliased->alias(), L"Shown");
+  // Per-slot state that owns memory of its own goes with the table's
+  // symbols (the sanitizer build finds what would be left behind).
+  aliased->extras().slotValues = std::make_unique<Value[]>(2);
+  aliased->slotValues()[0].setString(L"a text that does not fit in place");
+  table->clear();
+  EXPECT_EQ(table->find(L"aliased"), nullptr);
+}
+
+TEST_F(SymbolTableTest, NamesOfEveryLengthKeepTheirCharacters) {
+  // Many short names fill several of the store's name blocks; a long name
+  // does not fit in one.
+  std::vector<std::wstring> names = {L"", L"a", std::wstring(L"a\0b", 3), L"\U0001F600x",
+                                     std::wstring(70000, L'q')};
+  for (int i = 0; i < 5000; ++i) names.push_back(L"n" + std::to_wstring(i));
+  std::vector<Symbol*> made;
+  for (const std::wstring& n : names) made.push_back(table->findOrInsert(n));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ASSERT_NE(made[i], nullptr);
+    EXPECT_EQ(table->find(names[i]), made[i]);
+    EXPECT_EQ(made[i]->name.str(), names[i]);
+    EXPECT_EQ(made[i]->name.c_str()[names[i].size()], L'\0');
+  }
 }
 
 TEST_F(SymbolTableTest, ClearEmptiesTheTable) {
