@@ -35,19 +35,18 @@ inline int compareNames(std::wstring_view a, std::wstring_view b) {
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-// The first eight characters of a name packed into two numbers, 16 bits
-// each as the character's code plus one and 0 past the end (the first four
-// in high, the next four in low), so that two names whose packed prefixes
-// differ are ordered as their prefixes are. No prefix (both 0) for the
-// empty name and for a name with a character outside 0 to 0xFFFD among its
-// first eight: such names are always compared in full. A node keeps the
-// prefix of its name beside its links, so that most steps of a search never
-// read the name's characters.
+// The first eight characters of a name packed into one number, 8 bits each
+// as the character's code plus one and 0 past the end (the first character
+// in the highest byte), so that two names whose packed prefixes differ are
+// ordered as their prefixes are. No prefix (0) for the empty name and for a
+// name with a character outside 0 to 0xFE among its first eight: such names
+// are always compared in full. A node keeps the prefix of its name beside
+// its links, so that most steps of a search never read the name's
+// characters.
 struct PackedPrefix {
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
+  std::uint64_t bits = 0;
 
-  bool empty() const { return high == 0; }
+  bool empty() const { return bits == 0; }
   auto operator<=>(const PackedPrefix&) const = default;
 };
 
@@ -56,11 +55,10 @@ inline PackedPrefix packedPrefix(std::wstring_view name) {
   for (std::size_t i = 0; i < 8; ++i) {
     std::uint64_t slot = 0;
     if (i < name.size()) {
-      if (name[i] < 0 || name[i] > 0xFFFD) return {};
+      if (name[i] < 0 || name[i] > 0xFE) return {};
       slot = static_cast<std::uint64_t>(name[i]) + 1;
     }
-    std::uint64_t& half = i < 4 ? packed.high : packed.low;
-    half = half << 16 | slot;
+    packed.bits = packed.bits << 8 | slot;
   }
   return packed;
 }

@@ -137,6 +137,6 @@ class Symbol {
 
 // A model of 10^5 formulas holds 10^5 symbols: a member added here costs
 // its size that many times over.
-static_assert(sizeof(Symbol) <= 256);
+static_assert(sizeof(Symbol) <= 248);
 
 }  // namespace kelvo

@@ -8,7 +8,7 @@
 
 namespace kelvo {
 
-// 256 symbols of 256 bytes: 64 KiB, below the size from which the
+// 256 symbols of under 256 bytes: less than 64 KiB, below the size from which the
 // allocator maps memory of its own for each block.
 const std::size_t SymbolStore::firstBlockSymbols = 256;
 const std::size_t SymbolStore::largeBlockSymbols = kHugePageBytes / sizeof(Symbol);

@@ -147,7 +147,8 @@ TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
                                      L"a\uFFFF", std::wstring(L"a\0b", 3), std::wstring(L"a\0", 2),
                                      std::wstring(1, static_cast<wchar_t>(-5)) + L"x",
                                      L"abcdefgh", L"abcdefghi", L"abcdefgg", L"abcdefg", L"abcdefg\U0001F600",
-                                     L"abcdefg\uFFFD"};
+                                     L"abcdefg\uFFFD", L"a\u00FE", L"a\u00FEb", L"a\u00FF", L"abcdefg\u00FE",
+                                     L"abcdefg\u00FF", L"abcdefg\u0100"};
   for (const auto& a : names)
     for (const auto& b : names) {
       const int expected = std::wstring_view(a).compare(b);
