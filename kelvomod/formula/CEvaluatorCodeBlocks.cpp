@@ -62,7 +62,8 @@ CEvaluator::Instruction CEvaluator::fetch(CodeSegment& code, std::int32_t* posit
       const std::int32_t running = memberPosition(*frame, caller);
       if (running > 0 && hit >= running)
         context->setErrorForSymbol(kErrorUninitializedLetArgument,
-                                   (ins.symbol->name.str() + L" in " + frame->name).c_str(), caller);
+                                   (ins.symbol->name.str() + L" in " + frame->name).c_str(),
+                                   caller);
     }
     return ins;
   }

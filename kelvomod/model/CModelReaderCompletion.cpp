@@ -198,7 +198,8 @@ Symbol* CModelReader::defineEntrySymbol(EntryRecord& entry, SectionState state) 
 
 bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol,
                                       const std::vector<Symbol*>& indices) {
-  if (entry.formula.kind != kind::text) return failWith(kErrorInvalidJsonDataType, symbol.name.str());
+  if (entry.formula.kind != kind::text)
+    return failWith(kErrorInvalidJsonDataType, symbol.name.str());
   if (!symbol.definition) symbol.definition = std::make_unique<CodeBlock>();
   const bool hadFormula = symbol.definition->formulaText.has_value();
   if (!hadFormula) symbol.definition->formulaText = std::move(entry.formula.text);

@@ -116,12 +116,12 @@ class Symbol {
   Symbol* left = nullptr;   // links of the name tree
   Symbol* right = nullptr;
   Symbol* parent = nullptr;
-  Value value;              // current value; its location is the symbol's cell range
+  Value value;                            // current value; its location is the symbol's cell range
   std::wstring sourceText;                // the formula as written in the model
   std::unique_ptr<CodeBlock> definition;  // compiled-code record, or null
   SymbolList list;          // symbols linked to this one
   SymbolList* lastList = nullptr;  // the list it was most recently appended to
-  std::int32_t id = 0;  // 1, 2, 3 ... in insertion order; frame members count down
+  std::int32_t id = 0;             // 1, 2, 3 ... in insertion order; frame members count down
   std::int32_t line = 0;  // model-text line that defines the symbol, 0 when none
   std::uint16_t flags = 0;
   std::uint8_t kind = symbolkind::plain;
@@ -136,7 +136,9 @@ class Symbol {
 };
 
 // A model of 10^5 formulas holds 10^5 symbols: a member added here costs
-// its size that many times over.
+// its size that many times over. Keep the size off a power of two: at 256
+// bytes every sixteenth symbol of the store lies a whole 4 KiB step from
+// the first, and evaluation measured slower.
 static_assert(sizeof(Symbol) <= 248);
 
 }  // namespace kelvo

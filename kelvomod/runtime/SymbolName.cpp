@@ -17,7 +17,8 @@ SymbolName::SymbolName(std::wstring_view text) {
 
 SymbolName::~SymbolName() { release(); }
 
-SymbolName::SymbolName(SymbolName&& other) noexcept : header_(std::exchange(other.header_, nullptr)) {}
+SymbolName::SymbolName(SymbolName&& other) noexcept
+    : header_(std::exchange(other.header_, nullptr)) {}
 
 SymbolName& SymbolName::operator=(SymbolName&& other) noexcept {
   if (this != &other) {

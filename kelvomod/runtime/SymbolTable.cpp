@@ -200,7 +200,8 @@ void SymbolTable::classifyCubes(std::int32_t slot) {
     else
       s->flags &= ~symbolflag::changedInPass;
     s->changed = changed;
-    if (isThreadSlot(slot) && s->slotChanged()) s->slotChanged()[static_cast<std::size_t>(slot)] = changed;
+    if (isThreadSlot(slot) && s->slotChanged())
+      s->slotChanged()[static_cast<std::size_t>(slot)] = changed;
   }
   if (!context) return;
   for (const auto& statement : context->statements) {
