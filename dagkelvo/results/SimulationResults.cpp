@@ -1,14 +1,14 @@
 #include "dagkelvo/results/SimulationResults.h"
 
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CFunctionStatistic.h"
+#include "brennix/problem/TrialSummary.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/ElementResultNames.h"
 #include "dagkelvo/results/IndexFrames.h"
 #include "dagkelvo/results/RequestedResultNames.h"
 #include "dagkelvo/results/ResultColumns.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/CFunctionStatistic.h"
-#include "platform/brennix/problem/TrialSummary.h"
 #include "platform/pellum/Utf8.h"
 
 #include <limits>

@@ -1,5 +1,7 @@
 #include "examples/host/SimulationHost.h"
 
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/TrialSummary.h"
 #include "examples/host/HostOutput.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ProgressLine.h"
@@ -8,8 +10,6 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "kelvomod/runtime/Value.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/TrialSummary.h"
 
 #include <algorithm>
 #include <charconv>
