@@ -274,8 +274,8 @@ class CModelReader {
   // loaded) and the line feeds inside, so that a later pass moves past the
   // same value at once.
   struct PassedValue {
-    const wchar_t* start;
-    const wchar_t* end;
+    const char* start;
+    const char* end;
     std::int32_t lines;
   };
   std::vector<PassedValue> passedValues_;
