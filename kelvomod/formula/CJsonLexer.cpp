@@ -86,12 +86,15 @@ void CJsonLexer::recordError(std::int32_t code, const wchar_t* text) {
 }
 
 void CJsonLexer::skipBlanks() {
-  for (;;) {
-    const C k = jsonCharClass(source_.current());
-    if (k != C::Blank && k != C::LineFeed && k != C::Return) return;
-    if (k == C::LineFeed) ++lineNumber;
-    source_.advance();
+  const char* p = source_.position();
+  for (;; ++p) {
+    const C k = byteClass(*p);
+    if (k == C::LineFeed)
+      ++lineNumber;
+    else if (k != C::Blank && k != C::Return)
+      break;
   }
+  source_.setPosition(p);
 }
 
 void CJsonLexer::reject(std::int32_t code) {
@@ -200,17 +203,20 @@ void CJsonLexer::readName() {
 }
 
 bool CJsonLexer::readDigits(NumberDigits& digits, std::int32_t errorCode, std::int32_t& count) {
-  if (!isDigit(source_.current())) {
+  const char* p = source_.position();
+  if (!isDigit(*p)) {
     recordError(errorCode, nullptr);
     return false;
   }
-  for (wchar_t c = source_.current(); isDigit(c); c = source_.advance()) {
+  for (; isDigit(*p); ++p) {
     if (count++ == kMaxDigits) {
+      source_.setPosition(p);
       recordError(kErrorTooManyDigits, nullptr);
       return false;
     }
-    digits.push(static_cast<char>(c));
+    digits.push(*p);
   }
+  source_.setPosition(p);
   return true;
 }
 
@@ -430,7 +436,7 @@ bool CJsonLexer::passOverValue(char open, char close) {
   return true;
 }
 
-bool CJsonLexer::capture(char open, char close, const wchar_t* prefix, std::wstring& out,
+bool CJsonLexer::capture(char open, char close, const char* prefix, std::string& out,
                          bool move) {
   out.clear();
   const char* saved = source_.position();
@@ -468,7 +474,7 @@ bool CJsonLexer::capture(char open, char close, const wchar_t* prefix, std::wstr
     return false;
   }
   if (prefix) out = prefix;
-  appendWidenedModelText(out, first, p + 1);
+  out.append(first, p + 1);
   if (move) {
     source_.setPosition(p + 1);
     lineNumber += lines;

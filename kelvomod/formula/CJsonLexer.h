@@ -58,20 +58,21 @@ class CJsonLexer {
   void setPosition(const char* p) { source_.setPosition(p); }
 
   // With the opening "[" (or "{") as the current token: out becomes prefix
-  // followed by the bracketed value as written, and the read position moves
-  // past its closing bracket. Brackets inside quoted strings do not count.
-  // False when the brackets do not balance before the end of the text.
-  bool captureArray(const wchar_t* prefix, std::wstring& out) {
+  // followed by the bracketed value as written (model text, as the lexer
+  // reads it), and the read position moves past its closing bracket.
+  // Brackets inside quoted strings do not count. False when the brackets do
+  // not balance before the end of the text.
+  bool captureArray(const char* prefix, std::string& out) {
     return capture('[', ']', prefix, out, true);
   }
-  bool captureObject(const wchar_t* prefix, std::wstring& out) {
+  bool captureObject(const char* prefix, std::string& out) {
     return capture('{', '}', prefix, out, true);
   }
   // The same copies; the read position and the line number stay as they were.
-  bool peekArray(const wchar_t* prefix, std::wstring& out) {
+  bool peekArray(const char* prefix, std::string& out) {
     return capture('[', ']', prefix, out, false);
   }
-  bool peekObject(const wchar_t* prefix, std::wstring& out) {
+  bool peekObject(const char* prefix, std::string& out) {
     return capture('{', '}', prefix, out, false);
   }
 
@@ -109,7 +110,7 @@ class CJsonLexer {
   // the raw text; false (error recorded) when it is too long or unclosed.
   bool readQuoted(char quote, std::size_t limit);
   void recordError(std::int32_t code, const wchar_t* text);
-  bool capture(char open, char close, const wchar_t* prefix, std::wstring& out, bool move);
+  bool capture(char open, char close, const char* prefix, std::string& out, bool move);
 
   JsonSource source_;
   mutable JsonToken token_;

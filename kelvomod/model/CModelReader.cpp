@@ -112,11 +112,11 @@ bool CModelReader::expectEmptyArray() {
   return true;
 }
 
-bool CModelReader::captureObjectText(const wchar_t* prefix, std::wstring& target) {
+bool CModelReader::captureObjectText(const char* prefix, std::string& target) {
   return lexer_.captureObject(prefix, target);
 }
 
-bool CModelReader::captureArrayText(const wchar_t* prefix, std::wstring& target) {
+bool CModelReader::captureArrayText(const char* prefix, std::string& target) {
   return lexer_.captureArray(prefix, target);
 }
 

@@ -90,9 +90,12 @@ void appendJsonString(std::wstring& out, std::wstring_view text) {
 }
 
 std::wstring strictJsonText(const std::wstring& text, const JsonSubstitutions& substitutions) {
-  const std::string modelText = encodeModelText(text);
+  return strictJsonText(encodeModelText(text), substitutions);
+}
+
+std::wstring strictJsonText(const std::string& text, const JsonSubstitutions& substitutions) {
   CJsonLexer lexer(nullptr);
-  lexer.setText(modelText.c_str());
+  lexer.setText(text.c_str());
   std::wstring out;
   out.reserve(text.size() + text.size() / 8);
   // Whether each open bracket is an object; a string directly after "{" or
@@ -122,7 +125,7 @@ std::wstring strictJsonText(const std::wstring& text, const JsonSubstitutions& s
         const std::string_view written(
             lexer.tokenStart(), static_cast<std::size_t>(lexer.position() - lexer.tokenStart()));
         if (isJsonNumber(written))
-          out.append(written.begin(), written.end());
+          appendWidenedModelText(out, written.data(), written.data() + written.size());
         else
           appendNumber(out, lexer.token().value.number);
         break;

@@ -258,9 +258,9 @@ TEST_F(JsonLexerTest, OneCommentLineBeforeATokenIsSkippedAndLinesCount) {
 TEST_F(JsonLexerTest, CapturesCopyTheBracketedValueAndSkipBracketsInStrings) {
   CJsonLexer& l = lex(L"{q: \"}\", r: [1, ']'],\n s: {}} tail");
   ASSERT_EQ(l.nextToken(true).kind, JK::BeginObject);
-  std::wstring out;
-  ASSERT_TRUE(l.peekObject(L"p : ", out));
-  EXPECT_EQ(out, L"p : {q: \"}\", r: [1, ']'],\n s: {}}");
+  std::string out;
+  ASSERT_TRUE(l.peekObject("p : ", out));
+  EXPECT_EQ(out, "p : {q: \"}\", r: [1, ']'],\n s: {}}");
   EXPECT_EQ(l.lineNumber, 1);
   ASSERT_TRUE(l.captureObject(nullptr, out));
   EXPECT_EQ(l.lineNumber, 2);
@@ -270,7 +270,7 @@ TEST_F(JsonLexerTest, CapturesCopyTheBracketedValueAndSkipBracketsInStrings) {
 TEST_F(JsonLexerTest, CapturesOfUnbalancedBracketsFail) {
   CJsonLexer& l = lex(L"[[1, 2], [3");
   ASSERT_EQ(l.nextToken(true).kind, JK::BeginArray);
-  std::wstring out;
+  std::string out;
   EXPECT_FALSE(l.peekArray(nullptr, out));
   EXPECT_FALSE(l.captureArray(nullptr, out));
   EXPECT_TRUE(out.empty());
@@ -473,11 +473,11 @@ TEST_F(JsonLexerTest, LengthLimitsCountCharactersNotBytes) {
 TEST_F(JsonLexerTest, CapturesOfNonAsciiTextAreItsCharacters) {
   CJsonLexer& l = lex(L"{\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']} tail");
   ASSERT_EQ(l.nextToken(true).kind, JK::BeginObject);
-  std::wstring out;
-  ASSERT_TRUE(l.peekObject(L"p : ", out));
-  EXPECT_EQ(out, L"p : {\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']}");
+  std::string out;
+  ASSERT_TRUE(l.peekObject("p : ", out));
+  EXPECT_EQ(widenModelText(out), L"p : {\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']}");
   ASSERT_TRUE(l.captureObject(nullptr, out));
-  EXPECT_EQ(out, L"{\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']}");
+  EXPECT_EQ(widenModelText(out), L"{\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']}");
   EXPECT_EQ(l.lineNumber, 2);
   EXPECT_EQ(l.nextToken(true).raw, L"tail");
 }
