@@ -58,9 +58,16 @@ ModelCharacter decodeLongModelCharacter(const char* p) {
 }  // namespace detail
 
 std::string encodeModelText(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const wchar_t w : text) appendEncoded(out, static_cast<std::uint32_t>(w));
+  // The leading ASCII characters, often all, are written one byte each.
+  std::string out(text.size(), '\0');
+  std::size_t ascii = 0;
+  for (; ascii < text.size(); ++ascii) {
+    const auto c = static_cast<std::uint32_t>(text[ascii]);
+    if (c >= 0x80) break;
+    out[ascii] = static_cast<char>(c);
+  }
+  out.resize(ascii);
+  for (const wchar_t w : text.substr(ascii)) appendEncoded(out, static_cast<std::uint32_t>(w));
   return out;
 }
 
