@@ -31,8 +31,8 @@ struct HeaderCursor {
 // flow record and sets result; each call sets firstLine and lastLine to the
 // lines of the stage text in the whole text.
 std::optional<std::string> readFlowHeader(HeaderCursor& cursor, std::int32_t& firstLine,
-                                           std::int32_t& lastLine, FlowRecord& flow,
-                                           HeaderResult& result);
+                                          std::int32_t& lastLine, FlowRecord& flow,
+                                          HeaderResult& result);
 
 // One header pair at the cursor: a header key and its quoted value (ok), a
 // key that is no header key (ok, key empty, position unchanged), or

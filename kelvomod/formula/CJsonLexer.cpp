@@ -398,7 +398,6 @@ struct QuickScan {
 
 bool CJsonLexer::passOverValue(char open, char close) {
   QuickScan scan{source_.position()};
-  if (!scan.p) return false;
   for (std::int32_t depth = 1; depth > 0;) {
     scan.skipBlanks();
     const char c = *scan.p;
@@ -436,12 +435,11 @@ bool CJsonLexer::passOverValue(char open, char close) {
   return true;
 }
 
-bool CJsonLexer::capture(char open, char close, const char* prefix, std::string& out,
-                         bool move) {
+bool CJsonLexer::capture(char open, char close, const char* prefix, std::string& out, bool move) {
   out.clear();
   const char* saved = source_.position();
-  const char* first = saved ? saved - 1 : nullptr;
-  if (!first || first < source_.start() || *first != open) return false;
+  if (saved == source_.start() || saved[-1] != open) return false;
+  const char* first = saved - 1;
   std::int32_t lines = 0;
   std::int32_t depth = 1;
   // Brackets, quotes and line feeds are ASCII: the scan goes byte by byte.

@@ -69,9 +69,8 @@ bool CModelReader::holdsDataScienceWord() const {
   static constexpr const char* kWords[] = {
       "datasets",  "Datasets",    "actions",     "Actions",     "estimator",
       "Estimator", "transformer", "Transformer", "fittedModel", "FittedModel"};
-  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) {
-    return namer_->modelText.find(w) != std::string::npos;
-  });
+  return std::any_of(std::begin(kWords), std::end(kWords),
+                     [&](const char* w) { return namer_->modelText.find(w) != std::string::npos; });
 }
 
 bool CModelReader::isLearnerSection(SectionState state) {

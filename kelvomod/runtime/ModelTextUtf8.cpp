@@ -9,8 +9,8 @@ namespace {
 constexpr wchar_t kReplacementCharacter = 0xFFFD;
 
 // The smallest value written in n bytes, for n from 2 to 7.
-constexpr std::uint64_t kSmallestOfLength[8] = {0,        0,         0x80,      0x800,
-                                                0x10000,  0x200000,  0x4000000, 0x80000000};
+constexpr std::uint64_t kSmallestOfLength[8] = {0,       0,        0x80,      0x800,
+                                                0x10000, 0x200000, 0x4000000, 0x80000000};
 
 void appendEncoded(std::string& out, std::uint32_t c) {
   if (c < 0x80) {

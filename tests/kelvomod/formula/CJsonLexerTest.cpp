@@ -305,7 +305,8 @@ TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
       {L"a:b: 12, c d: x\r\n}", true, true},
       {L"w\u00e9\u2202: true}", true, true},
       // Lengths count characters, not bytes.
-      {std::wstring(255, L'\u00e9') + L": '" + std::wstring(255, L'\U0001F600') + L"'}", true, true},
+      {std::wstring(255, L'\u00e9') + L": '" + std::wstring(255, L'\U0001F600') + L"'}", true,
+       true},
       {L"s: \"" + std::wstring(32767, L'\u20ac') + L"\"}", true, true},
       {std::wstring(256, L'\u00e9') + L": 1}", false, false},
       {L"'" + std::wstring(256, L'\u20ac') + L"': 1}", false, false},
@@ -386,33 +387,45 @@ TEST_F(JsonLexerTest, Utf8TextsGiveTheTokensOfTheirCharacters) {
   };
   const auto string = [](std::wstring raw) { return JsonLexed{JK::String, raw, raw}; };
   struct Case {
-    std::string bytes;  // a model file's
+    std::string bytes;              // a model file's
     std::vector<JsonLexed> tokens;  // before the end token
-    std::int32_t line;  // at the end
+    std::int32_t line;              // at the end
   };
   const Case cases[] = {
       {"{a: \"b\"}", {open, name(L"a", L"a"), colon, string(L"b"), close}, 1},
       {"CAF\xC3\x89 Cr\xC3\xA8me: '\xC3\xA9t\xC3\xA9'",
-       {name(L"caf\u00c9 cr\u00e8me", L"CAF\u00c9 Cr\u00e8me"), colon, string(L"\u00e9t\u00e9")}, 1},
+       {name(L"caf\u00c9 cr\u00e8me", L"CAF\u00c9 Cr\u00e8me"), colon, string(L"\u00e9t\u00e9")},
+       1},
       {"\xE2\x82\xACuro\xE2\x88\x82: \"\xE2\x88\x82x \xE2\x82\xAC\"",
-       {name(L"\u20acuro\u2202", L"\u20acuro\u2202"), colon, string(L"\u2202x \u20ac")}, 1},
+       {name(L"\u20acuro\u2202", L"\u20acuro\u2202"), colon, string(L"\u2202x \u20ac")},
+       1},
       {"\xF0\x9F\x98\x80 X: '\xF0\x9D\x84\x9E'",
-       {name(L"\U0001F600 x", L"\U0001F600 X"), colon, string(L"\U0001D11E")}, 1},
+       {name(L"\U0001F600 x", L"\U0001F600 X"), colon, string(L"\U0001D11E")},
+       1},
       {"# \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n\xF0\x9F\x98\x80",
-       {name(L"\U0001F600", L"\U0001F600")}, 2},
+       {name(L"\U0001F600", L"\U0001F600")},
+       2},
       {"\"\xC3\xA9\n\xE2\x82\xAC\" z", {string(L"\u00e9\n\u20ac"), name(L"z", L"z")}, 2},
       {"\xC3\xA9:\xC3\xA9, 12\xC3\xA9",
-       {name(L"\u00e9:\u00e9", L"\u00e9:\u00e9"), {JK::Comma, L",", L""}, {JK::Number, L"12", L""},
+       {name(L"\u00e9:\u00e9", L"\u00e9:\u00e9"),
+        {JK::Comma, L",", L""},
+        {JK::Number, L"12", L""},
         name(L"\u00e9", L"\u00e9")},
        1},
       {"\xEF\xBB\xBF{\xC3\xA9}", {open, name(L"\u00e9", L"\u00e9"), close}, 1},
       {utf16(u"{\U0001F600: '\u00e9'}", false, true),
-       {open, name(L"\U0001F600", L"\U0001F600"), colon, string(L"\u00e9"), close}, 1},
+       {open, name(L"\U0001F600", L"\U0001F600"), colon, string(L"\u00e9"), close},
+       1},
       {utf16(u"\u00e9: '\u20ac'\n", true, false),
-       {name(L"\u00e9", L"\u00e9"), colon, string(L"\u20ac")}, 2},
+       {name(L"\u00e9", L"\u00e9"), colon, string(L"\u20ac")},
+       2},
       {utf16(u"\u00e9: '\u20ac'", true, true),
-       {name(L"\u00e9", L"\u00e9"), colon, string(L"\u20ac")}, 1},
-      {"a\xFF" "b: 'c\xC3'", {name(L"a\uFFFDb", L"a\uFFFDb"), colon, string(L"c\uFFFD")}, 1},
+       {name(L"\u00e9", L"\u00e9"), colon, string(L"\u20ac")},
+       1},
+      {"a\xFF"
+       "b: 'c\xC3'",
+       {name(L"a\uFFFDb", L"a\uFFFDb"), colon, string(L"c\uFFFD")},
+       1},
       {"x\xE2\x82", {name(L"x\uFFFD", L"x\uFFFD")}, 1},
       {std::string("\xC3\xA9\0b", 4), {name(L"\u00e9", L"\u00e9")}, 1},
   };

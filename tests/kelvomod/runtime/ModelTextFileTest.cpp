@@ -42,21 +42,21 @@ TEST(ModelTextDecoding, TheFirstTwoBytesChooseTheEncoding) {
     std::string bytes;
     std::wstring text;
   } cases[] = {
-      {bytes({0xFF, 0xFE, 'a', 0, 'b', 0}), L"ab"},             // UTF-16 LE, mark skipped
-      {bytes({0xFE, 0xFF, 0, 'a', 0, 'b'}), L"ab"},             // UTF-16 BE, mark skipped
-      {bytes({'{', 0, '}', 0}), L"{}"},                         // LE without a mark
-      {bytes({0, '{', 0, '}'}), L"{}"},                         // BE without a mark
+      {bytes({0xFF, 0xFE, 'a', 0, 'b', 0}), L"ab"},                  // UTF-16 LE, mark skipped
+      {bytes({0xFE, 0xFF, 0, 'a', 0, 'b'}), L"ab"},                  // UTF-16 BE, mark skipped
+      {bytes({'{', 0, '}', 0}), L"{}"},                              // LE without a mark
+      {bytes({0, '{', 0, '}'}), L"{}"},                              // BE without a mark
       {bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), L"\U0001F600"},  // a surrogate pair
-      {bytes({0xFF, 0xFE, 0x00, 0xDE, 'x', 0}), L"\uFFFDx"},    // an unpaired low surrogate
-      {bytes({0xFF, 0xFE, 'x', 0, 'y'}), L"x\uFFFD"},           // an odd byte left over
-      {"{\"a\":\"\xC3\xA9\"}", L"{\"a\":\"\u00E9\"}"},          // UTF-8
-      {"\xEF\xBB\xBF{}", L"{}"},                                // UTF-8 mark skipped
-      {bytes({0xFF, 0xFE}), L"\uFFFD\uFFFD"},  // two bytes are never UTF-16
+      {bytes({0xFF, 0xFE, 0x00, 0xDE, 'x', 0}), L"\uFFFDx"},         // an unpaired low surrogate
+      {bytes({0xFF, 0xFE, 'x', 0, 'y'}), L"x\uFFFD"},                // an odd byte left over
+      {"{\"a\":\"\xC3\xA9\"}", L"{\"a\":\"\u00E9\"}"},               // UTF-8
+      {"\xEF\xBB\xBF{}", L"{}"},                                     // UTF-8 mark skipped
+      {bytes({0xFF, 0xFE}), L"\uFFFD\uFFFD"},                        // two bytes are never UTF-16
       {"", L""},
-      {"a\xFF\xC3(b", L"a\uFFFD\uFFFD(b"},              // bytes that begin no character
-      {"\xC0\xAF\xED\xA0\x80", L"\uFFFD\uFFFD"},          // an overlong form, a surrogate
-      {"\xF4\x90\x80\x80", L"\uFFFD"},                   // beyond U+10FFFF
-      {"x\xE2\x82", L"x\uFFFD"},                         // the text ends inside a sequence
+      {"a\xFF\xC3(b", L"a\uFFFD\uFFFD(b"},        // bytes that begin no character
+      {"\xC0\xAF\xED\xA0\x80", L"\uFFFD\uFFFD"},  // an overlong form, a surrogate
+      {"\xF4\x90\x80\x80", L"\uFFFD"},            // beyond U+10FFFF
+      {"x\xE2\x82", L"x\uFFFD"},                  // the text ends inside a sequence
       {std::string("ab\0\xC3\xA9", 5), std::wstring(L"ab\0\u00E9", 4)},  // a NUL is kept
   };
   for (const auto& c : cases)
@@ -72,7 +72,10 @@ TEST(ModelTextDecoding, WellFormedUtf8IsKeptAndAnythingElseReencoded) {
   } cases[] = {
       {"{\xC3\xA9: '\xE2\x82\xAC\xF0\x9F\x98\x80'}", "{\xC3\xA9: '\xE2\x82\xAC\xF0\x9F\x98\x80'}"},
       {"\xEF\xBB\xBF\xC3\xA9", "\xC3\xA9"},
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"\xEF\xBB\xBF\xE2\x82", "\xEF\xBF\xBD"},
       {bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, 0xE9, 0}), "\xF0\x9F\x98\x80\xC3\xA9"},
       {bytes({0xFE, 0xFF, 0x20, 0xAC, 0xDC, 0x00}), "\xE2\x82\xAC\xEF\xBF\xBD"},
@@ -107,11 +110,11 @@ TEST(ModelTextDecoding, WideTextsComeBackAsTheyWereHandedOver) {
     wchar_t value;
     std::uint8_t size;
   } malformed[] = {
-      {"\x80x", 0xFFFD, 1},          // a continuation byte
-      {"\xFFx", 0xFFFD, 1},          // no sequence begins with FF
-      {"\xE2\x82x", 0xFFFD, 2},      // cut short before x
+      {"\x80x", 0xFFFD, 1},         // a continuation byte
+      {"\xFFx", 0xFFFD, 1},         // no sequence begins with FF
+      {"\xE2\x82x", 0xFFFD, 2},     // cut short before x
       {"\xF0\x9F\x98", 0xFFFD, 3},  // cut short by the end of the text
-      {"\xC1\xBFx", 0xFFFD, 2},      // overlong
+      {"\xC1\xBFx", 0xFFFD, 2},     // overlong
       {std::string("\xE0\x80\x80", 3), 0xFFFD, 3},
   };
   for (const auto& c : malformed) {
