@@ -483,6 +483,34 @@ TEST_F(JsonLexerTest, LengthLimitsCountCharactersNotBytes) {
   }
 }
 
+// Bytes handed to the lexer as they are, not made model text first, are
+// still read safely: a sequence cut short by the end is one U+FFFD and the
+// reading stops at the terminating null.
+TEST_F(JsonLexerTest, MalformedBytesAreReadUpToTheEndAndNoFurther) {
+  const struct {
+    std::string bytes;
+    JK kind;
+    std::wstring raw;
+  } cases[] = {
+      {"ab\xE2", JK::Name, L"ab\uFFFD"},
+      {"\xF0\x9F\x98", JK::Name, L"\uFFFD"},
+      {"\x80\xBF: 1", JK::Name, L"\uFFFD\uFFFD"},
+      {"'a\xF0\x9F", JK::Invalid, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    context.clearError(-1);
+    lexModelText(c.bytes);
+    const JsonToken& t = lexer_.nextToken(true);
+    EXPECT_EQ(t.kind, c.kind);
+    EXPECT_EQ(t.raw, c.raw);
+    if (c.kind == JK::Name) {
+      const JK after = lexer_.nextToken(true).kind;
+      EXPECT_TRUE(after == JK::End || after == JK::Colon);
+    }
+  }
+}
+
 TEST_F(JsonLexerTest, CapturesOfNonAsciiTextAreItsCharacters) {
   CJsonLexer& l = lex(L"{\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']} tail");
   ASSERT_EQ(l.nextToken(true).kind, JK::BeginObject);
