@@ -90,12 +90,12 @@ Data::CMemoryDataFrame tableFrame(const value& table, const std::wstring& name) 
 }  // namespace
 
 Data::CMemoryDataFrame fromFile(const std::wstring& path, const std::wstring& name, bool) {
-  std::wstring text;
+  std::string text;
   if (kelvo::readModelTextFile(path, text) != kelvo::ModelFileStatus::ok)
     fail(L"The result document '" + path + L"' cannot be read.");
   value document;
   try {
-    document = value::parse(kelvo::toUtf8(text));
+    document = value::parse(text);
   } catch (const web::json::json_exception&) {
     fail(L"The result document '" + path + L"' is no JSON document.");
   }

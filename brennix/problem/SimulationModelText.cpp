@@ -3,6 +3,7 @@
 #include "kelvomod/formula/CJsonLexer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -23,7 +24,8 @@ class SimulationTextReader {
       : context_(context), lexer_(&context), model_(model), kind_(kind) {}
 
   bool read(const std::wstring& text) {
-    lexer_.setText(text.c_str());
+    text_ = kelvo::encodeModelText(text);
+    lexer_.setText(text_.c_str());
     // A stage: its name and ":" before the model object.
     if (next() == K::Name || lexer_.token().kind == K::String) {
       if (next() != K::Colon) return fail(kelvo::kErrorExpectingColon);
@@ -427,6 +429,7 @@ class SimulationTextReader {
   }
 
   kelvo::Context& context_;
+  std::string text_;  // the model text that the lexer reads
   kelvo::CJsonLexer lexer_;
   SimulationModelText& model_;
   ModelTextKind kind_;
