@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sanitizer/asan_interface.h>
+
 namespace kelvo {
 
 namespace {
@@ -21,18 +23,16 @@ std::size_t roundedRecordBytes(std::size_t bytes) {
 
 RecordPool::RecordPool() = default;
 
-RecordPool::~RecordPool() {
-  freeLaterBlocks();
-  if (!blocks_.empty()) std::free(blocks_.front().start);
-}
+RecordPool::~RecordPool() { freeBlocks(); }
 
 void* RecordPool::take(std::size_t bytes) {
   bytes = roundedRecordBytes(bytes);
   const std::lock_guard lock(mutex_);
-  FreeRecord*& free = freeListOf(bytes);
-  if (free) {
-    FreeRecord* record = free;
-    free = record->next;
+  FreeRecord*& given = freeListOf(bytes);
+  if (given) {
+    FreeRecord* record = given;
+    ASAN_UNPOISON_MEMORY_REGION(record, bytes);
+    given = record->next;
     ++live_;
     return record;
   }
@@ -40,6 +40,7 @@ void* RecordPool::take(std::size_t bytes) {
   if (static_cast<std::size_t>(end_ - next_) < bytes) addBlock();
   void* record = next_;
   next_ += bytes;
+  ASAN_UNPOISON_MEMORY_REGION(record, bytes);
   ++live_;
   return record;
 }
@@ -48,9 +49,10 @@ void RecordPool::give(void* record, std::size_t bytes) noexcept {
   if (!record) return;
   bytes = roundedRecordBytes(bytes);
   const std::lock_guard lock(mutex_);
-  FreeRecord*& free = freeListOf(bytes);
-  free = new (record) FreeRecord{free};
-  if (--live_ == 0) freeLaterBlocks();
+  FreeRecord*& given = freeListOf(bytes);
+  given = new (record) FreeRecord{given};
+  ASAN_POISON_MEMORY_REGION(record, bytes);
+  if (--live_ == 0) freeBlocks();
 }
 
 std::size_t RecordPool::liveRecords() const {
@@ -77,21 +79,21 @@ void RecordPool::addBlock() {
   void* start = bytes < kHugePageBytes ? std::malloc(bytes) : allocateHugePageBlock(bytes);
   if (!start) throw std::bad_alloc();
   blocks_.push_back({start, bytes});
-  cutFrom(blocks_.back());
+  // Under the address sanitizer, only the records handed out may be used.
+  ASAN_POISON_MEMORY_REGION(start, bytes);
+  next_ = static_cast<char*>(start);
+  end_ = next_ + bytes;
 }
 
-void RecordPool::freeLaterBlocks() noexcept {
-  // With no record live, the records given back are all the ones cut: the
-  // first block is cut anew from its start.
+void RecordPool::freeBlocks() noexcept {
+  // With no record live, the records given back are all the ones cut.
   for (FreeList& list : free_) list.head = nullptr;
-  for (std::size_t i = 1; i < blocks_.size(); ++i) std::free(blocks_[i].start);
-  if (blocks_.size() > 1) blocks_.resize(1);
-  if (!blocks_.empty()) cutFrom(blocks_.front());
-}
-
-void RecordPool::cutFrom(const Block& block) {
-  next_ = static_cast<char*>(block.start);
-  end_ = next_ + block.bytes;
+  for (const Block& block : blocks_) {
+    ASAN_UNPOISON_MEMORY_REGION(block.start, block.bytes);
+    std::free(block.start);
+  }
+  blocks_.clear();
+  next_ = end_ = nullptr;
 }
 
 }  // namespace kelvo

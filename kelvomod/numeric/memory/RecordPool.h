@@ -8,8 +8,7 @@
 // formulas pays for little; from then on every block is a whole huge page
 // (HugePageBlock), so that a model of many formulas first touches a few huge
 // pages instead of thousands of small ones. When the last record is given
-// back, every block but the first is freed. Safe to use from several
-// threads at once.
+// back, every block is freed. Safe to use from several threads at once.
 
 #include <cstddef>
 #include <mutex>
@@ -53,8 +52,7 @@ class RecordPool {
 
   FreeRecord*& freeListOf(std::size_t bytes);
   void addBlock();
-  void freeLaterBlocks() noexcept;
-  void cutFrom(const Block& block);
+  void freeBlocks() noexcept;
 
   mutable std::mutex mutex_;
   std::vector<Block> blocks_;

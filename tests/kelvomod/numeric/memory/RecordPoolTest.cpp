@@ -1,5 +1,7 @@
 #include "kelvomod/numeric/memory/RecordPool.h"
 
+#include "support/SamplingDraws.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,10 @@
 #include <set>
 #include <thread>
 #include <vector>
+
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace kelvo {
 namespace {
@@ -60,18 +66,18 @@ TEST(RecordPool, ARecordGivenBackIsHandedOutAgainForItsSize) {
   pool.give(segment, kSegmentBytes);
 }
 
-TEST(RecordPool, TheLastRecordGivenBackFreesTheLaterBlocks) {
+TEST(RecordPool, TheLastRecordGivenBackFreesEveryBlock) {
   RecordPool pool;
-  std::vector<void*> records;
-  while (pool.blockCount() < 3) records.push_back(pool.take(kBlockBytes));
-  for (void* record : records) pool.give(record, kBlockBytes);
-  EXPECT_EQ(pool.liveRecords(), 0u);
-  EXPECT_EQ(pool.blockCount(), 1u);
-
-  // The kept first block is cut anew: the next record is its first.
-  void* again = pool.take(kSegmentBytes);
-  EXPECT_EQ(again, records.front());
-  pool.give(again, kSegmentBytes);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<void*> records;
+    while (pool.blockCount() < 3) records.push_back(pool.take(kBlockBytes));
+    void* segment = pool.take(kSegmentBytes);
+    for (void* record : records) pool.give(record, kBlockBytes);
+    EXPECT_EQ(pool.blockCount(), 3u);  // the segment is still live
+    pool.give(segment, kSegmentBytes);
+    EXPECT_EQ(pool.liveRecords(), 0u);
+    EXPECT_EQ(pool.blockCount(), 0u);
+  }
 }
 
 TEST(RecordPool, ThreadsTakeAndGiveAtOnce) {
@@ -108,6 +114,22 @@ TEST(RecordPool, ThreadsTakeAndGiveAtOnce) {
     for (void* record : mine) pool.give(record, kBlockBytes);
   EXPECT_EQ(pool.liveRecords(), 0u);
 }
+
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+TEST(RecordPool, UnderTheAddressSanitizerOnlyTheRecordsHandedOutMayBeUsed) {
+  RecordPool pool;
+  auto* kept = static_cast<char*>(pool.take(kBlockBytes));
+  auto* given = static_cast<char*>(pool.take(kBlockBytes));
+  EXPECT_EQ(__asan_region_is_poisoned(kept, kBlockBytes), nullptr);
+  EXPECT_TRUE(__asan_address_is_poisoned(given + kBlockBytes));  // not cut yet
+  pool.give(given, kBlockBytes);
+  EXPECT_TRUE(__asan_address_is_poisoned(given));
+  EXPECT_EQ(pool.take(kBlockBytes), given);
+  EXPECT_EQ(__asan_region_is_poisoned(given, kBlockBytes), nullptr);
+  pool.give(given, kBlockBytes);
+  pool.give(kept, kBlockBytes);
+}
+#endif
 
 }  // namespace
 }  // namespace kelvo
