@@ -230,22 +230,26 @@ bool CodeSegment::appendInstructions(const CodeSegment& source, std::int32_t fro
   return true;
 }
 
-void CodeSegment::fitToCode() {
-  std::int32_t end = 0;
-  for (std::optional<Instruction> instruction; (instruction = instructionAt(end));) {
-    end = instruction->end();
-    if (instruction->opcode != OpEnd) continue;
-    const std::int32_t fitted = end + 1;  // the last byte, never written
-    if (fitted >= capacity_) return;
-    if (bytes_ == inline_) return;  // no buffer of its own to give back
-    std::uint8_t* const code = bytes_;
-    bytes_ = fitted <= kInlineBytes ? inline_ : new std::uint8_t[static_cast<std::size_t>(fitted)]();
-    std::copy_n(code, end, bytes_);
-    delete[] code;
-    capacity_ = fitted;
-    cursor_ = std::min(cursor_, end);
-    return;
+std::optional<std::int32_t> CodeSegment::endOfCode() const {
+  std::int32_t position = 0;
+  while (std::optional<Instruction> instruction = instructionAt(position)) {
+    position = instruction->end();
+    if (instruction->opcode == OpEnd) return position;
   }
+  return std::nullopt;
+}
+
+void CodeSegment::fitToCode() {
+  const std::optional<std::int32_t> end = endOfCode();
+  if (!end || bytes_ == inline_) return;
+  const std::int32_t fitted = *end + 1;  // with the last byte, never written
+  if (fitted >= capacity_) return;
+  std::uint8_t* const code = bytes_;
+  bytes_ = fitted <= kInlineBytes ? inline_ : new std::uint8_t[static_cast<std::size_t>(fitted)]();
+  std::copy_n(code, *end, bytes_);
+  delete[] code;
+  capacity_ = fitted;
+  cursor_ = std::min(cursor_, *end);
 }
 
 bool CodeSegment::refuse(ErrorCode code, const wchar_t* detail) {

@@ -2,7 +2,7 @@
 // The byte buffer that holds the compiled code of one formula (the encoding
 // is described with the opcodes). The compilers write instructions at the
 // cursor; the evaluator reads them back with decode, through the cursor or
-// through a read position of its own. The capacity is fixed at creation and
+// through a read position of its own. The capacity is set at creation and
 // every write is bounds-tested: a write that does not fit records error 20,
 // writes nothing and leaves the cursor where it was, so the last byte of the
 // buffer is never written. Reads are bounds-tested too: an instruction that
@@ -149,6 +149,9 @@ class CodeSegment {
   // The instructions from `from` up to `to`; none when the walk leaves the
   // buffer or steps over `to`.
   std::optional<Instructions> instructionsBetween(std::int32_t from, std::int32_t to) const;
+  // The position right after the first OpEnd of the code from the start;
+  // none when the buffer ends first.
+  std::optional<std::int32_t> endOfCode() const;
   // The instructions from `from` through the first OpEnd; none when the
   // buffer ends first.
   std::optional<Instructions> instructionsThroughEnd(std::int32_t from) const;
