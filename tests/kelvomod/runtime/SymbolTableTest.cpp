@@ -415,14 +415,14 @@ TEST_F(SymbolTableTest, ReleaseThreadValuesFreesThePerSlotState) {
   s->slotVisiting = std::make_unique<std::uint8_t[]>(2);
   s->list.slotCursors.assign(2, nullptr);
   s->definition = std::make_unique<CodeBlock>();
-  s->definition->runMarker.slots.assign(2, 0);
+  s->definition->extras().slotRunMarkers.assign(2, 0);
   table->rebuildIdArray();
   table->releaseThreadValues();
   EXPECT_EQ(s->slotValues, nullptr);
   EXPECT_EQ(s->slotChanged, nullptr);
   EXPECT_EQ(s->slotVisiting, nullptr);
   EXPECT_TRUE(s->list.slotCursors.empty());
-  EXPECT_TRUE(s->definition->runMarker.slots.empty());
+  EXPECT_TRUE(s->definition->extras().slotRunMarkers.empty());
 }
 
 TEST_F(SymbolTableTest, ClearEmptiesTheTable) {
