@@ -366,7 +366,9 @@ TEST_F(CodeSegmentTest, FittingKeepsTheCodeInJustTheRoomItNeeds) {
   for (const Case& c : cases) {
     CodeSegment segment(ctx, c.textLength);
     emit(segment, c.code);
-    if (c.cursor >= 0) ASSERT_TRUE(segment.setCursor(c.cursor)) << c.what;
+    if (c.cursor >= 0) {
+      ASSERT_TRUE(segment.setCursor(c.cursor)) << c.what;
+    }
     const Code code = read(segment);
 
     segment.fitToCode();
