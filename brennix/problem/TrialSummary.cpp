@@ -10,7 +10,7 @@
 
 namespace Corvane::DAG {
 
-TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vector<double>& levels) {
+TrialSummary summarizeTrials(std::span<const double> trials, const std::vector<double>& levels) {
   // The trials that gave a number: all of them, read in place, or a copy
   // without the others.
   const auto isNumber = [](double x) { return !std::isnan(x); };
@@ -18,7 +18,7 @@ TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vecto
   std::vector<double> numbers;
   if (!allNumbers)
     std::copy_if(trials.begin(), trials.end(), std::back_inserter(numbers), isNumber);
-  const std::vector<double>& kept = allNumbers ? trials : numbers;
+  const std::span<const double> kept = allNumbers ? trials : std::span<const double>(numbers);
   TrialSummary s;
   s.count = static_cast<std::int32_t>(kept.size());
   const double* values = kept.data();

@@ -12,8 +12,7 @@
 #include "kelvomod/runtime/ValueKind.h"
 
 #include <limits>
-#include <new>
-#include <vector>
+#include <memory>
 
 namespace kelvo {
 namespace {
@@ -35,16 +34,15 @@ double passTrialValue(const Value& result, const VectorValue* vector, std::int32
 }
 
 // Stores the result into a per-trial array of trialCount + 1 doubles, made
-// anew (all NaN) when it was made for another count. False, error 2
-// recorded, when the memory cannot be had.
-bool storeTrialValues(Context& context, std::vector<double>& trials, std::int32_t& recordedLength,
-                      std::int32_t trialCount, std::int32_t trial, std::int32_t count,
-                      std::int32_t base, const Value& result) {
-  if (recordedLength != trialCount || trials.size() != static_cast<std::size_t>(trialCount) + 1) {
-    try {
-      assignOnHugePages(trials, static_cast<std::size_t>(trialCount) + 1, kNoTrialValue);
-    } catch (const std::bad_alloc&) {
-      trials.clear();
+// anew (all NaN) when it was made for another count or when a reader of a
+// finished simulation's trials shares it. False, error 2 recorded, when the
+// memory cannot be had.
+bool storeTrialValues(Context& context, std::shared_ptr<double[]>& trials,
+                      std::int32_t& recordedLength, std::int32_t trialCount, std::int32_t trial,
+                      std::int32_t count, std::int32_t base, const Value& result) {
+  if (recordedLength != trialCount || !trials || trials.use_count() > 1) {
+    trials = tryAllocateNumbers(static_cast<std::size_t>(trialCount) + 1, kNoTrialValue);
+    if (!trials) {
       recordedLength = 0;
       context.setError(kErrorNotEnoughMemory);
       return false;

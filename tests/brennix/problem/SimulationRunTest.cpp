@@ -2,11 +2,13 @@
 
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/TrialSummary.h"
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "support/TrialCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,10 +46,10 @@ std::vector<double> outputTrials(const std::wstring& model,
   SimulationModel compiled(model);
   SimulationRun run(compiled, overrides);
   run.run();
-  return run.outputs().front().trials;
+  return kelvo::test::trialCopy(run.outputs().front().trials());
 }
 
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+double correlation(std::span<const double> a, std::span<const double> b) {
   const double n = static_cast<double>(a.size());
   double ma = 0, mb = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -77,7 +80,7 @@ TEST(SimulationRun, TruncatedDemandGivesProfitWithinItsBoundsAndFormulasOnce) {
   EXPECT_GE(s.min, 160);
   EXPECT_LE(s.max, 640);
   // Each trial's profit is that trial's demand at the price.
-  const std::vector<double>& demand =
+  const std::span<const double> demand =
       problem.get_Variable(Element_Type_Uncertain, 0).get_AllTrials();
   for (std::size_t j = 0; j < demand.size(); ++j)
     ASSERT_DOUBLE_EQ(profit.get_AllTrials()[j], demand[j] * 12 - 800);
@@ -185,9 +188,11 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   CDAGProblem problem;
   problem.Load(model, Load_Format_Simulation, L"");
   problem.Simulate(-1);
-  const std::vector<double> first = problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+  const std::vector<double> first =
+      kelvo::test::trialCopy(problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials());
   problem.Simulate(-1);
-  EXPECT_EQ(first, problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials());
+  EXPECT_EQ(first,
+            kelvo::test::trialCopy(problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials()));
   EXPECT_EQ(first, blocks);
 }
 
@@ -234,7 +239,8 @@ TEST(SimulationRun, OwnSeedKeepsTheVariablesNumbers) {
     overrides.seed = seed;
     SimulationRun r(model, overrides);
     r.run();
-    return std::make_pair(r.variables()[0].trials, r.variables()[1].trials);
+    return std::make_pair(kelvo::test::trialCopy(r.variables()[0].trials()),
+                          kelvo::test::trialCopy(r.variables()[1].trials()));
   };
   const auto one = run(1);
   const auto two = run(2);
@@ -270,7 +276,7 @@ TEST(SimulationRun, StratifiedSamplingPutsOneNumberInEachStratum) {
       EXPECT_EQ(*std::max_element(perStratum.begin(), perStratum.end()), 1) << "variable " << i;
     }
     // QorUniform(0,1) takes its prepared numbers as they are.
-    EXPECT_EQ(run.variables()[0].trials, run.preparedUniforms(1));
+    EXPECT_EQ(kelvo::test::trialCopy(run.variables()[0].trials()), run.preparedUniforms(1));
   }
 }
 
@@ -288,7 +294,7 @@ TEST(SimulationRun, CorrelationRecordCorrelatesTheVariables) {
   model.context().model->registry().addCorrelation(std::move(matrix));
   SimulationRun run(model, {});
   run.run();
-  EXPECT_NEAR(correlation(run.variables()[0].trials, run.variables()[1].trials), 0.8, 0.02);
+  EXPECT_NEAR(correlation(run.variables()[0].trials(), run.variables()[1].trials()), 0.8, 0.02);
 }
 
 // Failures throw the engine exception with the interpreter's code; no
@@ -300,41 +306,61 @@ TEST(SimulationRun, SeveralSimulationsStepTheSimulationParameter) {
       L"simulations: 3}}");
   SimulationRun run(compiled, {});
   run.run();
-  const std::vector<std::vector<double>>& simulations = run.outputs().front().simulations;
-  ASSERT_EQ(simulations.size(), 3u);
+  const ElementTrials& out = run.outputs().front();
+  ASSERT_EQ(out.simulations.size(), 3u);
+  EXPECT_TRUE(out.simulation(3).empty());
   // The same seed in every simulation: the draws differ by the parameter only.
-  for (std::size_t s = 0; s < 3; ++s) {
-    ASSERT_EQ(simulations[s].size(), 50u);
+  for (std::int32_t s = 0; s < 3; ++s) {
+    ASSERT_EQ(out.simulation(s).size(), 50u);
     for (std::size_t j = 0; j < 50; ++j)
-      EXPECT_NEAR(simulations[s][j] - simulations[0][j], 5.0 * s, 1e-9) << s << " " << j;
+      EXPECT_NEAR(out.simulation(s)[j] - out.simulation(0)[j], 5.0 * s, 1e-9) << s << " " << j;
   }
-  EXPECT_EQ(run.outputs().front().trials, simulations[2]);
+  EXPECT_EQ(out.trials().data(), out.simulation(2).data());
 }
 
-// A run of one simulation keeps each element's trials once; the output's
-// formula entry holds them packed, and the statistics read them there.
+// A run of one simulation keeps each element's trials once: the output's
+// symbol shows them as its trial vector and its formula entry holds them
+// packed, both in the output's own store, and the statistics read them
+// there; a variable that shows its draws as they are reads the registry's
+// record of them.
 TEST(SimulationRun, OneSimulationKeepsItsTrialsOnceAndTheEntryPacked) {
   SimulationModel compiled(
       L"{uncertainVariables: {x: {formula: \"=QorNormal(0,1)\"}}, uncertainFunctions: "
-      L"{out: {formula: \"=x*2\"}}, formulas: {m: {formula: \"=QorMean(out)\"}}, "
-      L"engineSettings: {trials: 40, seed: 5}}");
+      L"{out: {formula: \"=x*2\"}}, formulas: {m: {formula: \"=QorMean(out)\"}, "
+      L"r: {formula: \"=QorCorrelation(out,out)\"}}, engineSettings: {trials: 40, seed: 5}}");
   SimulationRun run(compiled, {});
   run.run();
   const ElementTrials& out = run.outputs().front();
   EXPECT_TRUE(out.simulations.empty());
-  ASSERT_NE(out.simulation(0), nullptr);
-  EXPECT_EQ(out.simulation(0), &out.trials);
-  EXPECT_EQ(out.simulation(1), nullptr);
+  ASSERT_EQ(out.simulation(0).size(), 40u);
+  EXPECT_EQ(out.simulation(0).data(), out.trials().data());
+  EXPECT_TRUE(out.simulation(1).empty());
   const kelvo::Value& stored = out.entry->entry->value;
   ASSERT_EQ(stored.kind, kelvo::kind::valueVector);
-  const auto& trials = static_cast<const kelvo::CVarVec&>(*stored.payload);
-  EXPECT_TRUE(trials.holdsNumbers());
-  EXPECT_EQ(trials.items, nullptr);
-  ASSERT_EQ(trials.count, 40);
-  for (std::int32_t j = 1; j <= 40; ++j) EXPECT_EQ(trials.numbers[j], out.trials[j - 1]);
+  const auto& packed = static_cast<const kelvo::CVarVec&>(*stored.payload);
+  EXPECT_TRUE(packed.holdsNumbers());
+  EXPECT_EQ(packed.items, nullptr);
+  ASSERT_EQ(packed.count, 40);
+  EXPECT_EQ(packed.numbers.get(), out.store.get());
+  const kelvo::Value& shown = out.entry->symbol->value;
+  ASSERT_EQ(shown.kind, kelvo::kind::trialVector);
+  const auto& vector = static_cast<const kelvo::VectorValue&>(*shown.payload);
+  EXPECT_EQ(vector.count, 40);
+  EXPECT_EQ(vector.data.get(), out.store.get());
+  const ElementTrials& x = run.variables().front();
+  EXPECT_EQ(x.store.get(), compiled.context().model->registry().at(1)->trialValues.get());
   double sum = 0;
-  for (double x : out.trials) sum += x;
-  EXPECT_NEAR(compiled.entries().back().symbol->value.number, sum / 40, 1e-12);
+  for (std::size_t j = 0; j < 40; ++j) {
+    EXPECT_EQ(out.trials()[j], 2 * x.trials()[j]);
+    sum += out.trials()[j];
+  }
+  const auto formulaValue = [&](const wchar_t* name) {
+    for (const SimulationModelEntry& e : compiled.entries())
+      if (e.name == name) return e.symbol->value.number;
+    return std::nan("");
+  };
+  EXPECT_NEAR(formulaValue(L"m"), sum / 40, 1e-12);
+  EXPECT_DOUBLE_EQ(formulaValue(L"r"), 1);
 }
 
 TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {

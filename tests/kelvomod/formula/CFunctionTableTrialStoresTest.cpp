@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 
 namespace kelvo {
 namespace {
@@ -25,7 +26,11 @@ class TrialStoresTest : public ::testing::Test {
   }
 
   UncertainVarTable& registry() { return context.model->registry(); }
-  const std::vector<double>& variableTrials() { return registry().at(1)->trialValues; }
+  std::span<const double> variableTrials() {
+    const UncertainVar& v = *registry().at(1);
+    if (!v.trialValues) return {};
+    return {v.trialValues.get(), static_cast<std::size_t>(v.recordedLength) + 1};
+  }
 
   // A trial vector of n trials, trial i holding i / 10.
   void makeTrialVector(Value& v, std::int32_t n) {
