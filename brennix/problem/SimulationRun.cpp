@@ -53,8 +53,8 @@ double trialNumber(const kelvo::Value& v, std::int32_t j) {
 SimulationRun::SimulationRun(SimulationModel& model, const Overrides& overrides) : model_(model) {
   checkSettings(overrides);
   for (const SimulationModelEntry& e : model.entries()) {
-    if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e});
-    if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e});
+    if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e, 0, {}, {}});
+    if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e, 0, {}, {}});
   }
   drawnBy_.assign(variables_.size(), 0);
   if (outputs_.empty()) throw simulationError(kErrorNoUncertainFunctions);
@@ -143,7 +143,7 @@ void SimulationRun::registrationPass() {
 void SimulationRun::prepareUniforms() {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
   uniforms_ = sampleUniforms(plan_, registry, [&](std::int32_t i) { return variableName(i); });
-  generatorVariables_.clear();
+  blockReadVariables_.clear();
   const std::int32_t n = registry.uncertainVarCount();
   if (n == 0) return;
   kelvo::freeDoubleMatrix(registry.uniformTrials);
@@ -153,8 +153,8 @@ void SimulationRun::prepareUniforms() {
   for (std::int32_t i = 1; i <= n; ++i) {
     std::copy(uniforms_[i - 1].begin(), uniforms_[i - 1].end(), registry.uniformTrials[i] + 1);
     const kelvo::UncertainVar* variable = registry.at(i);
-    if (variable && (variable->definingFamily == 2 || variable->definingFamily == 3))
-      generatorVariables_.push_back(i);
+    if (variable && variable->definingFamily >= 1 && variable->definingFamily <= 3)
+      blockReadVariables_.push_back(i);
     else
       std::vector<double>().swap(uniforms_[i - 1]);
   }
@@ -206,10 +206,16 @@ void SimulationRun::startStores() {
 
 void SimulationRun::runBlock(std::int32_t offset, std::int32_t count) {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
-  // Generator functions read position j of a block whatever its offset.
-  for (std::int32_t i : generatorVariables_)
-    std::copy_n(uniforms_[i - 1].begin() + offset, count, registry.uniformTrials[i] + 1);
+  // A block of one trial is evaluated as that trial alone, which reads the
+  // numbers prepared for its trial number; in a block of several trials
+  // RAND, RANDBETWEEN and the generator functions read position j whatever
+  // the block's offset.
+  const bool oneTrial = count == 1;
+  for (std::int32_t i : blockReadVariables_)
+    std::copy_n(uniforms_[i - 1].begin() + offset, count,
+                registry.uniformTrials[i] + (oneTrial ? offset + 1 : 1));
   model_.startPass(kTrialVectorMode, count, offset);
+  if (oneTrial) model_.context().dimensions->vecTrial().index = offset + 1;
   model_.context().registrationPass = offset == 0;
   for (const SimulationModelEntry* e : model_.evaluationOrder())
     if (e->section == SimulationSection::uncertainVariables ||

@@ -118,11 +118,11 @@ class SimulationRun {
   // Per variable: the registry variable whose recorded draws it has shown
   // so far in the current simulation; 0 once it holds a store of its own.
   std::vector<std::int32_t> drawnBy_;
-  // The prepared numbers of the generator variables, which each block reads
-  // from its start; the other variables' rows are released once the
-  // registry holds them.
+  // The prepared numbers of the variables of RAND, RANDBETWEEN and the
+  // generator functions, which each block reads from its start; the other
+  // variables' rows are released once the registry holds them.
   UniformRows uniforms_;
-  std::vector<std::int32_t> generatorVariables_;  // read positions 1..B in every block
+  std::vector<std::int32_t> blockReadVariables_;  // read positions 1..B in every block
 };
 
 }  // namespace Corvane::DAG

@@ -30,7 +30,9 @@ TrialSummary summarizeTrials(std::span<const double> trials, const std::vector<d
   s.min = statistic(kelvo::trialstat::minimum);
   s.max = statistic(kelvo::trialstat::maximum);
   s.percentiles.assign(levels.size(), std::numeric_limits<double>::quiet_NaN());
-  if (s.count > 0)
+  // The percentiles select on one sorted copy of the trials, made only when
+  // some are asked for.
+  if (s.count > 0 && !levels.empty())
     kelvo::trialPercentiles(nullptr, s.count, values, static_cast<std::int32_t>(levels.size()),
                             levels.data(), s.percentiles.data(), true);
   return s;

@@ -4,7 +4,10 @@
 #include "brennix/problem/TrialSummary.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/runtime/CVarVec.h"
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -17,6 +20,7 @@
 #include <cwchar>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -177,9 +181,13 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   const std::wstring model = normalModel(L"trials: 25000, seed: 3", L"QorNormal(10,2)");
   const std::vector<double> blocks = outputTrials(model);
   EXPECT_EQ(blocks, outputTrials(model));
-  SimulationRun::Overrides oneBlock;
-  oneBlock.blockTrials = 25000;
-  EXPECT_EQ(blocks, outputTrials(model, oneBlock));
+  // Blocks of any size, a last block of one trial and blocks of one trial
+  // each among them.
+  for (const std::int32_t size : {25000, 24999, 7, 2, 1}) {
+    SimulationRun::Overrides blocked;
+    blocked.blockTrials = size;
+    EXPECT_EQ(blocks, outputTrials(model, blocked)) << size;
+  }
   SimulationRun::Overrides otherSeed;
   otherSeed.hasSeed = true;
   otherSeed.seed = 4;
@@ -196,17 +204,22 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   EXPECT_EQ(first, blocks);
 }
 
-// The generator families read prepared number j in trial j of every block,
-// so blocks of 10^4 trials give the trials of one block of 25,000; their
-// names are known inside simulation models.
+// RAND, RANDBETWEEN and the generator families read prepared number j in
+// trial j of every block (and a block of one trial its trial's number), so
+// blocks of 10^4 trials give the trials of one block of 25,000, and so do
+// blocks that leave one trial at the end or hold one trial each; the
+// generators' names are known inside simulation models.
 TEST(SimulationRun, GeneratorFamiliesDrawTheSameTrialsInBlocks) {
-  for (const wchar_t* generator : {L"gen_normal(10,2)", L"cb.normal(10,2)", L"gen_integer(1,6)"}) {
+  for (const wchar_t* generator : {L"gen_normal(10,2)", L"cb.normal(10,2)", L"gen_integer(1,6)",
+                                   L"RAND()", L"RANDBETWEEN(1,6)"}) {
     const std::wstring model = normalModel(L"trials: 25000, seed: 5", generator);
     const std::vector<double> blocks = outputTrials(model);
     ASSERT_EQ(blocks.size(), 25000u) << generator;
-    SimulationRun::Overrides oneBlock;
-    oneBlock.blockTrials = 25000;
-    EXPECT_EQ(blocks, outputTrials(model, oneBlock)) << generator;
+    for (const std::int32_t size : {25000, 24999, 1}) {
+      SimulationRun::Overrides blocked;
+      blocked.blockTrials = size;
+      EXPECT_EQ(blocks, outputTrials(model, blocked)) << generator << " " << size;
+    }
     EXPECT_TRUE(std::none_of(blocks.begin(), blocks.end(), [](double v) { return std::isnan(v); }))
         << generator;
   }
@@ -361,6 +374,88 @@ TEST(SimulationRun, OneSimulationKeepsItsTrialsOnceAndTheEntryPacked) {
   };
   EXPECT_NEAR(formulaValue(L"m"), sum / 40, 1e-12);
   EXPECT_DOUBLE_EQ(formulaValue(L"r"), 1);
+}
+
+// The registry variable of the distribution call in the element's cell.
+const kelvo::UncertainVar& registryVariableOf(SimulationModel& model, const ElementTrials& e) {
+  const kelvo::UncertainVarTable& registry = model.context().model->registry();
+  const kelvo::CellLocation& at = *e.entry->symbol->value.location;
+  for (std::int32_t i = 1; i <= registry.uncertainVarCount(); ++i) {
+    const kelvo::CellRef& cell = registry.at(i)->cell;
+    if (cell.sheet == at.sheet && cell.row == at.row && cell.column == at.column)
+      return *registry.at(i);
+  }
+  throw std::runtime_error("no registry variable in the element's cell");
+}
+
+// The registry's record of a variable's draws, trial j at j - 1.
+std::vector<double> recordedDraws(const kelvo::UncertainVar& v) {
+  return {v.trialValues.get() + 1, v.trialValues.get() + 1 + v.recordedLength};
+}
+
+// A variable that shows something other than its draws keeps a store of
+// its own, from the first trial or from the first block that differs
+// (blocks of one trial here: the blocks before it are taken from the
+// registry's record); one that shows them as they are reads the record.
+TEST(SimulationRun, VariablesThatShowOtherThanTheirDrawsKeepTheirOwnTrials) {
+  SimulationModel compiled(
+      L"{uncertainVariables: {plain: {formula: \"=QorUniform(0,1)\"}, "
+      L"doubled: {formula: \"=2*QorUniform(0,1)\"}, "
+      L"floored: {formula: \"=MAX(QorUniform(0,1),0.05)\"}}, "
+      L"uncertainFunctions: {out: {formula: \"=plain+doubled+floored\"}}, "
+      L"engineSettings: {trials: 200, seed: 3}}");
+  SimulationRun::Overrides oneTrialBlocks;
+  oneTrialBlocks.blockTrials = 1;
+  SimulationRun run(compiled, oneTrialBlocks);
+  run.run();
+  const std::vector<ElementTrials>& variables = run.variables();
+  ASSERT_EQ(variables.size(), 3u);
+  const kelvo::UncertainVar* drawn[3];
+  for (std::size_t k = 0; k < 3; ++k) drawn[k] = &registryVariableOf(compiled, variables[k]);
+  const std::vector<double> plain = recordedDraws(*drawn[0]);
+  const std::vector<double> doubled = recordedDraws(*drawn[1]);
+  const std::vector<double> floored = recordedDraws(*drawn[2]);
+  // The floor first changes a draw after the first trial.
+  const auto firstFloored =
+      std::find_if(floored.begin(), floored.end(), [](double u) { return u < 0.05; });
+  ASSERT_NE(firstFloored, floored.end());
+  ASSERT_NE(firstFloored, floored.begin());
+  EXPECT_EQ(variables[0].store.get(), drawn[0]->trialValues.get());
+  EXPECT_NE(variables[1].store.get(), drawn[1]->trialValues.get());
+  EXPECT_NE(variables[2].store.get(), drawn[2]->trialValues.get());
+  for (std::size_t j = 0; j < 200; ++j) {
+    EXPECT_EQ(variables[0].trials()[j], plain[j]) << j;
+    EXPECT_EQ(variables[1].trials()[j], 2 * doubled[j]) << j;
+    EXPECT_EQ(variables[2].trials()[j], std::max(floored[j], 0.05)) << j;
+    EXPECT_EQ(run.outputs().front().trials()[j],
+              plain[j] + 2 * doubled[j] + std::max(floored[j], 0.05))
+        << j;
+  }
+}
+
+// In a run of several simulations each one's trials stay as that
+// simulation left them, though the next simulation records its draws and
+// computes its outputs where the previous one's were shown.
+TEST(SimulationRun, EachSimulationKeepsItsOwnTrials) {
+  SimulationModel compiled(
+      L"{uncertainVariables: {x: {formula: \"=QorNormal(QorSimParam(0,100),1)\"}}, "
+      L"uncertainFunctions: {out: {formula: \"=x+1\"}}, "
+      L"engineSettings: {trials: 30, seed: 8, simulations: 3}}");
+  SimulationRun run(compiled, {});
+  run.run();
+  const ElementTrials& x = run.variables().front();
+  const ElementTrials& out = run.outputs().front();
+  ASSERT_EQ(x.simulations.size(), 3u);
+  ASSERT_EQ(out.simulations.size(), 3u);
+  EXPECT_EQ(x.store.get(), compiled.context().model->registry().at(1)->trialValues.get());
+  for (std::int32_t s = 0; s < 3; ++s) {
+    ASSERT_EQ(x.simulation(s).size(), 30u);
+    for (std::size_t j = 0; j < 30; ++j) {
+      // One seed for every simulation: the draws move by the mean only.
+      EXPECT_NEAR(x.simulation(s)[j] - x.simulation(0)[j], 50.0 * s, 1e-9) << s << " " << j;
+      EXPECT_EQ(out.simulation(s)[j], x.simulation(s)[j] + 1) << s << " " << j;
+    }
+  }
 }
 
 TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
