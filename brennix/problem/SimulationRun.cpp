@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace Corvane::DAG {
 namespace {
@@ -56,7 +57,6 @@ SimulationRun::SimulationRun(SimulationModel& model, const Overrides& overrides)
     if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e, 0, {}, {}});
     if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e, 0, {}, {}});
   }
-  drawnBy_.assign(variables_.size(), 0);
   if (outputs_.empty()) throw simulationError(kErrorNoUncertainFunctions);
 }
 
@@ -192,14 +192,20 @@ void SimulationRun::startStores() {
     if (!e.store) throw simulationError(kelvo::kErrorNotEnoughMemory);
   };
   for (ElementTrials& e : outputs_) newStore(e);
-  const std::int32_t n = model_.context().model->registry().uncertainVarCount();
+  if (callOfVariable_.empty()) {
+    // Each variable's first distribution call, the same in every simulation.
+    callOfVariable_.assign(variables_.size(), 0);
+    std::unordered_map<const SimulationModelEntry*, std::size_t> variableOf;
+    for (std::size_t k = 0; k < variables_.size(); ++k) variableOf[variables_[k].entry] = k;
+    for (std::int32_t i = model_.context().model->registry().uncertainVarCount(); i >= 1; --i)
+      if (const auto at = variableOf.find(entryOfVariable(i)); at != variableOf.end())
+        callOfVariable_[at->second] = i;
+  }
+  drawnBy_ = callOfVariable_;
   for (std::size_t k = 0; k < variables_.size(); ++k) {
     ElementTrials& e = variables_[k];
     e.store.reset();
     e.count = plan_.trials;
-    drawnBy_[k] = 0;
-    for (std::int32_t i = 1; i <= n && drawnBy_[k] == 0; ++i)
-      if (entryOfVariable(i) == e.entry) drawnBy_[k] = i;
     if (drawnBy_[k] == 0) newStore(e);
   }
 }

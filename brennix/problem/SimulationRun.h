@@ -115,8 +115,10 @@ class SimulationRun {
   std::int32_t simulations_ = 1;
   std::vector<ElementTrials> variables_;
   std::vector<ElementTrials> outputs_;
-  // Per variable: the registry variable whose recorded draws it has shown
-  // so far in the current simulation; 0 once it holds a store of its own.
+  // Per variable: the registry variable of the first distribution call in
+  // its entry (0: none), and the one whose recorded draws it has shown so
+  // far in the current simulation (0 once it holds a store of its own).
+  std::vector<std::int32_t> callOfVariable_;
   std::vector<std::int32_t> drawnBy_;
   // The prepared numbers of the variables of RAND, RANDBETWEEN and the
   // generator functions, which each block reads from its start; the other
