@@ -65,9 +65,8 @@ void CFunctionStatistic::Calculate(const CDAGElement& element) {
   if (kind_ == Kind::unknown) return;
   const std::span<const double> trials =
       simulation_ < 0 ? element.get_AllTrials() : element.get_SimulationTrials(simulation_);
-  const TrialSummary s =
-      summarizeTrials(trials, kind_ == Kind::percentile ? std::vector<double>{level_}
-                                                        : std::vector<double>{});
+  const TrialSummary s = summarizeTrials(
+      trials, kind_ == Kind::percentile ? std::vector<double>{level_} : std::vector<double>{});
   double value = 0;
   switch (kind_) {
     case Kind::mean: value = s.mean; break;

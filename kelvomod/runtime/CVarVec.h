@@ -64,7 +64,7 @@ class CVarVec : public ValuePayload {
   // that cannot be had (error 2 recorded).
   bool percentilesOverTrials(std::int32_t count, const double* levels, double* out) const;
 
-  std::unique_ptr<Value[]> items;     // capacity + 1 Values; null while packed
+  std::unique_ptr<Value[]> items;           // capacity + 1 Values; null while packed
   std::shared_ptr<const double[]> numbers;  // capacity + 1 packed number trials; null for items
   std::int32_t count = 0;
   std::int32_t capacity = 0;

@@ -39,7 +39,8 @@ std::vector<std::vector<double>> simulatedVariables(const std::wstring& text) {
   SimulationRun run(model, {});
   run.run();
   std::vector<std::vector<double>> trials;
-  for (const ElementTrials& e : run.variables()) trials.push_back(kelvo::test::trialCopy(e.trials()));
+  for (const ElementTrials& e : run.variables())
+    trials.push_back(kelvo::test::trialCopy(e.trials()));
   return trials;
 }
 

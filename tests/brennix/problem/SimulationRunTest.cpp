@@ -199,8 +199,8 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   const std::vector<double> first =
       kelvo::test::trialCopy(problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials());
   problem.Simulate(-1);
-  EXPECT_EQ(first,
-            kelvo::test::trialCopy(problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials()));
+  EXPECT_EQ(first, kelvo::test::trialCopy(
+                       problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials()));
   EXPECT_EQ(first, blocks);
 }
 

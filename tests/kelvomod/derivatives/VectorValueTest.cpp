@@ -98,11 +98,12 @@ TEST(VectorValueTest, ASharedArrayIsOnlyRead) {
   const Case cases[] = {
       {"element", [](VectorValue& v, const double*) { v.setElement(8, 2); }, {1, 8, 3, 4}},
       {"constant", [](VectorValue& v, const double*) { v.setConstant(5); }, {5, 5, 5, 5}},
-      {"copy", [](VectorValue& v, const double* s) { EXPECT_TRUE(v.copyFrom(4, s)); },
+      {"copy",
+       [](VectorValue& v, const double* s) { EXPECT_TRUE(v.copyFrom(4, s)); },
        {9, 9, 9, 9}},
-      {"shorter", [](VectorValue& v, const double*) { EXPECT_TRUE(v.resize(2, v.owner)); },
-       {1, 2}},
-      {"longer", [](VectorValue& v, const double*) { EXPECT_TRUE(v.resize(6, v.owner)); },
+      {"shorter", [](VectorValue& v, const double*) { EXPECT_TRUE(v.resize(2, v.owner)); }, {1, 2}},
+      {"longer",
+       [](VectorValue& v, const double*) { EXPECT_TRUE(v.resize(6, v.owner)); },
        {1, 2, 3, 4, 0, 0}},
   };
   for (const Case& c : cases) {
