@@ -181,13 +181,9 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   const std::wstring model = normalModel(L"trials: 25000, seed: 3", L"QorNormal(10,2)");
   const std::vector<double> blocks = outputTrials(model);
   EXPECT_EQ(blocks, outputTrials(model));
-  // Blocks of any size, a last block of one trial and blocks of one trial
-  // each among them.
-  for (const std::int32_t size : {25000, 24999, 7, 2, 1}) {
-    SimulationRun::Overrides blocked;
-    blocked.blockTrials = size;
-    EXPECT_EQ(blocks, outputTrials(model, blocked)) << size;
-  }
+  SimulationRun::Overrides oneBlock;
+  oneBlock.blockTrials = 25000;
+  EXPECT_EQ(blocks, outputTrials(model, oneBlock));
   SimulationRun::Overrides otherSeed;
   otherSeed.hasSeed = true;
   otherSeed.seed = 4;
@@ -204,24 +200,40 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   EXPECT_EQ(first, blocks);
 }
 
-// RAND, RANDBETWEEN and the generator families read prepared number j in
-// trial j of every block (and a block of one trial its trial's number), so
-// blocks of 10^4 trials give the trials of one block of 25,000, and so do
-// blocks that leave one trial at the end or hold one trial each; the
-// generators' names are known inside simulation models.
+// The generator families read prepared number j in trial j of every block,
+// so blocks of 10^4 trials give the trials of one block of 25,000; their
+// names are known inside simulation models.
 TEST(SimulationRun, GeneratorFamiliesDrawTheSameTrialsInBlocks) {
-  for (const wchar_t* generator : {L"gen_normal(10,2)", L"cb.normal(10,2)", L"gen_integer(1,6)",
-                                   L"RAND()", L"RANDBETWEEN(1,6)"}) {
+  for (const wchar_t* generator : {L"gen_normal(10,2)", L"cb.normal(10,2)", L"gen_integer(1,6)"}) {
     const std::wstring model = normalModel(L"trials: 25000, seed: 5", generator);
     const std::vector<double> blocks = outputTrials(model);
     ASSERT_EQ(blocks.size(), 25000u) << generator;
-    for (const std::int32_t size : {25000, 24999, 1}) {
-      SimulationRun::Overrides blocked;
-      blocked.blockTrials = size;
-      EXPECT_EQ(blocks, outputTrials(model, blocked)) << generator << " " << size;
-    }
+    SimulationRun::Overrides oneBlock;
+    oneBlock.blockTrials = 25000;
+    EXPECT_EQ(blocks, outputTrials(model, oneBlock)) << generator;
     EXPECT_TRUE(std::none_of(blocks.begin(), blocks.end(), [](double v) { return std::isnan(v); }))
         << generator;
+  }
+}
+
+// Blocks of any size give the trials of one block: blocks after the first,
+// a last block of one trial and blocks of one trial each read the numbers
+// prepared for their own trials, whether the draws read them by trial
+// (distributions) or by position in the block (RAND, RANDBETWEEN and the
+// generators).
+TEST(SimulationRun, BlocksOfAnySizeGiveTheTrialsOfOneBlock) {
+  for (const wchar_t* draw : {L"QorNormal(10,2)", L"gen_normal(10,2)", L"cb.normal(10,2)",
+                              L"gen_integer(1,6)", L"RAND()", L"RANDBETWEEN(1,6)"}) {
+    const std::wstring model = normalModel(L"trials: 300, seed: 5", draw);
+    SimulationRun::Overrides oneBlock;
+    oneBlock.blockTrials = 300;
+    const std::vector<double> whole = outputTrials(model, oneBlock);
+    ASSERT_EQ(whole.size(), 300u);
+    for (const std::int32_t size : {299, 7, 2, 1}) {
+      SimulationRun::Overrides blocked;
+      blocked.blockTrials = size;
+      EXPECT_EQ(whole, outputTrials(model, blocked)) << size;
+    }
   }
 }
 
