@@ -62,13 +62,7 @@ std::wstring CDAGElement::get_DistInfo() const {
 std::vector<double> CDAGElement::get_Percentiles() const {
   std::vector<double> levels;
   for (int p = 1; p <= 99; ++p) levels.push_back(p / 100.0);
-  return summarizeTrials(trials_->trials, levels).percentiles;
-}
-
-const std::vector<double>& CDAGElement::get_SimulationTrials(std::int32_t s) const {
-  static const std::vector<double> none;
-  const std::vector<double>* trials = trials_->simulation(s);
-  return trials ? *trials : none;
+  return summarizeTrials(trials_->trials(), levels).percentiles;
 }
 
 CDAGProblem::CDAGProblem() = default;

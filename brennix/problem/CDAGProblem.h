@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,14 @@ class CDAGElement {
   // A variable's distribution: its formula without the leading "=" (empty
   // for a function).
   std::wstring get_DistInfo() const;
-  // Every trial's value, trial j at j - 1 (NaN where the trial gave no number).
-  const std::vector<double>& get_AllTrials() const { return trials_->trials; }
+  // Every trial's value, trial j at j - 1 (NaN where the trial gave no
+  // number), read where the run keeps it.
+  std::span<const double> get_AllTrials() const { return trials_->trials(); }
   // The trials of simulation s (0-based) of the run; empty when there is
   // no such simulation.
-  const std::vector<double>& get_SimulationTrials(std::int32_t s) const;
+  std::span<const double> get_SimulationTrials(std::int32_t s) const {
+    return trials_->simulation(s);
+  }
   // The percentiles 1 to 99 of the trials that gave a number.
   std::vector<double> get_Percentiles() const;
 

@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/AsciiCase.h"
 
 #include <cwchar>
+#include <span>
 
 namespace Corvane::DAG {
 namespace {
@@ -62,9 +63,10 @@ void CFunctionStatistic::Parse(const std::wstring& text) {
 void CFunctionStatistic::Calculate(const CDAGElement& element) {
   result_.reset();
   if (kind_ == Kind::unknown) return;
-  const std::vector<double>& trials =
+  const std::span<const double> trials =
       simulation_ < 0 ? element.get_AllTrials() : element.get_SimulationTrials(simulation_);
-  const TrialSummary s = summarizeTrials(trials, {level_});
+  const TrialSummary s = summarizeTrials(
+      trials, kind_ == Kind::percentile ? std::vector<double>{level_} : std::vector<double>{});
   double value = 0;
   switch (kind_) {
     case Kind::mean: value = s.mean; break;

@@ -15,9 +15,11 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace Corvane::DAG {
 namespace {
@@ -28,6 +30,10 @@ constexpr std::int32_t kOutputRole = 10;
 constexpr std::int32_t kRegistrationMode = kelvo::kind::degreeMap;
 constexpr std::int32_t kTrialVectorMode = kelvo::kind::trialVector;
 constexpr std::int32_t kSingleValueMode = kelvo::kind::number;
+
+bool sameBits(double x, double y) {
+  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
 
 bool isWholeIn(double x, double low, double high) {
   return std::isfinite(x) && x == std::trunc(x) && x >= low && x <= high;
@@ -48,8 +54,8 @@ double trialNumber(const kelvo::Value& v, std::int32_t j) {
 SimulationRun::SimulationRun(SimulationModel& model, const Overrides& overrides) : model_(model) {
   checkSettings(overrides);
   for (const SimulationModelEntry& e : model.entries()) {
-    if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e, {}, {}});
-    if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e, {}, {}});
+    if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e, 0, {}, {}});
+    if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e, 0, {}, {}});
   }
   if (outputs_.empty()) throw simulationError(kErrorNoUncertainFunctions);
 }
@@ -110,8 +116,7 @@ void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& after
   c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
   registrationPass();
   prepareUniforms();
-  for (ElementTrials& e : variables_) kelvo::assignOnHugePages(e.trials, plan_.trials, kNoTrial);
-  for (ElementTrials& e : outputs_) kelvo::assignOnHugePages(e.trials, plan_.trials, kNoTrial);
+  startStores();
   c.formulaTable->tracking = 0;
   for (std::int32_t offset = 0; offset < plan_.trials; offset += blockTrials_) {
     const std::int32_t count = std::min(blockTrials_, plan_.trials - offset);
@@ -119,9 +124,10 @@ void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& after
     if (afterBlock) afterBlock(offset + count);
   }
   storeOutputTrials();
+  shareRecordedDraws();
   if (simulations_ == 1) return;
-  for (ElementTrials& e : variables_) e.simulations.push_back(e.trials);
-  for (ElementTrials& e : outputs_) e.simulations.push_back(e.trials);
+  for (ElementTrials& e : variables_) e.simulations.push_back(e.store);
+  for (ElementTrials& e : outputs_) e.simulations.push_back(e.store);
 }
 
 void SimulationRun::registrationPass() {
@@ -137,18 +143,18 @@ void SimulationRun::registrationPass() {
 void SimulationRun::prepareUniforms() {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
   uniforms_ = sampleUniforms(plan_, registry, [&](std::int32_t i) { return variableName(i); });
-  generatorVariables_.clear();
+  blockReadVariables_.clear();
   const std::int32_t n = registry.uncertainVarCount();
   if (n == 0) return;
   kelvo::freeDoubleMatrix(registry.uniformTrials);
-  if (!kelvo::allocDoubleMatrix(n, plan_.trials, registry.uniformTrials))
+  if (!kelvo::allocDoubleRows(n, plan_.trials, registry.uniformTrials))
     throw simulationError(kelvo::kErrorNotEnoughMemory);
   registry.trialCount = plan_.trials;
   for (std::int32_t i = 1; i <= n; ++i) {
     std::copy(uniforms_[i - 1].begin(), uniforms_[i - 1].end(), registry.uniformTrials[i] + 1);
     const kelvo::UncertainVar* variable = registry.at(i);
-    if (variable && (variable->definingFamily == 2 || variable->definingFamily == 3))
-      generatorVariables_.push_back(i);
+    if (variable && variable->definingFamily >= 1 && variable->definingFamily <= 3)
+      blockReadVariables_.push_back(i);
     else
       std::vector<double>().swap(uniforms_[i - 1]);
   }
@@ -162,37 +168,103 @@ std::vector<double> SimulationRun::preparedUniforms(std::int32_t i) const {
 }
 
 std::wstring SimulationRun::variableName(std::int32_t i) const {
+  const SimulationModelEntry* e = entryOfVariable(i);
+  return e ? e->name : std::wstring();
+}
+
+const SimulationModelEntry* SimulationRun::entryOfVariable(std::int32_t i) const {
   const kelvo::UncertainVar* variable = model_.context().model->registry().at(i);
-  if (!variable) return {};
+  if (!variable) return nullptr;
   const kelvo::CellRef& cell = variable->cell;
   for (const SimulationModelEntry& e : model_.entries()) {
     const kelvo::CellLocation* at = e.symbol ? e.symbol->value.location.get() : nullptr;
     if (at && at->sheet == cell.sheet && cell.row >= at->row && cell.row <= at->lastRow &&
         cell.column >= at->column && cell.column <= at->lastColumn)
-      return e.name;
+      return &e;
   }
-  return {};
+  return nullptr;
+}
+
+void SimulationRun::startStores() {
+  const auto newStore = [&](ElementTrials& e) {
+    e.count = plan_.trials;
+    e.store = kelvo::tryAllocateNumbers(static_cast<std::size_t>(plan_.trials) + 1, kNoTrial);
+    if (!e.store) throw simulationError(kelvo::kErrorNotEnoughMemory);
+  };
+  for (ElementTrials& e : outputs_) newStore(e);
+  if (callOfVariable_.empty()) {
+    // Each variable's first distribution call, the same in every simulation.
+    callOfVariable_.assign(variables_.size(), 0);
+    std::unordered_map<const SimulationModelEntry*, std::size_t> variableOf;
+    for (std::size_t k = 0; k < variables_.size(); ++k) variableOf[variables_[k].entry] = k;
+    for (std::int32_t i = model_.context().model->registry().uncertainVarCount(); i >= 1; --i)
+      if (const auto at = variableOf.find(entryOfVariable(i)); at != variableOf.end())
+        callOfVariable_[at->second] = i;
+  }
+  drawnBy_ = callOfVariable_;
+  for (std::size_t k = 0; k < variables_.size(); ++k) {
+    ElementTrials& e = variables_[k];
+    e.store.reset();
+    e.count = plan_.trials;
+    if (drawnBy_[k] == 0) newStore(e);
+  }
 }
 
 void SimulationRun::runBlock(std::int32_t offset, std::int32_t count) {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
-  // Generator functions read position j of a block whatever its offset.
-  for (std::int32_t i : generatorVariables_)
-    std::copy_n(uniforms_[i - 1].begin() + offset, count, registry.uniformTrials[i] + 1);
+  // A block of one trial is evaluated as that trial alone, which reads the
+  // numbers prepared for its trial number; in a block of several trials
+  // RAND, RANDBETWEEN and the generator functions read position j whatever
+  // the block's offset.
+  const bool oneTrial = count == 1;
+  for (std::int32_t i : blockReadVariables_)
+    std::copy_n(uniforms_[i - 1].begin() + offset, count,
+                registry.uniformTrials[i] + (oneTrial ? offset + 1 : 1));
   model_.startPass(kTrialVectorMode, count, offset);
+  if (oneTrial) model_.context().dimensions->vecTrial().index = offset + 1;
   model_.context().registrationPass = offset == 0;
   for (const SimulationModelEntry* e : model_.evaluationOrder())
     if (e->section == SimulationSection::uncertainVariables ||
         e->section == SimulationSection::uncertainFunctions)
       model_.evaluate(*e);
   model_.context().registrationPass = false;
-  for (ElementTrials& e : variables_) collect(e, offset, count);
+  for (std::size_t k = 0; k < variables_.size(); ++k) collectVariable(k, offset, count);
   for (ElementTrials& e : outputs_) collect(e, offset, count);
 }
 
 void SimulationRun::collect(ElementTrials& element, std::int32_t offset, std::int32_t count) const {
   const kelvo::Value& v = element.entry->symbol->value;
-  for (std::int32_t j = 1; j <= count; ++j) element.trials[offset + j - 1] = trialNumber(v, j);
+  double* trials = element.store.get() + offset;
+  for (std::int32_t j = 1; j <= count; ++j) trials[j] = trialNumber(v, j);
+}
+
+void SimulationRun::collectVariable(std::size_t k, std::int32_t offset, std::int32_t count) {
+  ElementTrials& e = variables_[k];
+  if (const std::int32_t i = drawnBy_[k]; i > 0) {
+    const kelvo::Value& v = e.entry->symbol->value;
+    const double* drawn = recordedDraws(i);
+    bool same = drawn != nullptr;
+    for (std::int32_t j = 1; j <= count && same; ++j)
+      same = sameBits(trialNumber(v, j), drawn[offset + j]);
+    if (same) return;
+    e.store = kelvo::tryAllocateNumbers(static_cast<std::size_t>(plan_.trials) + 1, kNoTrial);
+    if (!e.store) throw simulationError(kelvo::kErrorNotEnoughMemory);
+    if (drawn) std::copy_n(drawn + 1, offset, e.store.get() + 1);
+    drawnBy_[k] = 0;
+  }
+  collect(e, offset, count);
+}
+
+double* SimulationRun::recordedDraws(std::int32_t i) const {
+  const kelvo::UncertainVar* variable = model_.context().model->registry().at(i);
+  return variable && variable->recordedLength == plan_.trials ? variable->trialValues.get()
+                                                              : nullptr;
+}
+
+void SimulationRun::shareRecordedDraws() {
+  for (std::size_t k = 0; k < variables_.size(); ++k)
+    if (drawnBy_[k] > 0)
+      variables_[k].store = model_.context().model->registry().at(drawnBy_[k])->trialValues;
 }
 
 void SimulationRun::storeOutputTrials() {
@@ -201,19 +273,17 @@ void SimulationRun::storeOutputTrials() {
     // The output's own value holds all trials too, for formulas that read it.
     kelvo::Value& value = o.entry->symbol->value;
     value.setContext(&c);
-    if (!value.setKindSized(kelvo::kind::trialVector, plan_.trials)) model_.throwPendingError();
-    auto* all = static_cast<kelvo::VectorValue*>(value.payload.get());
-    for (std::int32_t j = 1; j <= plan_.trials; ++j) all->setElement(o.trials[j - 1], j);
+    if (!value.setKind(kelvo::kind::trialVector) || !value.payload) model_.throwPendingError();
+    static_cast<kelvo::VectorValue&>(*value.payload).share(plan_.trials, o.store, &c);
+    for (std::int32_t j = 1; j <= plan_.trials; ++j)
+      if (std::isnan(o.store[j])) c.simulation->trialCompleted[j] = 0;
     kelvo::FormulaEntry* entry = o.entry->entry;
     if (!entry) continue;
     entry->value.setContext(&c);
     // The trial statistics read the entry's trials, held packed.
-    if (!entry->value.setKind(kelvo::kind::valueVector) || !entry->value.payload ||
-        !static_cast<kelvo::CVarVec&>(*entry->value.payload)
-             .assignNumbers(plan_.trials, o.trials.data(), &c))
+    if (!entry->value.setKind(kelvo::kind::valueVector) || !entry->value.payload)
       model_.throwPendingError();
-    for (std::int32_t j = 1; j <= plan_.trials; ++j)
-      if (std::isnan(o.trials[j - 1])) c.simulation->trialCompleted[j] = 0;
+    static_cast<kelvo::CVarVec&>(*entry->value.payload).shareNumbers(plan_.trials, o.store, &c);
   }
 }
 

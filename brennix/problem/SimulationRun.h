@@ -9,27 +9,42 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace Corvane::DAG {
 
-// The trials of an uncertain variable or function, trial j at j - 1 (NaN
-// where the trial gave no number): of the last simulation, and, in a run of
-// several simulations, of each one (simulation s at s - 1). A run of one
-// simulation keeps its trials once, in `trials`.
+// The trials of an uncertain variable or function, trial j at position j of
+// its store (position 0 unused; NaN where the trial gave no number): of the
+// last simulation, and, in a run of several simulations, of each one
+// (simulation s at s - 1). Each store is held once and only read once its
+// simulation is done: an output's store is also its symbol's trial vector
+// and its formula entry's packed trials, and a variable that shows the
+// draws of its distribution call as they are shares the registry's record
+// of them.
 struct ElementTrials {
   const SimulationModelEntry* entry = nullptr;
-  std::vector<double> trials;
-  std::vector<std::vector<double>> simulations;
+  std::int32_t count = 0;  // trials of each simulation
+  std::shared_ptr<double[]> store;
+  std::vector<std::shared_ptr<double[]>> simulations;
 
-  // The trials of simulation s (0-based); null when there is no such
+  // The trials of the last simulation.
+  std::span<const double> trials() const { return view(store); }
+  // The trials of simulation s (0-based); empty when there is no such
   // simulation.
-  const std::vector<double>* simulation(std::int32_t s) const {
-    if (simulations.empty()) return s == 0 && !trials.empty() ? &trials : nullptr;
+  std::span<const double> simulation(std::int32_t s) const {
+    if (simulations.empty()) return s == 0 ? trials() : std::span<const double>();
     return s >= 0 && s < static_cast<std::int32_t>(simulations.size())
-               ? &simulations[static_cast<std::size_t>(s)]
-               : nullptr;
+               ? view(simulations[static_cast<std::size_t>(s)])
+               : std::span<const double>();
+  }
+
+ private:
+  std::span<const double> view(const std::shared_ptr<double[]>& numbers) const {
+    if (!numbers) return {};
+    return {numbers.get() + 1, static_cast<std::size_t>(count)};
   }
 };
 
@@ -74,11 +89,25 @@ class SimulationRun {
   void prepareUniforms();
   // The entry that defines registry variable i; empty when none does.
   std::wstring variableName(std::int32_t i) const;
+  // The entry that defines registry variable i; null when none does.
+  const SimulationModelEntry* entryOfVariable(std::int32_t i) const;
+  // Each output's store made anew, and each variable's when no
+  // distribution call of its entry records its draws.
+  void startStores();
   void runBlock(std::int32_t offset, std::int32_t count);
-  void storeOutputTrials();
-  void evaluateFormulas();
-  // Evaluates the entry (and what it reads); throws the pending error.
+  // Keeps the block's trials of the element in its store.
   void collect(ElementTrials& element, std::int32_t offset, std::int32_t count) const;
+  // Keeps the block's trials of variable k: nothing while they are the
+  // draws that its distribution call recorded; at the first one that
+  // differs the variable takes a store of its own.
+  void collectVariable(std::size_t k, std::int32_t offset, std::int32_t count);
+  // The draws registry variable i recorded this simulation, 1-based; null
+  // when it holds none for the run's trials.
+  double* recordedDraws(std::int32_t i) const;
+  void storeOutputTrials();
+  // The variables that showed their draws share the registry's record.
+  void shareRecordedDraws();
+  void evaluateFormulas();
 
   SimulationModel& model_;
   SamplingPlan plan_;
@@ -86,11 +115,16 @@ class SimulationRun {
   std::int32_t simulations_ = 1;
   std::vector<ElementTrials> variables_;
   std::vector<ElementTrials> outputs_;
-  // The prepared numbers of the generator variables, which each block reads
-  // from its start; the other variables' rows are released once the
-  // registry holds them.
+  // Per variable: the registry variable of the first distribution call in
+  // its entry (0: none), and the one whose recorded draws it has shown so
+  // far in the current simulation (0 once it holds a store of its own).
+  std::vector<std::int32_t> callOfVariable_;
+  std::vector<std::int32_t> drawnBy_;
+  // The prepared numbers of the variables of RAND, RANDBETWEEN and the
+  // generator functions, which each block reads from its start; the other
+  // variables' rows are released once the registry holds them.
   UniformRows uniforms_;
-  std::vector<std::int32_t> generatorVariables_;  // read positions 1..B in every block
+  std::vector<std::int32_t> blockReadVariables_;  // read positions 1..B in every block
 };
 
 }  // namespace Corvane::DAG

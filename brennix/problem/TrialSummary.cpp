@@ -10,7 +10,7 @@
 
 namespace Corvane::DAG {
 
-TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vector<double>& levels) {
+TrialSummary summarizeTrials(std::span<const double> trials, const std::vector<double>& levels) {
   // The trials that gave a number: all of them, read in place, or a copy
   // without the others.
   const auto isNumber = [](double x) { return !std::isnan(x); };
@@ -18,7 +18,7 @@ TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vecto
   std::vector<double> numbers;
   if (!allNumbers)
     std::copy_if(trials.begin(), trials.end(), std::back_inserter(numbers), isNumber);
-  const std::vector<double>& kept = allNumbers ? trials : numbers;
+  const std::span<const double> kept = allNumbers ? trials : std::span<const double>(numbers);
   TrialSummary s;
   s.count = static_cast<std::int32_t>(kept.size());
   const double* values = kept.data();
@@ -30,7 +30,9 @@ TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vecto
   s.min = statistic(kelvo::trialstat::minimum);
   s.max = statistic(kelvo::trialstat::maximum);
   s.percentiles.assign(levels.size(), std::numeric_limits<double>::quiet_NaN());
-  if (s.count > 0)
+  // The percentiles select on one sorted copy of the trials, made only when
+  // some are asked for.
+  if (s.count > 0 && !levels.empty())
     kelvo::trialPercentiles(nullptr, s.count, values, static_cast<std::int32_t>(levels.size()),
                             levels.data(), s.percentiles.data(), true);
   return s;

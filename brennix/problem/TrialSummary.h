@@ -3,6 +3,7 @@
 // left out: their count, mean, standard deviation, minimum, maximum and
 // percentiles, computed by the model engine's trial statistics.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Corvane::DAG {
@@ -16,6 +17,6 @@ struct TrialSummary {
   std::vector<double> percentiles;  // at the levels asked for, in their order
 };
 
-TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vector<double>& levels);
+TrialSummary summarizeTrials(std::span<const double> trials, const std::vector<double>& levels);
 
 }  // namespace Corvane::DAG

@@ -12,6 +12,7 @@
 #include "platform/pellum/Utf8.h"
 
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,14 +79,16 @@ class SimulationElementWriter {
 
  private:
   static std::vector<double> series(const CDAGElement& element, Series kind) {
-    return kind == Series::trials ? element.get_AllTrials() : element.get_Percentiles();
+    if (kind == Series::percentiles) return element.get_Percentiles();
+    const std::span<const double> trials = element.get_AllTrials();
+    return {trials.begin(), trials.end()};
   }
 
   // The trials or percentiles of simulation s of the run.
   static std::vector<double> simulationSeries(const CDAGElement& element, Series kind,
                                               std::int32_t s) {
-    const std::vector<double>& trials = element.get_SimulationTrials(s);
-    if (kind == Series::trials) return trials;
+    const std::span<const double> trials = element.get_SimulationTrials(s);
+    if (kind == Series::trials) return {trials.begin(), trials.end()};
     std::vector<double> levels;
     for (int p = 1; p <= 99; ++p) levels.push_back(p / 100.0);
     return Corvane::DAG::summarizeTrials(trials, levels).percentiles;

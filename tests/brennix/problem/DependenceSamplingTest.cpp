@@ -3,6 +3,7 @@
 #include "platform/brennix/solvers/CSolverException.h"
 #include "support/SampleChecks.h"
 #include "support/SamplingDraws.h"
+#include "support/TrialCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ std::vector<std::vector<double>> simulatedVariables(const std::wstring& text) {
   SimulationRun run(model, {});
   run.run();
   std::vector<std::vector<double>> trials;
-  for (const ElementTrials& e : run.variables()) trials.push_back(e.trials);
+  for (const ElementTrials& e : run.variables())
+    trials.push_back(kelvo::test::trialCopy(e.trials()));
   return trials;
 }
 
@@ -199,9 +201,12 @@ TEST(DependenceSampling, LatinHypercubeKeepsEveryStratum) {
       EXPECT_EQ(*std::max_element(perStratum.begin(), perStratum.end()), 1) << "variable " << i;
     }
     if (dependent) {
-      EXPECT_NEAR(kelvo::test::kendallTau(run.variables()[0].trials, run.variables()[2].trials),
+      EXPECT_NEAR(kelvo::test::kendallTau(kelvo::test::trialCopy(run.variables()[0].trials()),
+                                          kelvo::test::trialCopy(run.variables()[2].trials())),
                   0.6, 0.03);
-      EXPECT_NEAR(pearson(run.variables()[3].trials, run.variables()[4].trials), 0.9, 0.02);
+      EXPECT_NEAR(pearson(kelvo::test::trialCopy(run.variables()[3].trials()),
+                          kelvo::test::trialCopy(run.variables()[4].trials())),
+                  0.9, 0.02);
     }
   }
 }
@@ -223,13 +228,14 @@ TEST(DependenceSampling, MultivariateFunctionsKeepWorking) {
   ASSERT_EQ(outputs.size(), 4u);
   double normalMean = 0;
   for (std::size_t j = 0; j < 2000; ++j) {
-    EXPECT_EQ(outputs[0].trials[j], 10);
-    const double r = outputs[1].trials[j];
+    EXPECT_EQ(outputs[0].trials()[j], 10);
+    const double r = outputs[1].trials()[j];
     EXPECT_TRUE(r == 7 || r == 8 || r == 9) << r;
-    normalMean += outputs[2].trials[j] / 2000;
+    normalMean += outputs[2].trials()[j] / 2000;
   }
   EXPECT_NEAR(normalMean, 3, 0.15);
-  EXPECT_NEAR(kelvo::test::kendallTau(run.variables()[0].trials, run.variables()[1].trials),
+  EXPECT_NEAR(kelvo::test::kendallTau(kelvo::test::trialCopy(run.variables()[0].trials()),
+                                      kelvo::test::trialCopy(run.variables()[1].trials())),
               2.0 / 3, 0.03);
 }
 

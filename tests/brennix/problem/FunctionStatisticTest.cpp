@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace Corvane::DAG {
 namespace {
@@ -17,9 +18,9 @@ TEST(FunctionStatistic, StatisticsOfTheTrialsByText) {
                Load_Format_Simulation, L"");
   problem.Simulate(-1);
   const CDAGElement out = problem.get_Function(Element_Type_Uncertain, 0);
-  const std::vector<double>& all = out.get_AllTrials();
-  const std::vector<double>& second = out.get_SimulationTrials(1);
-  const auto mean = [](const std::vector<double>& v) {
+  const std::span<const double> all = out.get_AllTrials();
+  const std::span<const double> second = out.get_SimulationTrials(1);
+  const auto mean = [](std::span<const double> v) {
     return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
   };
   struct Case {

@@ -2,11 +2,16 @@
 
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/TrialSummary.h"
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/runtime/CVarVec.h"
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "support/TrialCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,8 @@
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,10 +50,10 @@ std::vector<double> outputTrials(const std::wstring& model,
   SimulationModel compiled(model);
   SimulationRun run(compiled, overrides);
   run.run();
-  return run.outputs().front().trials;
+  return kelvo::test::trialCopy(run.outputs().front().trials());
 }
 
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+double correlation(std::span<const double> a, std::span<const double> b) {
   const double n = static_cast<double>(a.size());
   double ma = 0, mb = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -77,7 +84,7 @@ TEST(SimulationRun, TruncatedDemandGivesProfitWithinItsBoundsAndFormulasOnce) {
   EXPECT_GE(s.min, 160);
   EXPECT_LE(s.max, 640);
   // Each trial's profit is that trial's demand at the price.
-  const std::vector<double>& demand =
+  const std::span<const double> demand =
       problem.get_Variable(Element_Type_Uncertain, 0).get_AllTrials();
   for (std::size_t j = 0; j < demand.size(); ++j)
     ASSERT_DOUBLE_EQ(profit.get_AllTrials()[j], demand[j] * 12 - 800);
@@ -185,9 +192,11 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   CDAGProblem problem;
   problem.Load(model, Load_Format_Simulation, L"");
   problem.Simulate(-1);
-  const std::vector<double> first = problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+  const std::vector<double> first =
+      kelvo::test::trialCopy(problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials());
   problem.Simulate(-1);
-  EXPECT_EQ(first, problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials());
+  EXPECT_EQ(first, kelvo::test::trialCopy(
+                       problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials()));
   EXPECT_EQ(first, blocks);
 }
 
@@ -204,6 +213,27 @@ TEST(SimulationRun, GeneratorFamiliesDrawTheSameTrialsInBlocks) {
     EXPECT_EQ(blocks, outputTrials(model, oneBlock)) << generator;
     EXPECT_TRUE(std::none_of(blocks.begin(), blocks.end(), [](double v) { return std::isnan(v); }))
         << generator;
+  }
+}
+
+// Blocks of any size give the trials of one block: blocks after the first,
+// a last block of one trial and blocks of one trial each read the numbers
+// prepared for their own trials, whether the draws read them by trial
+// (distributions) or by position in the block (RAND, RANDBETWEEN and the
+// generators).
+TEST(SimulationRun, BlocksOfAnySizeGiveTheTrialsOfOneBlock) {
+  for (const wchar_t* draw : {L"QorNormal(10,2)", L"gen_normal(10,2)", L"cb.normal(10,2)",
+                              L"gen_integer(1,6)", L"RAND()", L"RANDBETWEEN(1,6)"}) {
+    const std::wstring model = normalModel(L"trials: 300, seed: 5", draw);
+    SimulationRun::Overrides oneBlock;
+    oneBlock.blockTrials = 300;
+    const std::vector<double> whole = outputTrials(model, oneBlock);
+    ASSERT_EQ(whole.size(), 300u);
+    for (const std::int32_t size : {299, 7, 2, 1}) {
+      SimulationRun::Overrides blocked;
+      blocked.blockTrials = size;
+      EXPECT_EQ(whole, outputTrials(model, blocked)) << size;
+    }
   }
 }
 
@@ -234,7 +264,8 @@ TEST(SimulationRun, OwnSeedKeepsTheVariablesNumbers) {
     overrides.seed = seed;
     SimulationRun r(model, overrides);
     r.run();
-    return std::make_pair(r.variables()[0].trials, r.variables()[1].trials);
+    return std::make_pair(kelvo::test::trialCopy(r.variables()[0].trials()),
+                          kelvo::test::trialCopy(r.variables()[1].trials()));
   };
   const auto one = run(1);
   const auto two = run(2);
@@ -270,7 +301,7 @@ TEST(SimulationRun, StratifiedSamplingPutsOneNumberInEachStratum) {
       EXPECT_EQ(*std::max_element(perStratum.begin(), perStratum.end()), 1) << "variable " << i;
     }
     // QorUniform(0,1) takes its prepared numbers as they are.
-    EXPECT_EQ(run.variables()[0].trials, run.preparedUniforms(1));
+    EXPECT_EQ(kelvo::test::trialCopy(run.variables()[0].trials()), run.preparedUniforms(1));
   }
 }
 
@@ -288,7 +319,7 @@ TEST(SimulationRun, CorrelationRecordCorrelatesTheVariables) {
   model.context().model->registry().addCorrelation(std::move(matrix));
   SimulationRun run(model, {});
   run.run();
-  EXPECT_NEAR(correlation(run.variables()[0].trials, run.variables()[1].trials), 0.8, 0.02);
+  EXPECT_NEAR(correlation(run.variables()[0].trials(), run.variables()[1].trials()), 0.8, 0.02);
 }
 
 // Failures throw the engine exception with the interpreter's code; no
@@ -300,41 +331,143 @@ TEST(SimulationRun, SeveralSimulationsStepTheSimulationParameter) {
       L"simulations: 3}}");
   SimulationRun run(compiled, {});
   run.run();
-  const std::vector<std::vector<double>>& simulations = run.outputs().front().simulations;
-  ASSERT_EQ(simulations.size(), 3u);
+  const ElementTrials& out = run.outputs().front();
+  ASSERT_EQ(out.simulations.size(), 3u);
+  EXPECT_TRUE(out.simulation(3).empty());
   // The same seed in every simulation: the draws differ by the parameter only.
-  for (std::size_t s = 0; s < 3; ++s) {
-    ASSERT_EQ(simulations[s].size(), 50u);
+  for (std::int32_t s = 0; s < 3; ++s) {
+    ASSERT_EQ(out.simulation(s).size(), 50u);
     for (std::size_t j = 0; j < 50; ++j)
-      EXPECT_NEAR(simulations[s][j] - simulations[0][j], 5.0 * s, 1e-9) << s << " " << j;
+      EXPECT_NEAR(out.simulation(s)[j] - out.simulation(0)[j], 5.0 * s, 1e-9) << s << " " << j;
   }
-  EXPECT_EQ(run.outputs().front().trials, simulations[2]);
+  EXPECT_EQ(out.trials().data(), out.simulation(2).data());
 }
 
-// A run of one simulation keeps each element's trials once; the output's
-// formula entry holds them packed, and the statistics read them there.
+// A run of one simulation keeps each element's trials once: the output's
+// symbol shows them as its trial vector and its formula entry holds them
+// packed, both in the output's own store, and the statistics read them
+// there; a variable that shows its draws as they are reads the registry's
+// record of them.
 TEST(SimulationRun, OneSimulationKeepsItsTrialsOnceAndTheEntryPacked) {
   SimulationModel compiled(
       L"{uncertainVariables: {x: {formula: \"=QorNormal(0,1)\"}}, uncertainFunctions: "
-      L"{out: {formula: \"=x*2\"}}, formulas: {m: {formula: \"=QorMean(out)\"}}, "
-      L"engineSettings: {trials: 40, seed: 5}}");
+      L"{out: {formula: \"=x*2\"}}, formulas: {m: {formula: \"=QorMean(out)\"}, "
+      L"r: {formula: \"=QorCorrelation(out,out)\"}}, engineSettings: {trials: 40, seed: 5}}");
   SimulationRun run(compiled, {});
   run.run();
   const ElementTrials& out = run.outputs().front();
   EXPECT_TRUE(out.simulations.empty());
-  ASSERT_NE(out.simulation(0), nullptr);
-  EXPECT_EQ(out.simulation(0), &out.trials);
-  EXPECT_EQ(out.simulation(1), nullptr);
+  ASSERT_EQ(out.simulation(0).size(), 40u);
+  EXPECT_EQ(out.simulation(0).data(), out.trials().data());
+  EXPECT_TRUE(out.simulation(1).empty());
   const kelvo::Value& stored = out.entry->entry->value;
   ASSERT_EQ(stored.kind, kelvo::kind::valueVector);
-  const auto& trials = static_cast<const kelvo::CVarVec&>(*stored.payload);
-  EXPECT_TRUE(trials.holdsNumbers());
-  EXPECT_EQ(trials.items, nullptr);
-  ASSERT_EQ(trials.count, 40);
-  for (std::int32_t j = 1; j <= 40; ++j) EXPECT_EQ(trials.numbers[j], out.trials[j - 1]);
+  const auto& packed = static_cast<const kelvo::CVarVec&>(*stored.payload);
+  EXPECT_TRUE(packed.holdsNumbers());
+  EXPECT_EQ(packed.items, nullptr);
+  ASSERT_EQ(packed.count, 40);
+  EXPECT_EQ(packed.numbers.get(), out.store.get());
+  const kelvo::Value& shown = out.entry->symbol->value;
+  ASSERT_EQ(shown.kind, kelvo::kind::trialVector);
+  const auto& vector = static_cast<const kelvo::VectorValue&>(*shown.payload);
+  EXPECT_EQ(vector.count, 40);
+  EXPECT_EQ(vector.data.get(), out.store.get());
+  const ElementTrials& x = run.variables().front();
+  EXPECT_EQ(x.store.get(), compiled.context().model->registry().at(1)->trialValues.get());
   double sum = 0;
-  for (double x : out.trials) sum += x;
-  EXPECT_NEAR(compiled.entries().back().symbol->value.number, sum / 40, 1e-12);
+  for (std::size_t j = 0; j < 40; ++j) {
+    EXPECT_EQ(out.trials()[j], 2 * x.trials()[j]);
+    sum += out.trials()[j];
+  }
+  const auto formulaValue = [&](const wchar_t* name) {
+    for (const SimulationModelEntry& e : compiled.entries())
+      if (e.name == name) return e.symbol->value.number;
+    return std::nan("");
+  };
+  EXPECT_NEAR(formulaValue(L"m"), sum / 40, 1e-12);
+  EXPECT_DOUBLE_EQ(formulaValue(L"r"), 1);
+}
+
+// The registry variable of the distribution call in the element's cell.
+const kelvo::UncertainVar& registryVariableOf(SimulationModel& model, const ElementTrials& e) {
+  const kelvo::UncertainVarTable& registry = model.context().model->registry();
+  const kelvo::CellLocation& at = *e.entry->symbol->value.location;
+  for (std::int32_t i = 1; i <= registry.uncertainVarCount(); ++i) {
+    const kelvo::CellRef& cell = registry.at(i)->cell;
+    if (cell.sheet == at.sheet && cell.row == at.row && cell.column == at.column)
+      return *registry.at(i);
+  }
+  throw std::runtime_error("no registry variable in the element's cell");
+}
+
+// The registry's record of a variable's draws, trial j at j - 1.
+std::vector<double> recordedDraws(const kelvo::UncertainVar& v) {
+  return {v.trialValues.get() + 1, v.trialValues.get() + 1 + v.recordedLength};
+}
+
+// A variable that shows something other than its draws keeps a store of
+// its own, from the first trial or from the first block that differs
+// (blocks of one trial here: the blocks before it are taken from the
+// registry's record); one that shows them as they are reads the record.
+TEST(SimulationRun, VariablesThatShowOtherThanTheirDrawsKeepTheirOwnTrials) {
+  SimulationModel compiled(
+      L"{uncertainVariables: {plain: {formula: \"=QorUniform(0,1)\"}, "
+      L"doubled: {formula: \"=2*QorUniform(0,1)\"}, "
+      L"floored: {formula: \"=MAX(QorUniform(0,1),0.05)\"}}, "
+      L"uncertainFunctions: {out: {formula: \"=plain+doubled+floored\"}}, "
+      L"engineSettings: {trials: 200, seed: 3}}");
+  SimulationRun::Overrides oneTrialBlocks;
+  oneTrialBlocks.blockTrials = 1;
+  SimulationRun run(compiled, oneTrialBlocks);
+  run.run();
+  const std::vector<ElementTrials>& variables = run.variables();
+  ASSERT_EQ(variables.size(), 3u);
+  const kelvo::UncertainVar* drawn[3];
+  for (std::size_t k = 0; k < 3; ++k) drawn[k] = &registryVariableOf(compiled, variables[k]);
+  const std::vector<double> plain = recordedDraws(*drawn[0]);
+  const std::vector<double> doubled = recordedDraws(*drawn[1]);
+  const std::vector<double> floored = recordedDraws(*drawn[2]);
+  // The floor first changes a draw after the first trial.
+  const auto firstFloored =
+      std::find_if(floored.begin(), floored.end(), [](double u) { return u < 0.05; });
+  ASSERT_NE(firstFloored, floored.end());
+  ASSERT_NE(firstFloored, floored.begin());
+  EXPECT_EQ(variables[0].store.get(), drawn[0]->trialValues.get());
+  EXPECT_NE(variables[1].store.get(), drawn[1]->trialValues.get());
+  EXPECT_NE(variables[2].store.get(), drawn[2]->trialValues.get());
+  for (std::size_t j = 0; j < 200; ++j) {
+    EXPECT_EQ(variables[0].trials()[j], plain[j]) << j;
+    EXPECT_EQ(variables[1].trials()[j], 2 * doubled[j]) << j;
+    EXPECT_EQ(variables[2].trials()[j], std::max(floored[j], 0.05)) << j;
+    EXPECT_EQ(run.outputs().front().trials()[j],
+              plain[j] + 2 * doubled[j] + std::max(floored[j], 0.05))
+        << j;
+  }
+}
+
+// In a run of several simulations each one's trials stay as that
+// simulation left them, though the next simulation records its draws and
+// computes its outputs where the previous one's were shown.
+TEST(SimulationRun, EachSimulationKeepsItsOwnTrials) {
+  SimulationModel compiled(
+      L"{uncertainVariables: {x: {formula: \"=QorNormal(QorSimParam(0,100),1)\"}}, "
+      L"uncertainFunctions: {out: {formula: \"=x+1\"}}, "
+      L"engineSettings: {trials: 30, seed: 8, simulations: 3}}");
+  SimulationRun run(compiled, {});
+  run.run();
+  const ElementTrials& x = run.variables().front();
+  const ElementTrials& out = run.outputs().front();
+  ASSERT_EQ(x.simulations.size(), 3u);
+  ASSERT_EQ(out.simulations.size(), 3u);
+  EXPECT_EQ(x.store.get(), compiled.context().model->registry().at(1)->trialValues.get());
+  for (std::int32_t s = 0; s < 3; ++s) {
+    ASSERT_EQ(x.simulation(s).size(), 30u);
+    for (std::size_t j = 0; j < 30; ++j) {
+      // One seed for every simulation: the draws move by the mean only.
+      EXPECT_NEAR(x.simulation(s)[j] - x.simulation(0)[j], 50.0 * s, 1e-9) << s << " " << j;
+      EXPECT_EQ(out.simulation(s)[j], x.simulation(s)[j] + 1) << s << " " << j;
+    }
+  }
 }
 
 TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {

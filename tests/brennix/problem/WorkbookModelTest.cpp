@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 
 namespace Corvane::DAG {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(WorkbookModelTest, TwoInputSimulationMatchesItsClosedForm) {
   ASSERT_EQ(problem.get_NumFunctions(Element_Type_Uncertain), 1);
   const CDAGElement total = problem.get_Function(Element_Type_Uncertain, 0);
   EXPECT_EQ(total.get_Name(), L"total");
-  const std::vector<double>& trials = total.get_AllTrials();
+  const std::span<const double> trials = total.get_AllTrials();
   ASSERT_EQ(trials.size(), 4000u);
   double sum = 0;
   for (double t : trials) sum += t;
