@@ -6,6 +6,7 @@
 #include "kelvomod/formula/CJsonLexer.h"
 #include "kelvomod/model/CModelReader.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +47,7 @@ const std::wstring& modelText() {
 }
 
 void BM_LexModelText(benchmark::State& state) {
-  const std::wstring& text = modelText();
+  static const std::string text = kelvo::encodeModelText(modelText());
   kelvo::Context context;
   kelvo::CJsonLexer lexer(&context);
   std::int64_t tokens = 0;

@@ -8,8 +8,8 @@
 // Measured side by side pinned to one core (taskset -c 7) while two other
 // cores built: 378 ms against the peer's 340 ms (1.1 times), within the
 // goal's ratio.
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/TrialSummary.h"
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/TrialSummary.h"
 #include "bench/PeerSeconds.h"
 
 #include <benchmark/benchmark.h>

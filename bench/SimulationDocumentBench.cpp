@@ -13,7 +13,7 @@
 #include "dagkelvo/results/StageDocuments.h"
 #include "bench/PeerSeconds.h"
 #include "kelvomod/engine/ModelerEnums.h"
-#include "platform/brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CDAGProblem.h"
 
 #include <benchmark/benchmark.h>
 

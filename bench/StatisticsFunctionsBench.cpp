@@ -89,7 +89,7 @@ void runCountIf(benchmark::State &state, bool remembered) {
   args[0].assign(c.args[0]);
   args[1].setString(L">0");
   for (auto _ : state) {
-    if (CallCounter *record = formula.definition->callCounter.get()) {
+    if (CallCounter *record = formula.definition->callCounter()) {
       if (!remembered)
         record->release();
       record->restart(-1);

@@ -3,9 +3,9 @@
 // must keep alive while the engine may call back: the parent-result loader,
 // the progress evaluators and the message callback.
 
+#include "brennix/problem/CSolverMsgCallback.h"
 #include "dagkelvo/results/ProgressEvaluators.h"
 #include "dagkelvo/results/SolverDataLoader.h"
-#include "platform/brennix/problem/CSolverMsgCallback.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // The working values of one stage run: what the stage runner decided about
 // the stage and hands to the steps of its kind, and the document it builds.
 
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CJSONCalculator.h"
 #include "dagkelvo/engine/Stage.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/WString.h"
 
 #include <cpprest/json.h>

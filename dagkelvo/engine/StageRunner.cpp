@@ -2,6 +2,7 @@
 // the stage's type and its kind's steps, timing and the outcome. A failed
 // stage ends in its document's "status", never in an exception.
 
+#include "brennix/problem/CEnvironment.h"
 #include "dagkelvo/engine/EngineStages.h"
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
@@ -9,7 +10,6 @@
 #include "dagkelvo/engine/StageSteps.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/engine/WorkflowTracker.h"
-#include "platform/brennix/problem/CEnvironment.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"

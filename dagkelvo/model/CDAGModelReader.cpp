@@ -5,6 +5,7 @@
 #include "kelvomod/model/CModelReader.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
@@ -87,10 +88,10 @@ bool CDAGModelReader::readStages(bool firstOnly) {
   if (!loaded_) return false;
   flow_.flowName.clear();
   flow_.responseFormat.clear();
-  const std::wstring& text = namer_->modelText;
+  const std::string& text = namer_->modelText;
   HeaderCursor cursor(text);
   HeaderResult header = HeaderResult::ok;
-  std::optional<std::wstring> stage = readFlowHeader(cursor, firstLine_, lastLine_, flow_, header);
+  std::optional<std::string> stage = readFlowHeader(cursor, firstLine_, lastLine_, flow_, header);
   if (header == HeaderResult::noObject) {
     context_->setErrorString(kelvo::kErrorExpectingOpenBracket, nullptr, 1, L"");
     return false;
@@ -107,18 +108,19 @@ bool CDAGModelReader::readStages(bool firstOnly) {
     return readOneModel(text, false, 1);
   }
   for (; stage; stage = readFlowHeader(cursor, firstLine_, lastLine_, flow_, header)) {
-    if (!readOneModel(std::move(*stage), true, firstLine_)) return false;
+    stageModelText_ = std::move(*stage);
+    if (!readOneModel(stageModelText_, true, firstLine_)) return false;
     if (firstOnly) return true;
   }
   return true;
 }
 
-bool CDAGModelReader::readOneModel(std::wstring text, bool named, std::int32_t firstLine) {
+bool CDAGModelReader::readOneModel(const std::string& text, bool named, std::int32_t firstLine) {
   auto record = std::make_unique<StageRecord>();
-  record->stageText = std::move(text);
+  record->stageText = kelvo::widenModelText(text);
   record->firstLine = firstLine;
   record->lastLine = lastLine_;
-  lexer_.setText(record->stageText.c_str());
+  lexer_.setText(text.c_str());
   lexer_.lineNumber = firstLine;
   namedStage_ = named;
   next();

@@ -62,7 +62,8 @@ class CDAGModelReader {
   using K = kelvo::JsonTokenKind;
 
   bool readStages(bool firstOnly);
-  bool readOneModel(std::wstring text, bool named, std::int32_t firstLine);
+  // Reads one model from text (UTF-8), which must outlive the reading.
+  bool readOneModel(const std::string& text, bool named, std::int32_t firstLine);
   bool readBody(StageRecord& stage);
   bool readScalarSection(StageRecord& stage, WorkflowSection section, const std::wstring& key);
   bool readSection(WorkflowSection section);
@@ -97,6 +98,7 @@ class CDAGModelReader {
   kelvo::Context* context_;  // not owned
   FlowRecord& flow_;
   kelvo::ReferenceNamer* namer_;  // holds the loaded text; owned by the context
+  std::string stageModelText_;    // the stage text being read
   kelvo::CJsonLexer lexer_;
   K tokenKind_ = K::End;
   bool loaded_ = false;

@@ -1,24 +1,32 @@
 #include "dagkelvo/model/FlowHeader.h"
 
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 
 #include <algorithm>
 
 namespace {
 
-bool isHeaderBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
+// Every character that the header looks for is ASCII, and every ASCII byte of
+// a model text is a character of its own: the text is read byte by byte.
+bool isHeaderBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Moves past blanks, counting line feeds in the cursor's line counter.
 void skipHeaderBlanks(HeaderCursor& cursor) {
-  const std::wstring& text = *cursor.text;
+  const std::string& text = *cursor.text;
   std::size_t& p = *cursor.position;
   for (; p < text.size() && isHeaderBlank(text[p]); ++p)
-    if (text[p] == L'\n') ++cursor.lineCounter;
+    if (text[p] == '\n') ++cursor.lineCounter;
 }
 
-wchar_t charAt(const HeaderCursor& cursor) {
+char charAt(const HeaderCursor& cursor) {
   const std::size_t p = *cursor.position;
-  return p < cursor.text->size() ? (*cursor.text)[p] : L'\0';
+  return p < cursor.text->size() ? (*cursor.text)[p] : '\0';
+}
+
+// The wide text of count bytes of text from first on.
+std::wstring wideSlice(const std::string& text, std::size_t first, std::size_t count) {
+  return kelvo::widenModelText(std::string_view(text).substr(first, count));
 }
 
 // The flow record's field of a header key; null for any other key.
@@ -34,21 +42,21 @@ std::wstring FlowRecord::*headerField(const std::wstring& key) {
 
 // Whether a quote at p opens a quoted text: the last character before it
 // that is no blank starts a value or a member (or there is none).
-bool opensQuotedText(const std::wstring& text, std::size_t p) {
+bool opensQuotedText(const std::string& text, std::size_t p) {
   while (p > 0 && isHeaderBlank(text[p - 1])) --p;
   if (p == 0) return true;
-  const wchar_t before = text[p - 1];
-  return before == L'{' || before == L'[' || before == L',' || before == L':';
+  const char before = text[p - 1];
+  return before == '{' || before == '[' || before == ',' || before == ':';
 }
 
 // The position after the quoted text that starts at p (its end when it is
 // not closed), adding its line feeds to lines. A backslash escapes the next
 // character.
-std::size_t skipQuotedText(const std::wstring& text, std::size_t p, std::int32_t& lines) {
-  const wchar_t quote = text[p++];
+std::size_t skipQuotedText(const std::string& text, std::size_t p, std::int32_t& lines) {
+  const char quote = text[p++];
   for (; p < text.size(); ++p) {
-    if (text[p] == L'\n') ++lines;
-    if (text[p] == L'\\' && p + 1 < text.size() && text[p + 1] != L'\n') {
+    if (text[p] == '\n') ++lines;
+    if (text[p] == '\\' && p + 1 < text.size() && text[p + 1] != '\n') {
       ++p;
     } else if (text[p] == quote) {
       return p + 1;
@@ -59,21 +67,21 @@ std::size_t skipQuotedText(const std::wstring& text, std::size_t p, std::int32_t
 
 }  // namespace
 
-std::int32_t countLines(const std::wstring& text) {
+std::int32_t countLines(const std::string& text) {
   if (text.empty()) return 0;
-  return 1 + static_cast<std::int32_t>(std::count(text.begin(), text.end(), L'\n'));
+  return 1 + static_cast<std::int32_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 HeaderResult readHeaderPair(HeaderCursor& cursor, std::wstring& key, std::wstring& value) {
-  const std::wstring& text = *cursor.text;
+  const std::string& text = *cursor.text;
   std::size_t& p = *cursor.position;
   const std::size_t keyStart = p;
   const std::int32_t linesBefore = cursor.lineCounter;
-  if (charAt(cursor) == L'"' || charAt(cursor) == L'\'') ++p;
+  if (charAt(cursor) == '"' || charAt(cursor) == '\'') ++p;
   const std::size_t nameStart = p;
-  for (; p < text.size() && text[p] != L' ' && text[p] != L'\t' && text[p] != L':'; ++p)
-    if (text[p] == L'\n') ++cursor.lineCounter;
-  key.assign(text, nameStart, p - nameStart);
+  for (; p < text.size() && text[p] != ' ' && text[p] != '\t' && text[p] != ':'; ++p)
+    if (text[p] == '\n') ++cursor.lineCounter;
+  key = wideSlice(text, nameStart, p - nameStart);
   if (!key.empty() && (key.back() == L'"' || key.back() == L'\'')) key.pop_back();
   skipHeaderBlanks(cursor);
   if (!headerField(key)) {
@@ -82,34 +90,34 @@ HeaderResult readHeaderPair(HeaderCursor& cursor, std::wstring& key, std::wstrin
     key.clear();
     return HeaderResult::ok;
   }
-  if (charAt(cursor) != L':') return HeaderResult::unquotedValue;
+  if (charAt(cursor) != ':') return HeaderResult::unquotedValue;
   ++p;
   skipHeaderBlanks(cursor);
-  const wchar_t quote = charAt(cursor);
-  if (quote != L'"' && quote != L'\'') return HeaderResult::unquotedValue;
+  const char quote = charAt(cursor);
+  if (quote != '"' && quote != '\'') return HeaderResult::unquotedValue;
   const std::size_t valueStart = ++p;
   for (; p < text.size() && text[p] != quote; ++p)
-    if (text[p] == L'\n') ++cursor.lineCounter;
-  value.assign(text, valueStart, p - valueStart);
+    if (text[p] == '\n') ++cursor.lineCounter;
+  value = wideSlice(text, valueStart, p - valueStart);
   if (p < text.size()) ++p;
   skipHeaderBlanks(cursor);
-  if (charAt(cursor) != L',') return HeaderResult::missingComma;
+  if (charAt(cursor) != ',') return HeaderResult::missingComma;
   ++p;
   skipHeaderBlanks(cursor);
   return HeaderResult::ok;
 }
 
-std::optional<std::wstring> readFlowHeader(HeaderCursor& cursor, std::int32_t& firstLine,
-                                           std::int32_t& lastLine, FlowRecord& flow,
-                                           HeaderResult& result) {
-  const std::wstring& text = *cursor.text;
+std::optional<std::string> readFlowHeader(HeaderCursor& cursor, std::int32_t& firstLine,
+                                          std::int32_t& lastLine, FlowRecord& flow,
+                                          HeaderResult& result) {
+  const std::string& text = *cursor.text;
   if (!cursor.position) {
     cursor.position = 0;
     firstLine = lastLine = 1;
     cursor.lineCounter = 0;
     result = HeaderResult::ok;
     skipHeaderBlanks(cursor);
-    if (charAt(cursor) != L'{') {
+    if (charAt(cursor) != '{') {
       result = HeaderResult::noObject;
       return std::nullopt;
     }
@@ -130,8 +138,8 @@ std::optional<std::wstring> readFlowHeader(HeaderCursor& cursor, std::int32_t& f
   firstLine = lastLine = lastLine + cursor.lineCounter;
   cursor.lineCounter = 0;
   const std::size_t start = p;
-  for (; p < text.size() && text[p] != L'{'; ++p)
-    if (text[p] == L'\n') ++lastLine;
+  for (; p < text.size() && text[p] != '{'; ++p)
+    if (text[p] == '\n') ++lastLine;
   if (p >= text.size()) {
     cursor.position.reset();
     return std::nullopt;
@@ -139,19 +147,19 @@ std::optional<std::wstring> readFlowHeader(HeaderCursor& cursor, std::int32_t& f
   // Braces inside quoted texts do not count; unbalanced braces run to the end.
   std::int64_t depth = 0;
   do {
-    const wchar_t c = text[p];
-    if ((c == L'"' || c == L'\'') && opensQuotedText(text, p)) {
+    const char c = text[p];
+    if ((c == '"' || c == '\'') && opensQuotedText(text, p)) {
       p = skipQuotedText(text, p, lastLine);
       continue;
     }
-    if (c == L'{') ++depth;
-    if (c == L'}') --depth;
-    if (c == L'\n') ++lastLine;
+    if (c == '{') ++depth;
+    if (c == '}') --depth;
+    if (c == '\n') ++lastLine;
     ++p;
   } while (depth > 0 && p < text.size());
-  std::wstring stage(text, start, p - start);
+  std::string stage(text, start, p - start);
   skipHeaderBlanks(cursor);
-  if (charAt(cursor) == L',') ++p;
+  if (charAt(cursor) == ',') ++p;
   skipHeaderBlanks(cursor);
   return stage;
 }

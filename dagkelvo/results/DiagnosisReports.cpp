@@ -1,12 +1,12 @@
 #include "dagkelvo/results/DiagnosisReports.h"
 
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CJSONCalculator.h"
+#include "brennix/problem/CSignificanceReport.h"
+#include "brennix/problem/CSolverDiagnostics.h"
 #include "dagkelvo/results/ExceptionTable.h"
 #include "dagkelvo/results/StageDocuments.h"
 #include "dagkelvo/results/StatusObject.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/CJSONCalculator.h"
-#include "platform/brennix/problem/CSignificanceReport.h"
-#include "platform/brennix/problem/CSolverDiagnostics.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // calculation observation) can be addressed: its name as the engine gives
 // it under each setting 0, 1, 2 and 4 of the model parameter "LongAddress".
 
+#include "brennix/problem/CModelParam.h"
 #include "dagkelvo/results/NameSet.h"
-#include "platform/brennix/problem/CModelParam.h"
 
 namespace DAG::Kelvo {
 

@@ -2,7 +2,7 @@
 // A model's exceptions to its intended kind as a JSON array for the
 // diagnosis report.
 
-#include "platform/brennix/problem/CDiagnosticsException.h"
+#include "brennix/problem/CDiagnosticsException.h"
 
 namespace web::json {
 class value;

@@ -1,11 +1,11 @@
 #include "dagkelvo/results/OptimizationResults.h"
 
+#include "brennix/problem/CDAGProblem.h"
 #include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/ElementResultNames.h"
 #include "dagkelvo/results/IndexFrames.h"
 #include "dagkelvo/results/RequestedResultNames.h"
 #include "dagkelvo/results/ResultColumns.h"
-#include "platform/brennix/problem/CDAGProblem.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "dagkelvo/results/ProgressEvaluators.h"
 
-#include "platform/brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CDAGProblem.h"
 
 #include <string>
 

@@ -4,9 +4,9 @@
 // tracker's state, and the tracker's stop request becomes the engine's stop
 // code. A null tracker makes each of them a no-op.
 
+#include "brennix/problem/CSolverMsgCallback.h"
+#include "brennix/problem/Evaluators.h"
 #include "dagkelvo/engine/WorkflowTracker.h"
-#include "platform/brennix/problem/CSolverMsgCallback.h"
-#include "platform/brennix/problem/Evaluators.h"
 
 #include <cstdint>
 

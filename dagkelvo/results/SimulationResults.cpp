@@ -1,17 +1,18 @@
 #include "dagkelvo/results/SimulationResults.h"
 
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CFunctionStatistic.h"
+#include "brennix/problem/TrialSummary.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/ElementResultNames.h"
 #include "dagkelvo/results/IndexFrames.h"
 #include "dagkelvo/results/RequestedResultNames.h"
 #include "dagkelvo/results/ResultColumns.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/CFunctionStatistic.h"
-#include "platform/brennix/problem/TrialSummary.h"
 #include "platform/pellum/Utf8.h"
 
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,14 +79,16 @@ class SimulationElementWriter {
 
  private:
   static std::vector<double> series(const CDAGElement& element, Series kind) {
-    return kind == Series::trials ? element.get_AllTrials() : element.get_Percentiles();
+    if (kind == Series::percentiles) return element.get_Percentiles();
+    const std::span<const double> trials = element.get_AllTrials();
+    return {trials.begin(), trials.end()};
   }
 
   // The trials or percentiles of simulation s of the run.
   static std::vector<double> simulationSeries(const CDAGElement& element, Series kind,
                                               std::int32_t s) {
-    const std::vector<double>& trials = element.get_SimulationTrials(s);
-    if (kind == Series::trials) return trials;
+    const std::span<const double> trials = element.get_SimulationTrials(s);
+    if (kind == Series::trials) return {trials.begin(), trials.end()};
     std::vector<double> levels;
     for (int p = 1; p <= 99; ++p) levels.push_back(p / 100.0);
     return Corvane::DAG::summarizeTrials(trials, levels).percentiles;

@@ -1,10 +1,10 @@
 #include "dagkelvo/results/SolverDataLoader.h"
 
+#include "brennix/problem/JSONFrameReader.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/results/BrennixFrameReading.h"
 #include "dagkelvo/results/IndexAndNamedColumns.h"
 #include "dagkelvo/results/LocaleCase.h"
-#include "platform/brennix/problem/JSONFrameReader.h"
 
 namespace DAG::Kelvo {
 namespace {

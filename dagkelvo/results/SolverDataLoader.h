@@ -3,7 +3,7 @@
 // from the parent's result document (storage 1) or from the run's result
 // database (any other storage).
 
-#include "platform/brennix/problem/ParentDataLoader.h"
+#include "brennix/problem/ParentDataLoader.h"
 #include "platform/pellum/IDatabase.h"
 
 #include <cstdint>

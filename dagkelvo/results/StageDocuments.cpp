@@ -9,8 +9,8 @@
 #include "dagkelvo/results/StatusObject.h"
 #include "dagkelvo/results/TableConversions.h"
 #include "platform/pellum/DataFrameVector.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/CJSONCalculator.h"
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"
 
 #include <functional>

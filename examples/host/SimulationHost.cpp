@@ -1,15 +1,16 @@
 #include "examples/host/SimulationHost.h"
 
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/TrialSummary.h"
 #include "examples/host/HostOutput.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ProgressLine.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ModelTextFile.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "kelvomod/runtime/Value.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/TrialSummary.h"
 
 #include <algorithm>
 #include <charconv>
@@ -139,7 +140,7 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
   problem.get_Evaluators()[Corvane::DAG::Evaluation_Kind_Iteration].set_Evaluator(&watch);
   const Corvane::CSolverMsgCallback progress(problem, Corvane::DAG::Message_Type_Progress, &watch);
   try {
-    std::wstring text;
+    std::string text;
     switch (readModelTextFile(options.path, text)) {
       case ModelFileStatus::ok: break;
       case ModelFileStatus::tooLarge:
@@ -150,7 +151,7 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
         throw CSolverException(kErrorMissingModel, std::wstring(errorMessage(kErrorMissingModel)) +
                                                        L" [The model file cannot be opened]");
     }
-    problem.Load(text, Corvane::DAG::Load_Format_Simulation, L"");
+    problem.Load(widenModelText(text), Corvane::DAG::Load_Format_Simulation, L"");
     if (options.hasTrials) problem.set_Trials(options.trials);
     if (options.hasSeed) problem.set_Seed(options.seed);
     problem.Simulate(-1);

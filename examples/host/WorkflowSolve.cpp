@@ -7,6 +7,7 @@
 #include "examples/host/ModelSolve.h"
 #include "examples/host/ProgressLine.h"
 #include "examples/host/RunFiles.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
@@ -133,7 +134,8 @@ int runWorkflowFile(const SolveOptions& options,
 }  // namespace
 
 bool isWorkflowText(const std::wstring& text) {
-  HeaderCursor cursor(text);
+  const std::string modelText = encodeModelText(text);
+  HeaderCursor cursor(modelText);
   std::int32_t firstLine = 0;
   std::int32_t lastLine = 0;
   FlowRecord flow;

@@ -9,6 +9,7 @@ namespace kelvo {
 
 bool VectorValue::resize(std::int32_t n, Context* context) {
   owner = context;
+  if (n >= 0 && !ownArray(n)) return false;
   if (data && (capacity < n || n < 0)) release();
   if (!data) {
     if (n >= 0) data = tryAllocateZeroedNumbers(static_cast<std::size_t>(n) + 1);
@@ -20,6 +21,26 @@ bool VectorValue::resize(std::int32_t n, Context* context) {
     capacity = n;
   }
   count = n;
+  return true;
+}
+
+void VectorValue::share(std::int32_t n, std::shared_ptr<double[]> numbers, Context* context) {
+  owner = context;
+  data = std::move(numbers);
+  count = capacity = data ? n : 0;
+}
+
+bool VectorValue::ownArray(std::int32_t n) {
+  if (!data || data.use_count() == 1) return true;
+  std::shared_ptr<double[]> own = tryAllocateZeroedNumbers(static_cast<std::size_t>(n) + 1);
+  if (!own) {
+    release();
+    if (owner) owner->setError(kErrorNotEnoughMemory);
+    return false;
+  }
+  std::copy_n(data.get() + 1, std::min(n, count), own.get() + 1);
+  data = std::move(own);
+  count = capacity = n;
   return true;
 }
 
@@ -44,10 +65,11 @@ void VectorValue::release() {
 }
 
 void VectorValue::setConstant(double c) {
-  if (count > 0) std::fill_n(data.get() + 1, count, c);
+  if (count > 0 && ownArray(count)) std::fill_n(data.get() + 1, count, c);
 }
 
 void VectorValue::setElement(double x, std::int32_t i) {
+  if (!ownArray(count)) return;
   if (i >= 1 && i <= count)
     data[static_cast<std::size_t>(i)] = x;
   else
@@ -55,7 +77,7 @@ void VectorValue::setElement(double x, std::int32_t i) {
 }
 
 bool VectorValue::copyFrom(std::int32_t n, const double* source) {
-  if (n != count) return false;
+  if (n != count || !ownArray(count)) return false;
   if (count > 0) std::copy_n(source + 1, count, data.get() + 1);
   return true;
 }

@@ -3,7 +3,10 @@
 // (or per sample point of a decision variable), so that a formula is
 // evaluated once for all trials together. Elements 1..count are in use;
 // index 0 is allocated and never used. The capacity only grows: a shorter
-// vector keeps its array and only lowers count.
+// vector keeps its array and only lowers count. The array may be shared
+// with other readers of the same trials (share): a shared array is only
+// read, and resize, which every writer calls first, gives the vector an
+// array of its own.
 
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValuePayload.h"
@@ -21,6 +24,10 @@ class VectorValue : public ValuePayload {
   // (or n is negative), error 2 is recorded in the context, count and
   // capacity become 0 and the result is false.
   bool resize(std::int32_t n, Context* context) override;
+  // Binds the payload to the context and makes it the n elements of
+  // numbers (1..n; position 0 unused), held together with their other
+  // owners and never written through this vector.
+  void share(std::int32_t n, std::shared_ptr<double[]> numbers, Context* context);
   // resize to the source's count and context, then a copy of elements
   // 1..count.
   void assign(const VectorValue& source);
@@ -48,10 +55,16 @@ class VectorValue : public ValuePayload {
   std::int32_t size() const override { return count; }
   void copyInto(Value& target) const override { target.assign(*this); }
 
-  std::unique_ptr<double[]> data;  // capacity + 1 elements
+  std::shared_ptr<double[]> data;  // capacity + 1 elements
   std::int32_t count = 0;
   std::int32_t capacity = 0;
   Context* owner = nullptr;  // where errors are recorded; not owned
+
+ private:
+  // Before a write: when the array is shared, the vector takes an array of
+  // its own for n elements, elements 1..min(n, count) as they were. False,
+  // error 2 recorded, count and capacity 0, when it cannot be had.
+  bool ownArray(std::int32_t n);
 };
 
 }  // namespace kelvo

@@ -157,10 +157,10 @@ Value* CEvaluator::run(Symbol* formula, std::int32_t* depth) {
   std::int32_t* position = slot >= 0 ? &privateCursor : nullptr;
   if (block) {
     if (slot < 0)
-      block->runMarker.single = 0;
-    else if (static_cast<std::size_t>(slot) < block->runMarker.slots.size())
-      block->runMarker.slots[slot] = 0;
-    if (block->callCounter) block->callCounter->restart(slot);
+      block->runMarker = 0;
+    else
+      block->setSlotRunMarker(slot, 0);
+    if (CallCounter* counter = block->callCounter()) counter->restart(slot);
   }
   if (code && !position) code->setCursor(0);
   const std::uint8_t nested = slot < 0 ? nestedRun : slotNestedRun[slot];

@@ -41,7 +41,7 @@ class SavedInput {
 }  // namespace
 
 bool CEvaluator::runDataTable(Symbol& table) {
-  DataTableRecord& record = *table.definition->dataTable;
+  DataTableRecord& record = *table.definition->dataTable();
   context->reuseValues = false;
   context->dataTableSeen = true;
   if (table.value.kind != kind::array || !table.value.array ||

@@ -214,7 +214,7 @@ Value* CEvaluator::runStatementCode(CodeBlock& block, Symbol& symbol, std::int32
   context->setCurrentSymbol(&symbol);
   if (context->threadErrorCount() != 0) return nullptr;
   if (context->dependencyAnalysis) ++statementEvaluations;
-  if ((symbol.definition && symbol.definition->dataTable) || !block.code) {
+  if ((symbol.definition && symbol.definition->dataTable()) || !block.code) {
     context->setErrorText(kErrorIncompatibleJsonAssignment, symbol.name.c_str(),
                           block.code ? symbol.line : block.modelLine, nullptr);
     return nullptr;

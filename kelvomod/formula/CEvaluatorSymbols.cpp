@@ -146,7 +146,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   if (context->threadErrorCount() != 0) return nullptr;
   const std::int32_t slot = context->threadIndex();
   std::uint8_t& changed = slotFlag(s->changed, s->slotChanged(), slot);
-  if (s->definition && s->definition->dataTable) {
+  if (s->definition && s->definition->dataTable()) {
     runDataTable(*s);
     changed = 1;
     return nullptr;

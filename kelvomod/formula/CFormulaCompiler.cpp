@@ -157,8 +157,7 @@ bool CFormulaCompiler::compileOwnFormula(Symbol& s) {
   next();
   if (tokenCode == static_cast<std::uint32_t>(FormulaTokenKind::Equal)) next();
   // The errors of a model formula show it as written, from its first token.
-  if (modelNames && s.sourceText.empty() && token)
-    s.sourceText = text_.substr(std::min(token->start, text_.size()));
+  if (modelNames && s.sourceText.empty() && token) keepSourceText(s);
   referenceCount = 0;
   externalSeen = false;
   nesting_ = 0;
@@ -171,19 +170,34 @@ bool CFormulaCompiler::compileOwnFormula(Symbol& s) {
   context->locatePendingError(s.value.location.get());
   if (type == kTypeExternal)
     block->code.reset();  // a whole-formula external reference keeps no code
+  else
+    block->code->fitToCode();
 
-  if (context->sourceMode == 2 && !block->referenceTexts.empty()) {
+  CodeBlock::Extras* extras = block->extrasIfMade();
+  if (context->sourceMode == 2 && extras && !extras->referenceTexts.empty()) {
     std::wstring rewritten = text_.substr(0, kRewrittenTextLimit);
-    for (std::size_t i = 0; i < block->referenceTexts.size(); ++i)
-      replaceInText(rewritten, block->referenceTexts[i], block->canonicalReferenceTexts[i]);
+    for (std::size_t i = 0; i < extras->referenceTexts.size(); ++i)
+      replaceInText(rewritten, extras->referenceTexts[i], extras->canonicalReferenceTexts[i]);
     block->formulaText = std::move(rewritten);
     s.flags |= kOwnFormulaFlag;
-    block->referenceTexts.clear();
-    block->canonicalReferenceTexts.clear();
+    extras->referenceTexts.clear();
+    extras->canonicalReferenceTexts.clear();
   } else if (context->sourceMode != 2) {
     block->formulaText.reset();
   }
   return !pending();
+}
+
+void CFormulaCompiler::keepSourceText(Symbol& s) {
+  CodeBlock& block = *s.definition;
+  const std::size_t start = std::min(token->start, text_.size());
+  if (context->sourceMode == 2) {
+    s.sourceText = text_.substr(start);
+    return;
+  }
+  s.sourceText = std::move(*block.formulaText);
+  s.sourceText.erase(0, start);
+  block.formulaText.reset();
 }
 
 bool CFormulaCompiler::compileFunctionObjects(Symbol* owner) {
@@ -278,6 +292,7 @@ bool CFormulaCompiler::compileScopedExpression(CodeBlock* block, FunctionFrame* 
       if (detail.size() > kRewrittenTextLimit) detail.resize(kRewrittenTextLimit);
       fail(kErrorTypeMismatch, detail);
     }
+    block->code->fitToCode();
     statement = outerStatement;
     code = outerCode;
     scope = outerScope;

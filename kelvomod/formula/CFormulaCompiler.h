@@ -273,6 +273,10 @@ class CFormulaCompiler {
   // --- Statements ------------------------------------------------------------
   // Steps 4 to 7 of a statement compile: its own code.
   bool compileOwnFormula(Symbol& statement);
+  // Keeps the statement's formula, from the current token on, as its source
+  // text: a copy in source mode 2 (which keeps the formula text), else the
+  // block's text itself, which the compile would free.
+  void keepSourceText(Symbol& statement);
   // The function objects of the owner compiled in list order; false, with
   // error 95 or 96 recorded, at the first refusal.
   bool compileFunctionObjects(Symbol* owner);

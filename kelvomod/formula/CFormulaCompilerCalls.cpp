@@ -604,7 +604,8 @@ void CFormulaCompiler::registerConditionalAggregate(const Call& call) {
   if (!statement->definition) statement->definition = std::make_unique<CodeBlock>();
   CodeBlock& block = *statement->definition;
   const std::int32_t entry = CallCounter::step(block, -1);
-  if (entry < 1 || !block.callCounter) return;
+  CallCounter* counter = block.callCounter();
+  if (entry < 1 || !counter) return;
   bool unchanging = true;
   for (const std::int32_t k : ranges) {
     const std::size_t at = static_cast<std::size_t>(k);
@@ -614,7 +615,7 @@ void CFormulaCompiler::registerConditionalAggregate(const Call& call) {
     unchanging = unchanging && code->countInstructions(from, end) == 1 &&
                  code->decode(operand, nullptr, &from) == OpArray;
   }
-  if (!unchanging) block.callCounter->callFlags[static_cast<std::size_t>(entry) - 1] = true;
+  if (!unchanging) counter->callFlags[static_cast<std::size_t>(entry) - 1] = true;
 }
 
 TypeCode CFormulaCompiler::compileIndexedName() {

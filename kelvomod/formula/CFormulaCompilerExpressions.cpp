@@ -448,8 +448,9 @@ void CFormulaCompiler::recordReferenceText(const Symbol& s) {
   const CellLocation* own = statement->value.location.get();
   if (own && own->sheet != at->sheet) canonical = qualifiedReferenceName(0, at->sheet, canonical);
   if (!statement->definition) statement->definition = std::make_unique<CodeBlock>();
-  statement->definition->referenceTexts.push_back(token->writtenForm);
-  statement->definition->canonicalReferenceTexts.push_back(canonical);
+  CodeBlock::Extras& extras = statement->definition->extras();
+  extras.referenceTexts.push_back(token->writtenForm);
+  extras.canonicalReferenceTexts.push_back(canonical);
 }
 
 void CFormulaCompiler::addDependency(Symbol* s) {

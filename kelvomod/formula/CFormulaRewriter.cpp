@@ -185,7 +185,7 @@ bool CFormulaRewriter::compileDataTable(Symbol* formula, std::int32_t argumentCo
   if (!link || !workOn(formula)) return false;
   const std::int32_t end = currentSegment_->cursor();
 
-  std::unique_ptr<DataTableRecord>& record = formula->definition->dataTable;
+  std::unique_ptr<DataTableRecord>& record = formula->definition->extras().dataTable;
   if (record) record->release();
   record = std::make_unique<DataTableRecord>();
   if (!record->init(*formula)) return false;

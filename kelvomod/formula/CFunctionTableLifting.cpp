@@ -52,9 +52,8 @@ class LiftInProgress {
 void setRepeatFlag(Symbol* current, std::int32_t slot, std::int32_t flag) {
   CodeBlock* block = current ? current->definition.get() : nullptr;
   if (!block) return;
-  block->runMarker.single = flag;
-  if (slot >= 0 && static_cast<std::size_t>(slot) < block->runMarker.slots.size())
-    block->runMarker.slots[slot] = flag;
+  block->runMarker = flag;
+  block->setSlotRunMarker(slot, flag);
 }
 
 }  // namespace

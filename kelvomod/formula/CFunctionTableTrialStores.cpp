@@ -11,9 +11,9 @@
 #include "kelvomod/runtime/ValueArray.h"
 #include "kelvomod/runtime/ValueKind.h"
 
+#include <algorithm>
 #include <limits>
-#include <new>
-#include <vector>
+#include <memory>
 
 namespace kelvo {
 namespace {
@@ -35,20 +35,24 @@ double passTrialValue(const Value& result, const VectorValue* vector, std::int32
 }
 
 // Stores the result into a per-trial array of trialCount + 1 doubles, made
-// anew (all NaN) when it was made for another count. False, error 2
-// recorded, when the memory cannot be had.
-bool storeTrialValues(Context& context, std::vector<double>& trials, std::int32_t& recordedLength,
-                      std::int32_t trialCount, std::int32_t trial, std::int32_t count,
-                      std::int32_t base, const Value& result) {
-  if (recordedLength != trialCount || trials.size() != static_cast<std::size_t>(trialCount) + 1) {
-    try {
-      assignOnHugePages(trials, static_cast<std::size_t>(trialCount) + 1, kNoTrialValue);
-    } catch (const std::bad_alloc&) {
-      trials.clear();
+// anew (all NaN) when it was made for another count. An array that a reader
+// of a finished simulation's trials shares is left to it: the store writes
+// into a copy. False, error 2 recorded, when the memory cannot be had.
+bool storeTrialValues(Context& context, std::shared_ptr<double[]>& trials,
+                      std::int32_t& recordedLength, std::int32_t trialCount, std::int32_t trial,
+                      std::int32_t count, std::int32_t base, const Value& result) {
+  const bool fits = trials && recordedLength == trialCount;
+  if (!fits || trials.use_count() > 1) {
+    const std::size_t length = static_cast<std::size_t>(trialCount) + 1;
+    std::shared_ptr<double[]> own = tryAllocateNumbers(length, kNoTrialValue);
+    if (!own) {
+      trials.reset();
       recordedLength = 0;
       context.setError(kErrorNotEnoughMemory);
       return false;
     }
+    if (fits) std::copy_n(trials.get(), length, own.get());
+    trials = std::move(own);
     recordedLength = trialCount;
   }
   if (trial >= 1) {

@@ -16,30 +16,41 @@ using C = JsonCharClass;
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+// The class of the character whose first byte is b: every byte of a
+// character above 127 is above 127 too, and every ASCII byte is a character
+// of its own, so scanning for ASCII characters can go byte by byte.
+C byteClass(char b) { return jsonCharClass(static_cast<unsigned char>(b)); }
+
 // A colon inside a name (a:b, 12:30) is one that no blank or line end follows.
-bool colonContinuesName(wchar_t next) {
-  const C k = jsonCharClass(next);
+bool colonContinuesName(char next) {
+  const C k = byteClass(next);
   return k != C::Blank && k != C::LineFeed && k != C::Return;
 }
 
-// Inside a quoted text, the characters that need a look: both quotes, the
-// end of the text and the line feed all come before "(", the backslash
-// after it.
-bool isPlainQuotedCharacter(wchar_t c) { return c >= L'(' && c != L'\\'; }
+// Inside a quoted text, the bytes that need a look: both quotes, the end of
+// the text and the line feed all come before "(", the backslash after it.
+bool isPlainQuotedByte(char b) {
+  const auto c = static_cast<unsigned char>(b);
+  return c >= '(' && c != '\\';
+}
 
-// Where the name that begins at p ends: past its last character that a
-// name continues with (blanks included); null when the name would grow
-// past its longest length, whose first character over it is then at
-// p + CJsonLexer::kMaxNameLength.
-const wchar_t* nameEnd(const wchar_t* p) {
+// A name that begins at some position: where it ends, past its last
+// character that a name continues with (blanks included), or, when it would
+// grow past its longest length, its first character over it.
+struct NameScan {
+  const char* end;
+  bool tooLong;
+};
+
+NameScan scanName(const char* p) {
   for (std::size_t length = 0;;) {
-    if (length == CJsonLexer::kMaxNameLength) return nullptr;
+    if (length == CJsonLexer::kMaxNameLength) return {p, true};
     ++length;
-    const wchar_t c = *++p;
-    const C k = jsonCharClass(c);
+    p = nextModelCharacter(p);
+    const C k = byteClass(*p);
     if (k != C::NameChar && k != C::Digit && k != C::Blank &&
-        !(c == L':' && colonContinuesName(p[1])))
-      return p;
+        !(*p == ':' && colonContinuesName(p[1])))
+      return {p, false};
   }
 }
 
@@ -65,7 +76,7 @@ CJsonLexer::CJsonLexer(Context* context) : context_(context) {
   token_.text.reserve(kMaxNameLength + 1);
 }
 
-bool CJsonLexer::setText(const wchar_t* text) {
+bool CJsonLexer::setText(const char* text) {
   source_.reset(text);
   return true;
 }
@@ -75,12 +86,15 @@ void CJsonLexer::recordError(std::int32_t code, const wchar_t* text) {
 }
 
 void CJsonLexer::skipBlanks() {
-  for (;;) {
-    const C k = jsonCharClass(source_.current());
-    if (k != C::Blank && k != C::LineFeed && k != C::Return) return;
-    if (k == C::LineFeed) ++lineNumber;
-    source_.advance();
+  const char* p = source_.position();
+  for (;; ++p) {
+    const C k = byteClass(*p);
+    if (k == C::LineFeed)
+      ++lineNumber;
+    else if (k != C::Blank && k != C::Return)
+      break;
   }
+  source_.setPosition(p);
 }
 
 void CJsonLexer::reject(std::int32_t code) {
@@ -165,15 +179,15 @@ void CJsonLexer::readPunctuation() {
 }
 
 void CJsonLexer::readName() {
-  const wchar_t* start = source_.position();
-  const wchar_t* end = nameEnd(start);
-  if (!end) {
-    source_.setPosition(start + kMaxNameLength);
+  const char* start = source_.position();
+  const NameScan name = scanName(start);
+  source_.setPosition(name.end);
+  if (name.tooLong) {
     reject(kErrorInvalidToken);
     return;
   }
-  source_.setPosition(end);
-  token_.raw.assign(start, end);
+  token_.raw.clear();
+  appendWidenedModelText(token_.raw, start, name.end);
   while (!token_.raw.empty() && jsonCharClass(token_.raw.back()) == C::Blank) token_.raw.pop_back();
   token_.text = token_.raw;
   for (wchar_t& c : token_.raw) c = platform::ole::foldAscii(c);
@@ -189,22 +203,25 @@ void CJsonLexer::readName() {
 }
 
 bool CJsonLexer::readDigits(NumberDigits& digits, std::int32_t errorCode, std::int32_t& count) {
-  if (!isDigit(source_.current())) {
+  const char* p = source_.position();
+  if (!isDigit(*p)) {
     recordError(errorCode, nullptr);
     return false;
   }
-  for (wchar_t c = source_.current(); isDigit(c); c = source_.advance()) {
+  for (; isDigit(*p); ++p) {
     if (count++ == kMaxDigits) {
+      source_.setPosition(p);
       recordError(kErrorTooManyDigits, nullptr);
       return false;
     }
-    digits.push(static_cast<char>(c));
+    digits.push(*p);
   }
+  source_.setPosition(p);
   return true;
 }
 
 void CJsonLexer::readNumber() {
-  const wchar_t* start = source_.position();
+  const char* start = source_.position();
   token_.kind = JsonTokenKind::Invalid;
   // The digits as read, for a correctly rounded conversion.
   NumberDigits digits;
@@ -270,15 +287,15 @@ void CJsonLexer::writePendingRaw() const {
     token_.raw.assign(1, punctuation_);
 }
 
-bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
+bool CJsonLexer::readQuoted(char quote, std::size_t limit) {
   token_.raw.clear();
   // The characters are appended a run at a time: a run ends before the
   // backslash of an escaped quote.
-  const wchar_t* run = source_.position() + 1;
-  const wchar_t* p = run;
-  for (std::size_t length = 0;; ++p, ++length) {
-    wchar_t c = *p;
-    if (!isPlainQuotedCharacter(c)) {
+  const char* run = source_.position() + 1;
+  const char* p = run;
+  for (std::size_t length = 0;; p = nextModelCharacter(p), ++length) {
+    char c = *p;
+    if (!isPlainQuotedByte(c)) {
       if (c == quote) break;
       if (c == 0) {
         source_.setPosition(p);
@@ -287,8 +304,8 @@ bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
         recordError(kErrorUnexpectedEndOfFormula, nullptr);
         return false;
       }
-      if (c == L'\\' && p[1] == quote) {
-        token_.raw.append(run, p);
+      if (c == '\\' && p[1] == quote) {
+        appendWidenedModelText(token_.raw, run, p);
         run = ++p;
         c = quote;
       }
@@ -298,16 +315,16 @@ bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
       reject(kErrorInvalidToken);
       return false;
     }
-    if (c == L'\n') ++lineNumber;
+    if (c == '\n') ++lineNumber;
   }
-  token_.raw.append(run, p);
+  appendWidenedModelText(token_.raw, run, p);
   source_.setPosition(p + 1);
   token_.kind = JsonTokenKind::String;
   return true;
 }
 
 void CJsonLexer::readString(bool unquote) {
-  if (!readQuoted(L'"', kMaxStringLength)) return;
+  if (!readQuoted('"', kMaxStringLength)) return;
   std::wstring& s = token_.raw;
   if (unquote && s.size() >= 2 && s.front() == L'\'' && s.back() == L'\'' &&
       s.find(L'\'', 1) == s.size() - 1)
@@ -316,7 +333,7 @@ void CJsonLexer::readString(bool unquote) {
 }
 
 void CJsonLexer::readSingleQuoted() {
-  if (readQuoted(L'\'', kMaxNameLength)) token_.text = token_.raw;
+  if (readQuoted('\'', kMaxNameLength)) token_.text = token_.raw;
 }
 
 namespace {
@@ -325,12 +342,12 @@ namespace {
 // feeds passed. Each step returns false where the token-by-token reading
 // would record an error or the scan does not follow it.
 struct QuickScan {
-  const wchar_t* p;
+  const char* p;
   std::int32_t lines = 0;
 
   void skipBlanks() {
     for (;; ++p) {
-      const C k = jsonCharClass(*p);
+      const C k = byteClass(*p);
       if (k == C::LineFeed)
         ++lines;
       else if (k != C::Blank && k != C::Return)
@@ -341,8 +358,9 @@ struct QuickScan {
   // As CJsonLexer::readName, which refuses a name that grows past its
   // longest length.
   bool name() {
-    p = nameEnd(p);
-    return p != nullptr;
+    const NameScan scanned = scanName(p);
+    p = scanned.end;
+    return !scanned.tooLong;
   }
 
   // Plain decimal numbers only: digits, a fraction, no sign or exponent.
@@ -353,27 +371,24 @@ struct QuickScan {
         if (count++ == CJsonLexer::kMaxDigits) return false;
       return true;
     };
-    if (!digits() || *p == L':') return false;
-    if (*p == L'.' && isDigit(*++p) && !digits()) return false;
-    return *p != L'e' && *p != L'E';
+    if (!digits() || *p == ':') return false;
+    if (*p == '.' && isDigit(*++p) && !digits()) return false;
+    return *p != 'e' && *p != 'E';
   }
 
   // As CJsonLexer::readQuoted, which refuses a text without its closing
-  // quote or longer than limit (an escaped quote counting once).
-  bool quoted(wchar_t quote, std::size_t limit) {
-    const wchar_t* first = ++p;
-    std::size_t escapes = 0;
-    for (wchar_t c = *p; c != quote; c = *++p) {
-      if (isPlainQuotedCharacter(c)) continue;
+  // quote or longer than limit characters (an escaped quote counting once).
+  bool quoted(char quote, std::size_t limit) {
+    std::size_t length = 0;
+    for (++p; *p != quote; p = nextModelCharacter(p), ++length) {
+      const char c = *p;
+      if (isPlainQuotedByte(c)) continue;
       if (c == 0) return false;
-      if (c == L'\\' && p[1] == quote) {
+      if (c == '\\' && p[1] == quote)
         ++p;
-        ++escapes;
-      } else if (c == L'\n') {
+      else if (c == '\n')
         ++lines;
-      }
     }
-    const std::size_t length = static_cast<std::size_t>(p - first) - escapes;
     ++p;
     return length <= limit;
   }
@@ -381,16 +396,15 @@ struct QuickScan {
 
 }  // namespace
 
-bool CJsonLexer::passOverValue(wchar_t open, wchar_t close) {
+bool CJsonLexer::passOverValue(char open, char close) {
   QuickScan scan{source_.position()};
-  if (!scan.p) return false;
   for (std::int32_t depth = 1; depth > 0;) {
     scan.skipBlanks();
-    const wchar_t c = *scan.p;
-    if (c == L'#' && scan.p[1] == L' ') return false;
-    if (c == L'.') return false;
+    const char c = *scan.p;
+    if (c == '#' && scan.p[1] == ' ') return false;
+    if (c == '.') return false;
     bool read = false;
-    switch (jsonCharClass(c)) {
+    switch (byteClass(c)) {
       case C::NameChar:
         read = scan.name();
         break;
@@ -398,10 +412,10 @@ bool CJsonLexer::passOverValue(wchar_t open, wchar_t close) {
         read = scan.number();
         break;
       case C::DoubleQuote:
-        read = scan.quoted(L'"', kMaxStringLength);
+        read = scan.quoted('"', kMaxStringLength);
         break;
       case C::SingleQuote:
-        read = scan.quoted(L'\'', kMaxNameLength);
+        read = scan.quoted('\'', kMaxNameLength);
         break;
       case C::Punct:
         if (c == open)
@@ -421,23 +435,23 @@ bool CJsonLexer::passOverValue(wchar_t open, wchar_t close) {
   return true;
 }
 
-bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out,
-                         bool move) {
+bool CJsonLexer::capture(char open, char close, const char* prefix, std::string& out, bool move) {
   out.clear();
-  const wchar_t* saved = source_.position();
-  const wchar_t* first = saved ? saved - 1 : nullptr;
-  if (!first || first < source_.start() || *first != open) return false;
+  const char* saved = source_.position();
+  if (saved == source_.start() || saved[-1] != open) return false;
+  const char* first = saved - 1;
   std::int32_t lines = 0;
   std::int32_t depth = 1;
-  const wchar_t* p = saved;
+  // Brackets, quotes and line feeds are ASCII: the scan goes byte by byte.
+  const char* p = saved;
   for (; depth > 0 && *p != 0 && *p != 127; ++p) {
-    const wchar_t c = *p;
-    if (c == L'"' || c == L'\'') {
+    const char c = *p;
+    if (c == '"' || c == '\'') {
       // A quoted string, with \" (or \') inside it, is passed over whole.
       for (++p; *p != 0 && *p != c; ++p) {
-        if (*p == L'\\' && p[1] == c)
+        if (*p == '\\' && p[1] == c)
           ++p;
-        else if (*p == L'\n')
+        else if (*p == '\n')
           ++lines;
       }
       if (*p == 0) break;
@@ -445,7 +459,7 @@ bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std
       ++depth;
     } else if (c == close) {
       --depth;
-    } else if (c == L'\n') {
+    } else if (c == '\n') {
       ++lines;
     }
     if (depth == 0) break;

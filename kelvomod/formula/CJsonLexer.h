@@ -1,9 +1,11 @@
 #pragma once
 // The lexer of Kelvo model text: JSON with relaxations. Names need no
 // quotes and may hold blanks, strings may be single-quoted, a line that
-// begins with "# " before a token is a comment. The lexer keeps one current
-// token, counts lines for error reports, lets its reader save and restore
-// the read position, and copies whole bracketed values as text. Errors are
+// begins with "# " before a token is a comment. The lexer reads UTF-8 model
+// text (see ModelTextUtf8.h) and delivers wide token texts. It keeps one
+// current token, counts lines for error reports, lets its reader save and
+// restore the read position (a byte position), and copies whole bracketed
+// values as text. Lengths of names and strings count characters. Errors are
 // recorded in the context at the current line; the lexer always delivers a
 // token and leaves the decision to its reader.
 
@@ -19,7 +21,8 @@ class Context;
 
 class CJsonLexer {
  public:
-  // Longest name and single-quoted string, and longest double-quoted string.
+  // Longest name and single-quoted string, and longest double-quoted string,
+  // in characters.
   static constexpr std::size_t kMaxNameLength = 255;
   static constexpr std::size_t kMaxStringLength = 32767;
   // Most digits of the integer and fraction parts together, and of the
@@ -31,8 +34,8 @@ class CJsonLexer {
   CJsonLexer& operator=(const CJsonLexer&) = delete;
 
   // Reads from the start of text, which must outlive the reading; a
-  // null-terminated text of any length.
-  bool setText(const wchar_t* text);
+  // null-terminated UTF-8 text of any length.
+  bool setText(const char* text);
   // Reads the next token into the token record. With unquote set, a
   // double-quoted string that is one text in single quotes loses them.
   const JsonToken& nextToken(bool unquote) {
@@ -48,28 +51,29 @@ class CJsonLexer {
   }
 
   // Where the current token begins in the text.
-  const wchar_t* tokenStart() const { return tokenStart_; }
+  const char* tokenStart() const { return tokenStart_; }
 
   // The read position; the line number and the token are not part of it.
-  const wchar_t* position() const { return source_.position(); }
-  void setPosition(const wchar_t* p) { source_.setPosition(p); }
+  const char* position() const { return source_.position(); }
+  void setPosition(const char* p) { source_.setPosition(p); }
 
   // With the opening "[" (or "{") as the current token: out becomes prefix
-  // followed by the bracketed value as written, and the read position moves
-  // past its closing bracket. Brackets inside quoted strings do not count.
-  // False when the brackets do not balance before the end of the text.
-  bool captureArray(const wchar_t* prefix, std::wstring& out) {
-    return capture(L'[', L']', prefix, out, true);
+  // followed by the bracketed value as written (model text, as the lexer
+  // reads it), and the read position moves past its closing bracket.
+  // Brackets inside quoted strings do not count. False when the brackets do
+  // not balance before the end of the text.
+  bool captureArray(const char* prefix, std::string& out) {
+    return capture('[', ']', prefix, out, true);
   }
-  bool captureObject(const wchar_t* prefix, std::wstring& out) {
-    return capture(L'{', L'}', prefix, out, true);
+  bool captureObject(const char* prefix, std::string& out) {
+    return capture('{', '}', prefix, out, true);
   }
   // The same copies; the read position and the line number stay as they were.
-  bool peekArray(const wchar_t* prefix, std::wstring& out) {
-    return capture(L'[', L']', prefix, out, false);
+  bool peekArray(const char* prefix, std::string& out) {
+    return capture('[', ']', prefix, out, false);
   }
-  bool peekObject(const wchar_t* prefix, std::wstring& out) {
-    return capture(L'{', L'}', prefix, out, false);
+  bool peekObject(const char* prefix, std::string& out) {
+    return capture('{', '}', prefix, out, false);
   }
 
   // With the opening bracket `open` as the current token: moves the read
@@ -78,7 +82,7 @@ class CJsonLexer {
   // returns true. False, nothing moved, for a value whose token-by-token
   // reading would record an error or that the quick scan does not follow
   // (comments, signs, exponents); its reader then reads it token by token.
-  bool passOverValue(wchar_t open, wchar_t close);
+  bool passOverValue(char open, char close);
 
   std::int32_t lineNumber = 1;
 
@@ -104,15 +108,15 @@ class CJsonLexer {
   void readSingleQuoted();
   // Reads the characters of a quoted string up to the closing quote into
   // the raw text; false (error recorded) when it is too long or unclosed.
-  bool readQuoted(wchar_t quote, std::size_t limit);
+  bool readQuoted(char quote, std::size_t limit);
   void recordError(std::int32_t code, const wchar_t* text);
-  bool capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out, bool move);
+  bool capture(char open, char close, const char* prefix, std::string& out, bool move);
 
   JsonSource source_;
   mutable JsonToken token_;
   mutable bool rawPending_ = false;
   wchar_t punctuation_ = 0;  // the character of a punctuation token
-  const wchar_t* tokenStart_ = nullptr;
+  const char* tokenStart_ = nullptr;
   Context* context_;
 };
 

@@ -1,6 +1,8 @@
 #include "kelvomod/formula/CodeSegment.h"
 
+#include "kelvomod/formula/FormulaRecordPool.h"
 #include "kelvomod/formula/Opcode.h"
+#include "kelvomod/numeric/memory/RecordPool.h"
 #include "kelvomod/runtime/Context.h"
 
 #include <algorithm>
@@ -17,6 +19,12 @@ constexpr std::int64_t kArgumentCellSlack = 3;
 
 }  // namespace
 
+void* CodeSegment::operator new(std::size_t size) { return formulaRecordPool().take(size); }
+
+void CodeSegment::operator delete(void* segment, std::size_t size) {
+  formulaRecordPool().give(segment, size);
+}
+
 std::int32_t CodeSegment::Instruction::end() const { return position + instructionLength(opcode); }
 
 CodeSegment::CodeSegment(Context& context, std::int32_t textLength)
@@ -27,12 +35,15 @@ CodeSegment::CodeSegment(Context& context, Capacity capacity) : context_(&contex
     context_->setError(kErrorExpressionTooLong);
     return;
   }
-  bytes_.assign(static_cast<std::size_t>(capacity.bytes), 0);
+  capacity_ = static_cast<std::int32_t>(capacity.bytes);
+  if (capacity_ > kInlineBytes) bytes_ = new std::uint8_t[static_cast<std::size_t>(capacity_)]();
   emitByte(OpEnd);
   cursor_ = 0;
 }
 
-CodeSegment::~CodeSegment() = default;
+CodeSegment::~CodeSegment() {
+  if (bytes_ != inline_) delete[] bytes_;
+}
 
 std::unique_ptr<CodeSegment> CodeSegment::forInstructions(Context& context,
                                                           std::int32_t instructionCount) {
@@ -76,7 +87,7 @@ std::int32_t CodeSegment::readInt(std::int32_t position) const {
   static_assert(kOperandLength == 4);
   // Written out byte by byte (lowest first), so that the compiler reads the
   // four bytes at once.
-  const std::uint8_t* at = bytes_.data() + position;
+  const std::uint8_t* at = bytes_ + position;
   const std::uint32_t value = static_cast<std::uint32_t>(at[0]) |
                               static_cast<std::uint32_t>(at[1]) << 8 |
                               static_cast<std::uint32_t>(at[2]) << 16 |
@@ -87,7 +98,7 @@ std::int32_t CodeSegment::readInt(std::int32_t position) const {
 void CodeSegment::writeInt(std::int32_t position, std::int32_t value) {
   // Byte by byte, lowest first, as readInt reads them.
   const auto bits = static_cast<std::uint32_t>(value);
-  std::uint8_t* at = bytes_.data() + position;
+  std::uint8_t* at = bytes_ + position;
   at[0] = static_cast<std::uint8_t>(bits);
   at[1] = static_cast<std::uint8_t>(bits >> 8);
   at[2] = static_cast<std::uint8_t>(bits >> 16);
@@ -217,6 +228,28 @@ bool CodeSegment::appendInstructions(const CodeSegment& source, std::int32_t fro
   }
   for (const Instruction& instruction : *copied) emitInstruction(instruction);
   return true;
+}
+
+std::optional<std::int32_t> CodeSegment::endOfCode() const {
+  std::int32_t position = 0;
+  while (std::optional<Instruction> instruction = instructionAt(position)) {
+    position = instruction->end();
+    if (instruction->opcode == OpEnd) return position;
+  }
+  return std::nullopt;
+}
+
+void CodeSegment::fitToCode() {
+  const std::optional<std::int32_t> end = endOfCode();
+  if (!end || bytes_ == inline_) return;
+  const std::int32_t fitted = *end + 1;  // with the last byte, never written
+  if (fitted >= capacity_) return;
+  std::uint8_t* const code = bytes_;
+  bytes_ = fitted <= kInlineBytes ? inline_ : new std::uint8_t[static_cast<std::size_t>(fitted)]();
+  std::copy_n(code, *end, bytes_);
+  delete[] code;
+  capacity_ = fitted;
+  cursor_ = std::min(cursor_, *end);
 }
 
 bool CodeSegment::refuse(ErrorCode code, const wchar_t* detail) {

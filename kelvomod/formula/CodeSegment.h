@@ -2,11 +2,16 @@
 // The byte buffer that holds the compiled code of one formula (the encoding
 // is described with the opcodes). The compilers write instructions at the
 // cursor; the evaluator reads them back with decode, through the cursor or
-// through a read position of its own. The capacity is fixed at creation and
+// through a read position of its own. The capacity is set at creation and
 // every write is bounds-tested: a write that does not fit records error 20,
 // writes nothing and leaves the cursor where it was, so the last byte of the
 // buffer is never written. Reads are bounds-tested too: an instruction that
-// does not lie whole inside the buffer reads as the end of the code.
+// does not lie whole inside the buffer reads as the end of the code. Once a
+// formula is compiled, its compiler fits the buffer to the code (most
+// formulas need far less than their capacity), so that a model's many
+// segments hold little more than their code: code that fits in the segment
+// itself moves there, and the segment takes no buffer of its own. Segments
+// made with new come from the pool of formula records (FormulaRecordPool).
 //
 // Positions are byte offsets from the start of the buffer; jump targets are
 // such offsets as well.
@@ -35,15 +40,20 @@ class CodeSegment {
   ~CodeSegment();
   CodeSegment(const CodeSegment&) = delete;
   CodeSegment& operator=(const CodeSegment&) = delete;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* segment, std::size_t size);
+
+  // The capacity a segment holds inside itself, without a buffer of its own.
+  static constexpr std::int32_t kInlineBytes = 24;
 
   // The segment of an argument cell that receives instructionCount
   // instructions: 5 x (n + 3) bytes, prepared like every segment.
   static std::unique_ptr<CodeSegment> forInstructions(Context& context,
                                                       std::int32_t instructionCount);
 
-  std::int32_t capacity() const { return static_cast<std::int32_t>(bytes_.size()); }
+  std::int32_t capacity() const { return capacity_; }
   // The start of the buffer (capacity bytes).
-  const std::uint8_t* begin() const { return bytes_.data(); }
+  const std::uint8_t* begin() const { return bytes_; }
   std::int32_t cursor() const { return cursor_; }
   // Moves the cursor; a position outside 0..capacity records error 75 and
   // leaves the cursor unchanged.
@@ -107,6 +117,17 @@ class CodeSegment {
   // of the copied code or `to` is not an instruction boundary (error 75).
   bool appendInstructions(const CodeSegment& source, std::int32_t from, std::int32_t to);
 
+  // For code that is complete: a segment with a buffer of its own gives it
+  // up for one that holds just the code from the start through its first
+  // end instruction, plus the last byte that is never written (inside the
+  // segment itself when that is short enough); the capacity shrinks to
+  // match, and the cursor moves back to that end when it stood past it.
+  // Reads of the code give what they gave before, and rewriting the code
+  // in place (which never makes it longer) still fits. A segment whose code
+  // does not end inside the buffer, or that holds it inline already, stays
+  // as it is.
+  void fitToCode();
+
  private:
   struct Instruction {
     std::int32_t position = 0;
@@ -128,6 +149,9 @@ class CodeSegment {
   // The instructions from `from` up to `to`; none when the walk leaves the
   // buffer or steps over `to`.
   std::optional<Instructions> instructionsBetween(std::int32_t from, std::int32_t to) const;
+  // The position right after the first OpEnd of the code from the start;
+  // none when the buffer ends first.
+  std::optional<std::int32_t> endOfCode() const;
   // The instructions from `from` through the first OpEnd; none when the
   // buffer ends first.
   std::optional<Instructions> instructionsThroughEnd(std::int32_t from) const;
@@ -140,8 +164,10 @@ class CodeSegment {
   bool refuse(ErrorCode code, const wchar_t* detail);
 
   Context* context_;  // where errors are recorded; not owned
-  std::vector<std::uint8_t> bytes_;
+  std::uint8_t* bytes_ = inline_;  // inline_ or a buffer of its own of capacity_ bytes
+  std::int32_t capacity_ = 0;
   std::int32_t cursor_ = 0;
+  std::uint8_t inline_[kInlineBytes] = {};
 };
 
 }  // namespace kelvo

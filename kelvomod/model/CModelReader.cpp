@@ -66,12 +66,11 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
 bool CModelReader::isDataScienceModel() const { return dataScience_; }
 
 bool CModelReader::holdsDataScienceWord() const {
-  static constexpr const wchar_t* kWords[] = {
-      L"datasets",  L"Datasets",    L"actions",     L"Actions",     L"estimator",
-      L"Estimator", L"transformer", L"Transformer", L"fittedModel", L"FittedModel"};
-  return std::any_of(std::begin(kWords), std::end(kWords), [&](const wchar_t* w) {
-    return namer_->modelText.find(w) != std::wstring::npos;
-  });
+  static constexpr const char* kWords[] = {
+      "datasets",  "Datasets",    "actions",     "Actions",     "estimator",
+      "Estimator", "transformer", "Transformer", "fittedModel", "FittedModel"};
+  return std::any_of(std::begin(kWords), std::end(kWords),
+                     [&](const char* w) { return namer_->modelText.find(w) != std::string::npos; });
 }
 
 bool CModelReader::isLearnerSection(SectionState state) {
@@ -112,11 +111,11 @@ bool CModelReader::expectEmptyArray() {
   return true;
 }
 
-bool CModelReader::captureObjectText(const wchar_t* prefix, std::wstring& target) {
+bool CModelReader::captureObjectText(const char* prefix, std::string& target) {
   return lexer_.captureObject(prefix, target);
 }
 
-bool CModelReader::captureArrayText(const wchar_t* prefix, std::wstring& target) {
+bool CModelReader::captureArrayText(const char* prefix, std::string& target) {
   return lexer_.captureArray(prefix, target);
 }
 
@@ -124,7 +123,7 @@ void CModelReader::skipValue() {
   const K open = tokenKind_;
   const K close = open == K::BeginObject ? K::EndObject : K::EndArray;
   const bool object = open == K::BeginObject;
-  const wchar_t* start = lexer_.position();
+  const char* start = lexer_.position();
   const auto passed = std::find_if(passedValues_.begin(), passedValues_.end(),
                                    [start](const PassedValue& v) { return v.start == start; });
   if (passed != passedValues_.end()) {
@@ -134,7 +133,7 @@ void CModelReader::skipValue() {
     return;
   }
   const std::int32_t line = lexer_.lineNumber;
-  if (lexer_.passOverValue(object ? L'{' : L'[', object ? L'}' : L']')) {
+  if (lexer_.passOverValue(object ? '{' : '[', object ? '}' : ']')) {
     passedValues_.push_back({start, lexer_.position(), lexer_.lineNumber - line});
     nextToken();
     return;
@@ -272,7 +271,7 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
   std::wstring key;
   std::wstring writtenCopy;
   do {
-    const wchar_t* before = lexer_.position();
+    const char* before = lexer_.position();
     if (nextToken() == K::EndObject && entries == 0) break;
     assignLowerAscii(lexer_.token().raw, key);
     const std::wstring& written =

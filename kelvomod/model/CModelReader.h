@@ -76,8 +76,8 @@ class CModelReader {
   bool expectEmptyArray();
   // The braced value at the current token after prefix, the reading moved
   // past it; false when its braces do not balance.
-  bool captureObjectText(const wchar_t* prefix, std::wstring& target);
-  bool captureArrayText(const wchar_t* prefix, std::wstring& target);
+  bool captureObjectText(const char* prefix, std::string& target);
+  bool captureArrayText(const char* prefix, std::string& target);
   static bool isLearnerSection(SectionState state);
   // Statement heads: the key after leading spaces, without regard to case.
   static bool isLoopKey(std::wstring_view key);
@@ -222,7 +222,7 @@ class CModelReader {
   bool readParametersObject(SectionState state, EntryRecord& entry);
   // The object or array value (or null) of learners and simulation as
   // strict JSON after prefix.
-  bool readCapturedText(const wchar_t* prefix, std::wstring& target);
+  bool readCapturedText(const char* prefix, std::wstring& target);
   bool readTypeProperty(SectionState state, EntryRecord& entry, const std::wstring& keyRaw);
   bool readEvaluationsProperty(EntryRecord& entry);
   bool readEvaluations();
@@ -274,8 +274,8 @@ class CModelReader {
   // loaded) and the line feeds inside, so that a later pass moves past the
   // same value at once.
   struct PassedValue {
-    const wchar_t* start;
-    const wchar_t* end;
+    const char* start;
+    const char* end;
     std::int32_t lines;
   };
   std::vector<PassedValue> passedValues_;

@@ -150,9 +150,9 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
   } else if (key == L"parameters"sv || key == L"params"sv) {
     return dataSources ? readDataSourceParameters(entry) : readParametersObject(state, entry);
   } else if (key == L"learners"sv) {
-    return readCapturedText(L"learners : ", entry.learnersText);
+    return readCapturedText("learners : ", entry.learnersText);
   } else if (key == L"simulation"sv) {
-    return readCapturedText(L"simulation : ", entry.simulationText);
+    return readCapturedText("simulation : ", entry.simulationText);
   } else if (key == L"type"sv) {
     if (!readTypeProperty(state, entry, keyRaw)) return false;
   } else if (key == L"algorithm"sv) {
@@ -212,8 +212,8 @@ bool CModelReader::readValueProperty(EntryRecord& entry) {
         entry.value.setString(t.raw);
       return true;
     case K::BeginArray: {
-      std::wstring captured;
-      if (!lexer_.peekArray(L"value : ", captured)) return fail(kErrorJsonDataArray);
+      std::string captured;
+      if (!lexer_.peekArray("value : ", captured)) return fail(kErrorJsonDataArray);
       if (!readValueArray(ensure(entry.valueArray))) return fail(kErrorJsonDataArray);
       entry.valueText = strictJsonText(captured);
       return true;
@@ -284,8 +284,8 @@ bool CModelReader::readParametersObject(SectionState state, EntryRecord& entry) 
     return true;
   }
   if (tokenKind_ != K::BeginObject) return fail(kErrorExpectingOpenBracket);
-  std::wstring captured;
-  if (!lexer_.peekObject(L"parameters : ", captured)) return fail(kErrorExpectingCloseBracket);
+  std::string captured;
+  if (!lexer_.peekObject("parameters : ", captured)) return fail(kErrorExpectingCloseBracket);
   do {
     if (nextToken() == K::EndObject) break;
     if (!readEntryProperty(state, entry)) return false;
@@ -296,10 +296,10 @@ bool CModelReader::readParametersObject(SectionState state, EntryRecord& entry) 
   return true;
 }
 
-bool CModelReader::readCapturedText(const wchar_t* prefix, std::wstring& target) {
+bool CModelReader::readCapturedText(const char* prefix, std::wstring& target) {
   if (!expectColon()) return false;
   nextToken();
-  std::wstring captured;
+  std::string captured;
   if (isNull(lexer_.token())) {
     target.clear();
   } else if (tokenKind_ == K::BeginObject) {
@@ -340,8 +340,8 @@ bool CModelReader::readEvaluationsProperty(EntryRecord& entry) {
     return true;
   }
   if (tokenKind_ != K::BeginArray) return fail(kErrorExpectingOpenBracket);
-  std::wstring captured;
-  if (!lexer_.peekArray(L"evaluations : ", captured)) return fail(kErrorExpectingCloseBracket);
+  std::string captured;
+  if (!lexer_.peekArray("evaluations : ", captured)) return fail(kErrorExpectingCloseBracket);
   if (!readEvaluations()) return false;
   if (tokenKind_ != K::EndArray) return fail(kErrorExpectingCloseBracket);
   entry.evaluationsText = strictJsonText(captured);

@@ -8,8 +8,9 @@ namespace kelvo {
 
 std::int32_t CallCounter::step(CodeBlock& block, std::int32_t slot) {
   if (slot < 0) {
-    if (!block.callCounter) block.callCounter = std::make_unique<CallCounter>();
-    CallCounter& counter = *block.callCounter;
+    std::unique_ptr<CallCounter>& made = block.extras().callCounter;
+    if (!made) made = std::make_unique<CallCounter>();
+    CallCounter& counter = *made;
     if (counter.hold == 0) ++counter.count;
     if (counter.callLists.size() < static_cast<std::size_t>(counter.count)) {
       counter.callLists.emplace_back();
@@ -18,7 +19,7 @@ std::int32_t CallCounter::step(CodeBlock& block, std::int32_t slot) {
     }
     return counter.count;
   }
-  CallCounter* counter = block.callCounter.get();
+  CallCounter* counter = block.callCounter();
   const auto s = static_cast<std::size_t>(slot);
   if (!counter || s >= counter->threadCounts.size() || s >= counter->threadHolds.size()) return 0;
   if (counter->threadHolds[s] == 0) ++counter->threadCounts[s];

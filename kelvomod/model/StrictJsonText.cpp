@@ -1,6 +1,7 @@
 #include "kelvomod/model/StrictJsonText.h"
 
 #include "kelvomod/formula/CJsonLexer.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 
 #include <charconv>
 #include <cwchar>
@@ -11,29 +12,29 @@ namespace {
 
 using K = JsonTokenKind;
 
-bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text is a number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isJsonNumber(std::wstring_view t) {
+bool isJsonNumber(std::string_view t) {
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t first = i;
     while (i < t.size() && isDigit(t[i])) ++i;
     return i > first;
   };
-  if (i < t.size() && t[i] == L'-') ++i;
-  if (i < t.size() && t[i] == L'0') {
+  if (i < t.size() && t[i] == '-') ++i;
+  if (i < t.size() && t[i] == '0') {
     ++i;
   } else if (!digits()) {
     return false;
   }
-  if (i < t.size() && t[i] == L'.') {
+  if (i < t.size() && t[i] == '.') {
     ++i;
     if (!digits()) return false;
   }
-  if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
-    if (i < t.size() && (t[i] == L'+' || t[i] == L'-')) ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     if (!digits()) return false;
   }
   return i == t.size();
@@ -89,6 +90,10 @@ void appendJsonString(std::wstring& out, std::wstring_view text) {
 }
 
 std::wstring strictJsonText(const std::wstring& text, const JsonSubstitutions& substitutions) {
+  return strictJsonText(encodeModelText(text), substitutions);
+}
+
+std::wstring strictJsonText(const std::string& text, const JsonSubstitutions& substitutions) {
   CJsonLexer lexer(nullptr);
   lexer.setText(text.c_str());
   std::wstring out;
@@ -116,11 +121,11 @@ std::wstring strictJsonText(const std::wstring& text, const JsonSubstitutions& s
         break;
       }
       case K::Number: {
-        // A number written as JSON writes it is kept as written.
-        const std::wstring_view written(
+        // A number written as JSON writes it is kept as written (in ASCII).
+        const std::string_view written(
             lexer.tokenStart(), static_cast<std::size_t>(lexer.position() - lexer.tokenStart()));
         if (isJsonNumber(written))
-          out += written;
+          appendWidenedModelText(out, written.data(), written.data() + written.size());
         else
           appendNumber(out, lexer.token().value.number);
         break;

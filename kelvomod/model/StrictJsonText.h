@@ -15,6 +15,10 @@ namespace kelvo {
 // Pairs of a string (compared exactly) and the JSON text that replaces it.
 using JsonSubstitutions = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// captured is model text (UTF-8, see ModelTextUtf8.h), as the model-text
+// lexer captures it, or a wide text.
+std::wstring strictJsonText(const std::string& captured,
+                            const JsonSubstitutions& substitutions = {});
 std::wstring strictJsonText(const std::wstring& captured,
                             const JsonSubstitutions& substitutions = {});
 

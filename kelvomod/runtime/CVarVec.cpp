@@ -28,14 +28,23 @@ bool CVarVec::resize(std::int32_t n, Context* c) {
 bool CVarVec::assignNumbers(std::int32_t n, const double* values, Context* c) {
   release();
   context = c;
-  if (n >= 0) numbers = tryAllocateZeroedNumbers(static_cast<std::size_t>(n) + 1);
-  if (!numbers) {
+  std::unique_ptr<double[]> packed;
+  if (n >= 0) packed = tryAllocateZeroedNumbers(static_cast<std::size_t>(n) + 1);
+  if (!packed) {
     if (context) context->setError(kErrorNotEnoughMemory);
     return false;
   }
-  std::copy_n(values, n, numbers.get() + 1);
+  std::copy_n(values, n, packed.get() + 1);
+  numbers = std::move(packed);
   count = capacity = n;
   return true;
+}
+
+void CVarVec::shareNumbers(std::int32_t n, std::shared_ptr<const double[]> shared, Context* c) {
+  release();
+  context = c;
+  numbers = std::move(shared);
+  if (numbers) count = capacity = n;
 }
 
 void CVarVec::assign(const CVarVec& source) {

@@ -2,7 +2,9 @@
 // A vector of Values: the payload of kind 29. Positions 1..count are in use;
 // position 0 is allocated but never used. Trials that are all plain numbers
 // (the outputs of a simulation) are held packed, as numbers[1..count] with
-// no item Values; items then stays null.
+// no item Values; items then stays null. Packed numbers are never written
+// in place, so they may be the same array that other readers of the trials
+// hold (shareNumbers).
 
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValuePayload.h"
@@ -26,6 +28,9 @@ class CVarVec : public ValuePayload {
   // values[i - 1], bound to the context. When the storage cannot be had,
   // error 2 is recorded, the vector is left empty and the result is false.
   bool assignNumbers(std::int32_t n, const double* values, Context* context);
+  // Makes the vector the n number trials numbers[1..n], held together with
+  // their other owners, bound to the context.
+  void shareNumbers(std::int32_t n, std::shared_ptr<const double[]> numbers, Context* context);
   // resize to the source's count and context, then a deep copy of 1..count
   // (packed trials stay packed).
   void assign(const CVarVec& source);
@@ -59,8 +64,8 @@ class CVarVec : public ValuePayload {
   // that cannot be had (error 2 recorded).
   bool percentilesOverTrials(std::int32_t count, const double* levels, double* out) const;
 
-  std::unique_ptr<Value[]> items;     // capacity + 1 Values; null while packed
-  std::unique_ptr<double[]> numbers;  // capacity + 1 packed number trials; null for items
+  std::unique_ptr<Value[]> items;           // capacity + 1 Values; null while packed
+  std::shared_ptr<const double[]> numbers;  // capacity + 1 packed number trials; null for items
   std::int32_t count = 0;
   std::int32_t capacity = 0;
   Context* context = nullptr;  // not owned

@@ -1,10 +1,13 @@
 #include "kelvomod/runtime/ModelTextFile.h"
 
+#include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -36,6 +39,49 @@ std::wstring decodeUtf16(std::string_view bytes, bool bigEndian) {
   return text;
 }
 
+// Whether bytes are well-formed UTF-8: shortest forms of Unicode scalar
+// values only, no sequence cut short. Runs of ASCII are checked eight bytes
+// at a time.
+bool isWellFormedUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      ++p;
+      continue;
+    }
+    int length = 0;
+    char32_t c = 0;
+    char32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2, c = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, c = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, c = lead & 0x07, smallest = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < length) return false;
+    for (int k = 1; k < length; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return false;
+      c = (c << 6) | (p[k] & 0x3F);
+    }
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    p += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uintmax_t modelFileLimit() {
@@ -54,21 +100,24 @@ std::wstring modelFileLimitText() {
                            : std::to_wstring(limit) + L" bytes";
 }
 
-std::wstring decodeModelText(std::string_view bytes) {
-  if (bytes.size() > 2) {
-    const auto b0 = static_cast<unsigned char>(bytes[0]);
-    const auto b1 = static_cast<unsigned char>(bytes[1]);
-    if (b0 == 0xFF && b1 == 0xFE) return decodeUtf16(bytes.substr(2), false);
-    if (b0 == 0xFE && b1 == 0xFF) return decodeUtf16(bytes.substr(2), true);
-    if (b0 != 0 && b1 == 0) return decodeUtf16(bytes, false);
-    if (b0 == 0 && b1 != 0) return decodeUtf16(bytes, true);
+std::string modelTextOfFileBytes(std::string bytes) {
+  const std::string_view view = bytes;
+  if (view.size() > 2) {
+    const auto b0 = static_cast<unsigned char>(view[0]);
+    const auto b1 = static_cast<unsigned char>(view[1]);
+    if (b0 == 0xFF && b1 == 0xFE) return encodeModelText(decodeUtf16(view.substr(2), false));
+    if (b0 == 0xFE && b1 == 0xFF) return encodeModelText(decodeUtf16(view.substr(2), true));
+    if (b0 != 0 && b1 == 0) return encodeModelText(decodeUtf16(view, false));
+    if (b0 == 0 && b1 != 0) return encodeModelText(decodeUtf16(view, true));
   }
   constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
-  return fromUtf8(bytes);
+  const std::size_t mark = view.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  if (!isWellFormedUtf8(view.substr(mark))) return encodeModelText(fromUtf8(view.substr(mark)));
+  bytes.erase(0, mark);
+  return bytes;
 }
 
-ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::wstring& text) {
+ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::string& text) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return ModelFileStatus::cannotOpen;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -92,7 +141,7 @@ ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::wstrin
     wanted = std::size_t{1} << 16;
   }
   bytes.resize(read);
-  text = decodeModelText(bytes);
+  text = modelTextOfFileBytes(std::move(bytes));
   return ModelFileStatus::ok;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Reading a model file whole: its size is checked before anything is read,
-// and its bytes are decoded as UTF-16 when a byte-order mark or the first two
-// bytes say so, else as UTF-8.
+// and its bytes become the model text (UTF-8, see ModelTextUtf8.h): they are
+// decoded as UTF-16 when a byte-order mark or the first two bytes say so,
+// else read as UTF-8.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace kelvo {
 
@@ -19,16 +19,17 @@ std::wstring modelFileLimitText();
 
 enum class ModelFileStatus { ok, cannotOpen, tooLarge };
 
-// Reads and decodes the regular file at path into text. A path that is not a
-// regular file counts as one that cannot be opened.
-ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::wstring& text);
+// Reads the regular file at path into text, the model text of its bytes. A
+// path that is not a regular file counts as one that cannot be opened.
+ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::string& text);
 
-// The text of a model file's bytes. Only a file of more than two bytes can be
-// UTF-16: FF FE is little-endian and FE FF big-endian (the mark is skipped);
-// without a mark, a nonzero first byte with a zero second byte is
-// little-endian and a zero first byte with a nonzero second byte big-endian.
-// Anything else is UTF-8, after a UTF-8 byte-order mark if there is one.
-// Malformed sequences and unpaired surrogates become U+FFFD.
-std::wstring decodeModelText(std::string_view bytes);
+// The model text (UTF-8) of a model file's bytes. Only a file of more than
+// two bytes can be UTF-16: FF FE is little-endian and FE FF big-endian (the
+// mark is skipped); without a mark, a nonzero first byte with a zero second
+// byte is little-endian and a zero first byte with a nonzero second byte
+// big-endian. Anything else is UTF-8, after a UTF-8 byte-order mark if there
+// is one, and kept as it is when it is well formed. Malformed sequences and
+// unpaired surrogates become U+FFFD.
+std::string modelTextOfFileBytes(std::string bytes);
 
 }  // namespace kelvo

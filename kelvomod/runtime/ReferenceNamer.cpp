@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/ColumnLetters.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextFile.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/OleDateSerial.h"
@@ -123,7 +124,7 @@ bool ReferenceNamer::loadText(const wchar_t* fileName, const wchar_t* text) {
   loadFailure_.clear();
   if (text) {
     try {
-      modelText = text;
+      modelText = encodeModelText(text);
     } catch (const std::bad_alloc&) {
       loadFailure_ = L"There is not enough memory for the model text";
       return false;

@@ -41,9 +41,9 @@ class ReferenceNamer {
   // that fails records error 133 with a detail saying why.
   static ReferenceNamer* create(Context* context, const wchar_t* fileName, const wchar_t* text);
 
-  // Keeps a copy of text when one is given; otherwise reads the file (see
-  // readModelTextFile). False when the file cannot be read or is too large;
-  // true with neither a file name nor a text.
+  // Keeps text, encoded as the model text, when one is given; otherwise
+  // reads the file (see readModelTextFile). False when the file cannot be
+  // read or is too large; true with neither a file name nor a text.
   bool loadText(const wchar_t* fileName, const wchar_t* text);
 
   // The canonical text of location: column letters and row of the first
@@ -108,7 +108,7 @@ class ReferenceNamer {
   std::unordered_map<std::wstring, Symbol*> definedNames;  // by lower-case name
   Context* context;
   SymbolTable* symbols;
-  std::wstring modelText;
+  std::string modelText;  // UTF-8, see ModelTextUtf8.h
   std::uint8_t fromFile = 0;
 
  private:

@@ -75,8 +75,8 @@ bool Symbol::hasDependents() {
 }
 
 UncertainVar* Symbol::popBoundRange() {
-  if (!definition || !definition->boundRecords) return nullptr;
-  return definition->boundRecords->popFront();
+  RangeList<UncertainVar>* records = definition ? definition->boundRecords() : nullptr;
+  return records ? records->popFront() : nullptr;
 }
 
 void Symbol::releaseThreadValues() {

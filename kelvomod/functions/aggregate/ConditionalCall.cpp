@@ -35,7 +35,7 @@ bool ConditionalCall::open() {
   slot_ = call.context ? call.context->threadIndex() : -1;
   if (formula && formula->definition) {
     entry_ = CallCounter::step(*formula->definition, slot_);
-    record_ = formula->definition->callCounter.get();
+    record_ = formula->definition->callCounter();
   }
   if (entry_ > 0) return true;
   call.recordErrorAtSymbol(kErrorNotEnoughMemory);

@@ -38,14 +38,14 @@ std::int8_t CodeSegment::readInstruction(std::int32_t& operand, const std::uint8
   const auto op = static_cast<std::int8_t>(bytes_[static_cast<std::size_t>(at)]);
   const std::int64_t length = 1 + (hasIntOperand(op) ? 4 : 0) + (hasOffset(op) ? 4 : 0);
   if (at + length > size) return 0;
-  const std::uint8_t* next = bytes_.data() + at + 1;
+  const std::uint8_t* next = bytes_ + at + 1;
   if (hasIntOperand(op)) {
     operand = littleEndianInt(next);
     next += 4;
   }
   if (hasOffset(op)) {
     const std::int32_t offset = littleEndianInt(next);
-    if (address) *address = offset >= 0 && offset < size ? bytes_.data() + offset : nullptr;
+    if (address) *address = offset >= 0 && offset < size ? bytes_ + offset : nullptr;
   }
   at += static_cast<std::int32_t>(length);
   return op;

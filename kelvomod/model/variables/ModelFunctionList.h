@@ -26,8 +26,8 @@ struct ModelFunctionEntry : ModelElement {
   std::uint8_t dependent = 0;
   Value result;  // the last result
   // The value in each trial: recordedLength + 1 entries, trial i at i, NaN
-  // where none was stored.
-  std::vector<double> trialValues;
+  // where none was stored; shared as UncertainVar's are.
+  std::shared_ptr<double[]> trialValues;
   std::int32_t recordedLength = 0;
 };
 

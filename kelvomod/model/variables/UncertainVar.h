@@ -70,8 +70,9 @@ struct UncertainVar : ModelElement {
   // 0 none, 1 values, 2 mean plus k standard deviations, 3 percentiles.
   std::int32_t truncationType = 0;
   // The value in each trial: recordedLength + 1 entries, trial i at i, NaN
-  // where no value was stored.
-  std::vector<double> trialValues;
+  // where no value was stored. The trials of a finished simulation may
+  // share the array; the next store then takes a new one.
+  std::shared_ptr<double[]> trialValues;
   std::int32_t recordedLength = 0;
   double mean = kNoValue;
   // The 1-based table column that QorSLURP found by its header; 0 until found.

@@ -35,10 +35,14 @@ void adviseHugePages(void* block, std::size_t bytes) {
 }
 
 std::unique_ptr<double[]> tryAllocateZeroedNumbers(std::size_t n) noexcept {
+  return tryAllocateNumbers(n, 0.0);
+}
+
+std::unique_ptr<double[]> tryAllocateNumbers(std::size_t n, double value) noexcept {
   std::unique_ptr<double[]> numbers(new (std::nothrow) double[n]);
   if (!numbers) return nullptr;
   adviseHugePages(numbers.get(), n * sizeof(double));
-  std::fill_n(numbers.get(), n, 0.0);
+  std::fill_n(numbers.get(), n, value);
   return numbers;
 }
 

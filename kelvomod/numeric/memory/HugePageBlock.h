@@ -32,6 +32,8 @@ void adviseHugePages(void* block, std::size_t bytes);
 // them), with the huge-page advice before they are first written; null
 // when they cannot be had.
 std::unique_ptr<double[]> tryAllocateZeroedNumbers(std::size_t n) noexcept;
+// The same with every number value.
+std::unique_ptr<double[]> tryAllocateNumbers(std::size_t n, double value) noexcept;
 
 // v becomes n copies of value; when its storage is too small, new storage is
 // taken with the huge-page advice before it is filled.

@@ -1,5 +1,7 @@
 #include "dagkelvo/model/FlowHeader.h"
 
+#include "kelvomod/runtime/ModelTextUtf8.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,12 +16,13 @@ struct CutStage {
 
 // Every stage text of a workflow text, and the header's result.
 std::vector<CutStage> cutStages(const std::wstring& text, FlowRecord& flow, HeaderResult& result) {
-  HeaderCursor cursor(text);
+  const std::string modelText = kelvo::encodeModelText(text);
+  HeaderCursor cursor(modelText);
   std::vector<CutStage> stages;
   std::int32_t first = 0, last = 0;
   for (auto stage = readFlowHeader(cursor, first, last, flow, result); stage;
        stage = readFlowHeader(cursor, first, last, flow, result))
-    stages.push_back({*stage, first, last});
+    stages.push_back({kelvo::widenModelText(*stage), first, last});
   return stages;
 }
 
@@ -61,6 +64,23 @@ TEST(FlowHeader, ReadsEveryHeaderKeyInEitherQuote) {
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].text, L"\"s\": {}");
   EXPECT_EQ(stages[0].firstLine, 2);
+}
+
+TEST(FlowHeader, NonAsciiHeaderValuesAndStagesComeOutAsWritten) {
+  const std::wstring text =
+      L"{\"flowName\": \"pl\u00e4n \u20ac\", comment: '\U0001F600',\n"
+      L" \"\u00e9tape\": {\"note\": \"}\u2202\", \"formulas\": {}},\n \"s2\": {}}";
+  FlowRecord flow;
+  HeaderResult result = HeaderResult::noObject;
+  const std::vector<CutStage> stages = cutStages(text, flow, result);
+  EXPECT_EQ(result, HeaderResult::ok);
+  EXPECT_EQ(flow.flowName, L"pl\u00e4n \u20ac");
+  EXPECT_EQ(flow.comment, L"\U0001F600");
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_EQ(stages[0].text, L"\"\u00e9tape\": {\"note\": \"}\u2202\", \"formulas\": {}}");
+  EXPECT_EQ(stages[0].firstLine, 2);
+  EXPECT_EQ(stages[1].text, L"\"s2\": {}");
+  EXPECT_EQ(stages[1].firstLine, 3);
 }
 
 TEST(FlowHeader, HeaderResults) {
@@ -119,7 +139,8 @@ TEST(FlowHeader, UnbalancedBracesRunToTheEnd) {
 TEST(FlowHeader, CountLines) {
   const std::pair<const wchar_t*, std::int32_t> cases[] = {
       {L"", 0}, {L"a", 1}, {L"a\nb", 2}, {L"a\n", 2}, {L"\n\n\n", 4}};
-  for (const auto& [text, lines] : cases) EXPECT_EQ(countLines(text), lines) << text;
+  for (const auto& [text, lines] : cases)
+    EXPECT_EQ(countLines(kelvo::encodeModelText(text)), lines) << text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "dagkelvo/results/ElementNames.h"
 
-#include "platform/brennix/problem/CJSONCalculator.h"
+#include "brennix/problem/CJSONCalculator.h"
 
 #include <gtest/gtest.h>
 

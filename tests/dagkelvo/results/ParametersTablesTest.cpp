@@ -1,7 +1,7 @@
 #include "dagkelvo/results/ParametersTables.h"
 
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/CJSONCalculator.h"
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CJSONCalculator.h"
 
 #include <gtest/gtest.h>
 

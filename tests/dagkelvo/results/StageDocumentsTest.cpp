@@ -8,9 +8,9 @@
 
 #include "dagkelvo/results/StageDocuments.h"
 
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CJSONCalculator.h"
 #include "kelvomod/engine/ModelerEnums.h"
-#include "platform/brennix/problem/CDAGProblem.h"
-#include "platform/brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace kelvo {
@@ -74,6 +76,67 @@ TEST(VectorValueTest, ElementWritesAndCopies) {
   EXPECT_EQ(elements(copy), elements(v));
   EXPECT_EQ(copy.owner, &context);
   EXPECT_NE(copy.data.get(), v.data.get());
+}
+
+// Trials held by other owners too are only read: every write through the
+// vector (an element, a constant, a copy, a resize, a Value assigned over
+// it) first gives it an array of its own, with its elements as they were.
+TEST(VectorValueTest, ASharedArrayIsOnlyRead) {
+  Context context;
+  const std::vector<double> trials = {0, 1, 2, 3, 4};
+  const auto shared = [&] {
+    std::shared_ptr<double[]> store(new double[5]);
+    std::copy(trials.begin(), trials.end(), store.get());
+    return store;
+  };
+  const double source[] = {0, 9, 9, 9, 9};
+  struct Case {
+    const char* write;
+    void (*apply)(VectorValue&, const double*);
+    std::vector<double> after;
+  };
+  const Case cases[] = {
+      {"element", [](VectorValue& v, const double*) { v.setElement(8, 2); }, {1, 8, 3, 4}},
+      {"constant", [](VectorValue& v, const double*) { v.setConstant(5); }, {5, 5, 5, 5}},
+      {"copy",
+       [](VectorValue& v, const double* s) { EXPECT_TRUE(v.copyFrom(4, s)); },
+       {9, 9, 9, 9}},
+      {"shorter", [](VectorValue& v, const double*) { EXPECT_TRUE(v.resize(2, v.owner)); }, {1, 2}},
+      {"longer",
+       [](VectorValue& v, const double*) { EXPECT_TRUE(v.resize(6, v.owner)); },
+       {1, 2, 3, 4, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    const std::shared_ptr<double[]> store = shared();
+    VectorValue v;
+    v.share(4, store, &context);
+    EXPECT_EQ(v.data.get(), store.get());
+    EXPECT_EQ(elements(v), (std::vector<double>{1, 2, 3, 4}));
+    c.apply(v, source);
+    EXPECT_NE(v.data.get(), store.get());
+    EXPECT_EQ(elements(v), c.after);
+    EXPECT_EQ(std::vector<double>(store.get(), store.get() + 5), trials);
+  }
+  // A Value whose vector shares the trials, computed anew.
+  test::RuntimeValues values;
+  Value& shown = values.make();
+  ASSERT_TRUE(shown.setKind(kind::trialVector));
+  const std::shared_ptr<double[]> store = shared();
+  payloadOf(shown).share(4, store, &context);
+  Value& computed = values.make();
+  ASSERT_TRUE(computed.setKindSized(kind::trialVector, 4));
+  payloadOf(computed).setConstant(-1);
+  shown.assign(computed);
+  EXPECT_EQ(elements(payloadOf(shown)), (std::vector<double>{-1, -1, -1, -1}));
+  EXPECT_EQ(std::vector<double>(store.get(), store.get() + 5), trials);
+  // Once it is the only owner, the vector writes in place again.
+  VectorValue alone;
+  alone.share(4, shared(), &context);
+  const double* array = alone.data.get();
+  alone.setElement(6, 1);
+  EXPECT_EQ(alone.data.get(), array);
+  EXPECT_EQ(context.errorCount, 0);
 }
 
 TEST(VectorValueTest, ValuesOfKind5OwnAndCopyTheirVector) {

@@ -7,12 +7,17 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "kelvomod/runtime/Utf8Text.h"
 #include "support/CodeListing.h"
 #include "support/FunctionResults.h"
 #include "support/RecordingHost.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -239,6 +244,56 @@ TEST_F(RunDriverTest, ReleaseDestroysTheContextAndAllowsAnotherRun) {
   driver.release();
   EXPECT_TRUE(runPreprocessor(L"x: {value: 2}", L"y: {formula: \"=x*3\"}")) << reportedMessage();
   EXPECT_EQ(valueOf(L"y").number, 6);
+}
+
+// A model file with names, strings and comments outside ASCII runs as the
+// same model handed over as wide text, in every encoding a file may have.
+TEST_F(RunDriverTest, ANonAsciiModelFileRunsAsItsWideText) {
+  const std::wstring model =
+      L"{data: {prix\u00e9: {value: 4}},\n"
+      L"# r\u00e9sum\u00e9 \u20ac \U0001F600\n"
+      L" datasets: {donn\u00e9es: {value: [[1, '\u00e9\u20ac']]}},\n"
+      L" preProcessor: {total\u00e9: {formula: \"=prix\u00e9*2\"},\n"
+      L"  \u00e9tiquette: {formula: \"=\\\"\u00e9\u20ac\U0001F600\\\"\"}},\n"
+      L" actions: {a: {action: \"predict\"}}}";
+  ASSERT_TRUE(run(model)) << reportedMessage();
+  EXPECT_EQ(valueOf(L"total\u00e9").number, 8);
+  EXPECT_EQ(valueOf(L"\u00e9tiquette").text, L"\u00e9\u20ac\U0001F600");
+  EXPECT_TRUE(delivered(L"addDataset donn\u00e9es"));
+
+  const auto utf16 = [&](bool bigEndian, bool mark) {
+    std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    const auto unit = [&](std::uint32_t u) {
+      const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+      bytes += bigEndian ? high : low;
+      bytes += bigEndian ? low : high;
+    };
+    for (const wchar_t w : model) {
+      const auto c = static_cast<std::uint32_t>(w);
+      if (c < 0x10000) {
+        unit(c);
+      } else {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+      }
+    }
+    return bytes;
+  };
+  const std::string utf8 = toUtf8(model);
+  const std::string files[] = {utf8, "\xEF\xBB\xBF" + utf8, utf16(false, true), utf16(true, true),
+                               utf16(false, false)};
+  test::TempDirectory temp;
+  const std::filesystem::path path = temp.path() / "model.kelvo";
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.substr(0, 4));
+    std::ofstream(path, std::ios::binary) << bytes;
+    RecordingHost fileHost;
+    RunDriver fileDriver(&fileHost);
+    ASSERT_TRUE(fileDriver.run(path.c_str(), nullptr));
+    EXPECT_EQ(fileHost.transcript, host.transcript);
+    EXPECT_EQ(fileDriver.context->symbolTable->find(L"\u00e9tiquette")->value.text,
+              L"\u00e9\u20ac\U0001F600");
+  }
 }
 
 }  // namespace

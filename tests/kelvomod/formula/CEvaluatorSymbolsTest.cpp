@@ -292,7 +292,7 @@ TEST(CEvaluatorDataTable, EveryElementIsTheFormulaOverItsHeaderValues) {
     Symbol& table = f.cell(L"b2:c3", 2, 2, L"");
     table.value.location->lastRow = 3;
     table.value.location->lastColumn = 3;
-    auto& record = table.definition->dataTable = std::make_unique<DataTableRecord>();
+    auto& record = table.definition->extras().dataTable = std::make_unique<DataTableRecord>();
     ASSERT_TRUE(record->init(table));
     record->rowInput = c.rowInput ? &e1 : nullptr;
     record->columnInput = c.columnInput ? &e2 : nullptr;

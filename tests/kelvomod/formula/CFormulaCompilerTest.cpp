@@ -4,6 +4,7 @@
 #include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CallDescriptor.h"
 #include "kelvomod/formula/FunctionObjects.h"
+#include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolList.h"
@@ -329,6 +330,78 @@ TEST_F(CFormulaCompilerCellsTest, DependenciesComeFirstInTheCompiledList) {
     s->value.assign(*f.context.evaluator->run(s));
   }
   EXPECT_EQ(a1.value.number, 15);
+}
+
+TEST_F(CFormulaCompilerTest, CompiledCodeIsFittedToTheFormula) {
+  // 1+2+...+300 compiles to 300 pushes and 299 adds: far more code than a
+  // short formula's, and runs as it did.
+  std::wstring longSum = L"=1";
+  for (int i = 2; i <= 300; ++i) longSum += L"+" + std::to_wstring(i);
+  struct Case {
+    std::wstring formula;
+    std::int32_t capacity;  // the code's bytes and the last one never written
+    double value;
+  };
+  const Case cases[] = {
+      {L"=2*1.0001+1", 3 * 5 + 3 + 1, 3.0002},  // three pushes, times, plus, end
+      {L"=1", 5 * 2 + 5, 1},                    // held inline: the capacity of its text
+      {longSum, 300 * 5 + 299 + 1 + 1, 300 * 301 / 2},
+  };
+  for (const Case& c : cases) {
+    Symbol& s = f.statement(c.formula, L"fitted" + std::to_wstring(c.formula.size()));
+    ASSERT_TRUE(f.compile(s)) << c.formula;
+    EXPECT_EQ(s.definition->code->capacity(), c.capacity) << c.formula;
+    f.context.setCurrentSymbol(&s);
+    const Value* result = f.context.evaluator->run(&s);
+    ASSERT_NE(result, nullptr);
+    EXPECT_DOUBLE_EQ(result->number, c.value) << c.formula;
+  }
+}
+
+TEST_F(CFormulaCompilerTest, AModelFormulaKeepsItsTextAsWrittenInEitherSourceMode) {
+  // A model formula's errors show it from its first token on, at its line;
+  // source mode 2 keeps the formula text as well.
+  struct Case {
+    std::int32_t sourceMode;
+    const wchar_t* formula;
+    ErrorCode error;
+    const wchar_t* sourceText;
+    const wchar_t* detail;  // null: not checked
+    bool keepsFormulaText;
+  };
+  const Case cases[] = {
+      {1, L"= 1+2", kNoError, L"1+2", nullptr, false},  // the symbol takes the text over
+      {2, L"= 1+2", kNoError, L"1+2", nullptr, true},
+      // The detail names the token that cannot follow.
+      {1, L"=  1 2", kErrorUnexpectedEndOfFormula, L"1 2", L"2", false},
+      {2, L"=  1 2", kErrorUnexpectedEndOfFormula, L"1 2", L"2", true},
+      {1, L"1+*2", kErrorInvalidExpression, L"1+*2", nullptr, false},
+      {2, L"1+*2", kErrorInvalidExpression, L"1+*2", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    CompilerFixture fresh;
+    fresh.compiler().modelNames = true;
+    fresh.context.modelTextMode = true;
+    fresh.context.sourceMode = c.sourceMode;
+    Symbol& s = fresh.statement(c.formula);
+    s.line = 7;
+    EXPECT_EQ(fresh.compile(s), c.error == kNoError) << c.formula;
+    EXPECT_EQ(fresh.firstError(), c.error) << c.formula;
+    EXPECT_EQ(s.sourceText, c.sourceText) << c.formula;
+    if (c.error != kNoError) {
+      EXPECT_EQ(fresh.context.errorText, c.sourceText) << c.formula;
+      EXPECT_EQ(fresh.context.errorLine, 7) << c.formula;
+    }
+    if (c.detail) {
+      EXPECT_EQ(fresh.detail(), c.detail) << c.formula;
+    }
+    if (c.keepsFormulaText) {
+      ASSERT_TRUE(s.definition->formulaText) << c.formula;
+      EXPECT_EQ(*s.definition->formulaText, c.formula);
+    } else if (c.error == kNoError) {
+      EXPECT_FALSE(s.definition->formulaText) << c.formula;  // freed once compiled
+    }
+  }
 }
 
 TEST_F(CFormulaCompilerTest, AProductWithAnEmptyCellFoldsToZero) {

@@ -360,7 +360,7 @@ TEST_F(DataTableTest, TwoInputCellsGiveTheCornerAndTheHeadersOfTheRange) {
   const CodeState before(code(f));
 
   ASSERT_TRUE(rewriter->compileDataTable(&f, 2, starts));
-  const DataTableRecord& record = *f.definition->dataTable;
+  const DataTableRecord& record = *f.definition->dataTable();
   EXPECT_EQ(record.owner, &f);
   EXPECT_EQ(record.rows, 2);
   EXPECT_EQ(record.columns, 2);
@@ -393,7 +393,7 @@ TEST_F(DataTableTest, OneInputCellTakesNoCorner) {
   const std::int32_t starts[] = {0};
 
   ASSERT_TRUE(rewriter->compileDataTable(&f, 1, starts));
-  const DataTableRecord& record = *f.definition->dataTable;
+  const DataTableRecord& record = *f.definition->dataTable();
   EXPECT_EQ(record.rowInput, &e1);
   EXPECT_EQ(record.columnInput, nullptr);
   EXPECT_EQ(record.corner, nullptr);
@@ -408,9 +408,9 @@ TEST_F(DataTableTest, AMissingRowInputLeavesOnlyTheColumnInput) {
   const std::int32_t starts[] = {0, 5};
 
   ASSERT_TRUE(rewriter->compileDataTable(&f, 2, starts));
-  EXPECT_EQ(f.definition->dataTable->rowInput, nullptr);
-  EXPECT_EQ(f.definition->dataTable->columnInput, &e2);
-  EXPECT_EQ(f.definition->dataTable->corner, nullptr);
+  EXPECT_EQ(f.definition->dataTable()->rowInput, nullptr);
+  EXPECT_EQ(f.definition->dataTable()->columnInput, &e2);
+  EXPECT_EQ(f.definition->dataTable()->corner, nullptr);
 }
 
 TEST_F(DataTableTest, ACallThatIsNoTableOfCellsIsRefused) {
@@ -459,7 +459,7 @@ TEST_F(CFormulaRewriterTest, WithoutAWorkbookATableIsRefused) {
   const std::int32_t starts[] = {0};
 
   EXPECT_FALSE(rewriter->compileDataTable(&f, 1, starts));
-  EXPECT_EQ(f.definition->dataTable, nullptr);
+  EXPECT_EQ(f.definition->dataTable(), nullptr);
   EXPECT_EQ(e1.flags, 0);
 }
 

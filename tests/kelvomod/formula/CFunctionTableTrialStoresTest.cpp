@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <span>
 
 namespace kelvo {
 namespace {
@@ -25,7 +27,11 @@ class TrialStoresTest : public ::testing::Test {
   }
 
   UncertainVarTable& registry() { return context.model->registry(); }
-  const std::vector<double>& variableTrials() { return registry().at(1)->trialValues; }
+  std::span<const double> variableTrials() {
+    const UncertainVar& v = *registry().at(1);
+    if (!v.trialValues) return {};
+    return {v.trialValues.get(), static_cast<std::size_t>(v.recordedLength) + 1};
+  }
 
   // A trial vector of n trials, trial i holding i / 10.
   void makeTrialVector(Value& v, std::int32_t n) {
@@ -60,6 +66,30 @@ TEST_F(TrialStoresTest, DistributionPassFillsItsPositionsOrNaN) {
   text.setString(L"x");
   ASSERT_TRUE(table.recordUncertainVarTrials(1, 0, 100, 200, text));
   EXPECT_TRUE(std::isnan(variableTrials()[250]));
+}
+
+// A reader that shares the recorded trials (a finished simulation's) keeps
+// them as they were: the next stores write into a copy, which keeps the
+// other trials, and then in place while the copy is the registry's alone.
+TEST_F(TrialStoresTest, StoresLeaveSharedTrialsToTheirReaders) {
+  Value result(&context);
+  makeTrialVector(result, 100);
+  ASSERT_TRUE(table.recordUncertainVarTrials(1, 0, 100, 0, result));
+  const std::shared_ptr<double[]> reader = registry().at(1)->trialValues;
+  Value number(&context);
+  number.setNumber(-4);
+  ASSERT_TRUE(table.recordUncertainVarTrials(1, 3, 1, 0, number));
+  EXPECT_NE(registry().at(1)->trialValues, reader);
+  EXPECT_EQ(reader[3], 0.3);
+  EXPECT_EQ(variableTrials()[3], -4);
+  EXPECT_EQ(variableTrials()[4], 0.4);
+  EXPECT_TRUE(std::isnan(variableTrials()[101]));
+  const double* own = registry().at(1)->trialValues.get();
+  ASSERT_TRUE(table.recordUncertainVarTrials(1, 5, 1, 0, number));
+  EXPECT_EQ(registry().at(1)->trialValues.get(), own);
+  EXPECT_EQ(variableTrials()[5], -4);
+  EXPECT_EQ(reader[5], 0.5);
+  EXPECT_EQ(context.errorCount, 0);
 }
 
 TEST_F(TrialStoresTest, DistributionTrialByTrialKeepsNumbersAndBooleans) {

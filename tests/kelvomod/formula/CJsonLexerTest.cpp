@@ -1,10 +1,17 @@
 #include "kelvomod/formula/CJsonLexer.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/ModelTextFile.h"
+#include "kelvomod/runtime/ModelTextUtf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace kelvo;
@@ -20,8 +27,10 @@ struct JsonLexed {
 
 class JsonLexerTest : public ::testing::Test {
  protected:
-  CJsonLexer& lex(const std::wstring& text) {
-    text_ = text;
+  // Reads the model text of a wide text, as a host hands it over.
+  CJsonLexer& lex(const std::wstring& text) { return lexModelText(encodeModelText(text)); }
+  CJsonLexer& lexModelText(std::string text) {
+    text_ = std::move(text);
     lexer_.setText(text_.c_str());
     lexer_.lineNumber = 1;
     return lexer_;
@@ -29,6 +38,9 @@ class JsonLexerTest : public ::testing::Test {
   // Every token up to and including the end token.
   std::vector<JsonLexed> all(const std::wstring& text) {
     lex(text);
+    return rest();
+  }
+  std::vector<JsonLexed> rest() {
     std::vector<JsonLexed> out;
     for (int guard = 0; guard < 1000; ++guard) {
       const JsonToken& t = lexer_.nextToken(true);
@@ -40,7 +52,7 @@ class JsonLexerTest : public ::testing::Test {
   const JsonToken& first(const std::wstring& text) { return lex(text).nextToken(true); }
 
   Context context;
-  std::wstring text_;
+  std::string text_;
   CJsonLexer lexer_{&context};
 };
 
@@ -246,9 +258,9 @@ TEST_F(JsonLexerTest, OneCommentLineBeforeATokenIsSkippedAndLinesCount) {
 TEST_F(JsonLexerTest, CapturesCopyTheBracketedValueAndSkipBracketsInStrings) {
   CJsonLexer& l = lex(L"{q: \"}\", r: [1, ']'],\n s: {}} tail");
   ASSERT_EQ(l.nextToken(true).kind, JK::BeginObject);
-  std::wstring out;
-  ASSERT_TRUE(l.peekObject(L"p : ", out));
-  EXPECT_EQ(out, L"p : {q: \"}\", r: [1, ']'],\n s: {}}");
+  std::string out;
+  ASSERT_TRUE(l.peekObject("p : ", out));
+  EXPECT_EQ(out, "p : {q: \"}\", r: [1, ']'],\n s: {}}");
   EXPECT_EQ(l.lineNumber, 1);
   ASSERT_TRUE(l.captureObject(nullptr, out));
   EXPECT_EQ(l.lineNumber, 2);
@@ -258,7 +270,7 @@ TEST_F(JsonLexerTest, CapturesCopyTheBracketedValueAndSkipBracketsInStrings) {
 TEST_F(JsonLexerTest, CapturesOfUnbalancedBracketsFail) {
   CJsonLexer& l = lex(L"[[1, 2], [3");
   ASSERT_EQ(l.nextToken(true).kind, JK::BeginArray);
-  std::wstring out;
+  std::string out;
   EXPECT_FALSE(l.peekArray(nullptr, out));
   EXPECT_FALSE(l.captureArray(nullptr, out));
   EXPECT_TRUE(out.empty());
@@ -268,7 +280,7 @@ TEST_F(JsonLexerTest, CapturesOfUnbalancedBracketsFail) {
 TEST_F(JsonLexerTest, SavedPositionsRestoreTheReadingButNotTheLines) {
   CJsonLexer& l = lex(L"a\n,b");
   l.nextToken(true);
-  const wchar_t* saved = l.position();
+  const char* saved = l.position();
   EXPECT_EQ(l.nextToken(true).kind, JK::Comma);
   EXPECT_EQ(l.lineNumber, 2);
   l.setPosition(saved);
@@ -292,6 +304,12 @@ TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
       {L"k: \"a\\\"}\"\n, m: '\n'}", true, true},
       {L"a:b: 12, c d: x\r\n}", true, true},
       {L"w\u00e9\u2202: true}", true, true},
+      // Lengths count characters, not bytes.
+      {std::wstring(255, L'\u00e9') + L": '" + std::wstring(255, L'\U0001F600') + L"'}", true,
+       true},
+      {L"s: \"" + std::wstring(32767, L'\u20ac') + L"\"}", true, true},
+      {std::wstring(256, L'\u00e9') + L": 1}", false, false},
+      {L"'" + std::wstring(256, L'\u20ac') + L"': 1}", false, false},
       {name255 + L": 1}", true, true},
       {L"n: 123456789012345678901}", true, true},
       {L"n: 1234567890.12345678901}", true, true},
@@ -327,7 +345,7 @@ TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
       if (k == JK::End) break;
       depth += k == JK::BeginObject ? 1 : k == JK::EndObject ? -1 : 0;
     }
-    const wchar_t* slowEnd = slow.position();
+    const std::ptrdiff_t slowEnd = slow.position() - text_.c_str();
     const std::int32_t slowLines = slow.lineNumber;
     const bool slowClean = context.errorCount == 0;
     EXPECT_EQ(slowClean, c.clean);
@@ -335,11 +353,11 @@ TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
     context.clearError(-1);
     CJsonLexer& quick = lex(text);
     ASSERT_EQ(quick.nextToken(true).kind, JK::BeginObject);
-    const wchar_t* start = quick.position();
-    ASSERT_EQ(quick.passOverValue(L'{', L'}'), c.passes);
+    const char* start = quick.position();
+    ASSERT_EQ(quick.passOverValue('{', '}'), c.passes);
     EXPECT_EQ(context.errorCount, 0);
     if (c.passes) {
-      EXPECT_EQ(quick.position() - text_.c_str(), slowEnd - text_.c_str());
+      EXPECT_EQ(quick.position() - text_.c_str(), slowEnd);
       EXPECT_EQ(quick.lineNumber, slowLines);
       EXPECT_EQ(quick.nextToken(true).raw, L"tail");
     } else {
@@ -347,6 +365,162 @@ TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
       EXPECT_EQ(quick.lineNumber, 1);
     }
   }
+}
+
+// A model text read in UTF-8 gives the same characters as the wide text it
+// holds: in names, strings and comments, from a file with a byte-order mark,
+// in UTF-16 or with invalid bytes.
+TEST_F(JsonLexerTest, Utf8TextsGiveTheTokensOfTheirCharacters) {
+  const auto utf16 = [](std::u16string_view units, bool bigEndian, bool mark) {
+    std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char16_t u : units) {
+      const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+      bytes += bigEndian ? high : low;
+      bytes += bigEndian ? low : high;
+    }
+    return bytes;
+  };
+  const JsonLexed open{JK::BeginObject, L"{", L""}, close{JK::EndObject, L"}", L""},
+      colon{JK::Colon, L":", L""};
+  const auto name = [](std::wstring raw, std::wstring text) {
+    return JsonLexed{JK::Name, std::move(raw), std::move(text)};
+  };
+  const auto string = [](std::wstring raw) { return JsonLexed{JK::String, raw, raw}; };
+  struct Case {
+    std::string bytes;              // a model file's
+    std::vector<JsonLexed> tokens;  // before the end token
+    std::int32_t line;              // at the end
+  };
+  const Case cases[] = {
+      {"{a: \"b\"}", {open, name(L"a", L"a"), colon, string(L"b"), close}, 1},
+      {"CAF\xC3\x89 Cr\xC3\xA8me: '\xC3\xA9t\xC3\xA9'",
+       {name(L"caf\u00c9 cr\u00e8me", L"CAF\u00c9 Cr\u00e8me"), colon, string(L"\u00e9t\u00e9")},
+       1},
+      {"\xE2\x82\xACuro\xE2\x88\x82: \"\xE2\x88\x82x \xE2\x82\xAC\"",
+       {name(L"\u20acuro\u2202", L"\u20acuro\u2202"), colon, string(L"\u2202x \u20ac")},
+       1},
+      {"\xF0\x9F\x98\x80 X: '\xF0\x9D\x84\x9E'",
+       {name(L"\U0001F600 x", L"\U0001F600 X"), colon, string(L"\U0001D11E")},
+       1},
+      {"# \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n\xF0\x9F\x98\x80",
+       {name(L"\U0001F600", L"\U0001F600")},
+       2},
+      {"\"\xC3\xA9\n\xE2\x82\xAC\" z", {string(L"\u00e9\n\u20ac"), name(L"z", L"z")}, 2},
+      {"\xC3\xA9:\xC3\xA9, 12\xC3\xA9",
+       {name(L"\u00e9:\u00e9", L"\u00e9:\u00e9"),
+        {JK::Comma, L",", L""},
+        {JK::Number, L"12", L""},
+        name(L"\u00e9", L"\u00e9")},
+       1},
+      {"\xEF\xBB\xBF{\xC3\xA9}", {open, name(L"\u00e9", L"\u00e9"), close}, 1},
+      {utf16(u"{\U0001F600: '\u00e9'}", false, true),
+       {open, name(L"\U0001F600", L"\U0001F600"), colon, string(L"\u00e9"), close},
+       1},
+      {utf16(u"\u00e9: '\u20ac'\n", true, false),
+       {name(L"\u00e9", L"\u00e9"), colon, string(L"\u20ac")},
+       2},
+      {utf16(u"\u00e9: '\u20ac'", true, true),
+       {name(L"\u00e9", L"\u00e9"), colon, string(L"\u20ac")},
+       1},
+      {"a\xFF"
+       "b: 'c\xC3'",
+       {name(L"a\uFFFDb", L"a\uFFFDb"), colon, string(L"c\uFFFD")},
+       1},
+      {"x\xE2\x82", {name(L"x\uFFFD", L"x\uFFFD")}, 1},
+      {std::string("\xC3\xA9\0b", 4), {name(L"\u00e9", L"\u00e9")}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    context.clearError(-1);
+    lexModelText(modelTextOfFileBytes(c.bytes));
+    std::vector<JsonLexed> tokens = rest();
+    ASSERT_EQ(tokens.back().kind, JK::End);
+    tokens.pop_back();
+    ASSERT_EQ(tokens.size(), c.tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      EXPECT_EQ(tokens[i].kind, c.tokens[i].kind) << i;
+      EXPECT_EQ(tokens[i].raw, c.tokens[i].raw) << i;
+      EXPECT_EQ(tokens[i].text, c.tokens[i].text) << i;
+    }
+    EXPECT_EQ(lexer_.lineNumber, c.line);
+    EXPECT_EQ(context.errorCount, 0);
+  }
+}
+
+// Lengths of names and strings count characters; the character over the
+// length is the rejected one, and the error names it.
+TEST_F(JsonLexerTest, LengthLimitsCountCharactersNotBytes) {
+  context.errorDetail = std::make_unique<ErrorDetail>();
+  const std::wstring e(255, L'\u00e9'), smile(255, L'\U0001F600'), euro(32767, L'\u20ac');
+  struct Case {
+    std::wstring text;
+    JK kind;
+    std::wstring raw;
+    std::wstring next;  // the raw text of the token after it
+  };
+  const Case cases[] = {
+      {e + L": 1", JK::Name, e, L":"},
+      {e + L"\u20ac: 1", JK::Invalid, L"\u20ac", L":"},
+      {L"'" + smile + L"' x", JK::String, smile, L"x"},
+      {L"'" + smile + L"\u00e9x'", JK::Invalid, L"\u00e9", L"x"},
+      {L"\"" + euro + L"\" x", JK::String, euro, L"x"},
+      {L"\"" + euro + L"\U0001F600x\"", JK::Invalid, L"\U0001F600", L"x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    context.clearError(-1);
+    context.errorDetail->detail.clear();
+    const JsonToken& t = first(c.text);
+    EXPECT_EQ(t.kind, c.kind);
+    EXPECT_EQ(t.raw, c.raw);
+    if (c.kind == JK::Invalid) {
+      EXPECT_EQ(context.errorCode, kErrorInvalidToken);
+      EXPECT_EQ(context.errorDetail->detail, c.raw);
+    } else {
+      EXPECT_EQ(context.errorCount, 0);
+    }
+    EXPECT_EQ(lexer_.nextToken(true).raw, c.next);
+  }
+}
+
+// Bytes handed to the lexer as they are, not made model text first, are
+// still read safely: a sequence cut short by the end is one U+FFFD and the
+// reading stops at the terminating null.
+TEST_F(JsonLexerTest, MalformedBytesAreReadUpToTheEndAndNoFurther) {
+  const struct {
+    std::string bytes;
+    JK kind;
+    std::wstring raw;
+  } cases[] = {
+      {"ab\xE2", JK::Name, L"ab\uFFFD"},
+      {"\xF0\x9F\x98", JK::Name, L"\uFFFD"},
+      {"\x80\xBF: 1", JK::Name, L"\uFFFD\uFFFD"},
+      {"'a\xF0\x9F", JK::Invalid, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    context.clearError(-1);
+    lexModelText(c.bytes);
+    const JsonToken& t = lexer_.nextToken(true);
+    EXPECT_EQ(t.kind, c.kind);
+    EXPECT_EQ(t.raw, c.raw);
+    if (c.kind == JK::Name) {
+      const JK after = lexer_.nextToken(true).kind;
+      EXPECT_TRUE(after == JK::End || after == JK::Colon);
+    }
+  }
+}
+
+TEST_F(JsonLexerTest, CapturesOfNonAsciiTextAreItsCharacters) {
+  CJsonLexer& l = lex(L"{\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']} tail");
+  ASSERT_EQ(l.nextToken(true).kind, JK::BeginObject);
+  std::string out;
+  ASSERT_TRUE(l.peekObject("p : ", out));
+  EXPECT_EQ(widenModelText(out), L"p : {\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']}");
+  ASSERT_TRUE(l.captureObject(nullptr, out));
+  EXPECT_EQ(widenModelText(out), L"{\u00e9: \"}\u20ac\",\n r: ['\U0001F600]']}");
+  EXPECT_EQ(l.lineNumber, 2);
+  EXPECT_EQ(l.nextToken(true).raw, L"tail");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "kelvomod/formula/CodeBlock.h"
 
 #include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/formula/FormulaRecordPool.h"
 #include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/DataTableRecord.h"
 #include "kelvomod/model/variables/UncertainVar.h"
+#include "kelvomod/numeric/memory/RecordPool.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -45,18 +47,19 @@ class CodeBlockTest : public ::testing::Test {
   void fill(CodeBlock& block) {
     block.formulaText = L"a1+b1";
     block.code = std::make_unique<CodeSegment>(ctx, 5);
-    block.nodeKind = 8;
-    for (int i = 0; i < 2; ++i) block.nodes.push_back(std::make_unique<LoggedNode>());
-    block.dataTable = std::make_unique<DataTableRecord>();
-    EXPECT_TRUE(block.dataTable->init(table));
-    block.dataTable->rowInputCovers = std::make_unique<RangeList<Symbol>>();
-    block.dataTable->rowInputCovers->append(&table);
-    block.boundRecords = std::make_unique<RangeList<UncertainVar>>();
-    block.boundRecords->append(&boundRecord);
+    CodeBlock::Extras& extras = block.extras();
+    extras.nodeKind = 8;
+    for (int i = 0; i < 2; ++i) extras.nodes.push_back(std::make_unique<LoggedNode>());
+    extras.dataTable = std::make_unique<DataTableRecord>();
+    EXPECT_TRUE(extras.dataTable->init(table));
+    extras.dataTable->rowInputCovers = std::make_unique<RangeList<Symbol>>();
+    extras.dataTable->rowInputCovers->append(&table);
+    extras.boundRecords = std::make_unique<RangeList<UncertainVar>>();
+    extras.boundRecords->append(&boundRecord);
     CallCounter::step(block, -1);
-    block.runMarker.slots.assign(2, 7);
-    block.referenceTexts = {L"a1 : b2"};
-    block.canonicalReferenceTexts = {L"a1:b2"};
+    extras.slotRunMarkers.assign(2, 7);
+    extras.referenceTexts = {L"a1 : b2"};
+    extras.canonicalReferenceTexts = {L"a1:b2"};
     block.isVolatile = 1;
     block.modelLine = 14;
   }
@@ -77,38 +80,64 @@ TEST_F(CodeBlockTest, ANewBlockIsEmpty) {
     EXPECT_EQ(flag, 0);
   EXPECT_EQ(block.modelLine, 0);
   EXPECT_EQ(block.loopCount, 0);
-  EXPECT_FALSE(block.dataTable);
   EXPECT_EQ(block.statement, nullptr);
-  EXPECT_FALSE(block.boundRecords);
-  EXPECT_EQ(block.runMarker.single, 0);
-  EXPECT_TRUE(block.runMarker.slots.empty());
-  EXPECT_EQ(block.nodeKind, 0);
-  EXPECT_TRUE(block.nodes.empty());
-  EXPECT_FALSE(block.callCounter);
-  EXPECT_TRUE(block.referenceTexts.empty());
-  EXPECT_TRUE(block.canonicalReferenceTexts.empty());
+  EXPECT_EQ(block.runMarker, 0);
+  // The companions read as absent without being made.
+  EXPECT_EQ(block.dataTable(), nullptr);
+  EXPECT_EQ(block.boundRecords(), nullptr);
+  EXPECT_EQ(block.callCounter(), nullptr);
+  EXPECT_EQ(block.nodeKind(), 0);
+  block.setSlotRunMarker(0, 3);
+  EXPECT_EQ(block.extrasIfMade(), nullptr);
 
   block.release();  // nothing to free: nothing happens
   block.releaseNodes();
+  block.releaseThreadState();
+  EXPECT_EQ(block.extrasIfMade(), nullptr);
   EXPECT_TRUE(disposalLog().empty());
+}
+
+TEST_F(CodeBlockTest, TheExtrasAreMadeOnFirstNeedAndStartEmpty) {
+  CodeBlock block;
+  CodeBlock::Extras& extras = block.extras();
+  EXPECT_EQ(block.extrasIfMade(), &extras);
+  EXPECT_EQ(&block.extras(), &extras);  // made once
+  EXPECT_FALSE(extras.dataTable);
+  EXPECT_FALSE(extras.boundRecords);
+  EXPECT_TRUE(extras.slotRunMarkers.empty());
+  EXPECT_EQ(extras.nodeKind, 0);
+  EXPECT_TRUE(extras.nodes.empty());
+  EXPECT_FALSE(extras.callCounter);
+  EXPECT_TRUE(extras.referenceTexts.empty());
+  EXPECT_TRUE(extras.canonicalReferenceTexts.empty());
+}
+
+TEST_F(CodeBlockTest, OnlyTheSlotsWithAMarkerAreMarked) {
+  CodeBlock block;
+  block.extras().slotRunMarkers.assign(2, 7);
+  for (std::int32_t slot : {-1, 1, 2}) block.setSlotRunMarker(slot, 0);
+  EXPECT_EQ(block.extras().slotRunMarkers, (std::vector<std::int32_t>{7, 0}));
+  block.releaseThreadState();
+  EXPECT_TRUE(block.extras().slotRunMarkers.empty());
 }
 
 TEST_F(CodeBlockTest, ReleaseFreesEveryPartInOrderAndKeepsTheFlags) {
   CodeBlock block;
   fill(block);
+  EXPECT_EQ(block.nodeKind(), 8);
+  EXPECT_NE(block.dataTable(), nullptr);
+  EXPECT_NE(block.boundRecords(), nullptr);
+  EXPECT_NE(block.callCounter(), nullptr);
 
   block.release();
   EXPECT_EQ(disposalLog(), (std::vector<std::string>{"node", "node"}));
   EXPECT_FALSE(block.formulaText);
   EXPECT_FALSE(block.code);
-  EXPECT_EQ(block.nodeKind, 0);
-  EXPECT_TRUE(block.nodes.empty());
-  EXPECT_FALSE(block.dataTable);
-  EXPECT_FALSE(block.boundRecords);
-  EXPECT_FALSE(block.callCounter);
-  EXPECT_TRUE(block.runMarker.slots.empty());
-  EXPECT_TRUE(block.referenceTexts.empty());
-  EXPECT_TRUE(block.canonicalReferenceTexts.empty());
+  EXPECT_EQ(block.extrasIfMade(), nullptr);  // with them every companion
+  EXPECT_EQ(block.nodeKind(), 0);
+  EXPECT_EQ(block.dataTable(), nullptr);
+  EXPECT_EQ(block.boundRecords(), nullptr);
+  EXPECT_EQ(block.callCounter(), nullptr);
   EXPECT_EQ(block.isVolatile, 1);
   EXPECT_EQ(block.modelLine, 14);
 
@@ -126,10 +155,22 @@ TEST_F(CodeBlockTest, DestroyingABlockReleasesIt) {
 
 TEST_F(CodeBlockTest, ReleasingTheNodesClearsTheNodeKind) {
   CodeBlock block;
-  block.nodeKind = 12;
-  block.nodes.push_back(std::make_unique<LoggedNode>());
+  block.extras().nodeKind = 12;
+  block.extras().nodes.push_back(std::make_unique<LoggedNode>());
   block.releaseNodes();
-  EXPECT_EQ(block.nodeKind, 0);
-  EXPECT_TRUE(block.nodes.empty());
+  EXPECT_EQ(block.nodeKind(), 0);
+  EXPECT_TRUE(block.extras().nodes.empty());
   EXPECT_EQ(disposalLog(), (std::vector<std::string>{"node"}));
+}
+
+TEST_F(CodeBlockTest, BlocksAndTheirCodeAreRecordsOfTheFormulaPool) {
+  const RecordPool& pool = formulaRecordPool();
+  const std::size_t before = pool.liveRecords();
+  {
+    auto block = std::make_unique<CodeBlock>();
+    block->code = std::make_unique<CodeSegment>(ctx, 40);  // with a buffer of its own
+    block->extras();
+    EXPECT_EQ(pool.liveRecords(), before + 2);
+  }
+  EXPECT_EQ(pool.liveRecords(), before);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -337,4 +338,61 @@ TEST_F(CodeSegmentTest, AnOverlongTextGetsNoCode) {
   EXPECT_EQ(segment.capacity(), 0);
   EXPECT_EQ(read(segment), (Code{{OpEnd}}));
   EXPECT_FALSE(segment.emitByte(OpEnd));
+}
+
+TEST_F(CodeSegmentTest, FittingKeepsTheCodeInJustTheRoomItNeeds) {
+  // Eight pushes, an add and the end: 42 bytes, more than a segment holds
+  // inline.
+  Code longCode;
+  for (std::int32_t id = 1; id <= 8; ++id) longCode.push_back({OpName, id});
+  longCode.push_back({OpAdd});
+  longCode.push_back({OpEnd});
+  struct Case {
+    const char* what;
+    std::int32_t textLength;
+    Code code;
+    std::int32_t cursor;       // where the cursor stands before fitting (-1: after the code)
+    std::int32_t capacity;     // after fitting
+    std::int32_t cursorAfter;  // after fitting
+  };
+  const Case cases[] = {
+      {"short code moves inline", 10, {{OpName, 7}, {OpName, 8}, {OpAdd}, {OpEnd}}, -1, 13, 12},
+      {"long code gets a buffer of its size", 20, longCode, -1, 43, 42},
+      {"the cursor past the end moves back to it", 10, {{OpName, 7}, {OpEnd}}, 30, 7, 6},
+      {"the cursor inside the code stays", 10, {{OpName, 7}, {OpEnd}}, 5, 7, 5},
+      {"an inline segment stays as it is", 3, {{OpName, 7}, {OpEnd}}, -1, 20, 6},
+      {"code without an end stays as it is", 10, {{OpName, 7}, {OpName, 8}}, -1, 55, 10},
+  };
+  for (const Case& c : cases) {
+    CodeSegment segment(ctx, c.textLength);
+    emit(segment, c.code);
+    if (c.cursor >= 0) {
+      ASSERT_TRUE(segment.setCursor(c.cursor)) << c.what;
+    }
+    const Code code = read(segment);
+
+    segment.fitToCode();
+    EXPECT_EQ(segment.capacity(), c.capacity) << c.what;
+    EXPECT_EQ(segment.cursor(), c.cursorAfter) << c.what;
+    EXPECT_EQ(read(segment), code) << c.what;
+    EXPECT_EQ(segment.begin()[segment.capacity() - 1], 0) << c.what;
+  }
+  EXPECT_EQ(ctx.errorCount, 0);
+}
+
+TEST_F(CodeSegmentTest, FittedCodeStillTakesItsRewritingButNothingMore) {
+  CodeSegment segment(ctx, 10);
+  // f(a, b) + c
+  emit(segment, {{OpName, 10}, {OpName, 11}, {OpCall, 12}, {OpName, 13}, {OpAdd}, {OpEnd}});
+  segment.fitToCode();
+  ASSERT_EQ(segment.capacity(), 23);
+
+  // Appending reaches the last byte: refused, nothing written.
+  EXPECT_FALSE(segment.emitByte(OpNegate));
+  EXPECT_EQ(ctx.errorCode, kErrorCodeSegmentOverflow);
+  EXPECT_EQ(segment.begin()[22], 0);
+
+  // Folding the call into a push shortens the code in place.
+  ASSERT_TRUE(segment.insertPush(0, 14, 99));
+  EXPECT_EQ(read(segment), (Code{{OpName, 99}, {OpName, 13}, {OpAdd}, {OpEnd}}));
 }

@@ -15,29 +15,30 @@ TEST(CallCounter, SingleThreadCallsAreNumberedInOrderWithAListEach) {
   for (int call = 0; call < 3; ++call) numbers.push_back(CallCounter::step(block, -1));
 
   EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 3}));
-  ASSERT_TRUE(block.callCounter);
-  EXPECT_EQ(block.callCounter->count, 3);
-  EXPECT_EQ(block.callCounter->callLists, (std::vector<std::vector<std::int32_t>>(3)));
-  EXPECT_EQ(block.callCounter->callFlags, (std::vector<bool>(3, false)));
+  ASSERT_TRUE(block.callCounter());
+  EXPECT_EQ(block.callCounter()->count, 3);
+  EXPECT_EQ(block.callCounter()->callLists, (std::vector<std::vector<std::int32_t>>(3)));
+  EXPECT_EQ(block.callCounter()->callFlags, (std::vector<bool>(3, false)));
 }
 
 TEST(CallCounter, AHeldCountStaysAndAddsNoEntries) {
   CodeBlock block;
   ASSERT_EQ(CallCounter::step(block, -1), 1);
-  block.callCounter->callLists[0] = {4, 9};
-  block.callCounter->hold = 1;
+  block.callCounter()->callLists[0] = {4, 9};
+  block.callCounter()->hold = 1;
   for (int call = 0; call < 3; ++call) EXPECT_EQ(CallCounter::step(block, -1), 1);
-  EXPECT_EQ(block.callCounter->callLists, (std::vector<std::vector<std::int32_t>>{{4, 9}}));
-  EXPECT_EQ(block.callCounter->callFlags.size(), 1u);
+  EXPECT_EQ(block.callCounter()->callLists, (std::vector<std::vector<std::int32_t>>{{4, 9}}));
+  EXPECT_EQ(block.callCounter()->callFlags.size(), 1u);
 }
 
 TEST(CallCounter, ThreadSlotsCountApartAndNeedTheirEntries) {
   CodeBlock block;
   EXPECT_EQ(CallCounter::step(block, 0), 0);  // no counter: no entry, none made
-  EXPECT_FALSE(block.callCounter);
+  EXPECT_FALSE(block.callCounter());
+  EXPECT_EQ(block.extrasIfMade(), nullptr);
 
-  block.callCounter = std::make_unique<CallCounter>();
-  CallCounter& counter = *block.callCounter;
+  block.extras().callCounter = std::make_unique<CallCounter>();
+  CallCounter& counter = *block.callCounter();
   counter.threadCounts.assign(2, 0);
   counter.threadHolds.assign(2, 0);
   EXPECT_EQ(CallCounter::step(block, 1), 1);
@@ -54,22 +55,22 @@ TEST(CallCounter, ReleaseEmptiesTheCallEntries) {
   CodeBlock block;
   CallCounter::step(block, -1);
   CallCounter::step(block, -1);
-  block.callCounter->release();
-  EXPECT_TRUE(block.callCounter->callLists.empty());
-  EXPECT_TRUE(block.callCounter->callFlags.empty());
+  block.callCounter()->release();
+  EXPECT_TRUE(block.callCounter()->callLists.empty());
+  EXPECT_TRUE(block.callCounter()->callFlags.empty());
 }
 
 TEST(CallCounter, EachRunOfTheFormulaNumbersItsCallsFromOneAgain) {
   CodeBlock block;
   CallCounter::step(block, -1);
   CallCounter::step(block, -1);
-  block.callCounter->restart(-1);
+  block.callCounter()->restart(-1);
   EXPECT_EQ(CallCounter::step(block, -1), 1);
   EXPECT_EQ(CallCounter::step(block, -1), 2);
-  EXPECT_EQ(block.callCounter->callLists.size(), 2u);  // the entries are kept
-  EXPECT_EQ(block.callCounter->callKeys.size(), 2u);
-  block.callCounter->threadCounts = {4};
-  block.callCounter->restart(0);
-  EXPECT_EQ(block.callCounter->threadCounts[0], 0);
-  block.callCounter->restart(7);  // a slot it has no count for: nothing
+  EXPECT_EQ(block.callCounter()->callLists.size(), 2u);  // the entries are kept
+  EXPECT_EQ(block.callCounter()->callKeys.size(), 2u);
+  block.callCounter()->threadCounts = {4};
+  block.callCounter()->restart(0);
+  EXPECT_EQ(block.callCounter()->threadCounts[0], 0);
+  block.callCounter()->restart(7);  // a slot it has no count for: nothing
 }

@@ -30,4 +30,12 @@ TEST(StrictJsonTextTest, OnlyStringsEqualToANameAreReplaced) {
       L"\"p\": {\"k\": 5, \"x\": \"K\", \"y\": \"k2\", \"z\": [5, {\"k\": 5}]}");
 }
 
+// The lexer's captures are model text in UTF-8; a wide text reads the same.
+TEST(StrictJsonTextTest, ModelTextAndWideTextGiveTheSameJson) {
+  const std::string captured = "v : {\xC3\xA9t\xC3\xA9: ['\xE2\x82\xAC', \"\xF0\x9F\x98\x80\"]}";
+  const std::wstring json = L"\"v\": {\"\u00e9t\u00e9\": [\"\u20ac\", \"\U0001F600\"]}";
+  EXPECT_EQ(strictJsonText(captured), json);
+  EXPECT_EQ(strictJsonText(std::wstring(L"v : {\u00e9t\u00e9: ['\u20ac', \"\U0001F600\"]}")), json);
+}
+
 }  // namespace

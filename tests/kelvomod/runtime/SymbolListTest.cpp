@@ -137,9 +137,9 @@ TEST(Symbol, PopBoundRangeHandsOutTheBoundRecordsInOrder) {
   s.definition = std::make_unique<CodeBlock>();
   EXPECT_EQ(s.popBoundRange(), nullptr);
   UncertainVar first, second;
-  s.definition->boundRecords = std::make_unique<RangeList<UncertainVar>>();
-  s.definition->boundRecords->append(&first);
-  s.definition->boundRecords->append(&second);
+  s.definition->extras().boundRecords = std::make_unique<RangeList<UncertainVar>>();
+  s.definition->boundRecords()->append(&first);
+  s.definition->boundRecords()->append(&second);
   EXPECT_EQ(s.popBoundRange(), &first);
   EXPECT_EQ(s.popBoundRange(), &second);
   EXPECT_EQ(s.popBoundRange(), nullptr);

@@ -432,14 +432,14 @@ TEST_F(SymbolTableTest, ReleaseThreadValuesFreesThePerSlotState) {
   s->extras().slotVisiting = std::make_unique<std::uint8_t[]>(2);
   s->list.prepareSlots(2);
   s->definition = std::make_unique<CodeBlock>();
-  s->definition->runMarker.slots.assign(2, 0);
+  s->definition->extras().slotRunMarkers.assign(2, 0);
   table->rebuildIdArray();
   table->releaseThreadValues();
   EXPECT_EQ(s->slotValues(), nullptr);
   EXPECT_EQ(s->slotChanged(), nullptr);
   EXPECT_EQ(s->slotVisiting(), nullptr);
   EXPECT_EQ(s->list.slotCount(), 0u);
-  EXPECT_TRUE(s->definition->runMarker.slots.empty());
+  EXPECT_TRUE(s->definition->extras().slotRunMarkers.empty());
 }
 
 TEST_F(SymbolTableTest, TheExtrasAreMadeOnFirstNeedAndFreedWithTheSymbol) {

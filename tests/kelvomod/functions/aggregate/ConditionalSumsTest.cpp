@@ -71,7 +71,7 @@ TEST(ConditionalSums, ASumRangeTooSmallRecordsError87) {
 TEST(ConditionalSums, UnchangedConstantRangesReuseTheMatchedPositions) {
   FormulaEvaluation f(L"SUMIF({1,2,3},\">1\")+SUMIF({4,5},\"<5\")");
   ASSERT_TRUE(test::holds(&f.value(), kind::number, 9));
-  CallCounter& record = *f.statement().definition->callCounter;
+  CallCounter& record = *f.statement().definition->callCounter();
   ASSERT_EQ(record.callLists.size(), 2u);
   EXPECT_EQ(record.callLists[0], (std::vector<std::int32_t>{0, 1, 0, 2}));
   EXPECT_EQ(record.callLists[1], (std::vector<std::int32_t>{0, 0}));
@@ -109,7 +109,7 @@ class ConditionalSumCallTest : public ::testing::Test {
   // One run of the formula calling f once.
   template <class F>
   Value* run(F f, std::initializer_list<const Value*> given) {
-    if (formula.definition->callCounter) formula.definition->callCounter->restart(-1);
+    if (formula.definition->callCounter()) formula.definition->callCounter()->restart(-1);
     args = test::copiedArguments(values.context, given);
     std::size_t i = 0;
     for (const Value* g : given) {
@@ -141,10 +141,10 @@ TEST_F(ConditionalSumCallTest, AChangedCriterionScansAgain) {
   EXPECT_TRUE(test::holdsNumber(run(fnSUMIF, {&range, &values.text(L">2")}), 3));
   EXPECT_TRUE(test::holdsNumber(run(fnSUMIF, {&range, &values.text(L">2")}), 3));
   // A call whose bit is set scans every time and remembers nothing.
-  formula.definition->callCounter->callFlags[0] = true;
-  formula.definition->callCounter->callLists[0].clear();
+  formula.definition->callCounter()->callFlags[0] = true;
+  formula.definition->callCounter()->callLists[0].clear();
   EXPECT_TRUE(test::holdsNumber(run(fnSUMIF, {&range, &values.text(L"<3")}), 3));
-  EXPECT_TRUE(formula.definition->callCounter->callLists[0].empty());
+  EXPECT_TRUE(formula.definition->callCounter()->callLists[0].empty());
 }
 
 TEST_F(ConditionalSumCallTest, PendingReferencesPassBeforeAnything) {

@@ -10,7 +10,7 @@ using namespace kelvo;
 TEST(CriteriaCacheBits, TheRunningCallsBitIsSetAndRead) {
   CodeBlock block;
   for (int k = 0; k < 33; ++k) CallCounter::step(block, -1);
-  CallCounter* record = block.callCounter.get();
+  CallCounter* record = block.callCounter();
   EXPECT_FALSE(testIndexBit(record, -1));
   setIndexBit(record, -1);  // call 33
   EXPECT_TRUE(testIndexBit(record, -1));

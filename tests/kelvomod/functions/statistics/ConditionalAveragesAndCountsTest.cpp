@@ -98,7 +98,7 @@ class ConditionalAnalysisTest : public ::testing::Test {
 
   // The call as the formula's first, its entry fresh.
   Value* run(Conditional f, const std::vector<const Value*>& given) {
-    formula.definition->callCounter.reset();
+    formula.definition->extras().callCounter.reset();
     args = std::vector<Value>(given.size());
     for (std::size_t i = 0; i < given.size(); ++i) {
       args[i].setContext(&values.context);
@@ -108,7 +108,7 @@ class ConditionalAnalysisTest : public ::testing::Test {
   }
   // The do-not-reuse bit of the formula's only call.
   bool scansAfresh() const {
-    const CallCounter* record = formula.definition->callCounter.get();
+    const CallCounter* record = formula.definition->callCounter();
     return record && record->callFlags.size() == 1 && record->callFlags[0];
   }
 

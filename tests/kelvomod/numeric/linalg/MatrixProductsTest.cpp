@@ -30,6 +30,28 @@ TEST(DoubleMatrixTest, AllocatesZeroedRowsWithSpareIndexAndFreesToNull) {
   EXPECT_EQ(m, nullptr);
 }
 
+// Rows 1..rows only: row 0 is not made, the others are zeroed and laid one
+// after the other, and freeDoubleMatrix frees them as any matrix.
+TEST(DoubleMatrixTest, RowsFromOneLeaveRowZeroUnmade) {
+  double** m = nullptr;
+  ASSERT_TRUE(allocDoubleRows(3, 4, m));
+  EXPECT_EQ(m[0], nullptr);
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 0; j <= 4; ++j) EXPECT_EQ(m[i][j], 0.0);
+  EXPECT_EQ(m[2], m[1] + 5);
+  EXPECT_EQ(m[3], m[1] + 10);
+  m[3][4] = 7;
+  EXPECT_EQ(m[3][4], 7);
+  freeDoubleMatrix(m);
+  EXPECT_EQ(m, nullptr);
+  ASSERT_TRUE(allocDoubleRows(0, 4, m));  // no rows at all
+  EXPECT_EQ(m[0], nullptr);
+  freeDoubleMatrix(m);
+  EXPECT_FALSE(allocDoubleRows(-1, 4, m));
+  EXPECT_FALSE(allocDoubleRows(2147483647, 2147483647, m));
+  EXPECT_EQ(m, nullptr);
+}
+
 TEST(MatrixProductsTest, SmallProductsAndShapeMismatch) {
   DoubleMatrixOwner a(2, 3), b(3, 2), c(2, 2);
   fill(a, {{1, 2, 3}, {4, 5, 6}});

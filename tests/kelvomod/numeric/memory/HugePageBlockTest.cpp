@@ -42,6 +42,10 @@ TEST(HugePageBlockTest, ZeroedNumbersAreZeroFromSmallToManyMegabytes) {
     ASSERT_TRUE(numbers) << n;
     for (std::size_t i = 0; i < n; i += n / 7 + 1) EXPECT_EQ(numbers[i], 0.0) << n << " at " << i;
     EXPECT_EQ(numbers[n - 1], 0.0) << n;
+    const auto filled = tryAllocateNumbers(n, -2.5);
+    ASSERT_TRUE(filled) << n;
+    for (std::size_t i = 0; i < n; i += n / 7 + 1) EXPECT_EQ(filled[i], -2.5) << n << " at " << i;
+    EXPECT_EQ(filled[n - 1], -2.5) << n;
   }
 }
 

@@ -1,0 +1,373 @@
+#include "brennix/problem/CDAGProblem.h"
+
+#include "brennix/problem/OptimizationModelRuns.h"
+#include "brennix/problem/ResultDocumentFile.h"
+#include "brennix/problem/ResultDocumentXml.h"
+#include "brennix/problem/SimulationErrors.h"
+#include "brennix/problem/TrialSummary.h"
+#include "brennix/problem/WorkbookInterface.h"
+#include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "platform/brennix/solvers/NotSupported.h"
+#include "platform/pellum/xlsx/ZipPackage.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace Corvane::DAG {
+namespace {
+
+// A workbook source: the file, and the sheet after a "!" that ends it
+// when the whole source names no file.
+std::pair<std::wstring, std::wstring> workbookAndSheet(const std::wstring& source) {
+  std::error_code error;
+  const std::size_t bang = source.rfind(L'!');
+  if (bang == std::wstring::npos || std::filesystem::exists(std::filesystem::path(source), error))
+    return {source, {}};
+  return {source.substr(0, bang), source.substr(bang + 1)};
+}
+
+// Whether the file starts as a zip archive, as a workbook does, whatever
+// its name.
+bool startsAsWorkbook(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  char head[512] = {};
+  file.read(head, sizeof head);
+  return Vexaro::Xlsx::startsAsZipArchive(
+      std::string_view(head, static_cast<std::size_t>(file.gcount())));
+}
+
+const std::vector<ElementTrials>& noElements() {
+  static const std::vector<ElementTrials> none;
+  return none;
+}
+
+CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t type,
+                      std::int32_t i) {
+  if (type != Element_Type_Uncertain || i < 0 || i >= static_cast<std::int32_t>(elements.size()))
+    throw CSolverException(kSolverErrorBadArgument, L"No such element.");
+  return CDAGElement(elements[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+std::wstring CDAGElement::get_DistInfo() const {
+  if (!get_IsVariable()) return {};
+  const std::wstring& formula = trials_->entry->formula;
+  return formula.rfind(L"=", 0) == 0 ? formula.substr(1) : formula;
+}
+
+std::vector<double> CDAGElement::get_Percentiles() const {
+  std::vector<double> levels;
+  for (int p = 1; p <= 99; ++p) levels.push_back(p / 100.0);
+  return summarizeTrials(trials_->trials(), levels).percentiles;
+}
+
+CDAGProblem::CDAGProblem() = default;
+CDAGProblem::~CDAGProblem() = default;
+
+ModelInputs CDAGProblem::modelInputs() {
+  ModelInputs inputs = modelInputsOf(runtimeParams_, pairs_, inputParams_);
+  const std::vector<SimulationEntryText> packets = packetEntries(packets_);
+  inputs.boundData.insert(inputs.boundData.end(), packets.begin(), packets.end());
+  return inputs;
+}
+
+void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const std::wstring&) {
+  run_.reset();
+  model_.reset();
+  workbookInterface_.clear();
+  requestedResults_.clear();
+  optimizationModels_.clear();
+  program_.reset();
+  optimizations_.clear();
+  optimizationSeconds_.clear();
+  optimizationParameters_.Clear();
+  optimizationIndex_ = 0;
+  status_ = Simulate_Status_NotRun;
+  switch (format) {
+    case Load_Format_Simulation:
+      model_ = std::make_unique<SimulationModel>(
+          source, ModelTextKind::simulation, modelInputs());
+      break;
+    case Load_Format_Optimization: {
+      OptimizationModelRuns runs =
+          loadOptimizationRuns(source, modelInputs());
+      optimizationModels_ = std::move(runs.models);
+      for (auto& [name, values] : runs.parameters) {
+        std::vector<CDFVariant> perRun;
+        for (double v : values) perRun.push_back(CDFVariant::number(v));
+        optimizationParameters_.Add(name, std::move(perRun));
+      }
+      break;
+    }
+    case Load_Format_File:
+      if (startsAsWorkbook(workbookAndSheet(source).first)) {
+        loadWorkbook(source);
+        break;
+      }
+      if (inputParams_.get_Count() > 0)
+        throw CSolverException(kSolverErrorBadArgument,
+                               L"A program file has no data entries for input values.");
+      program_ = std::make_unique<NamedProgram>(readProgramFile(source));
+      break;
+    case Load_Format_Workbook:
+      loadWorkbook(source);
+      break;
+    default:
+      throw CSolverException(kSolverErrorBadArgument, L"Unknown model format.");
+  }
+  OptimizationResult loaded;
+  loaded.status = DAGOptimize_Status_Loaded;
+  if (program_) optimizations_.assign(1, loaded);
+  if (!optimizationModels_.empty()) optimizations_.assign(optimizationModels_.size(), loaded);
+}
+
+void CDAGProblem::loadWorkbook(const std::wstring& source) {
+  const auto [path, sheet] = workbookAndSheet(source);
+  WorkbookModel workbook = readWorkbookModel(path, sheet);
+  modelParams_[L"OptModel"].set_Value(workbook.optimization ? 1 : 0);
+  modelParams_[L"SimModel"].set_Value(workbook.simulation ? 1 : 0);
+  modelParams_[L"CalcModel"].set_Value(workbook.calculation ? 1 : 0);
+  std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
+  if (!sheet.empty()) invokeModel += L"!" + sheet;
+  workbookInterface_ = workbookInterface(workbook, invokeModel);
+  for (const SimulationEntryText& e : workbook.text.entries)
+    for (const std::wstring& result : e.results)
+      requestedResults_.push_back(e.name + L"." + result);
+  applyModelInputs(modelInputs(), workbook.text.entries);
+  try {
+    if (workbook.kind == ModelTextKind::optimization)
+      optimizationModels_.emplace_back(workbook.text);
+    else if (workbook.kind == ModelTextKind::simulation)
+      model_ = std::make_unique<SimulationModel>(workbook.text);
+    else if (workbook.calculation)
+      model_ = std::make_unique<SimulationModel>(workbook.text, workbook.iteration);
+  } catch (const CSolverException& e) {
+    // The error's text blames an iteration setting that is on.
+    if (e.get_ErrorCode() != kelvo::kErrorCircularReference || !workbook.iteration.iterate) throw;
+    throw CSolverException(e.get_ErrorCode(),
+                           e.get_Description() +
+                               L" The workbook calculates iteratively, but only the formulas "
+                               L"of a calculation are iterated: those of a simulation or an "
+                               L"optimization may not form a circle.");
+  }
+}
+
+const OptimizationResult& CDAGProblem::get_OptimizationResult() const {
+  static const OptimizationResult notRun;
+  if (optimizationIndex_ < 0 || optimizationIndex_ >= get_NumOptimizations()) return notRun;
+  return optimizations_[static_cast<std::size_t>(optimizationIndex_)];
+}
+
+const OptimizationModel* CDAGProblem::get_OptimizationModel() const {
+  if (optimizationModels_.empty()) return nullptr;
+  const bool past = optimizationIndex_ < 0 ||
+                    static_cast<std::size_t>(optimizationIndex_) >= optimizationModels_.size();
+  return &optimizationModels_[past ? 0 : static_cast<std::size_t>(optimizationIndex_)];
+}
+
+void CDAGProblem::set_OptimizationIndex(std::int32_t index) {
+  optimizationIndex_ = index;
+  if (index >= 0 && static_cast<std::size_t>(index) < optimizationSeconds_.size())
+    engineStats_.Set(L"OptTime", optimizationSeconds_[static_cast<std::size_t>(index)]);
+}
+
+std::int32_t CDAGProblem::get_SimulateStatus() const {
+  const bool inRun = simulationIndex_ >= 0 && simulationIndex_ < std::max(1, get_NumSimulations());
+  return inRun ? status_ : DAGOptimize_Status_NotRun;
+}
+
+std::wstring CDAGProblem::get_SimulateStatusText() const {
+  switch (get_SimulateStatus()) {
+    case Simulate_Status_Finished: return L"Simulation finished.";
+    case Simulate_Status_Stopped: return L"Stopped by request.";
+    case Simulate_Status_NotRun:
+    case DAGOptimize_Status_NotRun: return L"Not run.";
+    default: return L"Simulation failed.";
+  }
+}
+
+void CDAGProblem::set_SimulationIndex(std::int32_t index) {
+  simulationIndex_ = index;
+  if (index >= 0 && static_cast<std::size_t>(index) < simulationSeconds_.size())
+    engineStats_.Set(L"SimTime", simulationSeconds_[static_cast<std::size_t>(index)]);
+}
+
+void CDAGProblem::set_Trials(std::int32_t trials) {
+  overrides_.hasTrials = true;
+  overrides_.trials = trials;
+}
+
+void CDAGProblem::set_Seed(std::int32_t seed) {
+  overrides_.hasSeed = true;
+  overrides_.seed = seed;
+}
+
+void CDAGProblem::Simulate(std::int32_t simulation) {
+  run_.reset();
+  if (!model_) throw simulationError(kelvo::kErrorMissingModel);
+  if (simulation != -1 && simulation != 0)
+    throw CSolverException(kSolverErrorBadArgument, L"No such simulation.");
+  simulationSeconds_.clear();
+  try {
+    auto run = std::make_unique<SimulationRun>(*model_, overrides_);
+    const std::int32_t planned = run->simulations();
+    deliver(Message_Type_Started, L"Simulation started.", 0, planned);
+    bool stopped = false;
+    auto mark = std::chrono::steady_clock::now();
+    const std::int32_t trials = run->trials();
+    std::int32_t reportedPercent = 0;
+    run->run(
+        [&](std::int32_t s) {
+          const auto now = std::chrono::steady_clock::now();
+          simulationSeconds_.push_back(std::chrono::duration<double>(now - mark).count());
+          mark = now;
+          reportedPercent = 0;
+          deliver(Message_Type_Progress, L"Simulations ", s + 1, planned);
+          stopped = evaluatorStops(Evaluation_Kind_Iteration);
+          return stopped;
+        },
+        [&](std::int32_t done) {
+          // Within a simulation, a progress message at each whole percent
+          // of its trials.
+          const auto percent = static_cast<std::int32_t>(std::int64_t{done} * 100 / trials);
+          if (percent == reportedPercent || done == trials) return;
+          reportedPercent = percent;
+          deliver(Message_Type_Progress, L"Trials ", done, trials);
+        });
+    run_ = std::move(run);
+    status_ = stopped ? Simulate_Status_Stopped : Simulate_Status_Finished;
+    set_SimulationIndex(simulationIndex_);
+    deliver(Message_Type_Finished, stopped ? L"Stopped by request." : L"Simulation finished.", 1,
+            1);
+  } catch (const CSolverException& e) {
+    status_ = e.get_ErrorCode();
+    throw;
+  }
+}
+
+bool CDAGProblem::evaluatorStops(std::int32_t kind) {
+  CEvaluator* slot = evaluators_.Find(kind);
+  if (!slot) return false;
+  const std::int32_t action = slot->Call();
+  return action == 2 || action == 3;
+}
+
+void CDAGProblem::deliver(std::int32_t type, const std::wstring& text, double value,
+                          double maximum) {
+  if (messageCallback_) messageCallback_->Deliver(type, text, value, maximum);
+}
+
+void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
+  if (model_) throwNotSupported(L"Optimizing a simulation model");
+  if (optimizations_.empty())
+    throw CSolverException(kSolverErrorBadArgument, L"No optimization model is loaded.");
+  const std::size_t count = optimizations_.size();
+  optimizations_.assign(count, OptimizationResult());
+  optimizationSeconds_.assign(count, 0);
+  // The "SolveMode" model parameter asks for the same as the solve type.
+  const bool evaluateOnly =
+      solveType == DAGSolve_Type_EvaluateOnly ||
+      modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
+  deliver(Message_Type_Started, L"Optimization started.", 0, 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    optimizationIndex_ = static_cast<std::int32_t>(i);
+    const bool stopped = optimizeOne(i, evaluateOnly);
+    deliver(Message_Type_Progress, L"", static_cast<double>(i + 1), static_cast<double>(count));
+    if (stopped) break;
+  }
+  deliver(Message_Type_Finished, get_OptimizeStatusText(), 1, 1);
+}
+
+bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
+  engineStats_.Clear();
+  objectiveFinalValue_.clear();
+  const auto started = std::chrono::steady_clock::now();
+  const auto elapsed = [started] {
+    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count());
+  };
+  bool stopped = false;
+  const auto onIteration = [&](std::int32_t iterations, double objective) {
+    engineStats_.set_Iterations(iterations);
+    objectiveFinalValue_ = {objective};
+    engineStats_.set_Milliseconds(elapsed());
+    stopped = evaluatorStops(Evaluation_Kind_Iteration) || stopped;
+    return stopped;
+  };
+  OptimizationResult result =
+      program_ ? runProgram(*program_, onIteration)
+               : runOptimization(optimizationModels_[index], evaluateOnly, onIteration);
+  if (stopped && result.status != DAGOptimize_Status_Optimal)
+    result.status = DAGOptimize_Status_Stopped;
+  OptimizationResult& optimization = optimizations_[index] = std::move(result);
+  engineStats_.set_Milliseconds(elapsed());
+  engineStats_.set_Iterations(optimization.iterations);
+  engineStats_.set_Subproblems(optimization.subproblems);
+  engineStats_.set_LocalSolutions(optimization.status == DAGOptimize_Status_Optimal ? 1 : 0);
+  optimizationSeconds_[index] = engineStats_.get_Milliseconds() / 1000.0;
+  engineStats_.Set(L"OptTime", optimizationSeconds_[index]);
+  engineStats_.Set(L"Iterations", optimization.iterations);
+  if (optimization.isInteger) engineStats_.Set(L"Integer Gap", optimization.integerGap);
+  objectiveFinalValue_ = {optimization.objective.finalValue};
+  if (optimization.isInteger) stopped = evaluatorStops(Evaluation_Kind_Integer) || stopped;
+  return evaluatorStops(Evaluation_Kind_Iteration) || stopped;
+}
+
+void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
+  const bool workbook = !workbookInterface_.empty();
+  if (format == Save_Format_ModelText && workbook)
+    return saveResultDocument([this] { return workbookInterface_; }, path,
+                              L"Saving a workbook's interface");
+  if (format == Save_Format_XmlResults && workbook && resultDocument_)
+    return saveResultDocument([this] { return resultDocumentXml(resultDocument_()); }, path,
+                              L"Saving XML results");
+  if (format != Save_Format_ResultDocument) throwNotSupported(L"Saving a problem in this format");
+  saveResultDocument(resultDocument_, path, L"Saving a problem without a result document");
+}
+
+// The loaded model's entries of a section; 0 without a simulation model
+// and after a simulation that failed.
+std::int32_t CDAGProblem::countModelEntries(SimulationSection section) const {
+  if (!model_ || status_ != Simulate_Status_NotRun) return 0;
+  return static_cast<std::int32_t>(
+      std::count_if(model_->entries().begin(), model_->entries().end(),
+                    [section](const SimulationModelEntry& e) { return e.section == section; }));
+}
+
+std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
+  if (type == Element_Type_All) {
+    if (const OptimizationModel* model = get_OptimizationModel())
+      return static_cast<std::int32_t>(model->variables().size());
+    if (program_) return static_cast<std::int32_t>(program_->variableNames.size());
+  }
+  if (type != Element_Type_Uncertain) return 0;
+  return run_ ? static_cast<std::int32_t>(run_->variables().size())
+              : countModelEntries(SimulationSection::uncertainVariables);
+}
+
+std::int32_t CDAGProblem::get_NumFunctions(std::int32_t type) const {
+  // An optimization's functions: its constraints and its objective.
+  if (type == Element_Type_All) {
+    if (const OptimizationModel* model = get_OptimizationModel())
+      return static_cast<std::int32_t>(model->constraints().size()) + 1;
+    if (program_) return static_cast<std::int32_t>(program_->rowNames.size()) + 1;
+  }
+  if (type != Element_Type_Uncertain) return 0;
+  return run_ ? static_cast<std::int32_t>(run_->outputs().size())
+              : countModelEntries(SimulationSection::uncertainFunctions);
+}
+
+CDAGElement CDAGProblem::get_Variable(std::int32_t type, std::int32_t i) const {
+  return elementAt(run_ ? run_->variables() : noElements(), type, i);
+}
+
+CDAGElement CDAGProblem::get_Function(std::int32_t type, std::int32_t i) const {
+  return elementAt(run_ ? run_->outputs() : noElements(), type, i);
+}
+
+}  // namespace Corvane::DAG

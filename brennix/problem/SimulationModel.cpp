@@ -1,0 +1,279 @@
+#include "brennix/problem/SimulationModel.h"
+
+#include "brennix/problem/SimulationErrors.h"
+#include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CFunObjCompiler.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+namespace Corvane::DAG {
+namespace {
+
+constexpr std::uint8_t kEntrySheet = 1;
+
+void setEntryCell(kelvo::Value& target, const EntryScalar& cell) {
+  switch (cell.kind) {
+    case EntryScalar::Kind::number:
+      target.setNumber(cell.number);
+      break;
+    case EntryScalar::Kind::text:
+      target.setString(cell.text);
+      break;
+    case EntryScalar::Kind::boolean:
+      target.setBoolean(cell.number != 0);
+      break;
+    case EntryScalar::Kind::empty:
+      target.release();
+      break;
+  }
+}
+
+}  // namespace
+
+SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind,
+                                 const ModelInputs& inputs)
+    : context_(std::make_unique<kelvo::Context>()) {
+  equipContext();
+  SimulationModelText model;
+  if (!readSimulationModelText(*context_, text, model, kind)) throwPendingError();
+  applyModelInputs(inputs, model.entries);
+  build(model);
+}
+
+SimulationModel::SimulationModel(const SimulationModelText& model,
+                                 const kelvo::IterationSettings& iteration)
+    : context_(std::make_unique<kelvo::Context>()) {
+  equipContext();
+  context_->iteration = iteration;
+  build(model);
+}
+
+void SimulationModel::equipContext() {
+  kelvo::Context* c = context_.get();
+  c->formulaTable = std::make_unique<kelvo::FormulaTable>(c);
+  c->model = std::make_unique<kelvo::CModel>(*c);
+  // Model formulas: names are the entries' names, errors are located by line.
+  c->funObjCompiler = std::make_unique<kelvo::CFunObjCompiler>(c);
+  c->funObjCompiler->options = kelvo::BuiltinNameTable::kUncertaintyNameGroups;
+  // The risk, generator and compatibility name groups are enabled by the
+  // formula compiler's options, whichever compiler reads the formula.
+  c->formulaCompiler = std::make_unique<kelvo::CFormulaCompiler>(c);
+  c->formulaCompiler->options = kelvo::BuiltinNameTable::kUncertaintyNameGroups;
+  c->evaluator = std::make_unique<kelvo::CEvaluator>(c);
+  c->referenceNamer = std::make_unique<kelvo::ReferenceNamer>(c);  // over the symbol table
+  // The entries' cells are on sheet 1, where names that read as cells (x1)
+  // are then looked up too.
+  c->referenceNamer->currentSheet = kEntrySheet;
+}
+
+void SimulationModel::build(const SimulationModelText& model) {
+  settings_ = model.settings;
+  defineEntries(model);
+  compileFormulas();
+  orderFormulas();
+}
+
+SimulationModel::~SimulationModel() = default;
+
+void SimulationModel::throwPendingError() const {
+  const kelvo::Context& c = *context_;
+  if (c.errorCount == 0) return;
+  std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
+  // Without a detail of its own, an error located at an entry's cell names the entry.
+  if (detail.empty() && c.errorLocation && c.errorLocation->sheet == kEntrySheet)
+    for (const SimulationModelEntry& e : entries_)
+      if (e.symbol->value.location && e.symbol->value.location->row <= c.errorLocation->row &&
+          c.errorLocation->row <= e.symbol->value.location->lastRow)
+        detail = e.name;
+  throw simulationError(c.errorCode, detail);
+}
+
+void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
+  kelvo::Context& c = *context_;
+  c.evalMode = evalMode;
+  kelvo::Dimension& trial = c.dimensions->vecTrial();
+  trial.count = count;
+  trial.counter = offset;
+  trial.index = 0;
+  for (const SimulationModelEntry& e : entries_) e.symbol->changed = 0;
+}
+
+void SimulationModel::evaluate(const SimulationModelEntry& entry) {
+  kelvo::Context& c = *context_;
+  c.formulaIndex = entry.formulaIndex;
+  double number = 0;
+  const bool evaluated = (entry.symbol->flags & kelvo::symbolflag::circular)
+                             ? c.evaluator->evaluateIterative(entry.symbol, false, number)
+                             : c.evaluator->evaluateSymbol(entry.symbol, true, false);
+  if (!evaluated || c.threadErrorCount() != 0) {
+    throwPendingError();
+    throw simulationError(kelvo::kErrorGeneralJson, entry.name);
+  }
+}
+
+void SimulationModel::defineEntries(const SimulationModelText& text) {
+  kelvo::Context& c = *context_;
+  entries_.reserve(text.entries.size());
+  std::int32_t row = 0;  // the last row taken
+  for (const SimulationEntryText& e : text.entries) {
+    ++row;
+    bool existed = false;
+    // Formulas read names in lower case.
+    kelvo::Symbol* symbol = c.referenceNamer->resolveName(kelvo::lowerAscii(e.name), &existed);
+    if (!symbol) {
+      throwPendingError();
+      throw simulationError(kelvo::kErrorNotEnoughMemory, e.name);
+    }
+    if (existed) throw simulationError(kelvo::kErrorDuplicatedJsonAssignment, e.name);
+    symbol->value.location = std::make_unique<kelvo::CellLocation>();
+    kelvo::CellLocation& cell = *symbol->value.location;
+    cell.sheet = kEntrySheet;
+    cell.row = cell.lastRow = row;
+    cell.column = cell.lastColumn = 1;
+    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L"")};
+    if (e.value) {
+      setEntryCell(symbol->value, *e.value);
+    } else if (e.matrix) {
+      const EntryMatrix& m = *e.matrix;
+      if (!symbol->value.makeArray(m.rows, m.columns)) {
+        throwPendingError();
+        throw simulationError(kelvo::kErrorNotEnoughMemory, e.name);
+      }
+      for (std::int32_t r = 0; r < m.rows; ++r)
+        for (std::int32_t k = 0; k < m.columns; ++k)
+          setEntryCell(symbol->value.array->at(r, k),
+                       m.cells[static_cast<std::size_t>(r) * m.columns + k]);
+      row += m.rows - 1;
+      cell.lastRow = row;
+      cell.lastColumn = static_cast<std::int16_t>(m.columns);
+    } else {
+      symbol->definition = std::make_unique<kelvo::CodeBlock>();
+      symbol->definition->formulaText = *e.formula;
+      symbol->definition->modelLine = e.line;
+      auto* entry = new kelvo::FormulaEntry();
+      entry->name = e.name;
+      entry->cell.sheet = kEntrySheet;
+      entry->cell.row = row;
+      entry->cell.column = 1;
+      entry->location.assign(cell);
+      c.formulaTable->entryLists[0].append(entry);
+      c.formulaTable->entries.push_back(entry);
+      made.entry = entry;
+      made.formulaIndex = c.formulaTable->count++;
+    }
+    entries_.push_back(std::move(made));
+  }
+}
+
+void SimulationModel::compileFormulas() {
+  kelvo::Context& c = *context_;
+  for (const SimulationModelEntry& e : entries_)
+    if (e.entry) c.preprocessorFormulas.push_back(e.symbol);
+  if (!c.funObjCompiler->compileAll()) {
+    // A circle the compiler met is named in full by the walk of the order.
+    if (c.errorCode == kelvo::kErrorCircularReference) orderFormulas();
+    throwPendingError();
+    throw simulationError(kelvo::kErrorGeneralJson);
+  }
+  if (!c.model->rebuildIndexes(true)) throw simulationError(kelvo::kErrorGeneralJson, L"registry");
+}
+
+// Depth first over each formula's precedents among the entries, gathering
+// the formulas that read each other into groups: a formula met again while
+// its precedents are walked closes a circle, which error 23 names
+// ("a -> b -> a") unless the model calculates iteratively. Then each group
+// of several formulas, and a formula that reads itself, is a circle: its
+// formulas are marked circular (and no other) and follow one another in
+// entry order, after every formula the group reads.
+void SimulationModel::orderFormulas() {
+  const bool iterates = context_->iteration.iterate;
+  std::unordered_map<const kelvo::Symbol*, std::size_t> bySymbol;
+  for (std::size_t k = 0; k < entries_.size(); ++k) {
+    if (!entries_[k].entry) continue;
+    bySymbol[entries_[k].symbol] = k;
+    entries_[k].symbol->flags &= ~kelvo::symbolflag::circular;
+  }
+  struct Walk {
+    std::size_t reached = 0;  // its place in the order formulas are reached, from 1; 0: not reached
+    std::size_t low = 0;      // the earliest reached formula of its group that it reaches
+    bool onPath = false;      // its precedents are being walked
+    bool grouped = false;     // its group is ordered
+  };
+  std::vector<Walk> walks(entries_.size());
+  std::vector<std::size_t> ungrouped;  // reached, their group not yet ordered
+  struct Frame {
+    std::size_t entry;
+    const kelvo::SymbolList::Node* next;
+  };
+  std::vector<Frame> path;
+  std::size_t reachedCount = 0;
+  const auto reach = [&](std::size_t k) {
+    walks[k] = {++reachedCount, reachedCount, true, false};
+    ungrouped.push_back(k);
+    path.push_back({k, entries_[k].symbol->list.head});
+  };
+  for (std::size_t root = 0; root < entries_.size(); ++root) {
+    if (!entries_[root].entry || walks[root].reached) continue;
+    reach(root);
+    while (!path.empty()) {
+      const std::size_t k = path.back().entry;
+      if (const kelvo::SymbolList::Node* node = path.back().next) {
+        path.back().next = node->next;
+        const auto found = bySymbol.find(node->symbol);
+        if (found == bySymbol.end()) continue;
+        const std::size_t p = found->second;
+        if (p == k) {
+          if (iterates) entries_[k].symbol->flags |= kelvo::symbolflag::circular;
+        } else if (!walks[p].reached) {
+          reach(p);
+        } else if (!walks[p].grouped) {
+          if (walks[p].onPath && !iterates) {
+            // The chain: from the formula met again, through what it reads, back to it.
+            std::wstring chain;
+            bool inChain = false;
+            for (const Frame& f : path) {
+              inChain = inChain || f.entry == p;
+              if (inChain) chain += entries_[f.entry].name + L" -> ";
+            }
+            throw simulationError(kelvo::kErrorCircularReference, chain + entries_[p].name);
+          }
+          walks[k].low = std::min(walks[k].low, walks[p].reached);
+        }
+        continue;
+      }
+      path.pop_back();
+      walks[k].onPath = false;
+      if (!path.empty())
+        walks[path.back().entry].low = std::min(walks[path.back().entry].low, walks[k].low);
+      if (walks[k].low != walks[k].reached) continue;
+      // k heads a group: it and the formulas reached after it, not grouped yet.
+      const auto head = std::find(ungrouped.rbegin(), ungrouped.rend(), k).base() - 1;
+      std::vector<std::size_t> group(head, ungrouped.end());
+      ungrouped.erase(head, ungrouped.end());
+      std::sort(group.begin(), group.end());
+      for (std::size_t g : group) {
+        walks[g].grouped = true;
+        if (group.size() > 1) entries_[g].symbol->flags |= kelvo::symbolflag::circular;
+        order_.push_back(&entries_[g]);
+      }
+    }
+  }
+}
+
+}  // namespace Corvane::DAG

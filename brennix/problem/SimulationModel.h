@@ -1,0 +1,85 @@
+#pragma once
+// A simulation model read from its text and compiled in a context of its
+// own: one symbol per entry, each at cells of its own on sheet 1 from
+// column 1, the entries' rows following one another in text order (a list
+// value takes its rows and columns, any other entry one cell), a formula
+// entry at the cell of each formula, the formulas
+// compiled with the uncertainty functions' names and ordered so that every
+// formula comes after the formulas it reads. Formulas that read each other
+// form a circle: error 23, unless the model is given iteration settings
+// that iterate (a workbook's calculation), which calculate the circle.
+#include "brennix/problem/ModelInputs.h"
+#include "brennix/problem/SimulationModelText.h"
+#include "kelvomod/runtime/IterationSettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+class Context;
+class Symbol;
+struct FormulaEntry;
+}  // namespace kelvo
+
+namespace Corvane::DAG {
+
+struct SimulationModelEntry {
+  SimulationSection section = SimulationSection::data;
+  std::wstring name;
+  kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
+  kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
+  std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
+  std::wstring formula;                  // as written; empty for a data value
+};
+
+class SimulationModel {
+ public:
+  // Reads the text, adds the inputs (applyModelInputs) and compiles it;
+  // throws CSolverException with the first error (the interpreter's code).
+  explicit SimulationModel(const std::wstring& text,
+                           ModelTextKind kind = ModelTextKind::simulation,
+                           const ModelInputs& inputs = {});
+  // Compiles the entries of a model read already (a workbook's), its
+  // circles calculated as the iteration settings say.
+  explicit SimulationModel(const SimulationModelText& model,
+                           const kelvo::IterationSettings& iteration = {});
+  ~SimulationModel();
+  SimulationModel(const SimulationModel&) = delete;
+  SimulationModel& operator=(const SimulationModel&) = delete;
+
+  kelvo::Context& context() { return *context_; }
+  const SimulationSettings& settings() const { return settings_; }
+  const std::vector<SimulationModelEntry>& entries() const { return entries_; }
+  // The entries with a formula, precedents first; the formulas of a circle
+  // in entry order, after what the circle reads.
+  const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
+
+  // Throws the context's pending error, if any.
+  void throwPendingError() const;
+
+  // Starts an evaluation pass in that mode over count trials from offset:
+  // every entry is to be computed afresh.
+  void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
+  // Evaluates the entry's formula (and what it reads), a formula of a
+  // circle again and again until it settles (error 45 when it does not);
+  // throws the error that stopped it.
+  void evaluate(const SimulationModelEntry& entry);
+
+ private:
+  // A context equipped for model formulas, without entries.
+  void equipContext();
+  // Defines, compiles and orders the entries.
+  void build(const SimulationModelText& model);
+  void defineEntries(const SimulationModelText& text);
+  void compileFormulas();
+  void orderFormulas();
+
+  std::unique_ptr<kelvo::Context> context_;
+  SimulationSettings settings_;
+  std::vector<SimulationModelEntry> entries_;
+  std::vector<const SimulationModelEntry*> order_;
+};
+
+}  // namespace Corvane::DAG

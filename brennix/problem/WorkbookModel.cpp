@@ -1,0 +1,615 @@
+#include "brennix/problem/WorkbookModel.h"
+
+#include "brennix/problem/WorkbookFormulaText.h"
+#include "kelvomod/formula/BuiltinCodeClass.h"
+#include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/runtime/AsciiCase.h"
+#include "platform/brennix/solvers/CSolverException.h"
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/Utf8.h"
+#include "platform/pellum/xlsx/Workbook.h"
+
+#include <charconv>
+#include <cwctype>
+#include <map>
+#include <tuple>
+
+namespace Corvane::DAG {
+namespace {
+
+using Vexaro::Xlsx::Cell;
+using Vexaro::Xlsx::CellKind;
+using Vexaro::Xlsx::CellPosition;
+using Vexaro::Xlsx::CellRange;
+
+[[noreturn]] void refuse(const std::wstring& what) {
+  throw CSolverException(kSolverErrorBadArgument, what);
+}
+
+// The shortest text that reads back as v.
+std::wstring numberText(double v) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  return std::wstring(buffer, end);
+}
+
+// A marker's name in lower case without the "_" after "qor".
+std::wstring markerName(const std::wstring& function) {
+  std::wstring name = kelvo::lowerAscii(function);
+  if (name.rfind(L"qor_", 0) == 0) name.erase(3, 1);
+  return name;
+}
+
+bool isDistribution(const std::wstring& lowerName) {
+  kelvo::BuiltinNameConditions conditions;
+  conditions.formulaCompilerOptions = kelvo::BuiltinNameTable::kUncertaintyNameGroups;
+  const kelvo::BuiltinNameEntry* entry = kelvo::BuiltinNameTable::find(lowerName, conditions);
+  return entry && kelvo::BuiltinCodeClass::isDistributionFunction(entry->code);
+}
+
+bool isOutputMarker(const std::wstring& lowerName) {
+  return lowerName == L"qoroutput" || lowerName == L"qor_output" || lowerName == L"qorsimoutput" ||
+         lowerName == L"riskoutput" || lowerName == L"risk_output";
+}
+
+// A "text" argument's text; nothing for any other argument.
+std::optional<std::wstring> textLiteral(const std::wstring& argument) {
+  if (argument.size() < 2 || argument.front() != L'"' || argument.back() != L'"')
+    return std::nullopt;
+  std::wstring text;
+  for (std::size_t k = 1; k + 1 < argument.size(); ++k) {
+    text.push_back(argument[k]);
+    if (argument[k] == L'"') ++k;
+  }
+  return text;
+}
+
+std::optional<double> numberLiteral(const std::wstring& argument) {
+  if (argument.empty()) return std::nullopt;
+  const std::string narrow(argument.begin(), argument.end());
+  double v = 0;
+  const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), v);
+  if (error != std::errc() || end != narrow.data() + narrow.size()) return std::nullopt;
+  return v;
+}
+
+using CellKey = std::tuple<std::int32_t, std::int32_t, std::int32_t>;  // sheet, row, column
+
+CellKey keyOf(std::int32_t sheet, CellPosition p) { return {sheet, p.row, p.column}; }
+
+// The most cells a range that a workbook model reads may hold.
+constexpr std::int64_t kMaxRangeCells = 1 << 20;
+
+std::int64_t cellCount(const CellRange& r) {
+  return std::int64_t{r.last.row - r.first.row + 1} * (r.last.column - r.first.column + 1);
+}
+
+// A marker cell: its sheet, its cell and its call.
+struct Marker {
+  std::int32_t sheet;
+  const Cell* cell;
+  WorkbookCall call;
+};
+
+// Decision variables of one QorVar: one, or a block named as a whole.
+struct VariableBlock {
+  std::wstring name;
+  WorkbookReference cells;
+};
+
+// What a cell is in the model.
+struct CellRole {
+  enum class Kind { marker, input, formula, variable } kind;
+  std::wstring name;
+  std::int32_t block = -1;     // a variable's block
+  std::int64_t position = 0;   // a variable's place in its block, from 1
+};
+
+class WorkbookModelReader final : public WorkbookReferenceResolver {
+ public:
+  WorkbookModelReader(const std::wstring& path, const std::wstring& markerSheet) : book_(path) {
+    if (!markerSheet.empty() && (markerSheet_ = book_.findSheet(markerSheet)) < 0)
+      refuse(L"The workbook has no sheet '" + markerSheet + L"'.");
+    cells_.resize(book_.sheets().size());
+    for (std::size_t s = 0; s < cells_.size(); ++s)
+      if (book_.sheets()[s].isWorksheet) cells_[s] = book_.readCells(static_cast<std::int32_t>(s));
+    tables_ = book_.readTables();
+    nameCells();
+  }
+
+  WorkbookModel read() {
+    std::vector<Marker> markers;
+    std::vector<std::pair<std::int32_t, const Cell*>> formulas;
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s) {
+      for (const Cell& cell : cells_[static_cast<std::size_t>(s)].cells) {
+        if (cell.formula.empty()) continue;
+        const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
+        if (call && isMarker(markerName(call->name))) {
+          if (markerSheet_ < 0 || markerSheet_ == s) markers.push_back({s, &cell, *call});
+          roles_[keyOf(s, cell.position)] = {CellRole::Kind::marker, {}};
+        } else {
+          formulas.emplace_back(s, &cell);
+        }
+      }
+    }
+    for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
+    for (const auto& [sheet, cell] : formulas) {
+      roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula,
+                                              nameOf(sheet, cell->position)};
+      model_.calculation = true;
+    }
+    for (const auto& formula : formulas) {
+      atCell(formula.first, *formula.second, [&] { addFormula(formula.first, *formula.second); });
+    }
+    for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
+    const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
+    model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
+    return assemble();
+  }
+
+  std::int32_t sheetNamed(const std::wstring& name) const override { return book_.findSheet(name); }
+
+  std::wstring referenceText(const WorkbookReference& r) override {
+    if (cellCount(r.range) == 1) return cellText(r.sheet, r.range.first);
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+      if (blocks_[b].cells.sheet == r.sheet && blocks_[b].cells.range == r.range)
+        return blocks_[b].name;
+    checkSize(r);
+    std::wstring text = L"{";
+    for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row) {
+      if (row != r.range.first.row) text += L';';
+      for (std::int32_t column = r.range.first.column; column <= r.range.last.column; ++column) {
+        if (column != r.range.first.column) text += L',';
+        const CellPosition p{row, column};
+        if (roles_.count(keyOf(r.sheet, p)))
+          refuse(L"The range " + placeName(r.sheet, r.range) +
+                 L" holds formulas or variables: a workbook model reads ranges of constants or a "
+                 L"whole block of "
+                 L"decision variables.");
+        text += constantText(cellAt(r.sheet, p));
+      }
+    }
+    return text + L"}";
+  }
+
+  std::optional<std::wstring> nameText(const std::wstring& name, std::int32_t sheet) override {
+    const Vexaro::Xlsx::DefinedName* defined = findName(name, sheet);
+    if (!defined) return std::nullopt;
+    if (++nameDepth_ > kNameDepthLimit) refuse(L"The name '" + name + L"' stands for itself.");
+    std::wstring text = translateWorkbookFormula(withoutEquals(defined->formula), sheet, *this);
+    --nameDepth_;
+    const bool plain = text.find_first_of(L"+-*/^&=<>(), ") == std::wstring::npos;
+    return plain ? text : L"(" + text + L")";
+  }
+
+  std::wstring tableColumnText(const std::wstring& table, const std::wstring& column) override {
+    for (const Vexaro::Xlsx::Table& t : tables_) {
+      if (!kelvo::equalsIgnoringAsciiCase(t.name, table)) continue;
+      for (std::size_t c = 0; c < t.columns.size(); ++c) {
+        if (!kelvo::equalsIgnoringAsciiCase(t.columns[c], column)) continue;
+        const std::int32_t x = t.range.first.column + static_cast<std::int32_t>(c);
+        return referenceText(
+            {t.sheet,
+             {{t.range.first.row + t.headerRows, x}, {t.range.last.row - t.totalsRows, x}}});
+      }
+      refuse(L"The table '" + table + L"' has no column '" + column + L"'.");
+    }
+    refuse(L"The workbook has no table '" + table + L"'.");
+  }
+
+  void functionCalled(const std::wstring& lowerName) override {
+    if (isDistribution(lowerName)) model_.simulation = true;
+    if (isOutputMarker(lowerName)) callsOutput_ = true;
+  }
+
+ private:
+  static constexpr int kNameDepthLimit = 32;
+
+  static bool isMarker(const std::wstring& name) {
+    return name == L"qorvar" || name == L"qorobj" || name == L"qorcon" || name == L"qorinput" ||
+           name == L"qormodel" || name == L"qoroption" || name == L"qorengine" ||
+           name == L"qoruvar";
+  }
+
+  static std::wstring withoutEquals(const std::wstring& formula) {
+    return !formula.empty() && formula[0] == L'=' ? formula.substr(1) : formula;
+  }
+
+  // Runs step for the cell, its failure then naming the cell.
+  template <typename Step>
+  void atCell(std::int32_t sheet, const Cell& cell, Step step) {
+    try {
+      step();
+    } catch (const CSolverException& e) {
+      throw CSolverException(e.get_ErrorCode(), placeName(sheet, {cell.position, cell.position}) +
+                                                    L": " + e.get_Description());
+    }
+  }
+
+  std::wstring sheetName(std::int32_t sheet) const {
+    return book_.sheets()[static_cast<std::size_t>(sheet)].name;
+  }
+
+  void checkSize(const WorkbookReference& r) const {
+    if (cellCount(r.range) > kMaxRangeCells)
+      refuse(L"The range " + placeName(r.sheet, r.range) + L" is too large for a workbook model.");
+  }
+
+  std::wstring placeName(std::int32_t sheet, const CellRange& range) const {
+    return sheetName(sheet) + L"!" + Vexaro::Xlsx::rangeName(range);
+  }
+
+  // The generated name of a place: sheet and address, other characters "_".
+  std::wstring generatedName(std::int32_t sheet, const CellRange& range) const {
+    std::wstring name = sheetName(sheet) + L"_" + Vexaro::Xlsx::rangeName(range);
+    for (wchar_t& c : name)
+      if (!std::iswalnum(c)) c = L'_';
+    if (!std::iswalpha(name[0])) name.insert(0, L"_");
+    return name;
+  }
+
+  // Workbook-scope names that stand for exactly one place name it.
+  void nameCells() {
+    for (const Vexaro::Xlsx::DefinedName& n : book_.names()) {
+      if (n.sheet != -1) continue;
+      const auto place = parseWorkbookReference(withoutEquals(n.formula), 0, *this);
+      if (place && withoutEquals(n.formula).find(L'!') != std::wstring::npos)
+        placeNames_.emplace(
+            std::make_tuple(place->sheet, place->range.first.row, place->range.first.column,
+                            place->range.last.row, place->range.last.column),
+            n.name);
+    }
+  }
+
+  std::wstring nameOf(std::int32_t sheet, const CellRange& range) const {
+    const auto found = placeNames_.find(std::make_tuple(sheet, range.first.row, range.first.column,
+                                                        range.last.row, range.last.column));
+    return found != placeNames_.end() ? found->second : generatedName(sheet, range);
+  }
+  std::wstring nameOf(std::int32_t sheet, CellPosition p) const { return nameOf(sheet, {p, p}); }
+
+  // A name of the sheet's scope first, then of the workbook's.
+  const Vexaro::Xlsx::DefinedName* findName(const std::wstring& name, std::int32_t sheet) const {
+    const Vexaro::Xlsx::DefinedName* workbookScope = nullptr;
+    for (const Vexaro::Xlsx::DefinedName& n : book_.names()) {
+      if (!kelvo::equalsIgnoringAsciiCase(n.name, name)) continue;
+      if (n.sheet == sheet) return &n;
+      if (n.sheet == -1) workbookScope = &n;
+    }
+    return workbookScope;
+  }
+
+  const Cell* cellAt(std::int32_t sheet, CellPosition p) const {
+    if (sheet < 0 || sheet >= static_cast<std::int32_t>(cells_.size())) return nullptr;
+    return cells_[static_cast<std::size_t>(sheet)].find(p);
+  }
+
+  // A constant cell as a formula reads it: empty cells read as 0.
+  static std::wstring constantText(const Cell* cell) {
+    if (!cell) return L"0";
+    switch (cell->kind) {
+      case CellKind::Number: return numberText(cell->number);
+      case CellKind::Boolean: return cell->number != 0 ? L"TRUE" : L"FALSE";
+      case CellKind::Error: return cell->text;
+      case CellKind::Empty: return L"0";
+      case CellKind::Text: break;
+    }
+    std::wstring text = L"\"";
+    for (wchar_t c : cell->text) text += c == L'"' ? std::wstring(L"\"\"") : std::wstring(1, c);
+    return text + L"\"";
+  }
+
+  // A single cell as a formula reads it: the name of a formula, variable
+  // or input, a constant's data entry, 0 for an empty cell.
+  std::wstring cellText(std::int32_t sheet, CellPosition p) {
+    const auto role = roles_.find(keyOf(sheet, p));
+    if (role != roles_.end()) {
+      const CellRole& r = role->second;
+      if (r.kind == CellRole::Kind::marker)
+        refuse(L"The marker in " + placeName(sheet, {p, p}) + L" is read by a formula.");
+      if (r.kind == CellRole::Kind::variable && r.block >= 0)
+        return blocks_[static_cast<std::size_t>(r.block)].name + L"[" +
+               std::to_wstring(r.position) + L"]";
+      return r.name;
+    }
+    const Cell* cell = cellAt(sheet, p);
+    if (!cell || cell->kind == CellKind::Empty || cell->kind == CellKind::Error)
+      return constantText(cell);
+    const std::wstring name = nameOf(sheet, p);
+    if (constants_.emplace(keyOf(sheet, p), name).second) {
+      SimulationEntryText entry;
+      entry.section = SimulationSection::data;
+      entry.name = name;
+      entry.value = scalarOf(*cell);
+      data_.push_back(std::move(entry));
+    }
+    return name;
+  }
+
+  static EntryScalar scalarOf(const Cell& cell) {
+    EntryScalar v;
+    switch (cell.kind) {
+      case CellKind::Number: v.number = cell.number; break;
+      case CellKind::Boolean: v.kind = EntryScalar::Kind::boolean; v.number = cell.number; break;
+      case CellKind::Text: v.kind = EntryScalar::Kind::text; v.text = cell.text; break;
+      case CellKind::Empty:
+      case CellKind::Error: v.kind = EntryScalar::Kind::empty; break;
+    }
+    return v;
+  }
+
+  // The place an argument names: a reference or a defined name of one.
+  std::optional<WorkbookReference> findPlace(const std::wstring& argument,
+                                             std::int32_t sheet) const {
+    if (auto place = parseWorkbookReference(argument, sheet, *this)) return place;
+    if (const Vexaro::Xlsx::DefinedName* n = findName(argument, sheet))
+      return parseWorkbookReference(withoutEquals(n->formula), sheet, *this);
+    return std::nullopt;
+  }
+  WorkbookReference placeOf(const std::wstring& argument, std::int32_t sheet) const {
+    if (auto place = findPlace(argument, sheet)) return *place;
+    refuse(L"'" + argument + L"' is no cell or range.");
+  }
+
+  // A constant argument: a literal, or a cell holding a constant; nothing
+  // for an omitted argument.
+  std::optional<EntryScalar> constantOf(const std::wstring& argument, std::int32_t sheet) const {
+    if (argument.empty()) return std::nullopt;
+    if (const auto n = numberLiteral(argument))
+      return EntryScalar{EntryScalar::Kind::number, *n, {}};
+    if (const auto t = textLiteral(argument)) return EntryScalar{EntryScalar::Kind::text, 0, *t};
+    const std::wstring word = kelvo::lowerAscii(argument);
+    if (word == L"true" || word == L"false")
+      return EntryScalar{EntryScalar::Kind::boolean, word == L"true" ? 1.0 : 0.0, {}};
+    const WorkbookReference place = placeOf(argument, sheet);
+    const Cell* cell = cellAt(place.sheet, place.range.first);
+    if (cellCount(place.range) != 1 || roles_.count(keyOf(place.sheet, place.range.first)) ||
+        (cell && cell->kind == CellKind::Error))
+      refuse(L"'" + argument + L"' is no constant.");
+    return cell ? scalarOf(*cell) : EntryScalar{};
+  }
+
+  std::optional<double> numberOf(const std::wstring& argument, std::int32_t sheet) const {
+    const std::optional<EntryScalar> v = constantOf(argument, sheet);
+    if (!v) return std::nullopt;
+    if (v->kind != EntryScalar::Kind::number) refuse(L"'" + argument + L"' is no number.");
+    return v->number;
+  }
+
+  static std::wstring textOf(const std::wstring& argument, const wchar_t* what) {
+    const std::optional<std::wstring> text = textLiteral(argument);
+    if (!text) refuse(std::wstring(what) + L" must be a text in quotes, not '" + argument + L"'.");
+    return *text;
+  }
+
+  static void checkCount(const WorkbookCall& call, std::size_t least, std::size_t most) {
+    if (call.arguments.size() < least || call.arguments.size() > most)
+      refuse(call.name + L" takes " + std::to_wstring(least) + L" to " + std::to_wstring(most) +
+             L" arguments.");
+  }
+
+  // Markers that declare cells: decision variables and inputs.
+  void readStructureMarker(const Marker& m) {
+    const std::wstring name = markerName(m.call.name);
+    if (name == L"qorvar") return readVariables(m);
+    if (name == L"qorinput") {
+      checkCount(m.call, 1, 1);
+      SimulationEntryText entry;
+      entry.section = SimulationSection::data;
+      entry.name = nameOf(m.sheet, m.cell->position);
+      entry.value = constantOf(m.call.arguments[0], m.sheet);
+      if (!entry.value) refuse(L"QorInput takes a constant.");
+      roles_[keyOf(m.sheet, m.cell->position)] = {CellRole::Kind::input, entry.name};
+      model_.inputs.push_back(entry.name);
+      data_.push_back(std::move(entry));
+    }
+  }
+
+  void readVariables(const Marker& m) {
+    checkCount(m.call, 1, 4);
+    model_.optimization = true;
+    const WorkbookReference place = placeOf(m.call.arguments[0], m.sheet);
+    checkSize(place);
+    SimulationEntryText entry;
+    entry.section = SimulationSection::variables;
+    entry.lower =
+        m.call.arguments.size() > 1 ? numberOf(m.call.arguments[1], m.sheet) : std::nullopt;
+    entry.upper =
+        m.call.arguments.size() > 2 ? numberOf(m.call.arguments[2], m.sheet) : std::nullopt;
+    if (m.call.arguments.size() > 3 && !m.call.arguments[3].empty()) {
+      entry.type = kelvo::lowerAscii(textOf(m.call.arguments[3], L"The variables' type"));
+      if (entry.type != L"integer" && entry.type != L"binary")
+        refuse(L"The variables' type is \"integer\" or \"binary\", not \"" + entry.type + L"\".");
+    }
+    entry.results = {L"finalValue"};
+    const bool block = cellCount(place.range) > 1;
+    entry.name = nameOf(place.sheet, place.range);
+    if (block) {
+      entry.matrix.emplace();
+      entry.matrix->rows = place.range.last.row - place.range.first.row + 1;
+      entry.matrix->columns = place.range.last.column - place.range.first.column + 1;
+      blocks_.push_back({entry.name, place});
+    }
+    std::int64_t position = 0;
+    for (std::int32_t row = place.range.first.row; row <= place.range.last.row; ++row) {
+      for (std::int32_t column = place.range.first.column; column <= place.range.last.column;
+           ++column) {
+        const CellPosition p{row, column};
+        const Cell* cell = cellAt(place.sheet, p);
+        if (roles_.count(keyOf(place.sheet, p)) || (cell && !cell->formula.empty()))
+          refuse(L"The decision variable " + placeName(place.sheet, {p, p}) +
+                 L" is declared twice or holds a formula.");
+        if (cell && cell->kind != CellKind::Number && cell->kind != CellKind::Empty)
+          refuse(L"The decision variable " + placeName(place.sheet, {p, p}) + L" holds no number.");
+        const EntryScalar start{EntryScalar::Kind::number, cell ? cell->number : 0.0, {}};
+        roles_[keyOf(place.sheet, p)] = {CellRole::Kind::variable, entry.name,
+                                         block ? static_cast<std::int32_t>(blocks_.size()) - 1 : -1,
+                                         ++position};
+        if (block) entry.matrix->cells.push_back(start); else entry.value = start;
+      }
+    }
+    variables_.push_back(std::move(entry));
+  }
+
+  // Markers that read formulas: the objective, constraints and settings.
+  void readFunctionMarker(const Marker& m) {
+    const std::wstring name = markerName(m.call.name);
+    const std::vector<std::wstring>& args = m.call.arguments;
+    if (name == L"qorobj") {
+      checkCount(m.call, 1, 2);
+      model_.optimization = true;
+      if (objective_) refuse(L"The model has a second objective.");
+      const WorkbookReference place = placeOf(args[0], m.sheet);
+      SimulationEntryText entry;
+      entry.section = SimulationSection::objective;
+      entry.name = nameOf(place.sheet, place.range);
+      entry.formula = L"=" + referenceText(place);
+      entry.sense =
+          args.size() > 1 ? kelvo::lowerAscii(textOf(args[1], L"The objective's sense")) : L"min";
+      if (entry.sense != L"min" && entry.sense != L"max")
+        refuse(L"The objective's sense is \"max\" or \"min\", not \"" + entry.sense + L"\".");
+      entry.results = {L"finalValue"};
+      objective_ = std::move(entry);
+    } else if (name == L"qorcon") {
+      readConstraint(m);
+    } else if (name == L"qormodel" || name == L"qoroption") {
+      checkCount(m.call, 2, 2);
+      readSetting(textOf(args[0], L"A setting's name"), numberOf(args[1], m.sheet));
+    } else if (name == L"qorengine") {
+      refuse(
+          L"QorEngine is not read from workbooks: the engine follows the model's form (Clp, CBC, "
+          L"Ipopt or Bonmin).");
+    } else if (name == L"qoruvar") {
+      refuse(L"Uncertain variables of an optimization (QorUVar) are not read from workbooks.");
+    }
+  }
+
+  void readConstraint(const Marker& m) {
+    checkCount(m.call, 3, 3);
+    model_.optimization = true;
+    const std::vector<std::wstring>& args = m.call.arguments;
+    const std::wstring relation = textOf(args[1], L"A constraint's relation");
+    if (relation != L"<=" && relation != L">=" && relation != L"=")
+      refuse(L"A constraint's relation is \"<=\", \">=\" or \"=\", not \"" + relation + L"\".");
+    SimulationEntryText entry;
+    entry.section = SimulationSection::constraints;
+    const auto own =
+        placeNames_.find(std::make_tuple(m.sheet, m.cell->position.row, m.cell->position.column,
+                                         m.cell->position.row, m.cell->position.column));
+    // Named as its marker, else as its left side unless that is a variable
+    // (whose name its results carry).
+    const auto left = findPlace(args[0], m.sheet);
+    const auto leftRole = left ? roles_.find(keyOf(left->sheet, left->range.first)) : roles_.end();
+    const bool leftNames =
+        left && !(leftRole != roles_.end() && leftRole->second.kind == CellRole::Kind::variable);
+    entry.name = own != placeNames_.end() ? own->second
+                 : leftNames              ? nameOf(left->sheet, left->range)
+                                          : nameOf(m.sheet, m.cell->position);
+    const std::wstring leftText = translateWorkbookFormula(args[0], m.sheet, *this);
+    std::optional<double> bound;
+    try {
+      bound = numberOf(args[2], m.sheet);
+    } catch (const CSolverException&) {
+      // Not a constant: the constraint bounds the difference of both sides.
+    }
+    if (bound) {
+      entry.formula = L"=" + leftText;
+    } else {
+      entry.formula =
+          L"=(" + leftText + L")-(" + translateWorkbookFormula(args[2], m.sheet, *this) + L")";
+      bound = 0;
+    }
+    if (relation != L">=") entry.upper = bound;
+    if (relation != L"<=") entry.lower = bound;
+    entry.results = {L"finalValue", L"dualValue"};
+    constraints_.push_back(std::move(entry));
+  }
+
+  void readSetting(const std::wstring& setting, std::optional<double> value) {
+    if (!value) refuse(L"The setting '" + setting + L"' has no value.");
+    SimulationSettings& s = model_.text.settings;
+    const std::pair<const wchar_t*, double*> known[] = {{L"trials", &s.trials},
+                                                        {L"seed", &s.seed},
+                                                        {L"simulations", &s.simulations},
+                                                        {L"samplingMethod", &s.samplingMethod},
+                                                        {L"randomGenerator", &s.randomGenerator}};
+    for (const auto& [name, target] : known) {
+      if (!kelvo::equalsIgnoringAsciiCase(name, setting)) continue;
+      *target = *value;
+      return;
+    }
+    refuse(L"The setting '" + setting + L"' is unknown.");
+  }
+
+  void addFormula(std::int32_t sheet, const Cell& cell) {
+    callsOutput_ = false;
+    SimulationEntryText entry;
+    entry.name = nameOf(sheet, cell.position);
+    entry.formula = L"=" + translateWorkbookFormula(cell.formula, sheet, *this);
+    const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
+    if (callsOutput_) {
+      entry.section = SimulationSection::uncertainFunctions;
+      entry.results = {L"mean", L"stddev", L"min", L"max"};
+    } else if (call && isDistribution(kelvo::lowerAscii(call->name))) {
+      entry.section = SimulationSection::uncertainVariables;
+      entry.results = {L"mean", L"stddev"};
+    } else {
+      entry.section = SimulationSection::formulas;
+    }
+    formulas_.push_back(std::move(entry));
+  }
+
+  WorkbookModel assemble() {
+    model_.kind = model_.optimization ? ModelTextKind::optimization
+                  : model_.simulation ? ModelTextKind::simulation
+                                      : ModelTextKind::calculation;
+    std::vector<SimulationEntryText>& entries = model_.text.entries;
+    entries = std::move(data_);
+    if (model_.kind == ModelTextKind::optimization) {
+      entries.insert(entries.end(), variables_.begin(), variables_.end());
+      entries.insert(entries.end(), constraints_.begin(), constraints_.end());
+      if (objective_) entries.push_back(*objective_);
+    }
+    for (SimulationEntryText& f : formulas_) {
+      if (model_.kind != ModelTextKind::simulation) {
+        f.section = SimulationSection::formulas;
+        f.results.clear();
+      }
+      entries.push_back(std::move(f));
+    }
+    return std::move(model_);
+  }
+
+  Vexaro::Xlsx::Workbook book_;
+  std::vector<Vexaro::Xlsx::SheetCells> cells_;  // sheet s at s; empty for other sheets
+  std::vector<Vexaro::Xlsx::Table> tables_;
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>,
+           std::wstring>
+      placeNames_;
+  std::map<CellKey, CellRole> roles_;
+  std::map<CellKey, std::wstring> constants_;  // read by a formula, with their data entries
+  std::vector<VariableBlock> blocks_;
+  std::vector<SimulationEntryText> data_;
+  std::vector<SimulationEntryText> variables_;
+  std::vector<SimulationEntryText> constraints_;
+  std::optional<SimulationEntryText> objective_;
+  std::vector<SimulationEntryText> formulas_;
+  WorkbookModel model_;
+  std::int32_t markerSheet_ = -1;  // the sheet whose markers count; -1: every sheet's
+  int nameDepth_ = 0;
+  bool callsOutput_ = false;
+};
+
+}  // namespace
+
+WorkbookModel readWorkbookModel(const std::wstring& path, const std::wstring& markerSheet) {
+  try {
+    return WorkbookModelReader(path, markerSheet).read();
+  } catch (const Vexaro::Exception& e) {
+    std::wstring what;
+    if (!Vexaro::decodeUtf8(e.what(), what)) what = L"The workbook cannot be read.";
+    throw CSolverException(kSolverErrorBadArgument, what);
+  }
+}
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,51 @@
+#pragma once
+// The model an .xlsx workbook declares in its cells, as the entries of a
+// model text, and the kinds of model it holds. Marker formulas (a marker
+// call that is a cell's whole formula) declare an optimization:
+//   =QorVar(cells, [lower], [upper], ["integer"|"binary"])  decision variables
+//   =QorObj(cell, ["max"|"min"])                          the objective (min by default)
+//   =QorCon(left, "<="|">="|"=", right)                   a constraint
+// and the model's inputs and settings:
+//   =QorInput(constant)           an input, whose value an input parameter of
+//                                 the cell's name replaces
+//   =QorModel(setting, value), =QorOption(setting, value)  "trials", "seed",
+//                                 "simulations", "samplingMethod", "randomGenerator"
+// A cell whose whole formula is a distribution call (=QorNormal(100,10)) is
+// an uncertain variable, one whose formula calls QorOutput an uncertain
+// function; every other formula cell is a formula of the model. Cells are
+// named by the workbook-scope defined name that stands for exactly them,
+// else by sheet and address ("Sheet1_B4"); a block of several decision
+// variables likewise, its cells "block[1]", "block[2]", … row by row.
+// Formulas read cells, constants' ranges (as array constants), a whole block
+// of variables, defined names and Table[Column] columns of constants.
+// QorEngine and QorUVar are refused, as are ranges over formulas. Failures
+// throw CSolverException naming the cell at fault. The workbook's
+// iterative-calculation settings are read for a calculation's circles.
+
+#include "brennix/problem/SimulationModelText.h"
+#include "kelvomod/runtime/IterationSettings.h"
+
+#include <string>
+#include <vector>
+
+namespace Corvane::DAG {
+
+struct WorkbookModel {
+  bool optimization = false;  // decision variables, an objective or constraints
+  bool simulation = false;    // distribution calls
+  bool calculation = false;   // formulas
+  // The entries as a model of the kind that wins: an optimization, else a
+  // simulation, else a calculation.
+  ModelTextKind kind = ModelTextKind::calculation;
+  SimulationModelText text;
+  std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
+  // The workbook's iterative-calculation settings, which a calculation's
+  // circles follow; those of a simulation or an optimization are refused.
+  kelvo::IterationSettings iteration;
+};
+
+// The model of the workbook at path; with a sheet named, only that sheet's
+// markers count.
+WorkbookModel readWorkbookModel(const std::wstring& path, const std::wstring& markerSheet = {});
+
+}  // namespace Corvane::DAG

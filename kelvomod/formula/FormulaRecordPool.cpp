@@ -1,0 +1,12 @@
+#include "kelvomod/formula/FormulaRecordPool.h"
+
+#include "kelvomod/numeric/memory/RecordPool.h"
+
+namespace kelvo {
+
+RecordPool& formulaRecordPool() {
+  static RecordPool* const pool = new RecordPool();
+  return *pool;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,183 @@
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CJSONCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Corvane::DAG {
+namespace {
+
+std::vector<std::wstring> texts(const CDAGObservationCollection& observations) {
+  std::vector<std::wstring> out;
+  for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
+    const CDAGObservation& o = observations[i];
+    out.push_back(o.get_Name() + L"=" +
+                  (o.get_Kind() == CDAGObservation::Kind::number ? std::to_wstring(o.get_Value())
+                                                                  : o.get_Text()));
+  }
+  return out;
+}
+
+TEST(Calculator, FormulasBecomeObservations) {
+  CJSONCalculator calculator;
+  EXPECT_EQ(calculator.get_Status(), Calculate_Status_NotRun);
+  EXPECT_EQ(calculator.get_NumCalculations(), 0);
+  calculator.Execute(LR"M(Stage1: {
+    "modelType": "calculation",
+    "outputResults": {"total": {"currentValue": true}},
+    "data": {"price": {"value": 2.5}, "units": {"value": 4}},
+    "formulas": {
+      "total": {"formula": "=price*units"},
+      "label": {"formula": "=IF(total>5,\"high\",\"low\")"},
+      "big": {"formula": "=total>100"}
+    }})M",
+                     L"");
+  EXPECT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  EXPECT_EQ(calculator.get_NumCalculations(), 1);
+  EXPECT_EQ(texts(calculator.get_Observations()),
+            (std::vector<std::wstring>{L"total=10.000000", L"label=high", L"big=FALSE"}));
+  EXPECT_TRUE(calculator.get_Warnings().empty());
+  EXPECT_THROW(calculator.get_Observations()[3], CSolverException);
+}
+
+TEST(Calculator, ErrorValuesGiveStatus200AndAWarningEach) {
+  CJSONCalculator calculator;
+  calculator.Execute(LR"M({"data": {"zero": {"value": 0}},
+    "formulas": {"ratio": {"formula": "=1/zero"}, "root": {"formula": "=SQRT(-1)"},
+                 "fine": {"formula": "=zero+1"}}})M",
+                     L"");
+  EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  EXPECT_EQ(calculator.get_Warnings(),
+            (std::vector<std::wstring>{L"The formula 'ratio' gives #DIV/0!.",
+                                       L"The formula 'root' gives #NUM!."}));
+  EXPECT_EQ(calculator.get_Observations().get_Count(), 3);
+  EXPECT_TRUE(std::isnan(calculator.get_Observations()[0].get_Value()));
+}
+
+TEST(Calculator, BadModelsThrowAndLeaveNoObservations) {
+  const wchar_t* models[] = {
+      LR"M({"formulas": {"a": {"formula": "=1+"}}})M",
+      LR"M({"formulas": {"a": {"formula": "=b"}, "b": {"formula": "=a"}}})M",
+      LR"M({"modelType": "optimization", "formulas": {"a": {"formula": "=1"}}})M",
+      LR"M({"variables": {"x": {"value": 1}}})M",
+      LR"M({"formulas": {"a": {"formula": "=1"}}, "unknownSection": {}})M",
+      L"[1, 2]",
+  };
+  for (const wchar_t* model : models) {
+    CJSONCalculator calculator;
+    EXPECT_THROW(calculator.Execute(model, L""), CSolverException) << model;
+    EXPECT_EQ(calculator.get_Observations().get_Count(), 0) << model;
+    EXPECT_EQ(calculator.get_Status(), Calculate_Status_NotRun) << model;
+  }
+  CJSONCalculator empty;
+  EXPECT_THROW(empty.Calculate(), CSolverException);
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
+
+namespace Corvane::DAG {
+namespace {
+
+// The observation of the formula "v" in each calculation.
+std::vector<std::wstring> perCalculation(CJSONCalculator& calculator) {
+  std::vector<std::wstring> out;
+  for (std::int32_t j = 0; j < calculator.get_NumCalculations(); ++j) {
+    calculator.set_CalculationIndex(j);
+    out.push_back(texts(calculator.get_Observations()).at(0));
+  }
+  return out;
+}
+
+std::wstring calculationModel(const std::wstring& formula, int calculations) {
+  return LR"M({"modelType": "calculation", "formulas": {"v": {"formula": ")M" + formula +
+         LR"M("}}, "engineSettings": {"calculations": )M" + std::to_wstring(calculations) + L"}}";
+}
+
+TEST(Calculator, CalculationParameterStepsOverTheCalculations) {
+  struct Case {
+    const wchar_t* formula;
+    int calculations;
+    std::vector<std::wstring> expected;
+  };
+  const Case cases[] = {
+      {L"=QorCalcParam(0,10)", 5,
+       {L"v=0.000000", L"v=2.500000", L"v=5.000000", L"v=7.500000", L"v=10.000000"}},
+      {L"=QorCalcParam(0,10)", 1, {L"v=0.000000"}},
+      // A list wraps around; its type is that of its first element.
+      {L"=QorCalcParam({4,5,6})", 5,
+       {L"v=4.000000", L"v=5.000000", L"v=6.000000", L"v=4.000000", L"v=5.000000"}},
+      {L"=QorCalcParam({\\\"a\\\",\\\"b\\\"})&\\\"!\\\"", 3, {L"v=a!", L"v=b!", L"v=a!"}},
+      {L"=2*QORCALCPARAM(1,2)", 2, {L"v=2.000000", L"v=4.000000"}},
+  };
+  for (const Case& c : cases) {
+    CJSONCalculator calculator;
+    calculator.Execute(calculationModel(c.formula, c.calculations), L"");
+    EXPECT_EQ(calculator.get_NumCalculations(), c.calculations) << c.formula;
+    EXPECT_EQ(perCalculation(calculator), c.expected) << c.formula;
+  }
+}
+
+TEST(Calculator, EachCalculationHasItsOwnStatusAndParameterValue) {
+  CJSONCalculator calculator;
+  calculator.Execute(
+      LR"M({"data": {"p": {"formula": "=QorCalcParam(1,-1)"}},
+    "formulas": {"r": {"formula": "=1/p"}, "label": {"formula": "=QorCalcParam({\"x\",\"y\",\"z\"})"}},
+    "engineSettings": {"calculations": 3}})M",
+      L"");
+  ASSERT_EQ(calculator.get_NumCalculations(), 3);
+  EXPECT_EQ(calculator.get_CalculationIndex(), 0);
+  std::vector<std::int32_t> statuses;
+  for (std::int32_t j = 0; j < 3; ++j) {
+    calculator.set_CalculationIndex(j);
+    statuses.push_back(calculator.get_Status());
+  }
+  // p is 1, 0 and -1: only the second calculation divides by zero.
+  EXPECT_EQ(statuses, (std::vector<std::int32_t>{0, 200, 0}));
+  EXPECT_EQ(calculator.get_Warnings(),
+            (std::vector<std::wstring>{L"Calculation 2: The formula 'r' gives #DIV/0!."}));
+  calculator.set_CalculationIndex(3);
+  EXPECT_EQ(calculator.get_Status(), Calculate_Status_NotRun);
+  EXPECT_EQ(calculator.get_Observations().get_Count(), 0);
+
+  // The varying entries are the parameters, with their value per calculation.
+  CParameterCollection& parameters = calculator.get_Parameters();
+  ASSERT_EQ(parameters.get_Count(), 2);
+  EXPECT_EQ(parameters[0].get_Name(), L"p");
+  EXPECT_EQ(parameters[1].get_Name(), L"label");
+  std::vector<double> p;
+  std::vector<std::wstring> labels;
+  for (std::int32_t j = 0; j < 3; ++j) {
+    calculator.set_CalculationIndex(j);
+    p.push_back(parameters[0].get_Value());
+    labels.push_back(parameters[1].get_ValueDF(0).get_AsWString());
+  }
+  EXPECT_EQ(p, (std::vector<double>{1, 0, -1}));
+  EXPECT_EQ(labels, (std::vector<std::wstring>{L"x", L"y", L"z"}));
+}
+
+TEST(Calculator, ACalculationCountOutsideOneToTheLimitIsRefused) {
+  for (const wchar_t* count : {L"0", L"1.5", L"1001", L"-3", L"\"two\""}) {
+    CJSONCalculator calculator;
+    EXPECT_THROW(calculator.Execute(LR"M({"formulas": {"v": {"formula": "=1"}},
+      "engineSettings": {"calculations": )M" + std::wstring(count) + L"}}",
+                                    L""),
+                 CSolverException)
+        << count;
+    EXPECT_EQ(calculator.get_NumCalculations(), 0) << count;
+  }
+  // Settings other than the count, and settings that are no object, are
+  // the engine's business.
+  CJSONCalculator calculator;
+  calculator.Execute(LR"M({"formulas": {"v": {"formula": "=1"}},
+    "engineSettings": {"engine": "any", "calculations": 2}})M",
+                     L"");
+  EXPECT_EQ(calculator.get_NumCalculations(), 2);
+  EXPECT_EQ(calculator.get_Parameters().get_Count(), 0);
+  calculator.Execute(LR"M({"formulas": {"v": {"formula": "=1"}}, "engineSettings": []})M", L"");
+  EXPECT_EQ(calculator.get_NumCalculations(), 1);
+}
+
+}  // namespace
+}  // namespace Corvane::DAG

@@ -1,0 +1,282 @@
+#include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CJSONCalculator.h"
+#include "brennix/problem/TrialSummary.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
+#include "support/WorkbookSketch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <span>
+
+namespace Corvane::DAG {
+namespace {
+
+using kelvo::test::SketchSheet;
+using kelvo::test::WorkbookSketch;
+
+// The production plan: chairs and tables made from the hours and wood at
+// hand, for the most profit (50 chairs, 20 tables, 3300).
+WorkbookSketch productionPlan() {
+  return {{SketchSheet{"Plan",
+                       {{"A1", "chairs"}, {"B1", "0"}, {"A2", "tables"}, {"B2", "0"},
+                        {"A4", "hours"}, {"B4", "=2*B1+5*B2"}, {"A5", "wood"}, {"B5", "=B1+4*B2"},
+                        {"A7", "profit"}, {"B7", "=SUMPRODUCT(Prices!B1:B2,B1:B2)"},
+                        {"D1", "=QorVar(B1:B2,0)"}, {"D2", "=QorCon(B2,\"<=\",30)"},
+                        {"D4", "=QorCon(B4,\"<=\",200)"}, {"D5", "=QorCon(wood,\"<=\",WoodAtHand)"},
+                        {"D7", "=QorObj(profit,\"max\")"}}},
+           SketchSheet{"Prices", {{"B1", "30"}, {"B2", "90"}, {"B3", "130"}}}},
+          {{"make", "=Plan!$B$1:$B$2"}, {"wood", "=Plan!$B$5"}, {"profit", "=Plan!$B$7"},
+           {"WoodAtHand", "=Prices!$B$3"}, {"hours", "=Plan!$B$4"}},
+          {}};
+}
+
+class WorkbookModelTest : public ::testing::Test {
+ protected:
+  std::wstring write(const WorkbookSketch& sketch, const char* name = "book.xlsx") {
+    const std::filesystem::path path = folder.path() / name;
+    kelvo::test::writeWorkbook(path, sketch);
+    return path.wstring();
+  }
+  // The load's failure, or "no failure".
+  std::wstring loadFailure(const std::wstring& path) {
+    try {
+      CDAGProblem problem;
+      problem.Load(path, Load_Format_Workbook, L"");
+    } catch (const CSolverException& e) {
+      return e.get_Description();
+    }
+    return L"no failure";
+  }
+  std::vector<double> kinds(CDAGProblem& problem) {
+    auto& p = problem.get_ModelParams();
+    return {p[L"OptModel"].get_Value(), p[L"SimModel"].get_Value(), p[L"CalcModel"].get_Value()};
+  }
+
+  kelvo::test::TempDirectory folder;
+};
+
+TEST_F(WorkbookModelTest, TheProductionPlanSolvesAsItsModelTextDoes) {
+  CDAGProblem problem;
+  problem.Load(write(productionPlan()), Load_Format_File, L"");
+  EXPECT_EQ(kinds(problem), (std::vector<double>{1, 0, 1}));
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.engine, L"Clp");
+  ASSERT_EQ(r.variables.size(), 2u);
+  EXPECT_EQ(r.variables[0].name, L"make[1]");
+  EXPECT_NEAR(r.variables[0].finalValue, 50, 1e-7);
+  EXPECT_NEAR(r.variables[1].finalValue, 20, 1e-7);
+  EXPECT_EQ(r.objective.name, L"profit");
+  EXPECT_NEAR(r.objective.finalValue, 3300, 1e-7);
+  // Constraints are named by their left side, or by their marker cell when
+  // the left side is a variable.
+  ASSERT_EQ(r.constraints.size(), 3u);
+  EXPECT_EQ(r.constraints[0].name, L"Plan_D2");
+  EXPECT_EQ(r.constraints[1].name, L"hours");
+  EXPECT_EQ(r.constraints[2].name, L"wood");
+  EXPECT_NEAR(r.constraints[1].finalValue, 200, 1e-7);
+  EXPECT_NEAR(r.constraints[2].finalValue, 130, 1e-7);
+}
+
+TEST_F(WorkbookModelTest, IntegerVariablesAndInputsReplacedByInputParameters) {
+  WorkbookSketch sketch{{SketchSheet{"S",
+                                     {{"A1", "0"},
+                                      {"A2", "=QorInput(3.5)"},
+                                      {"A3", "=A1*2"},
+                                      {"B1", "=QorVar(A1,0,,\"integer\")"},
+                                      {"B2", "=QorCon(A1,\"<=\",A2)"},
+                                      {"B3", "=QorObj(A3,\"max\")"}}}},
+                        {{"x", "=S!$A$1"}, {"cap", "=S!$A$2"}},
+                        {}};
+  const std::wstring path = write(sketch);
+  CDAGProblem problem;
+  problem.Load(path, Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  EXPECT_EQ(problem.get_OptimizationResult().engine, L"CBC");
+  EXPECT_NEAR(problem.get_OptimizationResult().variables[0].finalValue, 3, 1e-9);
+
+  CDAGProblem withInput;
+  withInput.get_InputParams()[L"cap"].set_ValueAsString(L"7.2");
+  withInput.Load(path, Load_Format_Workbook, L"");
+  withInput.Optimize(DAGSolve_Type_Default, -1);
+  EXPECT_NEAR(withInput.get_OptimizationResult().variables[0].finalValue, 7, 1e-9);
+  EXPECT_NEAR(withInput.get_OptimizationResult().objective.finalValue, 14, 1e-9);
+}
+
+TEST_F(WorkbookModelTest, TwoInputSimulationMatchesItsClosedForm) {
+  // X ~ Normal(10, 2) and Y ~ Uniform(0, 6): X + Y has mean 13 and
+  // variance 4 + 3.
+  WorkbookSketch sketch{
+      {SketchSheet{"Inputs", {{"B1", "=QorNormal(10,2)"}, {"B2", "=QorUniform(0,6)"}}},
+       SketchSheet{"Out",
+                   {{"B1", "=QorOutput(Inputs!B1+Inputs!B2)"},
+                    {"D1", "=QorModel(\"trials\",4000)"},
+                    {"D2", "=QorModel(\"seed\",7)"}}}},
+      {{"total", "=Out!$B$1"}},
+      {}};
+  CDAGProblem problem;
+  problem.Load(write(sketch), Load_Format_File, L"");
+  EXPECT_EQ(kinds(problem), (std::vector<double>{0, 1, 1}));
+  problem.Simulate(-1);
+  ASSERT_EQ(problem.get_NumVariables(Element_Type_Uncertain), 2);
+  ASSERT_EQ(problem.get_NumFunctions(Element_Type_Uncertain), 1);
+  const CDAGElement total = problem.get_Function(Element_Type_Uncertain, 0);
+  EXPECT_EQ(total.get_Name(), L"total");
+  const std::span<const double> trials = total.get_AllTrials();
+  ASSERT_EQ(trials.size(), 4000u);
+  double sum = 0;
+  for (double t : trials) sum += t;
+  const double standardError = std::sqrt(7.0 / 4000);
+  EXPECT_NEAR(sum / 4000, 13, 5 * standardError);
+}
+
+TEST_F(WorkbookModelTest, CalculationAcrossSheetsNamesAndTables) {
+  WorkbookSketch sketch{
+      {SketchSheet{"Data", {{"B1", "2.5"}, {"B2", "4"}, {"D2", "10"}, {"D3", "20"}, {"D4", "30"}}},
+       SketchSheet{"Calc",
+                   {{"A1", "=Data!B1*Data!B2"},
+                    {"A2", "=A1+rate"},
+                    {"A3", "=SUM(Sales[Amount])+A2"},
+                    {"A4", "=IF(A3>50,\"high\",\"low\")"}}}},
+      {{"rate", "=0.5"}, {"Calc!rate", "=Data!$B$2"}},
+      {{"Data", "D1:D4", "Sales", {"Amount"}}}};
+  CDAGProblem problem;
+  problem.Load(write(sketch), Load_Format_Workbook, L"");
+  EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 4);
+  EXPECT_EQ(o[0].get_Name(), L"Calc_A1");
+  EXPECT_DOUBLE_EQ(o[0].get_Value(), 10);
+  EXPECT_DOUBLE_EQ(o[1].get_Value(), 14);  // the sheet's own rate: Data!B2
+  EXPECT_DOUBLE_EQ(o[2].get_Value(), 74);
+  EXPECT_EQ(o[3].get_Text(), L"high");
+}
+
+TEST_F(WorkbookModelTest, AZipArchiveIsTakenForAWorkbookWhateverItsName) {
+  CDAGProblem problem;
+  problem.Load(write(productionPlan(), "plan.lp"), Load_Format_File, L"");
+  EXPECT_EQ(problem.get_NumOptimizations(), 1);
+  EXPECT_EQ(problem.get_NumVariables(Element_Type_All), 2);
+}
+
+TEST_F(WorkbookModelTest, ABookWithoutFormulasDeclaresNoKind) {
+  CDAGProblem problem;
+  problem.Load(write({{SketchSheet{"S", {{"A1", "1"}}}}, {}, {}}), Load_Format_Workbook, L"");
+  EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_NotRun);
+}
+
+TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> cells;
+    std::wstring message;  // a part of the failure
+  };
+  const Case cases[] = {
+      {{{"A1", "=1+"}}, L"S_A1"},
+      {{{"A1", "1"}, {"B1", "=QorVar(A1,\"low\")"}}, L"S!B1: '\"low\"' is no number."},
+      {{{"A1", "1"}, {"B1", "=QorVar(A1,0,1,\"real\")"}}, L"S!B1: The variables' type"},
+      {{{"A1", "1"}, {"B1", "=QorCon(A1,\"<\",2)"}}, L"S!B1: A constraint's relation"},
+      {{{"A1", "1"}, {"B1", "=QorObj(A1,\"most\")"}}, L"S!B1: The objective's sense"},
+      {{{"A1", "1"}, {"B1", "=QorEngine(\"Clp\")"}}, L"S!B1: QorEngine is not read"},
+      {{{"A1", "=QorModel(\"speed\",2)"}}, L"S!A1: The setting 'speed' is unknown."},
+      {{{"A1", "=SUM([1]Other!A1)"}}, L"S!A1: A reference into another workbook is not followed"},
+      {{{"A1", "=B1+1"}, {"B1", "=A1+1"}}, L"[S_A1 -> S_B1 -> S_A1]"},
+      {{{"A1", "=C1*2"}, {"C1", "=QorVar(D1)"}, {"D1", "1"}},
+       L"S!A1: The marker in S!C1 is read by a formula."},
+      {{{"A1", "=SUM(B1:B2)"}, {"B1", "=1"}, {"B2", "2"}},
+       L"S!A1: The range S!B1:B2 holds formulas"},
+      {{{"A1", "=SUM(B1:XFD1048576)"}},
+       L"S!A1: The range S!B1:XFD1048576 is too large for a workbook model."},
+      {{{"A1", "=QorVar(B1:C1048576)"}}, L"S!A1: The range S!B1:C1048576 is too large"},
+  };
+  for (const Case& c : cases) {
+    const std::wstring failure = loadFailure(write({{SketchSheet{"S", c.cells}}, {}, {}}));
+    EXPECT_NE(failure.find(c.message), std::wstring::npos) << failure;
+  }
+  const std::filesystem::path notABook = folder.path() / "notabook.xlsx";
+  std::ofstream(notABook) << "PK not really a zip archive";
+  EXPECT_NE(loadFailure(notABook.wstring()), L"no failure");
+}
+
+// The circle books of the peer script (A1 and B1 reading each other),
+// written by openpyxl; empty when it is not installed.
+std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
+  const std::filesystem::path book = folder.path() / (kind + ".xlsx");
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
+                              book.string() + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0 ? book.wstring() : std::wstring();
+}
+
+// A1 = B1/2 + 1 and B1 = A1 with iteration on (100 iterations, change
+// 0.001), calculated from empty cells in entry order. A1 first: its values
+// 1, 1.5, 1.75, ... are 2 - 2^-n; it stops at 2 - 2^-9, whose change from
+// 2 - 2^-8 relative to its size is below 0.001 (B1 holds 2 - 2^-8). Then
+// B1: A1 becomes 2 - 2^-9 and B1 with it, then both 2 - 2^-10, a
+// difference of 2^-10 < 0.001. So both cells end at 2 - 2^-10.
+TEST_F(WorkbookModelTest, ACalculationThatIteratesSettlesItsCircle) {
+  const std::wstring book = peerCircleBook(folder, "settling");
+  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  CDAGProblem problem;
+  problem.Load(book, Load_Format_Workbook, L"");
+  EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 2);
+  EXPECT_EQ(o[0].get_Name(), L"Sheet_A1");
+  EXPECT_EQ(o[1].get_Name(), L"Sheet_B1");
+  EXPECT_DOUBLE_EQ(o[0].get_Value(), 2 - std::ldexp(1.0, -10));
+  EXPECT_DOUBLE_EQ(o[1].get_Value(), 2 - std::ldexp(1.0, -10));
+}
+
+TEST_F(WorkbookModelTest, ACircleThatDoesNotSettleIsError45) {
+  // A1 = B1*2 + 1: 1, 3, 7, 15, ... never within 0.001, and its relative
+  // change shrinks, so the 20 iterations the book allows run out.
+  const std::wstring book = peerCircleBook(folder, "growing");
+  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  CDAGProblem problem;
+  problem.Load(book, Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  try {
+    calculator.Calculate();
+    ADD_FAILURE() << "the circle settled";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorCircularNotConverging) << e.get_Description();
+  }
+}
+
+// Without iteration a circle is error 23 naming its cells; a simulation or
+// an optimization refuses a circle even with iteration on, and says why
+// rather than blame an iteration setting that is on.
+TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
+  const struct {
+    const char* kind;
+    bool note;
+  } cases[] = {
+      {"settling-off", false}, {"settling-simulation", true}, {"settling-optimization", true}};
+  for (const auto& c : cases) {
+    const std::wstring book = peerCircleBook(folder, c.kind);
+    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::wstring failure = loadFailure(book);
+    EXPECT_NE(failure.find(L"[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"), std::wstring::npos)
+        << c.kind << failure;
+    EXPECT_EQ(
+        failure.find(L"only the formulas of a calculation are iterated") != std::wstring::npos,
+        c.note)
+        << c.kind << failure;
+  }
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
