@@ -2,9 +2,9 @@
 
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -39,49 +39,6 @@ std::wstring decodeUtf16(std::string_view bytes, bool bigEndian) {
   return text;
 }
 
-// Whether bytes are well-formed UTF-8: shortest forms of Unicode scalar
-// values only, no sequence cut short. Runs of ASCII are checked eight bytes
-// at a time.
-bool isWellFormedUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      if ((word & 0x8080808080808080u) == 0) {
-        p += 8;
-        continue;
-      }
-    }
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      ++p;
-      continue;
-    }
-    int length = 0;
-    char32_t c = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, c = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, c = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, c = lead & 0x07, smallest = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p < length) return false;
-    for (int k = 1; k < length; ++k) {
-      if ((p[k] & 0xC0) != 0x80) return false;
-      c = (c << 6) | (p[k] & 0x3F);
-    }
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    p += length;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::uintmax_t modelFileLimit() {
@@ -112,7 +69,7 @@ std::string modelTextOfFileBytes(std::string bytes) {
   }
   constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
   const std::size_t mark = view.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
-  if (!isWellFormedUtf8(view.substr(mark))) return encodeModelText(fromUtf8(view.substr(mark)));
+  if (!Vexaro::isValidUtf8(view.substr(mark))) return encodeModelText(fromUtf8(view.substr(mark)));
   bytes.erase(0, mark);
   return bytes;
 }

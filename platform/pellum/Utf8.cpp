@@ -1,5 +1,7 @@
 #include "platform/pellum/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace Vexaro {
@@ -103,6 +105,15 @@ bool decodeUtf8(std::string_view bytes, std::wstring& out) {
 bool isValidUtf8(std::string_view bytes) {
   char32_t c;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII are passed over eight bytes at a time.
+    std::uint64_t word;
+    if (bytes.size() - i >= sizeof word) {
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
     } else if (!decodeAt(bytes, i, c)) {
