@@ -72,3 +72,18 @@ function(kelvo_engine_module target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
+
+# kelvo_packed_relocations(<target>): a shared library whose relative
+# relocations (most of them: vtables, type records, function tables) are
+# packed into a compact table, so that the loader reads a few pages of them
+# at start-up instead of a few hundred. GNU ld packs them and marks the
+# library as needing a loader that reads such a table; lld 14 packs them
+# without that mark, which the loader refuses. Without a GNU ld that packs
+# them the library is linked as the others.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KELVO_LINKER_PACKS_RELOCATIONS)
+function(kelvo_packed_relocations target)
+  if(KELVO_LINKER_PACKS_RELOCATIONS)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+  endif()
+endfunction()
