@@ -10,9 +10,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kelvo::test {
+
+// Pearson's correlation of two samples of the same length, computed here
+// from its definition (two passes: the means, then the co-moments).
+inline double pearsonCorrelation(std::span<const double> a, std::span<const double> b) {
+  const double n = static_cast<double>(a.size());
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ma += a[i] / n;
+    mb += b[i] / n;
+  }
+  double sab = 0, saa = 0, sbb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    sab += (a[i] - ma) * (b[i] - mb);
+    saa += (a[i] - ma) * (a[i] - ma);
+    sbb += (b[i] - mb) * (b[i] - mb);
+  }
+  return sab / std::sqrt(saa * sbb);
+}
 
 // sup |F_n(x) - cdf(x)| of the sample's empirical distribution F_n. The
 // sort is the library's (test code is built unoptimised).

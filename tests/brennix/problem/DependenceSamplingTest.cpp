@@ -44,19 +44,6 @@ std::vector<std::vector<double>> simulatedVariables(const std::wstring& text) {
   return trials;
 }
 
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
-  const double n = static_cast<double>(a.size());
-  double ma = 0, mb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
-  double sab = 0, saa = 0, sbb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    sab += (a[i] - ma) * (b[i] - mb);
-    saa += (a[i] - ma) * (a[i] - ma);
-    sbb += (b[i] - mb) * (b[i] - mb);
-  }
-  return sab / std::sqrt(saa * sbb);
-}
-
 std::vector<double> ranks(const std::vector<double>& values) {
   std::vector<std::size_t> order(values.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -67,7 +54,7 @@ std::vector<double> ranks(const std::vector<double>& values) {
 }
 
 double spearman(const std::vector<double>& a, const std::vector<double>& b) {
-  return pearson(ranks(a), ranks(b));
+  return kelvo::test::pearsonCorrelation(ranks(a), ranks(b));
 }
 
 // Normal members of a normal copula keep its coefficient as Pearson's r;
@@ -82,7 +69,7 @@ TEST(DependenceSampling, DependencyGroupCorrelatesTheDependentWithItsIndependent
       simulatedVariables(dependenceModel({{L"x", L"QorNormal(10,2,QorCorrIndep(\\\"g\\\"))"},
                                           {L"y", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",0.5))"}},
                                          trials));
-  EXPECT_NEAR(pearson(t[0], t[1]), 0.5, tolerance);
+  EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[0], t[1]), 0.5, tolerance);
   EXPECT_NEAR(spearman(t[0], t[1]), 6 / kPi * std::asin(0.25), tolerance);
   const double critical = kelvo::test::kolmogorovSmirnovCritical(t[0].size());
   EXPECT_LT(kelvo::test::kolmogorovSmirnovDistance(
@@ -111,13 +98,13 @@ TEST(DependenceSampling, SeveralGroupsAndMatricesInOneModel) {
                          {L"c", L"QorNormal(0,1,QorCorrMatrix(corr,1))"},
                          {L"d", L"QorNormal(0,1,QorCorrMatrix(corr,2))"}},
                         trials, method, L"corr: {value: [[1, -0.7], [-0.7, 1]]}"));
-    EXPECT_NEAR(pearson(t[0], t[1]), 0.5, tolerance);
-    EXPECT_NEAR(pearson(t[0], t[2]), -0.4, tolerance);
-    EXPECT_NEAR(pearson(t[1], t[2]), -0.2, tolerance);
-    EXPECT_NEAR(pearson(t[3], t[4]), 0.8, tolerance);
-    EXPECT_NEAR(pearson(t[5], t[6]), -0.7, tolerance);
-    EXPECT_NEAR(pearson(t[0], t[3]), 0, tolerance);
-    EXPECT_NEAR(pearson(t[4], t[5]), 0, tolerance);
+    EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[0], t[1]), 0.5, tolerance);
+    EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[0], t[2]), -0.4, tolerance);
+    EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[1], t[2]), -0.2, tolerance);
+    EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[3], t[4]), 0.8, tolerance);
+    EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[5], t[6]), -0.7, tolerance);
+    EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[0], t[3]), 0, tolerance);
+    EXPECT_NEAR(kelvo::test::pearsonCorrelation(t[4], t[5]), 0, tolerance);
   }
 }
 
@@ -204,9 +191,9 @@ TEST(DependenceSampling, LatinHypercubeKeepsEveryStratum) {
       EXPECT_NEAR(kelvo::test::kendallTau(kelvo::test::trialCopy(run.variables()[0].trials()),
                                           kelvo::test::trialCopy(run.variables()[2].trials())),
                   0.6, 0.03);
-      EXPECT_NEAR(pearson(kelvo::test::trialCopy(run.variables()[3].trials()),
-                          kelvo::test::trialCopy(run.variables()[4].trials())),
-                  0.9, 0.02);
+      EXPECT_NEAR(
+          kelvo::test::pearsonCorrelation(run.variables()[3].trials(), run.variables()[4].trials()),
+          0.9, 0.02);
     }
   }
 }

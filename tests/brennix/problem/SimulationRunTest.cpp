@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "support/SampleChecks.h"
 #include "support/TrialCopies.h"
 
 #include <gtest/gtest.h>
@@ -51,22 +52,6 @@ std::vector<double> outputTrials(const std::wstring& model,
   SimulationRun run(compiled, overrides);
   run.run();
   return kelvo::test::trialCopy(run.outputs().front().trials());
-}
-
-double correlation(std::span<const double> a, std::span<const double> b) {
-  const double n = static_cast<double>(a.size());
-  double ma = 0, mb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    ma += a[i] / n;
-    mb += b[i] / n;
-  }
-  double sab = 0, saa = 0, sbb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    sab += (a[i] - ma) * (b[i] - mb);
-    saa += (a[i] - ma) * (a[i] - ma);
-    sbb += (b[i] - mb) * (b[i] - mb);
-  }
-  return sab / std::sqrt(saa * sbb);
 }
 
 TEST(SimulationRun, TruncatedDemandGivesProfitWithinItsBoundsAndFormulasOnce) {
@@ -319,7 +304,9 @@ TEST(SimulationRun, CorrelationRecordCorrelatesTheVariables) {
   model.context().model->registry().addCorrelation(std::move(matrix));
   SimulationRun run(model, {});
   run.run();
-  EXPECT_NEAR(correlation(run.variables()[0].trials(), run.variables()[1].trials()), 0.8, 0.02);
+  EXPECT_NEAR(
+      kelvo::test::pearsonCorrelation(run.variables()[0].trials(), run.variables()[1].trials()),
+      0.8, 0.02);
 }
 
 // Failures throw the engine exception with the interpreter's code; no
