@@ -1,5 +1,5 @@
 #pragma once
-// Checks of a drawn sample shared by the statistical tests: the
+// Checks of a drawn sample shared by the statistical tests: the mean, the
 // Kolmogorov-Smirnov distance to a distribution function, Kendall's tau of
 // two samples, and tolerances for the smaller samples of sanitizer builds
 // (SamplingDraws.h).
@@ -14,6 +14,12 @@
 #include <vector>
 
 namespace kelvo::test {
+
+inline double sampleMean(std::span<const double> values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
 
 // Pearson's correlation of two samples of the same length, computed here
 // from its definition (two passes: the means, then the co-moments).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -19,6 +20,16 @@ double inside(double u) { return std::clamp(u, kEdge, 1 - kEdge); }
 double standardNormal(UniformSource& uniforms) { return normalInv(uniforms.next(), 0, 1); }
 
 double standardExponential(UniformSource& uniforms) { return -std::log(uniforms.next()); }
+
+// log(1 + e^x) without overflow for large x or loss for very negative x.
+double softplus(double x) { return x > 0 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x)); }
+
+// log(e^a + e^b).
+double logSumExp(double a, double b) {
+  const double high = std::max(a, b);
+  if (high == -std::numeric_limits<double>::infinity()) return high;
+  return high + std::log1p(std::exp(std::min(a, b) - high));
+}
 
 // Gamma(shape, 1) by Marsaglia and Tsang's squeeze; a shape below 1 is
 // raised by one and the draw scaled by U^(1 / shape).
@@ -39,71 +50,144 @@ double gammaVariate(double shape, UniformSource& uniforms) {
   }
 }
 
-// The logarithmic series of parameter p = 1 - e^-theta, by Kemp's LK method.
-double logarithmicVariate(double theta, UniformSource& uniforms) {
+// The logarithm of a Gamma(shape, 1) draw: a small shape makes draws far
+// below the smallest double (U^(1 / shape) underflows), their logarithm
+// does not.
+double logGammaVariate(double shape, UniformSource& uniforms) {
+  if (shape >= 1) return std::log(gammaVariate(shape, uniforms));
+  const double raised = std::log(gammaVariate(shape + 1, uniforms));
+  return raised + std::log(uniforms.next()) / shape;
+}
+
+// The logarithm of a draw of the logarithmic series of parameter p = 1 -
+// e^-theta, by Kemp's LK method: V = floor(1 + log v / log q), q = 1 -
+// e^(-theta U). A large theta makes q so near 1 that log q needs log1p
+// (and, past e^-700, its leading term -e^(-theta U)), and V so large that
+// only its logarithm keeps its size.
+double logLogarithmicVariate(double theta, UniformSource& uniforms) {
   const double p = -std::expm1(-theta);
   const double v = uniforms.next();
-  if (v >= p) return 1;
-  const double q = -std::expm1(-theta * uniforms.next());
-  if (v > q) return 1;
-  if (v > q * q) return 2;
-  return std::floor(1 + std::log(v) / std::log(q));
+  if (v >= p) return 0;
+  const double x = theta * uniforms.next();
+  const double q = -std::expm1(-x);
+  if (v > q) return 0;
+  if (v > q * q) return std::numbers::ln2;
+  const double logMinusLogQ = x > 700 ? -x : std::log(-std::log1p(-std::exp(-x)));
+  const double logRatio = std::log(-std::log(v)) - logMinusLogQ;
+  // Past e^36 adding 1 and taking the floor no longer change a double.
+  return logRatio > 36 ? logRatio : std::log(std::floor(1 + std::exp(logRatio)));
 }
 
-// A positive stable variate of Laplace transform exp(-t^alpha), 0 < alpha
-// < 1, by Kanter's representation.
-double positiveStableVariate(double alpha, UniformSource& uniforms) {
+// Alpha times the logarithm of a positive stable variate of Laplace
+// transform exp(-t^alpha), 0 < alpha < 1, by Kanter's representation,
+// V = sin(alpha A) / sin(A)^(1 / alpha) (sin((1 - alpha) A) / W)^((1 -
+// alpha) / alpha): scaled by alpha, its terms stay finite however small
+// alpha is.
+double scaledLogStableVariate(double alpha, UniformSource& uniforms) {
   const double angle = std::numbers::pi * uniforms.next();
   const double w = standardExponential(uniforms);
-  return std::sin(alpha * angle) / std::pow(std::sin(angle), 1 / alpha) *
-         std::pow(std::sin((1 - alpha) * angle) / w, (1 - alpha) / alpha);
+  return alpha * std::log(std::sin(alpha * angle)) - std::log(std::sin(angle)) +
+         (1 - alpha) * (std::log(std::sin((1 - alpha) * angle)) - std::log(w));
 }
 
+// Frank's generator inverse psi(t) = -log(1 - (1 - e^-theta) e^-t) / theta
+// at t = e^logT. Up to theta 1 the log1p form is exact; above it the sum
+// 1 - e^-t + e^(-t - theta) is taken in logarithms, since for the small t
+// of a large frailty 1 - e^-t is far below a double's step at 1.
+double frankGeneratorInverse(double theta, double logT) {
+  if (theta <= 1) return -std::log1p(std::exp(-std::exp(logT)) * std::expm1(-theta)) / theta;
+  const double t = std::exp(logT);
+  const double logOneMinusExp = logT < -30 ? logT - t / 2 : std::log(-std::expm1(-t));
+  return -logSumExp(logOneMinusExp, -t - theta) / theta;
+}
+
+// Past these parameters a family's draws differ from its limit copula by
+// less than a double's step: independence for |theta| below 2^-100 (Gumbel:
+// theta 1), comonotonicity (every u_i the same uniform) for theta above
+// 2^60 and countermonotonicity (u, 1 - u) for Frank below -2^60.
+constexpr double kIndependentBelow = 0x1p-100;
+constexpr double kMonotoneAbove = 0x1p60;
+
+enum class LimitCopula { none, independence, comonotone, countermonotone };
+
+LimitCopula limitOf(const Copula& copula) {
+  const double theta = copula.theta();
+  if (copula.family() == CopulaFamily::gumbel)
+    return theta == 1               ? LimitCopula::independence
+           : theta > kMonotoneAbove ? LimitCopula::comonotone
+                                    : LimitCopula::none;
+  if (std::fabs(theta) < kIndependentBelow) return LimitCopula::independence;
+  if (theta > kMonotoneAbove) return LimitCopula::comonotone;
+  if (theta == -1 && copula.family() == CopulaFamily::clayton) return LimitCopula::countermonotone;
+  if (theta < -kMonotoneAbove) return LimitCopula::countermonotone;
+  return LimitCopula::none;
+}
+
+void drawLimit(LimitCopula limit, std::size_t d, UniformSource& uniforms, double* out) {
+  const double first = uniforms.next();
+  for (std::size_t i = 0; i < d; ++i)
+    out[i] = limit == LimitCopula::independence ? (i == 0 ? first : uniforms.next())
+             : limit == LimitCopula::comonotone ? first
+                                                : inside(i == 0 ? first : 1 - first);
+}
+
+// Marshall and Olkin's construction with the frailty V and the ratios t_i =
+// E_i / V in logarithms, so that neither a frailty near 0 (Clayton's large
+// theta) nor a huge one (Frank's) loses the draws' spread.
 void drawMarshallOlkin(const Copula& copula, UniformSource& uniforms, double* out) {
   const double theta = copula.theta();
   const std::size_t d = copula.dimension();
   switch (copula.family()) {
     case CopulaFamily::clayton: {
-      const double v = gammaVariate(1 / theta, uniforms);
+      // psi(t) = (1 + t)^(-1 / theta)
+      const double logV = logGammaVariate(1 / theta, uniforms);
       for (std::size_t i = 0; i < d; ++i)
-        out[i] = inside(std::pow(1 + standardExponential(uniforms) / v, -1 / theta));
+        out[i] =
+            inside(std::exp(-softplus(std::log(standardExponential(uniforms)) - logV) / theta));
       return;
     }
     case CopulaFamily::frank: {
-      const double v = logarithmicVariate(theta, uniforms);
-      const double spread = std::expm1(-theta);
-      for (std::size_t i = 0; i < d; ++i) {
-        const double s = std::exp(-standardExponential(uniforms) / v);
-        out[i] = inside(-std::log1p(s * spread) / theta);
-      }
+      const double logV = logLogarithmicVariate(theta, uniforms);
+      for (std::size_t i = 0; i < d; ++i)
+        out[i] =
+            inside(frankGeneratorInverse(theta, std::log(standardExponential(uniforms)) - logV));
       return;
     }
     default: {
-      const double v = theta == 1 ? 1 : positiveStableVariate(1 / theta, uniforms);
+      // psi(t) = exp(-t^(1 / theta)), with alpha log V for V.
+      const double alpha = 1 / theta;
+      const double scaledLogV = scaledLogStableVariate(alpha, uniforms);
       for (std::size_t i = 0; i < d; ++i)
-        out[i] = inside(std::exp(-std::pow(standardExponential(uniforms) / v, 1 / theta)));
+        out[i] = inside(
+            std::exp(-std::exp(alpha * std::log(standardExponential(uniforms)) - scaledLogV)));
       return;
     }
   }
 }
 
 // Clayton or Frank with theta below 0 in two dimensions: u, then v from the
-// conditional distribution C(v | u) = w.
+// conditional distribution C(v | u) = w, each in a form that keeps its
+// precision as theta nears 0 or (Frank) grows large.
 void drawConditionalPair(const Copula& copula, UniformSource& uniforms, double* out) {
   const double theta = copula.theta();
   const double u = uniforms.next();
   const double w = uniforms.next();
   out[0] = u;
   if (copula.family() == CopulaFamily::clayton) {
-    out[1] =
-        theta == -1
-            ? inside(1 - u)
-            : inside(std::pow(1 + std::pow(u, -theta) * (std::pow(w, -theta / (1 + theta)) - 1),
-                              -1 / theta));
+    // v = (1 + u^a (w^(a / (1 - a)) - 1))^(1 / a), a = -theta in (0, 1).
+    const double a = -theta;
+    const double inner = std::exp(a * std::log(u)) * std::expm1(a / (1 - a) * std::log(w));
+    out[1] = inside(std::exp(std::log1p(inner) / a));
     return;
   }
-  const double eu = std::exp(-theta * u);
-  out[1] = inside(-std::log1p(w * std::expm1(-theta) / (eu - w * (eu - 1))) / theta);
+  // v = log(1 + A / B) / lambda, lambda = -theta, A = w (e^lambda - 1),
+  // B = w + (1 - w) e^(lambda u).
+  const double lambda = -theta;
+  const double logExpm1 =
+      lambda > 1 ? lambda + std::log1p(-std::exp(-lambda)) : std::log(std::expm1(lambda));
+  const double logA = std::log(w) + logExpm1;
+  const double logB = logSumExp(std::log(w), std::log1p(-w) + lambda * u);
+  out[1] = inside(softplus(logA - logB) / lambda);
 }
 
 void drawElliptical(const Copula& copula, UniformSource& uniforms, double* out) {
@@ -127,6 +211,8 @@ void drawElliptical(const Copula& copula, UniformSource& uniforms, double* out) 
 
 void drawCopula(const Copula& copula, UniformSource& uniforms, double* out) {
   if (!isArchimedean(copula.family())) return drawElliptical(copula, uniforms, out);
+  if (const LimitCopula limit = limitOf(copula); limit != LimitCopula::none)
+    return drawLimit(limit, copula.dimension(), uniforms, out);
   if (copula.theta() < 0) return drawConditionalPair(copula, uniforms, out);
   drawMarshallOlkin(copula, uniforms, out);
 }

@@ -3,11 +3,14 @@
 // uniform marginals. Clayton, Frank and Gumbel with theta above 0 by
 // Marshall and Olkin's frailty construction (a gamma, logarithmic-series or
 // positive-stable frailty V and independent exponentials E_i, u_i =
-// psi(E_i / V) with the family's generator inverse psi); Clayton and Frank
-// with theta below 0 (two dimensions) by conditional inversion; Gauss and
-// Student from correlated normals L z (Student: divided by sqrt(W / nu) with
-// W chi-square of nu degrees of freedom) through the normal or Student
-// distribution function.
+// psi(E_i / V) with the family's generator inverse psi), V and E_i / V
+// taken in logarithms so that large and tiny theta keep their precision;
+// Clayton and Frank with theta below 0 (two dimensions) by conditional
+// inversion; Gauss and Student from correlated normals L z (Student:
+// divided by sqrt(W / nu) with W chi-square of nu degrees of freedom)
+// through the normal or Student distribution function. A theta so near its
+// family's limit that no double tells the two apart draws from the limit
+// copula (independence, or every u_i the same uniform, or u and 1 - u).
 
 #include "kelvomod/numeric/copula/Copula.h"
 

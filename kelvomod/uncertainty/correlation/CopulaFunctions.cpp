@@ -15,6 +15,7 @@
 #include "kelvomod/uncertainty/frame/PropertyElements.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -100,7 +101,19 @@ Value* matrixCopula(Value* /*result*/, std::int32_t count, Value* args, Context*
 Value* QorCopula(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   const RegisteringFunction function{L"QorCopula", DependenceScope::everyArgument, true};
-  if (Value* done = registeringOpening(call, function, count, args)) return done;
+  // A parameter that is no finite number (an error value, a text, an
+  // infinity) makes no copula: the run stops on it rather than drawing the
+  // variables that name the copula independently.
+  const bool noParameter =
+      count >= 2 && (args[1].kind > kind::number || !std::isfinite(args[1].number));
+  if (Value* done = registeringOpening(call, function, count, args)) {
+    if (noParameter && inRegistrationPass(*ctx)) call.recordErrorAtSymbol(kErrorInvalidCorrelation);
+    return done;
+  }
+  if (noParameter && args[0].kind == kind::text) {
+    call.recordErrorAtSymbol(kErrorInvalidCorrelation);
+    return call.error(args[1].kind > kind::number ? errorvalue::value : errorvalue::num);
+  }
   RecordKey key;
   std::int32_t integerParameter = 0;
   if (count < 2 || args[0].kind != kind::text || args[1].kind > kind::number ||

@@ -136,6 +136,9 @@ TEST(DependenceSampling, CopulasGiveTheirFamilysKendallTau) {
        -0.456700939086631},
       {L"QorCopulaGauss(0.6,1)", L"QorCopulaGauss(0.6,2)", 2, 20000, 0.409665529398267},
       {L"QorCopulaStudent(0.6,1,4)", L"QorCopulaStudent(0.6,2,4)", 1, 20000, 0.409665529398267},
+      {L"QorCopula(\\\"frank\\\",50)", L"QorCopula(\\\"frank\\\",50)", 1, 20000, 0.922631894316222},
+      {L"QorCopula(\\\"gumbel\\\",1000)", L"QorCopula(\\\"gumbel\\\",1000)", 1, 20000, 0.999},
+      {L"QorCopula(\\\"clayton\\\",1E-300)", L"QorCopula(\\\"clayton\\\",1E-300)", 1, 20000, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::wstring(c.first) + L" " + std::to_wstring(c.method));
@@ -146,9 +149,12 @@ TEST(DependenceSampling, CopulasGiveTheirFamilysKendallTau) {
                         trials, c.method));
     EXPECT_NEAR(kelvo::test::kendallTau(t[0], t[1]), c.tau,
                 kelvo::test::widenedTolerance(c.trials == 100000 ? 0.01 : 0.02, c.trials, trials));
-    for (const auto& values : t)
+    for (const auto& values : t) {
       EXPECT_LT(kelvo::test::kolmogorovSmirnovDistance(values, [](double u) { return u; }),
                 kelvo::test::kolmogorovSmirnovCritical(values.size()));
+      // Four standard errors of a uniform mean.
+      EXPECT_NEAR(kelvo::test::sampleMean(values), 0.5, 4 * std::sqrt(1.0 / 12 / trials));
+    }
   }
 }
 
@@ -265,6 +271,18 @@ TEST(DependenceSampling, UnsampleableDependenceNamesItsRecordOrVariable) {
         {L"y", L"QorNormal(0,1,QorCorrMatrix(corr,1))"}},
        43,
        L"position 1 is held by x and claimed by y"},
+      {"a text for theta",
+       {{L"u", L"QorUniform(0,1,QorCopula(\\\"frank\\\",\\\"x\\\"))"}},
+       43,
+       L"Invalid correlation matrix/copula"},
+      {"an error value for theta",
+       {{L"u", L"QorUniform(0,1,QorCopula(\\\"frank\\\",SQRT(-1)))"}},
+       43,
+       L"Invalid correlation matrix/copula"},
+      {"an infinite theta",
+       {{L"u", L"QorUniform(0,1,QorCopula(\\\"clayton\\\",1E308*10))"}},
+       43,
+       L"Invalid correlation matrix/copula"},
       {"a variable in a copula and a group",
        {{L"x", L"QorNormal(0,1,QorCorrIndep(\\\"g\\\"))"},
         {L"y", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",0.5),QorCopula(\\\"frank\\\",3))"},

@@ -73,6 +73,23 @@ TEST(Copula, DrawsHaveTheFamilysKendallTauAndUniformMarginals) {
        0.456700939086631},
       {"student 0.6, 2.5, three variables",
        Copula::elliptical(CopulaFamily::student, equicorrelation(3, 0.6), 2.5), 0.409665529398267},
+      // Parameters far out, where the frailties and ratios leave the range
+      // of a double unless taken in logarithms.
+      {"frank 50", Copula::archimedean(CopulaFamily::frank, 2, 50), 0.922631894316222},
+      {"frank 100", Copula::archimedean(CopulaFamily::frank, 2, 100), 0.960657973579056},
+      {"frank 1000, three variables", Copula::archimedean(CopulaFamily::frank, 3, 1000),
+       0.996006579735791},
+      {"frank -1000", Copula::archimedean(CopulaFamily::frank, 2, -1000), -0.996006579735791},
+      {"frank 1e-300", Copula::archimedean(CopulaFamily::frank, 2, 1e-300), 0},
+      {"clayton 1e-300", Copula::archimedean(CopulaFamily::clayton, 2, 1e-300), 0},
+      {"clayton 1e-12", Copula::archimedean(CopulaFamily::clayton, 2, 1e-12), 0},
+      {"clayton -1e-300", Copula::archimedean(CopulaFamily::clayton, 2, -1e-300), 0},
+      {"clayton -0.999", Copula::archimedean(CopulaFamily::clayton, 2, -0.999), -0.999 / 1.001},
+      {"clayton 1000, three variables", Copula::archimedean(CopulaFamily::clayton, 3, 1000),
+       1000.0 / 1002},
+      {"gumbel 1000", Copula::archimedean(CopulaFamily::gumbel, 2, 1000), 0.999},
+      {"gumbel 1e10", Copula::archimedean(CopulaFamily::gumbel, 2, 1e10), 1},
+      {"clayton 1e300", Copula::archimedean(CopulaFamily::clayton, 2, 1e300), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

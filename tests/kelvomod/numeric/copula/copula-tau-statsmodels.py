@@ -4,7 +4,8 @@
 # 1 - 1 / theta, Frank 1 - 4 / theta (1 - D1(theta)), Gauss and Student
 # (2 / pi) asin rho), and the sample tau of 10^5 of statsmodels' own draws
 # (fixed seed; SciPy's kendalltau) as a check that its closed forms and its
-# samplers agree (its Frank sampler takes theta > 0 only). Run with Debian's python3-statsmodels:
+# samplers agree (its Frank sampler takes theta > 0 only, and overflows
+# for the large ones). Run with Debian's python3-statsmodels:
 #   /usr/bin/python3 tests/kelvomod/numeric/copula/copula-tau-statsmodels.py
 import numpy as np
 from scipy.stats import kendalltau
@@ -16,11 +17,15 @@ cases = [
     ("gumbel 2", GumbelCopula(2)),
     ("frank 5", FrankCopula(5)),
     ("frank -5", FrankCopula(-5)),
+    ("frank 50", FrankCopula(50)),
+    ("frank 100", FrankCopula(100)),
+    ("frank 1000", FrankCopula(1000)),
+    ("frank -1000", FrankCopula(-1000)),
     ("gauss 0.6", GaussianCopula(0.6)),
     ("student 0.6, 4", StudentTCopula(0.6, df=4)),
 ]
 for name, copula in cases:
-    if name == "frank -5":
+    if name == "frank -5" or abs(copula.theta) > 10:
         print(f"{name}: tau {copula.tau():.15g}")
         continue
     draws = copula.rvs(100000, random_state=np.random.default_rng(98))
