@@ -106,7 +106,10 @@ TEST(RunFiles, ARunPutsItsFilesInPlaceAndLeavesNothingElse) {
   }
 }
 
-// Run as another user when the tests run as root, who may write anywhere.
+// When the tests run as root, who may write anywhere, the host runs
+// without the capabilities that override file permissions: still root,
+// so it reaches a build that only root may enter, but held to the file's
+// mode like any other owner.
 TEST(RunFiles, AnOldResultThatMayNotBeReplacedIsKept) {
   kelvo::test::TempDirectory folder;
   const fs::path root = folder.path();
@@ -116,11 +119,11 @@ TEST(RunFiles, AnOldResultThatMayNotBeReplacedIsKept) {
   std::string command = std::string(KELVO_PROGRAM) + " solve '" + modelPath() + "' --out '" +
                         old.string() + "' > '" + (root / "out").string() + "' 2> '" +
                         (root / "err").string() + "'";
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chmod(root.c_str(), 0777), 0);
-    ASSERT_EQ(::chown(old.c_str(), 65534, 65534), 0);
-    command = "setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"" + command + "\"";
-  }
+  if (::geteuid() == 0)
+    command =
+        "setpriv --bounding-set=-dac_override,-dac_read_search "
+        "--inh-caps=-dac_override,-dac_read_search sh -c \"" +
+        command + "\"";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ(fileText(root / "out"), "");
