@@ -78,8 +78,8 @@ std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>
             if (const auto integer = readInt32(row[c])) {
               cell = &cells.integers.emplace_back(*integer);
             } else {
-              refused = refusal(r, names[c], row[c],
-                                L"a whole number from -2147483648 to 2147483647");
+              refused =
+                  refusal(r, names[c], row[c], L"a whole number from -2147483648 to 2147483647");
               return std::nullopt;
             }
             break;
