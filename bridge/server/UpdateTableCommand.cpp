@@ -1,8 +1,8 @@
 // UpdateTable(database id, table, key columns, R, C): the column names, the
 // cell type codes and R rows arrive on the lines after the request; the
 // cells go to the shim in one call, once every field of a number column
-// holds a number of its kind; otherwise the reply is -1 and nothing is
-// written.
+// holds a number of its kind or nothing (an empty cell); otherwise the reply
+// is -1 and nothing is written.
 
 #include "bridge/server/ColumnNarrowing.h"
 #include "bridge/server/Server.h"
@@ -53,7 +53,7 @@ std::wstring refusal(std::size_t row, const std::wstring& column, const std::str
 }
 
 // Nothing, with the reason in refused, when a field of a number column
-// holds no number of its kind.
+// holds anything but blanks or one number of its kind.
 std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>>& rows,
                                       const std::vector<int>& clientCodes,
                                       const std::vector<std::wstring>& names,
@@ -71,9 +71,13 @@ std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>
     const std::vector<std::string>& row = rows[r];
     for (std::size_t c = 0; c < columns; ++c) {
       const void* cell = nullptr;
-      // A row short of fields leaves its last cells empty.
-      if (c < row.size()) {
-        switch (cellKindOf(clientCodes[c])) {
+      // A row short of fields leaves its last cells empty, and so does a
+      // blank field of a number column.
+      const CellKind kind = c < row.size() ? cellKindOf(clientCodes[c]) : CellKind::None;
+      const bool blankNumber =
+          (kind == CellKind::Integer || kind == CellKind::Double) && trimLeft(row[c]).empty();
+      if (!blankNumber) {
+        switch (kind) {
           case CellKind::Integer:
             if (const auto integer = readInt32(row[c])) {
               cell = &cells.integers.emplace_back(*integer);

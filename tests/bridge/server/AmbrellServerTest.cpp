@@ -291,7 +291,8 @@ TEST_F(AmbrellServer, AQueryNeverChangesTheDatabase) {
 }
 
 // A field that is no number of its column's kind is refused with the
-// reason, and nothing of that update is written.
+// reason, and nothing of that update is written; a blank one is an empty
+// cell.
 TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
   root.create("fixture.db", "CREATE TABLE t(n INTEGER, x REAL);");
   const std::string wholeNumber = "\" is not a whole number from -2147483648 to 2147483647; ";
@@ -307,8 +308,6 @@ TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
        "-1\nRow 1, column \"n\": \"-2147483649" + wholeNumber + "nothing was written.\n"},
       {"above the 32-bit range", 1, "2147483648" + kSep + "1",
        "-1\nRow 1, column \"n\": \"2147483648" + wholeNumber + "nothing was written.\n"},
-      {"an empty integer field", 1, kSep + "1",
-       "-1\nRow 1, column \"n\": \"" + wholeNumber + "nothing was written.\n"},
       {"digits and more", 1, "12abc" + kSep + "1",
        "-1\nRow 1, column \"n\": \"12abc" + wholeNumber + "nothing was written.\n"},
       {"a second row at fault keeps the first out", 2, "5" + kSep + "1\n7.5" + kSep + "2",
@@ -317,8 +316,8 @@ TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
        "-1\nRow 1, column \"x\": \"abc\" is not a finite number; nothing was written.\n"},
       {"an infinite real", 1, "5" + kSep + "1e999",
        "-1\nRow 1, column \"x\": \"1e999\" is not a finite number; nothing was written.\n"},
-      {"the ends of the range, blanks around", 2,
-       " -2147483648 " + kSep + " 2.5\n+2147483647" + kSep + "1e3", "2\n\n"},
+      {"the ends of the range, blanks around, blank fields empty", 3,
+       " -2147483648 " + kSep + " 2.5\n+2147483647" + kSep + "1e3\n " + kSep, "3\n\n"},
   };
   for (const Case& c : cases) {
     const auto run = serve("CreateDatabase(fixture.db)\nUpdateTable(1, t, , " +
@@ -326,8 +325,9 @@ TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
                            c.lines + "\nGetError\nexit\n");
     EXPECT_EQ(run.output, "1\n" + c.replies + "0\n") << c.what;
   }
-  EXPECT_EQ(root.scalar("fixture.db", "select group_concat(n || '/' || x, ',') from t"),
-            "-2147483648/2.5,2147483647/1000.0");
+  EXPECT_EQ(root.scalar("fixture.db",
+                        "select group_concat(ifnull(n, 'null') || '/' || ifnull(x, 'null')) from t"),
+            "-2147483648/2.5,2147483647/1000.0,null/null");
   EXPECT_EQ(root.scalar("fixture.db", "select count(*) from people"), "1");
 }
 
