@@ -325,9 +325,10 @@ TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
                            c.lines + "\nGetError\nexit\n");
     EXPECT_EQ(run.output, "1\n" + c.replies + "0\n") << c.what;
   }
-  EXPECT_EQ(root.scalar("fixture.db",
-                        "select group_concat(ifnull(n, 'null') || '/' || ifnull(x, 'null')) from t"),
-            "-2147483648/2.5,2147483647/1000.0,null/null");
+  EXPECT_EQ(
+      root.scalar("fixture.db",
+                  "select group_concat(ifnull(n, 'null') || '/' || ifnull(x, 'null')) from t"),
+      "-2147483648/2.5,2147483647/1000.0,null/null");
   EXPECT_EQ(root.scalar("fixture.db", "select count(*) from people"), "1");
 }
 
