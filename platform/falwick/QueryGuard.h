@@ -18,7 +18,8 @@ void guardConnection(sqlite3* connection);
 
 // The budget of one query: at most maxRows result rows, at most maxTime of
 // running. Read from $FALWICK_QUERY_MAX_ROWS and $FALWICK_QUERY_SECONDS
-// (whole positive numbers); 1,000,000 rows and 30 seconds when unset.
+// (whole positive numbers, the seconds at most a day); 1,000,000 rows and
+// 30 seconds when unset.
 struct QueryBudget {
   std::int64_t maxRows;
   std::chrono::milliseconds maxTime;
