@@ -38,6 +38,9 @@ class RequestInput {
   // watch ends the server.
   std::optional<std::string> readLine();
 
+  bool watching() const { return watch_; }
+  long parentId() const { return parentId_; }
+
  private:
   // Waits for and reads more bytes; false when the input has ended.
   bool refill();

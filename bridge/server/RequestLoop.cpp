@@ -1,5 +1,6 @@
 #include "bridge/server/RequestLoop.h"
 
+#include "bridge/server/ClientWatch.h"
 #include "bridge/server/ServerLog.h"
 
 #include <unistd.h>
@@ -20,6 +21,7 @@ void sendReplyPiece(const Server& server, std::string& reply) {
 }
 
 int runRequestLoop(Server& server) {
+  ClientWatch watch(server.input.watching(), server.input.parentId(), server.outputFd);
   try {
     for (;;) {
       const std::optional<std::string> line = server.input.readLine();
@@ -32,6 +34,7 @@ int runRequestLoop(Server& server) {
         if (!request.complete) {
           reply = "-1\n";  // the input ended inside the request; nothing is called
         } else {
+          const ClientWatch::Handling handling(watch);
           finished = handleRequest(server, request, reply);
         }
       } catch (const ServerExit&) {

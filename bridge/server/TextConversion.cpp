@@ -2,7 +2,9 @@
 
 #include "platform/pellum/Utf8.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -63,7 +65,25 @@ int toInt(std::string_view text) {
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-double toDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+std::optional<std::int32_t> readInt32(std::string_view field) {
+  std::string_view digits = trimRight(trimLeft(field));
+  if (!digits.empty() && digits.front() == '+' && digits.size() > 1 && digits[1] != '-')
+    digits.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    return std::nullopt;
+  return value;
+}
+
+std::optional<double> readNumber(std::string_view field) {
+  const std::string text(trimRight(trimLeft(field)));
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 std::vector<std::string> splitNarrow(std::string_view text, char separator) {
   return splitFields<char>(text, separator);

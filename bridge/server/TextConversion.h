@@ -2,6 +2,8 @@
 // Conversions of request texts: trimming, UTF-8 to wide text and back,
 // integers and numbers read the C library's way, and field splitting.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +27,12 @@ void appendUtf8(std::string& bytes, std::wstring_view text);
 // Reads a leading optional sign and decimal digits, as atol does, clamped
 // to the 32-bit range; a text without digits reads as 0.
 int toInt(std::string_view text);
-// Reads a number as atof does (0 when the text holds none).
-double toDouble(const std::string& text);
+// The number a whole field holds, blanks around it allowed: for
+// readInt32 an optional sign and decimal digits within the 32-bit range,
+// for readNumber a finite number in strtod's forms. Nothing for an empty
+// field, any other text, or a number out of range.
+std::optional<std::int32_t> readInt32(std::string_view field);
+std::optional<double> readNumber(std::string_view field);
 
 // Cuts at every separator; an empty text has no fields, and a separator at
 // the end starts no empty last field.

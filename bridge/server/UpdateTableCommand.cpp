@@ -1,12 +1,16 @@
 // UpdateTable(database id, table, key columns, R, C): the column names, the
 // cell type codes and R rows arrive on the lines after the request; the
-// cells go to the shim in one call.
+// cells go to the shim in one call, once every field of a number column
+// holds a number of its kind or nothing (an empty cell); otherwise the reply
+// is -1 and nothing is written.
 
 #include "bridge/server/ColumnNarrowing.h"
 #include "bridge/server/Server.h"
 #include "bridge/server/TextConversion.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace Ambrell {
 namespace {
@@ -41,8 +45,19 @@ struct UpdateCells {
   std::vector<const void*> pointers;
 };
 
-UpdateCells buildCells(const std::vector<std::vector<std::string>>& rows,
-                       const std::vector<int>& clientCodes) {
+// Why a field cannot be the cell its column asks for.
+std::wstring refusal(std::size_t row, const std::wstring& column, const std::string& field,
+                     const wchar_t* wanted) {
+  return L"Row " + std::to_wstring(row + 1) + L", column \"" + column + L"\": \"" + widen(field) +
+         L"\" is not " + wanted + L"; nothing was written.";
+}
+
+// Nothing, with the reason in refused, when a field of a number column
+// holds anything but blanks or one number of its kind.
+std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>>& rows,
+                                      const std::vector<int>& clientCodes,
+                                      const std::vector<std::wstring>& names,
+                                      std::wstring& refused) {
   const std::size_t columns = clientCodes.size();
   UpdateCells cells;
   std::size_t counts[4] = {};
@@ -52,14 +67,34 @@ UpdateCells buildCells(const std::vector<std::vector<std::string>>& rows,
   cells.integers.reserve(counts[static_cast<int>(CellKind::Integer)]);
   cells.doubles.reserve(counts[static_cast<int>(CellKind::Double)]);
   cells.texts.reserve(counts[static_cast<int>(CellKind::Text)]);
-  for (const auto& row : rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<std::string>& row = rows[r];
     for (std::size_t c = 0; c < columns; ++c) {
       const void* cell = nullptr;
-      // A row short of fields leaves its last cells empty.
-      if (c < row.size()) {
-        switch (cellKindOf(clientCodes[c])) {
-          case CellKind::Integer: cell = &cells.integers.emplace_back(toInt(row[c])); break;
-          case CellKind::Double: cell = &cells.doubles.emplace_back(toDouble(row[c])); break;
+      // A row short of fields leaves its last cells empty, and so does a
+      // blank field of a number column.
+      const CellKind kind = c < row.size() ? cellKindOf(clientCodes[c]) : CellKind::None;
+      const bool blankNumber =
+          (kind == CellKind::Integer || kind == CellKind::Double) && trimLeft(row[c]).empty();
+      if (!blankNumber) {
+        switch (kind) {
+          case CellKind::Integer:
+            if (const auto integer = readInt32(row[c])) {
+              cell = &cells.integers.emplace_back(*integer);
+            } else {
+              refused =
+                  refusal(r, names[c], row[c], L"a whole number from -2147483648 to 2147483647");
+              return std::nullopt;
+            }
+            break;
+          case CellKind::Double:
+            if (const auto number = readNumber(row[c])) {
+              cell = &cells.doubles.emplace_back(*number);
+            } else {
+              refused = refusal(r, names[c], row[c], L"a finite number");
+              return std::nullopt;
+            }
+            break;
           case CellKind::Text: cell = cells.texts.emplace_back(widen(row[c])).c_str(); break;
           case CellKind::None: break;
         }
@@ -113,10 +148,15 @@ void updateTable(Server& server, const std::vector<std::string>& arguments, std:
     clientCodes.push_back(toInt(typeFields[c]));
     shimCodes.push_back(shimCodeOf(clientCodes.back()));
   }
-  const UpdateCells cells = buildCells(rows, clientCodes);
+  std::wstring refused;
+  const std::optional<UpdateCells> cells = buildCells(rows, clientCodes, names, refused);
+  if (!cells) {
+    server.shim.SetError(refused);
+    return writeInt(reply, -1);
+  }
   writeInt(reply, server.shim.UpdateTable(
                       databaseId, table, rowCount, columnCount, textPointers(names, columns),
-                      shimCodes, textPointers(keyColumns, keyColumns.size()), cells.pointers));
+                      shimCodes, textPointers(keyColumns, keyColumns.size()), cells->pointers));
 }
 
 }  // namespace Ambrell

@@ -11,7 +11,8 @@ namespace Falwick {
 
 class ASDatabase {
  public:
-  ASDatabase(int id, Connection connection) : id_(id), connection_(std::move(connection)) {}
+  ASDatabase(int id, std::string path, Connection connection)
+      : id_(id), path_(std::move(path)), connection_(std::move(connection)) {}
 
   int ID() const { return id_; }
   // Runs the query text (a table's name or one read-only statement), keeps
@@ -25,7 +26,11 @@ class ASDatabase {
                   const ObjectMatrix& cells, const std::vector<std::wstring>& keyColumns);
 
  private:
+  // The open connection, opened anew when a query left the last one busy.
+  const Connection& connection();
+
   int id_;
+  std::string path_;
   Connection connection_;
 };
 

@@ -26,7 +26,7 @@ ASDatabase* ASDatabases::Create(const std::wstring& databaseText) {
   Connection connection = openConnection(*file);
   const int id = nextRegistryId(lastDatabaseId_);
   auto& slot = databases_[id];
-  slot = std::make_unique<ASDatabase>(id, std::move(connection));
+  slot = std::make_unique<ASDatabase>(id, *file, std::move(connection));
   return slot.get();
 }
 

@@ -1,9 +1,10 @@
 #include "platform/falwick/QueryGuard.h"
 
+#include "platform/falwick/Settings.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -44,15 +45,6 @@ int authorize(void*, int action, const char* detail, const char*, const char*, c
   }
 }
 
-// A whole positive number from the environment, or the fallback.
-std::int64_t setting(const char* name, std::int64_t fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const long long value = std::strtoll(text, &end, 10);
-  return *end == '\0' && value > 0 ? value : fallback;
-}
-
 }  // namespace
 
 void guardConnection(sqlite3* connection) {
@@ -63,26 +55,12 @@ void guardConnection(sqlite3* connection) {
 }
 
 QueryBudget queryBudget() {
-  return {setting("FALWICK_QUERY_MAX_ROWS", 1000000),
-          std::chrono::seconds(setting("FALWICK_QUERY_SECONDS", 30))};
+  return {positiveSetting("FALWICK_QUERY_MAX_ROWS", 1000000, INT64_MAX),
+          std::chrono::seconds(secondsSetting("FALWICK_QUERY_SECONDS", 30))};
 }
 
 PreparingQuery::PreparingQuery() { tPreparingQuery = true; }
 PreparingQuery::~PreparingQuery() { tPreparingQuery = false; }
-
-RunningQuery::RunningQuery(sqlite3* connection, std::chrono::milliseconds maxTime)
-    : connection_(connection), deadline_(std::chrono::steady_clock::now() + maxTime) {
-  sqlite3_progress_handler(connection_, 1000, onProgress, this);
-}
-
-RunningQuery::~RunningQuery() { sqlite3_progress_handler(connection_, 0, nullptr, nullptr); }
-
-int RunningQuery::onProgress(void* self) {
-  auto* query = static_cast<RunningQuery*>(self);
-  if (std::chrono::steady_clock::now() < query->deadline_) return 0;
-  query->expired_ = true;
-  return 1;
-}
 
 void endOpenTransaction(sqlite3* connection) {
   if (!sqlite3_get_autocommit(connection))

@@ -4,7 +4,7 @@
 // DETACH, extensions) and runs with SQLite's defensive settings; while a
 // query text is prepared it is further refused every pragma that is not on
 // the read-only list, transaction control and REINDEX; while it runs it is
-// held to a row and time budget.
+// held to a row and time budget (StatementRun.h).
 
 #include <chrono>
 #include <cstdint>
@@ -18,7 +18,8 @@ void guardConnection(sqlite3* connection);
 
 // The budget of one query: at most maxRows result rows, at most maxTime of
 // running. Read from $FALWICK_QUERY_MAX_ROWS and $FALWICK_QUERY_SECONDS
-// (whole positive numbers); 1,000,000 rows and 30 seconds when unset.
+// (whole positive numbers, the seconds at most a day); 1,000,000 rows and
+// 30 seconds when unset.
 struct QueryBudget {
   std::int64_t maxRows;
   std::chrono::milliseconds maxTime;
@@ -33,23 +34,6 @@ class PreparingQuery {
   ~PreparingQuery();
   PreparingQuery(const PreparingQuery&) = delete;
   PreparingQuery& operator=(const PreparingQuery&) = delete;
-};
-
-// While it lives, statements run on the connection are interrupted once
-// the time budget is spent; then expired() tells so.
-class RunningQuery {
- public:
-  RunningQuery(sqlite3* connection, std::chrono::milliseconds maxTime);
-  ~RunningQuery();
-  RunningQuery(const RunningQuery&) = delete;
-  RunningQuery& operator=(const RunningQuery&) = delete;
-  bool expired() const { return expired_; }
-
- private:
-  static int onProgress(void* self);
-  sqlite3* connection_;
-  std::chrono::steady_clock::time_point deadline_;
-  bool expired_ = false;
 };
 
 // Rolls back whatever transaction a query left open, so that the

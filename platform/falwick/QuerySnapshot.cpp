@@ -1,17 +1,14 @@
 #include "platform/falwick/QuerySnapshot.h"
 
 #include "platform/falwick/QueryGuard.h"
+#include "platform/falwick/StatementRun.h"
 #include "platform/pellum/SQLiteStatement.h"
 #include "platform/pellum/Utf8.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstring>
-#include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,22 +64,8 @@ bool changesDespiteReading(const std::string& keyword) {
   return false;
 }
 
-void appendCell(sqlite3_stmt* statement, int column, CellStore& cells) {
-  switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: return cells.appendInteger(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT: return cells.appendReal(sqlite3_column_double(statement, column));
-    case SQLITE_NULL: return cells.appendNull();
-    default: {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-      const int size = sqlite3_column_bytes(statement, column);
-      return cells.appendText(std::string_view(bytes ? bytes : "", static_cast<std::size_t>(size)));
-    }
-  }
-}
-
 // Prepares the one statement of a query text, held to what a query may do.
-std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> preparedQuery(sqlite3* connection,
-                                                                    const std::string& sql) {
+Statement preparedQuery(sqlite3* connection, const std::string& sql) {
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
   int result;
@@ -90,7 +73,7 @@ std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> preparedQuery(sqlite3* con
     PreparingQuery guarded;
     result = sqlite3_prepare_v2(connection, sql.c_str(), -1, &raw, &tail);
   }
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+  Statement statement(raw, sqlite3_finalize);
   if (result == SQLITE_AUTH) throw std::runtime_error("A query may only read.");
   if (result != SQLITE_OK)
     throw std::runtime_error(std::string("The query cannot be prepared: ") +
@@ -103,57 +86,27 @@ std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> preparedQuery(sqlite3* con
   return statement;
 }
 
-// Steps the statement to its end within the budget, keeping every cell.
-int readRows(sqlite3* connection, sqlite3_stmt* statement, std::vector<CellStore>& values) {
-  const QueryBudget budget = queryBudget();
-  RunningQuery running(connection, budget.maxTime);
-  const int columnCount = static_cast<int>(values.size());
-  int rows = 0;
-  for (;;) {
-    const int step = sqlite3_step(statement);
-    if (step == SQLITE_DONE) return rows;
-    if (step == SQLITE_INTERRUPT && running.expired())
-      throw std::runtime_error("The query ran past its time limit of " +
-                               std::to_string(budget.maxTime.count() / 1000) + " s.");
-    if (step != SQLITE_ROW)
-      throw std::runtime_error(std::string("The query failed: ") + sqlite3_errmsg(connection) +
-                               ".");
-    if (rows == INT_MAX || rows >= budget.maxRows)
-      throw std::runtime_error("The query returns more than " +
-                               std::to_string(std::min<std::int64_t>(budget.maxRows, INT_MAX)) +
-                               " rows.");
-    for (int c = 0; c < columnCount; ++c)
-      appendCell(statement, c, values[static_cast<std::size_t>(c)]);
-    ++rows;
-  }
-}
-
 }  // namespace
 
-ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
-  const std::wstring tableName = existingTableName(connection, queryText);
+ASQuery snapshotQuery(const Connection& connection, const std::wstring& queryText) {
+  const std::wstring tableName = existingTableName(connection.get(), queryText);
   const std::string sql = tableName.empty()
                               ? Vexaro::toUtf8(queryText)
                               : "SELECT * FROM " + Vexaro::Database::quotedIdentifier(tableName);
-  // Whatever happens, the connection is left outside any transaction.
-  struct TransactionEnd {
-    sqlite3* connection;
-    ~TransactionEnd() { endOpenTransaction(connection); }
-  } transactionEnd{connection};
-  const auto statement = preparedQuery(connection, sql);
-  sqlite3_stmt* raw = statement.get();
-  const int columnCount = sqlite3_column_count(raw);
-  std::vector<CellStore> values(static_cast<std::size_t>(columnCount));
-  const int rows = readRows(connection, raw, values);
-  std::vector<ASColumn> columns;
-  columns.reserve(values.size());
-  for (int c = 0; c < columnCount; ++c) {
+  Statement statement = preparedQuery(connection.get(), sql);
+  std::vector<std::wstring> names;
+  for (int c = 0, count = sqlite3_column_count(statement.get()); c < count; ++c) {
     std::wstring name;
-    const char* utf8 = sqlite3_column_name(raw, c);
+    const char* utf8 = sqlite3_column_name(statement.get(), c);
     if (!Vexaro::decodeUtf8(utf8 ? utf8 : "", name)) name.clear();
-    columns.emplace_back(std::move(name), std::move(values[static_cast<std::size_t>(c)]));
+    names.push_back(std::move(name));
   }
-  return ASQuery(tableName, std::move(columns), rows);
+  StatementRows read = readAllRows(connection, std::move(statement));
+  std::vector<ASColumn> columns;
+  columns.reserve(names.size());
+  for (std::size_t c = 0; c < names.size(); ++c)
+    columns.emplace_back(std::move(names[c]), std::move(read.columns[c]));
+  return ASQuery(tableName, std::move(columns), read.rows);
 }
 
 }  // namespace Falwick

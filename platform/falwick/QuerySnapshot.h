@@ -4,16 +4,16 @@
 // reads.
 
 #include "platform/falwick/ASQuery.h"
+#include "platform/falwick/Connection.h"
 
 #include <string>
-
-struct sqlite3;
 
 namespace Falwick {
 
 // Throws std::runtime_error (or the data library's exception) for a text
 // that is no table and no single read-only statement, and for a failing
-// query.
-ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText);
+// query; StatementLeftRunning (StatementRun.h) when the connection must not
+// be used again.
+ASQuery snapshotQuery(const Connection& connection, const std::wstring& queryText);
 
 }  // namespace Falwick

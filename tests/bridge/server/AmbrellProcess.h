@@ -2,7 +2,7 @@
 // Runs the ambrell program as a child process with its standard output on
 // a pipe and its standard input on a pipe or on a terminal (console mode):
 // the whole input is sent, the whole output collected until the program
-// ends.
+// ends; or starts it and leaves the talking to the caller.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -50,10 +50,19 @@ inline bool openAmbrellInput(AmbrellInput kind, int& ours, int& childs) {
   return tcsetattr(childs, TCSANOW, &settings) == 0;
 }
 
-inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& input, AmbrellInput kind = AmbrellInput::Pipe,
-                             AmbrellOutput keep = AmbrellOutput::Keep) {
-  AmbrellRun run;
+// A started program: its id, the end of its standard input we write to
+// and the end of its standard output we read from (-1 each when it could
+// not be started).
+struct AmbrellChild {
+  pid_t pid = -1;
+  int input = -1;
+  int output = -1;
+};
+
+inline AmbrellChild startAmbrell(const std::string& program,
+                                 const std::vector<std::string>& arguments,
+                                 AmbrellInput kind = AmbrellInput::Pipe) {
+  AmbrellChild started;
   // A program that ends early must not end the test with it.
   std::signal(SIGPIPE, SIG_IGN);
   int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
@@ -61,7 +70,7 @@ inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::
   if (!opened || pipe(fromChild) != 0) {
     for (int fd : {toChild[0], toChild[1]})
       if (fd >= 0) close(fd);
-    return run;
+    return started;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -80,30 +89,45 @@ inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::
   if (spawned != 0) {
     close(toChild[1]);
     close(fromChild[0]);
-    return run;
+    return started;
   }
+  started = {child, toChild[1], fromChild[0]};
+  return started;
+}
+
+// The low 8 bits of the program's exit code once it has ended.
+inline int ambrellExitStatus(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) return WEXITSTATUS(status);
+  return -1000;
+}
+
+inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& input, AmbrellInput kind = AmbrellInput::Pipe,
+                             AmbrellOutput keep = AmbrellOutput::Keep) {
+  AmbrellRun run;
+  const AmbrellChild child = startAmbrell(program, arguments, kind);
+  if (child.pid < 0) return run;
   std::thread writer([&] {
     std::size_t sent = 0;
     while (sent < input.size()) {
-      const ssize_t n = write(toChild[1], input.data() + sent, input.size() - sent);
+      const ssize_t n = write(child.input, input.data() + sent, input.size() - sent);
       if (n <= 0) break;
       sent += static_cast<std::size_t>(n);
     }
     // A pipe ends the input by closing; a terminal would drop what is not
     // yet read, so it stays open until the program has ended.
-    if (kind == AmbrellInput::Pipe) close(toChild[1]);
+    if (kind == AmbrellInput::Pipe) close(child.input);
   });
   char buffer[65536];
-  for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;) {
+  for (ssize_t n; (n = read(child.output, buffer, sizeof buffer)) > 0;) {
     run.outputBytes += std::size_t(n);
     if (keep == AmbrellOutput::Keep) run.output.append(buffer, std::size_t(n));
   }
-  close(fromChild[0]);
+  close(child.output);
   writer.join();
-  int status = 0;
-  if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-    run.exitStatus = WEXITSTATUS(status);
-  if (kind == AmbrellInput::Terminal) close(toChild[1]);
+  run.exitStatus = ambrellExitStatus(child.pid);
+  if (kind == AmbrellInput::Terminal) close(child.input);
   return run;
 }
 

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using kelvo::test::AmbrellInput;
 using kelvo::test::runAmbrell;
@@ -286,4 +288,131 @@ TEST_F(AmbrellServer, AQueryNeverChangesTheDatabase) {
   EXPECT_EQ(root.scalar("fixture.db", "PRAGMA integrity_check"), "ok");
   root.create("fixture.db", "INSERT INTO notes VALUES ('b');");
   EXPECT_EQ(root.scalar("fixture.db", "select count(*) from notes"), "3");
+}
+
+// A field that is no number of its column's kind is refused with the
+// reason, and nothing of that update is written; a blank one is an empty
+// cell.
+TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
+  root.create("fixture.db", "CREATE TABLE t(n INTEGER, x REAL);");
+  const std::string wholeNumber = "\" is not a whole number from -2147483648 to 2147483647; ";
+  struct Case {
+    const char* what;
+    int rows;
+    std::string lines;  // the row lines
+    std::string replies;
+  } cases[] = {
+      {"a statement in an integer field", 1, "; DROP TABLE t; --" + kSep + "1",
+       "-1\nRow 1, column \"n\": \"; DROP TABLE t; --" + wholeNumber + "nothing was written.\n"},
+      {"below the 32-bit range", 1, "-2147483649" + kSep + "1",
+       "-1\nRow 1, column \"n\": \"-2147483649" + wholeNumber + "nothing was written.\n"},
+      {"above the 32-bit range", 1, "2147483648" + kSep + "1",
+       "-1\nRow 1, column \"n\": \"2147483648" + wholeNumber + "nothing was written.\n"},
+      {"digits and more", 1, "12abc" + kSep + "1",
+       "-1\nRow 1, column \"n\": \"12abc" + wholeNumber + "nothing was written.\n"},
+      {"a second row at fault keeps the first out", 2, "5" + kSep + "1\n7.5" + kSep + "2",
+       "-1\nRow 2, column \"n\": \"7.5" + wholeNumber + "nothing was written.\n"},
+      {"text in a real field", 1, "5" + kSep + "abc",
+       "-1\nRow 1, column \"x\": \"abc\" is not a finite number; nothing was written.\n"},
+      {"an infinite real", 1, "5" + kSep + "1e999",
+       "-1\nRow 1, column \"x\": \"1e999\" is not a finite number; nothing was written.\n"},
+      {"the ends of the range, blanks around, blank fields empty", 3,
+       " -2147483648 " + kSep + " 2.5\n+2147483647" + kSep + "1e3\n " + kSep, "3\n\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = serve("CreateDatabase(fixture.db)\nUpdateTable(1, t, , " +
+                           std::to_string(c.rows) + ", 2)\nn" + kSep + "x\n3" + kSep + "10\n" +
+                           c.lines + "\nGetError\nexit\n");
+    EXPECT_EQ(run.output, "1\n" + c.replies + "0\n") << c.what;
+  }
+  EXPECT_EQ(
+      root.scalar("fixture.db",
+                  "select group_concat(ifnull(n, 'null') || '/' || ifnull(x, 'null')) from t"),
+      "-2147483648/2.5,2147483647/1000.0,null/null");
+  EXPECT_EQ(root.scalar("fixture.db", "select count(*) from people"), "1");
+}
+
+// A query past its time limit is answered at that limit, even when the time
+// goes into one call of a built-in function; the server then goes on.
+TEST_F(AmbrellServer, ALongQueryIsAnsweredAtItsTimeLimit) {
+  setenv("FALWICK_QUERY_SECONDS", "1", 1);
+  const auto start = std::chrono::steady_clock::now();
+  const auto run = serve(
+      "CreateDatabase(fixture.db)\n"
+      "CreateQuery(1, \"select instr(hex(zeroblob(2000000)), hex(zeroblob(20000)) || '1')\")\n"
+      "GetError\nexit\n");
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  unsetenv("FALWICK_QUERY_SECONDS");
+  EXPECT_EQ(run.output, "1\n-1\nThe query ran past its time limit of 1 s.\n0\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_LT(elapsed, std::chrono::seconds(3));
+}
+
+// The server ends with its client, also while it handles a request: a long
+// query, or an update waiting for another client's lock, when the client
+// process is gone or nobody reads the replies any more. The database stays
+// whole and holds nothing of the update.
+TEST_F(AmbrellServer, TheServerEndsWithItsClientDuringARequest) {
+  setenv("FALWICK_QUERY_SECONDS", "60", 1);
+  setenv("FALWICK_BUSY_SECONDS", "60", 1);
+  const std::string endlessQuery =
+      "CreateQuery(1, \"with recursive k(i) as (select 0 union all select i + 1 from k) "
+      "select count(*) from k\")\n";
+  const std::string lockedUpdate =
+      "UpdateTable(1, people, Id, 1, 2)\nId" + kSep + "Name\n3" + kSep + "13\n7" + kSep + "new\n";
+  struct Case {
+    const char* what;
+    std::string request;
+    bool clientProcessEnds;  // else the client stops reading
+  } cases[] = {
+      {"a long query, the client process ends", endlessQuery, true},
+      {"a long query, the replies go unread", endlessQuery, false},
+      {"an update waiting for a lock, the client process ends", lockedUpdate, true},
+  };
+  for (const Case& c : cases) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(root.path("fixture.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const pid_t client = fork();
+    if (client == 0) {
+      pause();
+      _exit(0);
+    }
+    std::vector<std::string> arguments{"/service"};
+    if (c.clientProcessEnds) arguments.push_back(std::to_string(client));
+    const kelvo::test::AmbrellChild server = kelvo::test::startAmbrell(AMBRELL_PROGRAM, arguments);
+    ASSERT_GT(server.pid, 0);
+    const std::string requests = "CreateDatabase(fixture.db)\n" + c.request;
+    EXPECT_EQ(write(server.input, requests.data(), requests.size()), ssize_t(requests.size()));
+    char opened[2] = {};
+    EXPECT_EQ(read(server.output, opened, 2), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the request is under way
+
+    const auto start = std::chrono::steady_clock::now();
+    if (c.clientProcessEnds) kill(client, SIGKILL);
+    else close(server.output);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(server.pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ended, server.pid) << c.what << ": the server outlived its client";
+    if (ended != server.pid) {
+      kill(server.pid, SIGKILL);
+      waitpid(server.pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 251) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    kill(client, SIGKILL);
+    waitpid(client, nullptr, 0);
+    close(server.input);
+    if (c.clientProcessEnds) close(server.output);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  unsetenv("FALWICK_QUERY_SECONDS");
+  unsetenv("FALWICK_BUSY_SECONDS");
+  EXPECT_EQ(root.scalar("fixture.db", "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(root.scalar("fixture.db", "select group_concat(Id || ':' || Name) from people"),
+            "1:old");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 using namespace Ambrell;
 
 TEST(AmbrellTextConversion, IntegersReadLikeAtolClampedTo32Bits) {
@@ -27,4 +30,23 @@ TEST(AmbrellTextConversion, RequestsAreUtf8) {
   EXPECT_THROW(widen("caf\xe9"), std::runtime_error);
   EXPECT_EQ(toUtf8(L"\u00e9"), "\xc3\xa9");
   EXPECT_EQ(trim(" \t\v x y \r\n"), "x y");
+}
+
+TEST(AmbrellTextConversion, UpdateFieldsHoldOneWholeNumber) {
+  struct IntegerCase {
+    const char* field;
+    std::optional<std::int32_t> value;
+  } integers[] = {{"42", 42},       {" -7\t", -7},       {"+5", 5},
+                  {"-2147483648", INT32_MIN}, {"2147483647", INT32_MAX},
+                  {"2147483648", {}}, {"-2147483649", {}}, {"", {}},
+                  {" ", {}},        {"+", {}},           {"+-5", {}},
+                  {"4 2", {}},      {"1e3", {}},         {"0x10", {}},
+                  {"7;", {}}};
+  for (const IntegerCase& c : integers) EXPECT_EQ(readInt32(c.field), c.value) << c.field;
+  struct NumberCase {
+    const char* field;
+    std::optional<double> value;
+  } numbers[] = {{"2.5", 2.5}, {" -1e3 ", -1000.0}, {"0x10", 16.0}, {"", {}},     {"abc", {}},
+                 {"1,5", {}},  {"inf", {}},         {"nan", {}},    {"1e999", {}}, {"3x", {}}};
+  for (const NumberCase& c : numbers) EXPECT_EQ(readNumber(c.field), c.value) << c.field;
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace Falwick;
 
 namespace {
@@ -227,5 +230,82 @@ TEST_F(FalwickRegistry, AQueryStopsAtItsRowAndTimeBudget) {
     unsetenv(c.setting);
     // The connection goes on serving.
     EXPECT_EQ(registry.QueryFromID(db->CreateQuery(L"items"))->RowsCount(), 2);
+  }
+}
+
+// SQLite notices an interrupt only between the steps of a statement: a
+// query whose time goes into one call of a built-in function is answered at
+// its time limit all the same, and the database serves again once that
+// call has ended by itself.
+TEST_F(FalwickRegistry, OneLongFunctionCallEndsAtTheTimeLimit) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  setenv("FALWICK_QUERY_SECONDS", "1", 1);
+  // Seconds of comparing a 40,001-character needle at four million places.
+  const wchar_t* longCall = L"select instr(hex(zeroblob(2000000)), hex(zeroblob(20000)) || '1')";
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    db->CreateQuery(longCall);
+    ADD_FAILURE() << "no time limit";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "The query ran past its time limit of 1 s.");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  unsetenv("FALWICK_QUERY_SECONDS");
+
+  // While the call still runs no other query starts; then they do again.
+  bool refused = false;
+  int query = 0;
+  for (int tries = 0; tries < 1200 && query == 0; ++tries) {
+    try {
+      query = db->CreateQuery(L"items");
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(),
+                   "A query that ran past its time limit is still being stopped; try again later.");
+      refused = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  EXPECT_TRUE(refused);
+  ASSERT_NE(query, 0);
+  EXPECT_EQ(registry.QueryFromID(query)->RowsCount(), 2);
+}
+
+// An update waits while another connection holds the file locked, and
+// fails with nothing written once the wait passes $FALWICK_BUSY_SECONDS.
+TEST_F(FalwickRegistry, AnUpdateWaitsForAnotherClientsLock) {
+  struct Case {
+    const char* what;
+    const char* busySeconds;  // null: the default
+    std::chrono::milliseconds held;
+    int written;
+    const char* items;
+  } cases[] = {
+      {"a lock released within the wait", nullptr, std::chrono::milliseconds(300), 1, "3"},
+      {"a lock held past the wait", "1", std::chrono::milliseconds(2500), -1, "3"},
+  };
+  for (const Case& c : cases) {
+    if (c.busySeconds) setenv("FALWICK_BUSY_SECONDS", c.busySeconds, 1);
+    ASDatabase* db = registry.Create(L"shop.db");
+    unsetenv("FALWICK_BUSY_SECONDS");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(root.path("shop.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO items(id) VALUES (90)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::thread holder([&] {
+      std::this_thread::sleep_for(c.held);
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    int written = -1;
+    try {
+      written = db->UpdateTable(L"items", {L"id"}, ObjectMatrix{1, 1, {std::int32_t(7)}}, {});
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << c.what;
+    }
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_EQ(written, c.written) << c.what;
+    EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), c.items) << c.what;
+    EXPECT_TRUE(registry.DBRemoveFromID(db->ID()));
   }
 }

@@ -3,11 +3,13 @@
 #include "platform/os/ProcessLiveness.h"
 #include "platform/os/ExecutablePath.h"
 #include "platform/os/StandardInput.h"
+#include "platform/os/StandardOutput.h"
 
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +88,22 @@ TEST(StandardInput, WaitsWithoutReading) {
   EXPECT_EQ(waitForInput(ends[0], 10), InputState::Ready);  // the end of input
   close(ends[0]);
   EXPECT_EQ(waitForInput(ends[0], 0), InputState::Failed);
+}
+
+TEST(StandardOutput, IsAbandonedOnceNobodyReadsIt) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  EXPECT_FALSE(isOutputAbandoned(ends[1]));
+  ASSERT_EQ(write(ends[1], "x", 1), 1);
+  EXPECT_FALSE(isOutputAbandoned(ends[1]));  // unread bytes wait for a reader
+  close(ends[0]);
+  EXPECT_TRUE(isOutputAbandoned(ends[1]));
+  close(ends[1]);
+  kelvo::test::TempDirectory folder;
+  std::ofstream((folder.path() / "out.txt").string()) << "";
+  const int file = open((folder.path() / "out.txt").c_str(), O_WRONLY);
+  EXPECT_FALSE(isOutputAbandoned(file));
+  close(file);
 }
 
 TEST(ExecutablePath, NamesTheRunningProgram) {
