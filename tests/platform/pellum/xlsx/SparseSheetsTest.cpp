@@ -19,6 +19,9 @@ using namespace Vexaro;
 
 namespace {
 
+constexpr const char* kFarCell = R"(<row r="1048576"><c r="XFD1048576"><v>5</v></c></row>)";
+constexpr std::uint64_t kReadingBound = std::uint64_t{192} << 20;
+
 class SparseSheetFiles : public ::testing::Test {
  protected:
   // A workbook of one sheet "Sheet" with those rows.
@@ -26,6 +29,16 @@ class SparseSheetFiles : public ::testing::Test {
     kelvo::test::writePackage(directory_.path() / name,
                               kelvo::test::rawWorkbookParts({{"Sheet", rows}}));
     return WString((directory_.path() / name).wstring());
+  }
+  // A1 and the grid's last cell, XFD1048576.
+  WString spreadBook() {
+    return book("spread.xlsx",
+                std::string(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>x</t></is></c></row>)") +
+                    kFarCell);
+  }
+  static std::string refusal(const WString& spread) {
+    return "The range A1:XFD1048576 of sheet 'Sheet' of workbook " + Vexaro::quoted(spread) +
+           " spans 17179869184 cells, more than the 8388608 that are read.";
   }
 
  private:
@@ -40,9 +53,6 @@ std::vector<std::wstring> columnTexts(const DataFrame& frame, std::size_t column
                                                             : frame(row, column).toString());
   return texts;
 }
-
-constexpr const char* kFarCell = R"(<row r="1048576"><c r="XFD1048576"><v>5</v></c></row>)";
-constexpr std::uint64_t kReadingBound = std::uint64_t{192} << 20;
 
 }  // namespace
 
@@ -79,29 +89,28 @@ TEST_F(SparseSheetFiles, ACellAtTheGridsLastCornerReadsAloneOrFailsClearlyWithA1
   EXPECT_EQ(columnTexts(corner, 3),
             (std::vector<std::wstring>{L"-", L"-", L"-", L"-", L"-", L"-", L"5"}));
 
-  const WString spread = book("spread.xlsx", std::string(R"(<row r="1"><c r="A1" t="inlineStr">)"
-                                                         R"(<is><t>x</t></is></c></row>)") +
-                                                 kFarCell);
-  const std::string refused = "The range A1:XFD1048576 of sheet 'Sheet' of workbook " +
-                              Vexaro::quoted(spread) +
-                              " spans 17179869184 cells, more than the 8388608 that are read.";
+  const WString spread = spreadBook();
   for (const wchar_t* range : {L"", L"A1:XFD1048576"}) {
     try {
       Reader::excelTable(spread, L"Sheet", range, true);
       ADD_FAILURE() << "no failure";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.what(), refused);
+      EXPECT_EQ(e.what(), refusal(spread));
     }
   }
+}
+
+TEST_F(SparseSheetFiles, ARangeTooLargeToReadFailsWithinABoundOfMemory) {
 #ifdef KELVO_TEST_ADDRESS_SANITIZER
   GTEST_SKIP() << "the memory bound does not hold under AddressSanitizer";
 #endif
+  const WString spread = spreadBook();
   EXPECT_EQ(kelvo::test::runWithinAddressSpace(kReadingBound,
                                                [&] {
                                                  try {
                                                    Reader::excelTable(spread, L"", L"", true);
                                                  } catch (const Exception& e) {
-                                                   return e.what() == refused;
+                                                   return e.what() == refusal(spread);
                                                  }
                                                  return false;
                                                }),
