@@ -193,6 +193,18 @@ TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
     std::ofstream(utf8PathOf("zip.xlsx"), std::ios::binary) << bytes;
     std::ofstream(utf8PathOf("cut.xlsx"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }
+  // Sheet parts that declare a document type, that end before their root
+  // does, and whose rows go back.
+  const std::pair<const char*, std::string> badSheets[] = {
+      {"doctype.xlsx", R"(<!DOCTYPE worksheet [<!ENTITY e "x">]><worksheet/>)"},
+      {"ended.xlsx", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v>"},
+      {"back.xlsx", R"(<worksheet><sheetData><row r="2"/><row r="1"/></sheetData></worksheet>)"},
+  };
+  for (const auto& [name, sheet] : badSheets) {
+    std::map<std::string, std::string> parts = kelvo::test::rawWorkbookParts({{"Sheet1", ""}});
+    parts["xl/worksheets/sheet1.xml"] = sheet;
+    kelvo::test::writePackage(utf8PathOf(name), parts);
+  }
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[&] { Reader::excelTable(text, L"", L"", true); },
        "is not a workbook: it is no zip archive"},
@@ -201,6 +213,13 @@ TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
       {[&] { Reader::excelTable(zipOnly, L"", L"", true); },
        "is not a workbook: its package names no workbook part"},
       {[&] { Reader::excelTable(pathOf("none.xlsx"), L"", L"", true); }, "none.xlsx"},
+      {[&] { Reader::excelTable(pathOf("doctype.xlsx"), L"", L"", true); },
+       "doctype.xlsx:xl/worksheets/sheet1.xml' declares a document type, which is not accepted"},
+      {[&] { Reader::excelTable(pathOf("ended.xlsx"), L"", L"", true); },
+       "ended.xlsx:xl/worksheets/sheet1.xml' is no well-formed XML"},
+      {[&] { Reader::excelTable(pathOf("back.xlsx"), L"", L"", true); },
+       "Sheet 'Sheet1' of workbook '" + utf8PathOf("back.xlsx") +
+           "' has rows out of order or off the grid"},
       {[&] { Reader::excelTable(good, L"Missing", L"", true); }, "has no sheet 'Missing'"},
       {[&] { Reader::excelTable(good, L"Sheet1", L"A0:B2", true); },
        "'A0:B2' is no cell range of sheet 'Sheet1'"},
