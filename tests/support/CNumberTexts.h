@@ -27,6 +27,8 @@ inline constexpr CNumberText kCNumberTexts[] = {
     {"-1e309", CNumberRead::outOfRange, 0},
     {"2.47032822920620215371e-324", CNumberRead::number, 0x0.0p+0},  // 0.0
     {"3.66787458417768721343e-348", CNumberRead::number, 0x0.0p+0},  // 0.0
+    {"-1.71184225049357683961e-324", CNumberRead::number, -0x0.0p+0},  // -0.0
+    {"2.82235073047193707641e-324", CNumberRead::number, 0x0.0000000000001p-1022},  // 5e-324
     {"-1.92994392906736931319e-325", CNumberRead::number, -0x0.0p+0},  // -0.0
     {"6.2543358287618660416e-332", CNumberRead::number, 0x0.0p+0},  // 0.0
     {"2.4703282292062328e-324", CNumberRead::number, 0x0.0000000000001p-1022},  // 5e-324

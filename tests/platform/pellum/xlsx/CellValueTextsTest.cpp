@@ -9,11 +9,15 @@
 #include "support/CNumberTexts.h"
 #include "support/RawWorkbook.h"
 #include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace Vexaro;
@@ -134,4 +138,23 @@ TEST_F(NumberTextBook, ADataSourceFailsOnlyOnAnUnreadableCellItSelects) {
   // The rows above it read: empty cells.
   const WString above(L"C1:C" + std::to_wstring(first + 1));
   EXPECT_EQ(Reader::excelTable(path, L"Numbers", above, true).getNumRows(), first);
+}
+
+// Gnumeric's ssconvert --recalc wrote this book from formulas alone; the
+// cached values it stores lie below the smallest double or between
+// subnormals.
+TEST(GnumericCachedValues, ReadAsADataSourceAsStrtodReadsThem) {
+  const WString path((std::filesystem::path(kelvo::test::sourceDir()) /
+                      "tests/kelvomod/model/workbook/gnumeric-exp-underflow.xlsx")
+                         .wstring());
+  const DataFrame frame = Reader::excelTable(path, L"Sheet1", L"A1:A4", false);
+  const char* cached[] = {"2.47032822920620215371e-324", "3.66787458417768721343e-348",
+                          "-1.71184225049357683961e-324", "2.82235073047193707641e-324"};
+  ASSERT_EQ(frame.getNumRows(), std::size(cached));
+  for (std::size_t row = 0; row < std::size(cached); ++row) {
+    const auto* entry = std::find_if(std::begin(kCNumberTexts), std::end(kCNumberTexts),
+                                     [&](const auto& e) { return !std::strcmp(e.text, cached[row]); });
+    ASSERT_NE(entry, std::end(kCNumberTexts)) << cached[row];
+    EXPECT_EQ(frame(row, 0).toDouble(), entry->value) << cached[row];
+  }
 }
