@@ -1,6 +1,8 @@
 #include "platform/pellum/NumberText.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace Vexaro {
@@ -43,6 +45,16 @@ std::optional<double> parseNumber(std::string_view text) { return parseWhole<dou
 std::optional<double> parseNumber(std::wstring_view text) {
   auto bytes = asciiOf(text);
   return bytes ? parseNumber(*bytes) : std::nullopt;
+}
+
+std::optional<double> parseCNumber(std::string_view text) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const std::string terminated(text);
+  if (cLocale == locale_t{} || terminated.empty() || terminated.find('\0') != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double value = strtod_l(terminated.c_str(), &end, cLocale);
+  if (end != terminated.c_str() + terminated.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace Vexaro

@@ -17,4 +17,11 @@ std::optional<std::int32_t> parseInteger(std::wstring_view text);
 std::optional<double> parseNumber(std::string_view text);
 std::optional<double> parseNumber(std::wstring_view text);
 
+// A number text as the C library's strtod reads it in the C locale, the
+// whole text consumed: leading blanks and a sign allowed, decimal or
+// hexadecimal digits, inf, infinity and nan. A text below the smallest
+// double gives the nearest double as strtod does (0 or a subnormal), one
+// above the largest gives an infinity.
+std::optional<double> parseCNumber(std::string_view text);
+
 }  // namespace Vexaro

@@ -60,10 +60,12 @@ DataFrame xmlFile(const WString& path);
 // used area when empty. With header the range's first row gives the column
 // names (Col1, Col2, ... where a cell is empty). Numbers, booleans (1 and
 // 0) and dates (their serials) are numbers, typed as the cells of a JSON
-// file are; texts are texts; empty and error cells are empty elements; a
-// formula's cached value is read, the formula never evaluated. A file that
-// is no workbook, a missing sheet, a range that is no range or lies outside
-// the sheet's cells throw naming it. excelTableQuery reads the same:
+// file are; texts are texts; empty and error cells are empty elements (a
+// number past the doubles is the error #NUM!); a formula's cached value is
+// read, the formula never evaluated. A file that is no workbook, a missing
+// sheet, a range that is no range, lies outside the sheet's cells or spans
+// more than Xlsx::kMaxSheetCells cells, and a cell of the range whose value
+// cannot be read throw naming it. excelTableQuery reads the same:
 // selection repeats sheet and range, and parameters have no query to fill.
 DataFrame excelTable(const WString& path, const WString& sheet, const WString& range, bool header);
 DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range,

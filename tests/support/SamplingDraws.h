@@ -4,15 +4,9 @@
 // full count. The tests' bounds are a number of standard errors of the
 // sample itself, which widen as the sample shrinks: they stay valid.
 
-#include <cstdint>
+#include "support/AddressSanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KELVO_TEST_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELVO_TEST_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include <cstdint>
 
 namespace kelvo::test {
 

@@ -27,14 +27,26 @@ int escapedCharacter(const std::wstring& text, std::size_t at) {
   return value;
 }
 
-}  // namespace
-
-XmlDocument parsePart(const ZipPackage& package, const std::string& member) {
+// The package and the member, as errors name a part.
+WString partPlace(const ZipPackage& package, const std::string& member) {
   WString where = package.path();
   where += L":";
   std::wstring name;
   if (decodeUtf8(member, name)) where += name;
-  return XmlDocument::parse(package.read(member), where);
+  return where;
+}
+
+}  // namespace
+
+XmlDocument parsePart(const ZipPackage& package, const std::string& member) {
+  return XmlDocument::parse(package.read(member), partPlace(package, member));
+}
+
+XmlStreamReader streamPart(const ZipPackage& package, const std::string& member) {
+  auto bytes = std::make_shared<ZipMember>(package.open(member));
+  return XmlStreamReader(
+      [bytes](char* buffer, std::size_t size) { return bytes->read(buffer, size); },
+      partPlace(package, member));
 }
 
 bool isElement(const xmlNode* node, const char* localName) {

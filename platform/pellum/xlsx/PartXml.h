@@ -6,6 +6,7 @@
 
 #include "platform/pellum/WString.h"
 #include "platform/pellum/XmlDocument.h"
+#include "platform/pellum/XmlStreamReader.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
 #include <libxml/tree.h>
@@ -18,6 +19,9 @@ namespace Vexaro::Xlsx {
 // The member parsed as XML (see XmlDocument); errors name the workbook and
 // the member.
 XmlDocument parsePart(const ZipPackage& package, const std::string& member);
+// The member read node by node, for parts that may be large (a sheet's
+// cells, the shared strings); it must not outlive package.
+XmlStreamReader streamPart(const ZipPackage& package, const std::string& member);
 
 bool isElement(const xmlNode* node, const char* localName);
 // The first child element of that name, or null.

@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <list>
+#include <strings.h>
 #include <unistd.h>
 
 namespace Vexaro::Xlsx {
 namespace {
+
+constexpr const char* kCalculationChainType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
 
 const xmlChar* xmlText(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 const xmlChar* xmlText(const std::string& text) { return xmlText(text.c_str()); }
@@ -104,6 +108,25 @@ class PackageEdit {
   std::list<std::string> contents_;  // the new members' bytes, kept until the archive is closed
 };
 
+// The content type that the package's list of types gives member: its
+// override, else the default of its extension; empty when neither is given.
+// Part names and extensions compare without regard to case.
+std::string contentTypeOf(const XmlDocument& types, const std::string& member) {
+  const std::string partName = "/" + member;
+  const std::size_t dot = member.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : member.substr(dot + 1);
+  std::string byExtension;
+  for (const xmlNode* node = types.root()->children; node != nullptr; node = node->next) {
+    if (isElement(node, "Override") &&
+        strcasecmp(attribute(node, "PartName").value_or("").c_str(), partName.c_str()) == 0)
+      return attribute(node, "ContentType").value_or("");
+    if (isElement(node, "Default") &&
+        strcasecmp(attribute(node, "Extension").value_or("").c_str(), extension.c_str()) == 0)
+      byExtension = attribute(node, "ContentType").value_or("");
+  }
+  return byExtension;
+}
+
 // Removes the children of parent that keep says no to.
 template <typename Keep>
 void removeChildren(xmlNode* parent, Keep keep) {
@@ -178,9 +201,12 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
     xmlNewNsProp(entry, officeRelationships, xmlText("id"), xmlText(id));
     edit.put(workbookPart, serialized(book));
   }
-  // The calculation chain may name cells of the replaced sheet.
+  // The calculation chain may name cells of the replaced sheet. Only a part
+  // that is one is removed, whatever part a relationship names.
   for (const Relationship& relationship : relationships) {
-    if (!relationship.isOfKind("calcChain") || relationship.external) continue;
+    if (!relationship.isOfKind("calcChain") || relationship.external ||
+        contentTypeOf(types, relationship.target) != kCalculationChainType)
+      continue;
     edit.remove(relationship.target);
     removeChildren(relationshipsXml.root(), [&](const xmlNode* node) {
       return attribute(node, "Id").value_or("") != relationship.id;

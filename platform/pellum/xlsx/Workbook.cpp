@@ -41,6 +41,12 @@ std::optional<CellRange> SheetCells::usedRange() const {
   return range;
 }
 
+const CellProblem* SheetCells::firstProblemIn(const CellRange& range) const {
+  for (const CellProblem& problem : problems)
+    if (range.contains(problem.position)) return &problem;
+  return nullptr;
+}
+
 Workbook::Workbook(const WString& path) : package_(path) { readStructure(); }
 
 void Workbook::readStructure() {
@@ -94,9 +100,23 @@ void Workbook::readStructure() {
 }
 
 void Workbook::readSharedStrings(const std::string& member) {
-  const XmlDocument document = parsePart(package_, member);
-  for (const xmlNode* item = document.root()->children; item != nullptr; item = item->next)
-    if (isElement(item, "si")) sharedStrings_.push_back(richText(item, member));
+  XmlStreamReader part = streamPart(package_, member);
+  for (bool more = part.read(); more;) {
+    const xmlNode* node = part.element();
+    if (node == nullptr || part.depth() == 0) {
+      more = part.read();
+      continue;
+    }
+    if (isElement(node, "si")) {
+      if (static_cast<std::int64_t>(sharedStrings_.size()) == kMaxSheetCells)
+        throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(path()) +
+                            " holds more than " + std::to_string(kMaxSheetCells) +
+                            " shared strings, the most that are read.",
+                        InvalidData);
+      sharedStrings_.push_back(richText(part.expand(), member));
+    }
+    more = part.skip();
+  }
 }
 
 WString Workbook::richText(const xmlNode* item, const std::string& member) const {

@@ -6,7 +6,9 @@
 // external links and connections are never opened, run or fetched; a
 // formula is kept as its text and its cached value, never evaluated.
 // Failures throw Vexaro::Exception naming the workbook and the part, sheet
-// or name at fault.
+// or name at fault; a cell whose value cannot be read is an error value of
+// that cell only (see SheetCells::problems). Sheet parts and shared strings
+// are read node by node, and only the cells that hold something are kept.
 
 #include "platform/pellum/WString.h"
 #include "platform/pellum/xlsx/CellAddress.h"
@@ -24,6 +26,10 @@ namespace Vexaro::Xlsx {
 
 enum class CellKind { Empty, Number, Text, Boolean, Error };
 
+// The most cells with a value or a formula that one sheet may hold, and the
+// most cells that a range read from it spans.
+inline constexpr std::int64_t kMaxSheetCells = std::int64_t{1} << 23;
+
 struct Cell {
   CellPosition position;
   CellKind kind = CellKind::Empty;
@@ -32,14 +38,27 @@ struct Cell {
   WString formula;    // the formula without its leading '=', or empty
 };
 
+// A cell whose stored value could not be read: why, naming the cell, the
+// part and the workbook.
+struct CellProblem {
+  CellPosition position;
+  std::string message;
+};
+
 // The cells of one sheet that hold a value or a formula, ordered by row,
-// then by column.
+// then by column. A number beyond the range of a double is the error value
+// #NUM! of its cell; a value that cannot be read at all (a number text that
+// is none, a shared string that does not exist, an unknown type) is the
+// error value #VALUE! of its cell, with its problem listed.
 struct SheetCells {
   std::vector<Cell> cells;
+  std::vector<CellProblem> problems;  // ordered as the cells
   // The cell at position, or null.
   const Cell* find(CellPosition position) const;
   // The smallest range holding every cell; nothing for an empty sheet.
   std::optional<CellRange> usedRange() const;
+  // The first problem of a cell in range, or null.
+  const CellProblem* firstProblemIn(const CellRange& range) const;
 };
 
 struct SheetEntry {
@@ -85,7 +104,8 @@ class Workbook {
   // The sheet's position, letters compared without regard to case; -1 when
   // there is none.
   std::int32_t findSheet(const WString& name) const;
-  // The cells of the sheet at position, which must be a worksheet.
+  // The cells of the sheet at position, which must be a worksheet; a sheet
+  // with more than kMaxSheetCells cells that hold something throws.
   SheetCells readCells(std::int32_t sheet) const;
   // The structured tables of every worksheet.
   std::vector<Table> readTables() const;
@@ -95,7 +115,9 @@ class Workbook {
   void readSharedStrings(const std::string& member);
   // The text of a string item (plain or in runs) of member.
   WString richText(const xmlNode* item, const std::string& member) const;
-  Cell readCell(const xmlNode* element, CellPosition position, const std::string& member) const;
+  // The cell of element; problem tells why its value cannot be read.
+  Cell readCell(const xmlNode* element, CellPosition position, const std::string& member,
+                std::string& problem) const;
 
   ZipPackage package_;
   std::string workbookPart_;

@@ -7,8 +7,10 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Vexaro::Xlsx {
 namespace {
@@ -18,15 +20,14 @@ bool isInt32(double number) {
          std::abs(number) <= std::numeric_limits<std::int32_t>::max();
 }
 
-void addCellTo(CellColumn& column, const Cell* cell) {
-  if (cell == nullptr) return column.addEmpty();
-  switch (cell->kind) {
+void addCellTo(CellColumn& column, const Cell& cell) {
+  switch (cell.kind) {
     case CellKind::Number:
     case CellKind::Boolean:
-      if (isInt32(cell->number)) return column.addInteger(static_cast<std::int32_t>(cell->number));
-      return column.addNumber(cell->number);
+      if (isInt32(cell.number)) return column.addInteger(static_cast<std::int32_t>(cell.number));
+      return column.addNumber(cell.number);
     case CellKind::Text:
-      return column.addText(cell->text);
+      return column.addText(cell.text);
     default:
       return column.addEmpty();  // empty, or an error value such as #N/A
   }
@@ -87,18 +88,46 @@ DataFrame readRange(const WString& path, const WString& sheet, const WString& ra
   const SheetEntry& entry = workbook.sheets()[static_cast<std::size_t>(position)];
   const SheetCells cells = workbook.readCells(position);
   const CellRange table = rangeToRead(workbook, entry, cells, range);
-  const std::int32_t firstRow = table.first.row + (header ? 1 : 0);
   const std::int32_t width = table.last.column - table.first.column + 1;
+  const std::int64_t spanned = std::int64_t{table.last.row - table.first.row + 1} * width;
+  if (spanned > kMaxSheetCells)
+    throw Exception("The range " + toUtf8(rangeName(table)) + " of sheet " +
+                        Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path) +
+                        " spans " + std::to_string(spanned) + " cells, more than the " +
+                        std::to_string(kMaxSheetCells) + " that are read.",
+                    InvalidData);
+  if (const CellProblem* problem = cells.firstProblemIn(table))
+    throw Exception(problem->message, InvalidData);
+
+  // The cells of the range are placed one by one, the empty cells between
+  // them filled in.
+  const std::int32_t firstRow = table.first.row + (header ? 1 : 0);
+  std::vector<CellColumn> values(static_cast<std::size_t>(width));
+  std::vector<std::int32_t> filled(static_cast<std::size_t>(width), firstRow);
+  auto fillTo = [&](std::size_t c, std::int32_t row) {
+    for (; filled[c] < row; ++filled[c]) values[c].addEmpty();
+  };
+  const auto start = std::lower_bound(
+      cells.cells.begin(), cells.cells.end(), firstRow,
+      [](const Cell& cell, std::int32_t row) { return cell.position.row < row; });
+  for (auto cell = start; cell != cells.cells.end() && cell->position.row <= table.last.row;
+       ++cell) {
+    if (cell->position.column < table.first.column || cell->position.column > table.last.column)
+      continue;
+    const auto c = static_cast<std::size_t>(cell->position.column - table.first.column);
+    fillTo(c, cell->position.row);
+    addCellTo(values[c], *cell);
+    ++filled[c];
+  }
   const StringVector generated = Util::generateNames(L"Col", 1, width + 1);
   DataFrame frame;
-  for (std::int32_t c = 0; c < width; ++c) {
-    const std::int32_t column = table.first.column + c;
-    CellColumn values;
-    for (std::int32_t row = firstRow; row <= table.last.row; ++row)
-      addCellTo(values, cells.find({row, column}));
-    const WString& fallback = generated.items()[static_cast<std::size_t>(c)];
-    frame.append(values.toColumn(
+  for (std::size_t c = 0; c < values.size(); ++c) {
+    fillTo(c, table.last.row + 1);
+    const WString& fallback = generated.items()[c];
+    const std::int32_t column = table.first.column + static_cast<std::int32_t>(c);
+    frame.append(values[c].toColumn(
         header ? headerName(cells.find({table.first.row, column}), fallback) : fallback));
+    values[c] = CellColumn();
   }
   return frame;
 }

@@ -8,6 +8,7 @@
 #include "platform/pellum/xlsx/SharedFormula.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
+#include <cmath>
 #include <map>
 
 namespace Vexaro::Xlsx {
@@ -33,17 +34,20 @@ struct SharedMaster {
 
 }  // namespace
 
-Cell Workbook::readCell(const xmlNode* element, CellPosition position,
-                        const std::string& member) const {
+Cell Workbook::readCell(const xmlNode* element, CellPosition position, const std::string& member,
+                        std::string& problem) const {
   Cell cell;
   cell.position = position;
   const std::string type = attribute(element, "t").value_or("n");
   const xmlNode* value = childElement(element, "v");
   const std::string valueText = value != nullptr ? XmlDocument::text(value) : std::string();
-  auto fail = [&](const std::string& reason) {
-    throw Exception("Cell " + toUtf8(cellName(position)) + " of part '" + member +
-                        "' of workbook " + Vexaro::quoted(path()) + " " + reason + ".",
-                    InvalidData);
+  // The value cannot be read: the cell holds the error value #VALUE!.
+  auto unreadable = [&](const std::string& reason) {
+    problem = "Cell " + toUtf8(cellName(position)) + " of part '" + member + "' of workbook " +
+              Vexaro::quoted(path()) + " " + reason + ".";
+    cell.kind = CellKind::Error;
+    cell.text = L"#VALUE!";
+    return cell;
   };
   if (type == "inlineStr") {
     if (const xmlNode* inline_ = childElement(element, "is")) {
@@ -53,14 +57,20 @@ Cell Workbook::readCell(const xmlNode* element, CellPosition position,
   } else if (valueText.empty()) {
     // a formula without a cached value, or a cell that only has a style
   } else if (type == "n") {
-    const auto number = parseNumber(valueText);
-    if (!number) fail("holds no number");
-    cell.kind = CellKind::Number;
-    cell.number = *number;
+    const auto number = parseCNumber(valueText);
+    if (!number) return unreadable("holds no number");
+    if (!std::isfinite(*number)) {
+      // beyond the range of a double, as a number that overflows is
+      cell.kind = CellKind::Error;
+      cell.text = L"#NUM!";
+    } else {
+      cell.kind = CellKind::Number;
+      cell.number = *number;
+    }
   } else if (type == "s") {
     const auto index = parseInteger(valueText);
     if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings_.size())
-      fail("names a shared string that does not exist");
+      return unreadable("names a shared string that does not exist");
     cell.kind = CellKind::Text;
     cell.text = sharedStrings_[static_cast<std::size_t>(*index)];
   } else if (type == "str") {
@@ -74,11 +84,11 @@ Cell Workbook::readCell(const xmlNode* element, CellPosition position,
     cell.text = partText(valueText, package_, member);
   } else if (type == "d") {
     const auto serial = isoDateSerial(valueText);
-    if (!serial) fail("holds no date");
+    if (!serial) return unreadable("holds no date");
     cell.kind = CellKind::Number;
     cell.number = *serial;
   } else {
-    fail("has the unknown type '" + type + "'");
+    return unreadable("has the unknown type '" + type + "'");
   }
   return cell;
 }
@@ -89,56 +99,74 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
     throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " +
                         Vexaro::quoted(path()) + " is no worksheet.",
                     InvalidData);
-  const XmlDocument document = parsePart(package_, entry.part);
-  const xmlNode* data = childElement(document.root(), "sheetData");
-  SheetCells sheetCells;
-  if (data == nullptr) return sheetCells;
-  std::map<std::string, SharedMaster> masters;
   auto fail = [&](const std::string& what) {
     throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " +
                         Vexaro::quoted(path()) + " " + what + ".",
                     InvalidData);
   };
+  // The part is read node by node: the root, its sheetData, the rows in
+  // it and their cells, each cell expanded on its own; everything else is
+  // passed over.
+  XmlStreamReader part = streamPart(package_, entry.part);
+  SheetCells sheetCells;
+  std::map<std::string, SharedMaster> masters;
   std::int32_t row = -1;
-  for (const xmlNode* rowNode = data->children; rowNode != nullptr; rowNode = rowNode->next) {
-    if (!isElement(rowNode, "row")) continue;
-    const std::int32_t previousRow = row;
-    row =
-        attribute(rowNode, "r") ? parseInteger(*attribute(rowNode, "r")).value_or(0) - 1 : row + 1;
-    if (row <= previousRow || row >= kMaxRows) fail("has rows out of order or off the grid");
-    std::int32_t column = -1;
-    for (const xmlNode* cellNode = rowNode->children; cellNode != nullptr;
-         cellNode = cellNode->next) {
-      if (!isElement(cellNode, "c")) continue;
-      CellPosition position{row, column + 1};
-      if (const auto reference = attribute(cellNode, "r")) {
-        const auto parsed = parseCellPosition(partText(*reference, package_, entry.part));
-        if (!parsed || parsed->row != row)
-          fail("has a cell address '" + *reference + "' outside its row");
-        position = *parsed;
-      }
-      if (position.column <= column || position.column >= kMaxColumns)
-        fail("has cells out of order in row " + std::to_string(row + 1));
-      column = position.column;
-      Cell cell = readCell(cellNode, position, entry.part);
-      if (const xmlNode* formula = childElement(cellNode, "f")) {
-        cell.formula = partText(XmlDocument::text(formula), package_, entry.part);
-        if (attribute(formula, "t").value_or("") == "shared") {
-          const std::string group = attribute(formula, "si").value_or("");
-          if (!cell.formula.empty()) {
-            masters[group] = {position, cell.formula};
-          } else if (const auto master = masters.find(group); master != masters.end()) {
-            cell.formula =
-                sharedFormulaText(master->second.text, master->second.position, position);
-          } else {
-            fail("shares formula " + group + " in cell " + toUtf8(cellName(position)) +
-                 " before it is given");
-          }
+  std::int32_t column = -1;
+  for (bool more = part.read(); more;) {
+    const xmlNode* node = part.element();
+    const int depth = part.depth();
+    if (node == nullptr || depth == 0 || (depth == 1 && isElement(node, "sheetData"))) {
+      more = part.read();
+      continue;
+    }
+    if (depth == 2 && isElement(node, "row")) {
+      const std::int32_t previousRow = row;
+      const auto number = attribute(node, "r");
+      row = number ? parseInteger(*number).value_or(0) - 1 : row + 1;
+      if (row <= previousRow || row >= kMaxRows) fail("has rows out of order or off the grid");
+      column = -1;
+      more = part.read();
+      continue;
+    }
+    if (depth != 3 || !isElement(node, "c")) {
+      more = part.skip();
+      continue;
+    }
+    const xmlNode* cellNode = part.expand();
+    CellPosition position{row, column + 1};
+    if (const auto reference = attribute(cellNode, "r")) {
+      const auto parsed = parseCellPosition(partText(*reference, package_, entry.part));
+      if (!parsed || parsed->row != row)
+        fail("has a cell address '" + *reference + "' outside its row");
+      position = *parsed;
+    }
+    if (position.column <= column || position.column >= kMaxColumns)
+      fail("has cells out of order in row " + std::to_string(row + 1));
+    column = position.column;
+    std::string problem;
+    Cell cell = readCell(cellNode, position, entry.part, problem);
+    if (const xmlNode* formula = childElement(cellNode, "f")) {
+      cell.formula = partText(XmlDocument::text(formula), package_, entry.part);
+      if (attribute(formula, "t").value_or("") == "shared") {
+        const std::string group = attribute(formula, "si").value_or("");
+        if (!cell.formula.empty()) {
+          masters[group] = {position, cell.formula};
+        } else if (const auto master = masters.find(group); master != masters.end()) {
+          cell.formula = sharedFormulaText(master->second.text, master->second.position, position);
+        } else {
+          fail("shares formula " + group + " in cell " + toUtf8(cellName(position)) +
+               " before it is given");
         }
       }
-      if (cell.kind != CellKind::Empty || !cell.formula.empty())
-        sheetCells.cells.push_back(std::move(cell));
     }
+    if (cell.kind != CellKind::Empty || !cell.formula.empty()) {
+      if (static_cast<std::int64_t>(sheetCells.cells.size()) == kMaxSheetCells)
+        fail("has more than " + std::to_string(kMaxSheetCells) +
+             " cells with a value or a formula, the most that are read");
+      sheetCells.cells.push_back(std::move(cell));
+      if (!problem.empty()) sheetCells.problems.push_back({position, std::move(problem)});
+    }
+    more = part.skip();
   }
   return sheetCells;
 }

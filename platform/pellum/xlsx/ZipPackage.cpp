@@ -39,9 +39,22 @@ std::string ZipPackage::read(const std::string& member) const {
 }
 
 std::string ZipPackage::readIfPresent(const std::string& member) const {
+  if (!has(member)) return {};
+  ZipMember reader = open(member);
+  // One byte more than announced lets the reader tell a member that is
+  // longer than its directory entry says.
+  std::string content(reader.size() + 1, '\0');
+  std::size_t filled = 0;
+  while (const std::size_t got = reader.read(content.data() + filled, content.size() - filled))
+    filled += got;
+  content.resize(filled);
+  return content;
+}
+
+ZipMember ZipPackage::open(const std::string& member) const {
   const zip_int64_t index =
       zip_name_locate(archive_, member.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
-  if (index < 0) return {};
+  if (index < 0) fail(member, "is missing");
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
@@ -49,23 +62,26 @@ std::string ZipPackage::readIfPresent(const std::string& member) const {
     fail(member, "cannot be read");
   if (stat.size > kMaxMemberBytes)
     fail(member, "is larger than " + std::to_string(kMaxMemberBytes) + " bytes");
-  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
-      zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0), xlsxEngine().zip_fclose);
-  if (!file) fail(member, "cannot be read (its compression or encryption is not supported)");
-  // One byte more than announced tells a member that is longer than its
-  // directory entry says; libzip checks the checksum at the end.
-  std::string content(static_cast<std::size_t>(stat.size) + 1, '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    const zip_int64_t got = zip_fread(file.get(), content.data() + filled, content.size() - filled);
-    if (got < 0) fail(member, "is damaged");
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-    if (filled == content.size()) fail(member, "is longer than its directory entry says");
-  }
-  if (filled != stat.size) fail(member, "is shorter than its directory entry says");
-  content.resize(filled);
-  return content;
+  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  if (file == nullptr)
+    fail(member, "cannot be read (its compression or encryption is not supported)");
+  return ZipMember(*this, member, file, static_cast<std::size_t>(stat.size));
+}
+
+ZipMember::ZipMember(const ZipPackage& package, std::string name, zip_file* file,
+                     std::size_t size)
+    : package_(&package), name_(std::move(name)), file_(file), size_(size) {}
+
+void ZipMember::Close::operator()(zip_file* file) const { zip_fclose(file); }
+
+std::size_t ZipMember::read(char* buffer, std::size_t size) {
+  // libzip checks the checksum at the end.
+  const zip_int64_t got = zip_fread(file_.get(), buffer, size);
+  if (got < 0) package_->fail(name_, "is damaged");
+  given_ += static_cast<std::size_t>(got);
+  if (given_ > size_) package_->fail(name_, "is longer than its directory entry says");
+  if (got == 0 && given_ != size_) package_->fail(name_, "is shorter than its directory entry says");
+  return static_cast<std::size_t>(got);
 }
 
 void ZipPackage::fail(const std::string& member, const std::string& reason) const {

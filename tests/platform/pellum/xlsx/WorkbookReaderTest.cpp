@@ -3,6 +3,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
 #include "platform/pellum/xlsx/Workbook.h"
+#include "support/RawWorkbook.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace Vexaro;
 
@@ -191,6 +193,18 @@ TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
     std::ofstream(utf8PathOf("zip.xlsx"), std::ios::binary) << bytes;
     std::ofstream(utf8PathOf("cut.xlsx"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }
+  // Sheet parts that declare a document type, that end before their root
+  // does, and whose rows go back.
+  const std::pair<const char*, std::string> badSheets[] = {
+      {"doctype.xlsx", R"(<!DOCTYPE worksheet [<!ENTITY e "x">]><worksheet/>)"},
+      {"ended.xlsx", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v>"},
+      {"back.xlsx", R"(<worksheet><sheetData><row r="2"/><row r="1"/></sheetData></worksheet>)"},
+  };
+  for (const auto& [name, sheet] : badSheets) {
+    std::map<std::string, std::string> parts = kelvo::test::rawWorkbookParts({{"Sheet1", ""}});
+    parts["xl/worksheets/sheet1.xml"] = sheet;
+    kelvo::test::writePackage(utf8PathOf(name), parts);
+  }
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[&] { Reader::excelTable(text, L"", L"", true); },
        "is not a workbook: it is no zip archive"},
@@ -199,6 +213,13 @@ TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
       {[&] { Reader::excelTable(zipOnly, L"", L"", true); },
        "is not a workbook: its package names no workbook part"},
       {[&] { Reader::excelTable(pathOf("none.xlsx"), L"", L"", true); }, "none.xlsx"},
+      {[&] { Reader::excelTable(pathOf("doctype.xlsx"), L"", L"", true); },
+       "doctype.xlsx:xl/worksheets/sheet1.xml' declares a document type, which is not accepted"},
+      {[&] { Reader::excelTable(pathOf("ended.xlsx"), L"", L"", true); },
+       "ended.xlsx:xl/worksheets/sheet1.xml' is no well-formed XML"},
+      {[&] { Reader::excelTable(pathOf("back.xlsx"), L"", L"", true); },
+       "Sheet 'Sheet1' of workbook '" + utf8PathOf("back.xlsx") +
+           "' has rows out of order or off the grid"},
       {[&] { Reader::excelTable(good, L"Missing", L"", true); }, "has no sheet 'Missing'"},
       {[&] { Reader::excelTable(good, L"Sheet1", L"A0:B2", true); },
        "'A0:B2' is no cell range of sheet 'Sheet1'"},
@@ -270,4 +291,38 @@ TEST_F(WorkbookFiles, WritingKeepsTablesAndRefusesWhatItCannotWrite) {
       EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(WorkbookFiles, WritingASheetRemovesOnlyAPartThatIsACalculationChain) {
+  // A calculation chain, and a second relationship of that kind that names
+  // the part of sheet Other.
+  std::map<std::string, std::string> parts = kelvo::test::rawWorkbookParts(
+      {{"Data", R"(<row r="1"><c r="A1"><v>1</v></c></row>)"},
+       {"Other", R"(<row r="1"><c r="A1"><v>2</v></c></row>)"}});
+  const std::string kind =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
+  std::string& relationships = parts["xl/_rels/workbook.xml.rels"];
+  relationships.insert(relationships.rfind("</Relationships>"),
+                       "<Relationship Id=\"rId8\" Type=\"" + kind +
+                           "\" Target=\"calcChain.xml\"/><Relationship Id=\"rId9\" Type=\"" +
+                           kind + "\" Target=\"worksheets/sheet2.xml\"/>");
+  std::string& types = parts["[Content_Types].xml"];
+  types.insert(types.rfind("</Types>"),
+               "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+               "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>");
+  parts["xl/calcChain.xml"] =
+      R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)";
+  kelvo::test::writePackage(utf8PathOf("chain.xlsx"), parts);
+
+  const WString path = pathOf("chain.xlsx");
+  Writer::excelFile(sampleFrame(), path, L"Out");
+  const Xlsx::Workbook workbook(path);
+  EXPECT_FALSE(workbook.package().has("xl/calcChain.xml"));
+  const std::string rewritten = workbook.package().read("xl/_rels/workbook.xml.rels");
+  EXPECT_EQ(rewritten.find("Id=\"rId8\""), std::string::npos) << rewritten;
+  EXPECT_NE(rewritten.find("Id=\"rId9\""), std::string::npos) << rewritten;
+  ASSERT_EQ(workbook.sheets().size(), 3u);
+  EXPECT_EQ(texts(Reader::excelTable(path, L"Other", L"", false), 0),
+            std::vector<WString>{L"2"});
+  EXPECT_EQ(Reader::excelTable(path, L"Out", L"", true).getNumRows(), 3u);
 }
