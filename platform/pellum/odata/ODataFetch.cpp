@@ -244,9 +244,8 @@ std::string addRows(const uri& address, std::string_view body, RecordFrameBuilde
               page.expect(']');
             }
           } else if (name == "@odata.nextLink") {
-            const web::json::value link = web::json::value::parse(std::string(page.value()));
-            if (!link.is_string()) fail(address, "answers with a next link that is not a text");
-            next = link.as_string();
+            if (page.next() != '"') fail(address, "answers with a next link that is not a text");
+            next = web::json::value::parse(std::string(page.string())).as_string();
           } else {
             page.value();
           }

@@ -78,21 +78,6 @@ TEST(ODataSource, FailsClearlyOnBadServicesAndAnswers) {
                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
                      std::string("fa0\r\n") + std::string(4000, ' ') + "\r\n0\r\n\r\n");
   server.respond("/slow", "hang");
-  const std::pair<std::string, std::string> pages[] = {
-      {"/comma", R"({"value":[{"a":1}],})"},
-      {"/after", R"({"value":[{"a":1}]} x)"},
-      {"/escape", R"({"value":[{"a":"\x"}]})"},
-      {"/zero", R"({"value":[{"a":01}]})"},
-      {"/open", R"({"value":[{"a":1})"},
-      {"/deep", R"({"x":)" + std::string(300, '[') + std::string(300, ']') + R"(,"value":[]})"},
-      {"/nested", R"({"value":[{"a":{"b":1}}]})"},
-      {"/array", "[]"},
-      {"/twice", R"({"value":[],"value":[]})"},
-      {"/members", R"({"value":[{"a":1},{"b":2}]})"},
-      {"/repeated", R"({"value":[{"a":1,"a":2}]})"},
-  };
-  for (const auto& [target, body] : pages)
-    server.respond(target, FixtureServer::response("200 OK", body));
   const std::string service = "The OData service " + server.origin();
   const OData::Limits small{std::chrono::milliseconds(300), 1000, 5, 100};
   const std::pair<std::string, std::function<void()>> cases[] = {
@@ -116,30 +101,6 @@ TEST(ODataSource, FailsClearlyOnBadServicesAndAnswers) {
        [&] { OData::fetchRows(server.origin() + "/big", {}, small); }},
       {service + "/chunked answers more than the size cap allows.",
        [&] { OData::fetchRows(server.origin() + "/chunked", {}, small); }},
-      {service + "/comma answers with text that is not JSON.",
-       [&] { OData::fetchRows(server.origin() + "/comma", {}); }},
-      {service + "/after answers with text that is not JSON.",
-       [&] { OData::fetchRows(server.origin() + "/after", {}); }},
-      {service + "/escape answers with text that is not JSON.",
-       [&] { OData::fetchRows(server.origin() + "/escape", {}); }},
-      {service + "/zero answers with text that is not JSON.",
-       [&] { OData::fetchRows(server.origin() + "/zero", {}); }},
-      {service + "/open answers with text that is not JSON.",
-       [&] { OData::fetchRows(server.origin() + "/open", {}); }},
-      {service + "/deep answers with text that is not JSON.",
-       [&] { OData::fetchRows(server.origin() + "/deep", {}); }},
-      {service + "/nested answers with a row that holds an object or array as a value.",
-       [&] { OData::fetchRows(server.origin() + "/nested", {}); }},
-      {service + "/array answers without a \"value\" array of rows.",
-       [&] { OData::fetchRows(server.origin() + "/array", {}); }},
-      {service + "/twice answers with two \"value\" arrays.",
-       [&] { OData::fetchRows(server.origin() + "/twice", {}); }},
-      {"File '" + server.origin() +
-           "/members' holds no table: record 2 does not have the members of the first.",
-       [&] { OData::fetchRows(server.origin() + "/members", {}); }},
-      {"File '" + server.origin() +
-           "/repeated' holds no table: record 1 does not have the members of the first.",
-       [&] { OData::fetchRows(server.origin() + "/repeated", {}); }},
       {"The parameter 'novalue' is not written name=value.",
        [&] { Reader::odataSource(wide(server.origin()), L"", L"", L"novalue;"); }},
       {"An OData header is not written @Header=name:value.",
@@ -155,6 +116,41 @@ TEST(ODataSource, FailsClearlyOnBadServicesAndAnswers) {
               OData::fetchRows("http://127.0.0.1:1/x", {});
             }).rfind("The OData service http://127.0.0.1:1/x cannot be reached: ", 0),
             0u);
+}
+
+// Each page is read strictly, also where it is read piece by piece.
+TEST(ODataSource, FailsClearlyOnBadPages) {
+  FixtureServer server;
+  const auto says = [&](const std::string& target, const std::string& what) {
+    return "The OData service " + server.origin() + target + " " + what + ".";
+  };
+  const auto noTable = [&](const std::string& target, const std::string& what) {
+    return "File '" + server.origin() + target + "' holds no table: " + what + ".";
+  };
+  const std::string notJson = "answers with text that is not JSON";
+  const std::string cases[][3] = {
+      {"/comma", R"({"value":[{"a":1}],})", says("/comma", notJson)},
+      {"/after", R"({"value":[{"a":1}]} x)", says("/after", notJson)},
+      {"/escape", R"({"value":[{"a":"\x"}]})", says("/escape", notJson)},
+      {"/zero", R"({"value":[{"a":01}]})", says("/zero", notJson)},
+      {"/open", R"({"value":[{"a":1})", says("/open", notJson)},
+      {"/deep", R"({"x":)" + std::string(300, '[') + std::string(300, ']') + R"(,"value":[]})",
+       says("/deep", notJson)},
+      {"/nested", R"({"value":[{"a":{"b":1}}]})",
+       says("/nested", "answers with a row that holds an object or array as a value")},
+      {"/array", "[]", says("/array", "answers without a \"value\" array of rows")},
+      {"/twice", R"({"value":[],"value":[]})", says("/twice", "answers with two \"value\" arrays")},
+      {"/link", R"({"value":[],"@odata.nextLink":{"a":1}})",
+       says("/link", "answers with a next link that is not a text")},
+      {"/members", R"({"value":[{"a":1},{"b":2}]})",
+       noTable("/members", "record 2 does not have the members of the first")},
+      {"/repeated", R"({"value":[{"a":1,"a":2}]})",
+       noTable("/repeated", "record 1 does not have the members of the first")},
+  };
+  for (const auto& [target, body, message] : cases) {
+    server.respond(target, FixtureServer::response("200 OK", body));
+    EXPECT_EQ(failureOf([&] { OData::fetchRows(server.origin() + target, {}); }), message);
+  }
 }
 
 std::string redirectTo(const std::string& location) {
