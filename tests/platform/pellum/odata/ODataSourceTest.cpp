@@ -149,7 +149,8 @@ TEST(ODataSource, FailsClearlyOnBadPages) {
   };
   for (const auto& [target, body, message] : cases) {
     server.respond(target, FixtureServer::response("200 OK", body));
-    EXPECT_EQ(failureOf([&] { OData::fetchRows(server.origin() + target, {}); }), message);
+    const std::string url = server.origin() + target;
+    EXPECT_EQ(failureOf([&] { OData::fetchRows(url, {}); }), message);
   }
 }
 
@@ -188,8 +189,10 @@ TEST(ODataSource, NeverLeavesTheServiceServer) {
        service + "/linked links its next page to another server, which is not followed."},
   };
   const OData::Headers headers{{"Authorization", "Bearer t0k"}};
-  for (const auto& [target, message] : cases)
-    EXPECT_EQ(failureOf([&] { OData::fetchRows(server.origin() + target, headers); }), message);
+  for (const auto& [target, message] : cases) {
+    const std::string url = server.origin() + target;
+    EXPECT_EQ(failureOf([&] { OData::fetchRows(url, headers); }), message);
+  }
   EXPECT_EQ(cellsText(OData::fetchRows(server.origin() + "/within", headers)), "a:1|1");
   EXPECT_TRUE(other.requests().empty());
   for (const std::string& head : server.requests())
@@ -222,18 +225,30 @@ TEST(ODataSource, OneDeadlineBoundsTheWholeRead) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+// AddressSanitizer keeps freed memory in quarantine, so the peak resident
+// size tells nothing there, and makes each row many times dearer: its
+// builds read a twentieth of the page and skip the memory bound.
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+constexpr bool residentSizeTells = false;
+constexpr std::size_t largePageBytes = 1'000'000;
+#else
+constexpr bool residentSizeTells = true;
+constexpr std::size_t largePageBytes = 20'000'000;
+#endif
+
 long peakResidentKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
 
-// A page of 20 MB: the rows are read one by one into the frame.
+// A page of 20 MB (largePageBytes): the rows are read one by one into the
+// frame.
 TEST(ODataSourceMemory, ReadsALargePageRowByRow) {
   FixtureServer server;
   std::string body = R"({"@odata.context":"$metadata#People","value":[)";
   std::size_t rows = 0;
-  for (; body.size() < 20'000'000; ++rows)
+  for (; body.size() < largePageBytes; ++rows)
     body += (rows ? ",{" : "{") + std::string(R"("@odata.etag":"W/1","Id":)") +
             std::to_string(rows) + R"(,"Name":"person )" + std::to_string(rows) + R"(","Score":)" +
             std::to_string(rows) + R"(.5,"A":1,"B":2,"C":3,"D":4,"E":5,"F":6,"G":7,"H":8})";
@@ -245,9 +260,9 @@ TEST(ODataSourceMemory, ReadsALargePageRowByRow) {
   const DataFrame people = OData::fetchRows(server.origin() + "/people", {});
   // The frame's cells, the page's text and the server's copy of it take
   // about ten times the page; holding the page as JSON values took 18.
-#ifndef KELVO_TEST_ADDRESS_SANITIZER  // its quarantine keeps freed memory
-  EXPECT_LT(std::size_t(peakResidentKilobytes() - before) * 1024, 12 * size);
-#endif
+  if (residentSizeTells) {
+    EXPECT_LT(std::size_t(peakResidentKilobytes() - before) * 1024, 12 * size);
+  }
   ASSERT_EQ(people.getNumRows(), rows);
   const auto rowText = [&](std::size_t row) {
     return toUtf8(people(row, 0).toString() + L"," + people(row, 1).toString() + L"," +
