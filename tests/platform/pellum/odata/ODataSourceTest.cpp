@@ -172,6 +172,7 @@ TEST(ODataSource, NeverLeavesTheServiceServer) {
   other.respond("/rows", FixtureServer::response("200 OK", R"({"value":[{"a":2}]})"));
   server.respond("/port", redirectTo(away));
   server.respond("/metadata", redirectTo("http://169.254.169.254/latest/meta-data/"));
+  server.respond("/network", redirectTo(away.substr(away.find("//"))));
   server.respond("/hop", redirectTo("/second"));
   server.respond("/second", redirectTo(away));
   server.respond("/paged", pageLinkedTo("/moved"));
@@ -183,6 +184,7 @@ TEST(ODataSource, NeverLeavesTheServiceServer) {
   const std::pair<std::string, std::string> cases[] = {
       {"/port", service + "/port redirects to another server."},
       {"/metadata", service + "/metadata redirects to another server."},
+      {"/network", service + "/network redirects to another server."},
       {"/hop", service + "/second redirects to another server."},
       {"/paged", service + "/moved redirects to another server."},
       {"/linked",
