@@ -2,9 +2,14 @@
 // The JSON forms of a frame that Reader::jsonFile reads (see Reader.h) and
 // that frames write, over cpprestsdk values. Every fault throws Vexaro::Exception naming the file.
 
+#include "platform/pellum/CellColumn.h"
 #include "platform/pellum/DataFrame.h"
 
 #include <cpprest/json.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace Vexaro {
 
@@ -16,6 +21,26 @@ DataFrame frameFromTableDocument(const web::json::value& document, const WString
 
 // An array of records.
 DataFrame frameFromRecords(const web::json::array& records, const WString& path);
+
+// The frame of records given one by one, for records read piece by piece:
+// the first record's members are the columns, in its order, and every
+// other record must have the same members.
+class RecordFrameBuilder {
+ public:
+  explicit RecordFrameBuilder(WString path) : path_(std::move(path)) {}
+  void add(const web::json::value& record);
+  // The frame of the records added (none give an empty frame); the
+  // builder is left empty.
+  DataFrame take();
+
+ private:
+  WString path_;
+  std::vector<std::string> keys_;
+  std::unordered_map<std::string, std::size_t> columnOf_;
+  std::vector<CellColumn> columns_;
+  std::vector<std::size_t> filledBy_;  // the last record (counted from 1) with a cell there
+  std::size_t records_ = 0;
+};
 
 // The table document of a frame: "objectType" "dataFrame", its name,
 // "order" "col", "colTypes", "colNames" and "data" (one array per column);

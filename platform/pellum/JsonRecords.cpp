@@ -26,32 +26,53 @@ void addCell(CellColumn& column, const web::json::value& cell, const WString& pa
 
 }  // namespace
 
-DataFrame frameFromRecords(const web::json::array& records, const WString& path) {
-  const web::json::object& first = records.at(0).as_object();
-  std::vector<std::string> keys;
-  for (const auto& [key, cell] : first) keys.push_back(key);
-  std::vector<CellColumn> columns(keys.size());
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    const web::json::value& record = records.at(r);
-    if (!record.is_object() || record.size() != keys.size())
-      throwBadShape(path,
-                    "record " + std::to_string(r + 1) + " does not have the members of the first");
-    for (std::size_t c = 0; c < keys.size(); ++c) {
-      if (!record.has_field(keys[c]))
-        throwBadShape(
-            path, "record " + std::to_string(r + 1) + " does not have the members of the first");
-      addCell(columns[c], record.at(keys[c]), path, r);
+void RecordFrameBuilder::add(const web::json::value& record) {
+  const auto mismatch = [&] {
+    throwBadShape(path_, "record " + std::to_string(records_ + 1) +
+                             " does not have the members of the first");
+  };
+  if (!record.is_object()) mismatch();
+  const web::json::object& members = record.as_object();
+  if (records_ == 0) {
+    for (const auto& [key, cell] : members) {
+      if (!columnOf_.emplace(key, keys_.size()).second) mismatch();
+      keys_.push_back(key);
     }
+    columns_.resize(keys_.size());
+    filledBy_.resize(keys_.size());
   }
+  if (members.size() != keys_.size()) mismatch();
+  for (const auto& [key, cell] : members) {
+    const auto found = columnOf_.find(key);
+    if (found == columnOf_.end() || filledBy_[found->second] == records_ + 1) mismatch();
+    filledBy_[found->second] = records_ + 1;
+    addCell(columns_[found->second], cell, path_, records_);
+  }
+  ++records_;
+}
+
+DataFrame RecordFrameBuilder::take() {
   DataFrame frame;
-  for (std::size_t c = 0; c < keys.size(); ++c) {
+  for (std::size_t c = 0; c < keys_.size(); ++c) {
     WString name;
-    if (!decodeUtf8(keys[c], name))
-      throw Exception("File " + quoted(path) + " holds a member name that is not valid UTF-8.",
+    if (!decodeUtf8(keys_[c], name))
+      throw Exception("File " + quoted(path_) + " holds a member name that is not valid UTF-8.",
                       InvalidData);
-    frame.append(columns[c].toColumn(name));
+    frame.append(columns_[c].toColumn(name));
+    columns_[c] = CellColumn();  // each column's cells go once it is built
   }
+  keys_.clear();
+  columnOf_.clear();
+  columns_.clear();
+  filledBy_.clear();
+  records_ = 0;
   return frame;
+}
+
+DataFrame frameFromRecords(const web::json::array& records, const WString& path) {
+  RecordFrameBuilder builder(path);
+  for (const web::json::value& record : records) builder.add(record);
+  return builder.take();
 }
 
 }  // namespace Vexaro

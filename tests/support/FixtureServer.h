@@ -3,7 +3,8 @@
 // answers each request with the raw response text set for its target,
 // 404 for any other, and keeps the heads of the requests it received. A
 // response "hang" is never sent: the connection is held for a second and
-// closed. The server stops when the object goes.
+// closed. A response set with respondSlowly comes in four parts, each
+// after a pause. The server stops when the object goes.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -48,6 +50,12 @@ class FixtureServer {
   void respond(const std::string& target, const std::string& response) {
     std::lock_guard<std::mutex> lock(mutex_);
     responses_[target] = response;
+  }
+  void respondSlowly(const std::string& target, const std::string& response,
+                     std::chrono::milliseconds pause) {
+    respond(target, response);
+    std::lock_guard<std::mutex> lock(mutex_);
+    pauses_[target] = pause;
   }
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::vector<std::string> requests() const {
@@ -91,24 +99,44 @@ class FixtureServer {
     const std::size_t start = head.find(' ') + 1;
     const std::string target = head.substr(start, head.find(' ', start) - start);
     std::string reply = response("404 Not Found", "{}");
+    std::chrono::milliseconds pause{0};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(head);
       const auto found = responses_.find(target);
       if (found != responses_.end()) reply = found->second;
+      const auto paused = pauses_.find(target);
+      if (paused != pauses_.end()) pause = paused->second;
     }
     if (reply == "hang") {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       return;
     }
+    const int parts = pause.count() > 0 ? 4 : 1;
+    const std::size_t part = reply.size() / parts + 1;
     for (std::size_t sent = 0; sent < reply.size();) {
-      const ssize_t put = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-      if (put <= 0) return;
-      sent += std::size_t(put);
+      if (pause.count() > 0 && !waited(pause)) return;
+      const std::size_t end = std::min(reply.size(), sent + part);
+      while (sent < end) {
+        const ssize_t put = send(connection, reply.data() + sent, end - sent, MSG_NOSIGNAL);
+        if (put <= 0) return;
+        sent += std::size_t(put);
+      }
     }
   }
 
+  // Waits for the pause; false when the server stops meanwhile.
+  bool waited(std::chrono::milliseconds pause) const {
+    const auto end = std::chrono::steady_clock::now() + pause;
+    while (std::chrono::steady_clock::now() < end) {
+      if (stopping_) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
   std::map<std::string, std::string> responses_;
+  std::map<std::string, std::chrono::milliseconds> pauses_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
