@@ -46,6 +46,7 @@ Value *drawAtCallSite(FunctionCall &call, std::int32_t instance, const Value *bo
     const double b = top ? boundInTrial(*top, j) : 1;
     const std::int32_t position = n > 1 ? j : std::max(1, trial.currentTrial);
     const double u = prepared.exist() ? prepared.at(position) : kUniformDrawFresh;
+    generator.selectTrial(j);
     return generator.drawUniform(a, b, integer, u, instance);
   };
   if (n > 1) {
