@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PreparedUniforms.h"
+#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,7 @@ Value *fnRANDBETWEEN(Value * /*result*/, std::int32_t instance, Value *bottom, V
   FunctionCall call(*bottom);
   // Outside a pass of trials the analysis modes ask for the bounds'
   // dependence.
-  const bool outsideTrials =
-      call.context && call.context->trialInfo().trialCount(call.context->threadIndex()) == 0;
+  const bool outsideTrials = call.context && currentTrialSlot(*call.context, false).trialCount == 0;
   if (outsideTrials && openArgumentPair(*bottom, *top, true, L"RANDBETWEEN")) return call.result();
   const bool dependent = bottom->hasKind(kind::degreeMap) || top->hasKind(kind::degreeMap);
   if (markedForStructure(call, instance, kRandBetweenCode, dependent ? 1 : 0)) return call.result();
