@@ -2,6 +2,7 @@
 
 #include "brennix/problem/SimulationErrors.h"
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
@@ -48,6 +49,13 @@ double trialNumber(const kelvo::Value& v, std::int32_t j) {
   if (v.kind >= kelvo::kind::boolean && v.kind <= kelvo::kind::number) return v.number;
   return kNoTrial;
 }
+
+// Takes the context generator's trial streams away once the trials are
+// done, also when a trial fails.
+struct TrialStreamsRemoved {
+  kelvo::CVariateGenerator& generator;
+  ~TrialStreamsRemoved() { generator.trialStreams.reset(); }
+};
 
 }  // namespace
 
@@ -100,11 +108,14 @@ std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEa
   kelvo::Dimension& simulations = *c.dimensions->builtIn[1];
   simulations.count = simulations_;
   std::int32_t done = 0;
-  while (done < simulations_) {
-    simulations.index = done;
-    runSimulation(afterBlock);
-    ++done;
-    if (afterEach && afterEach(done - 1)) break;
+  {
+    const TrialStreamsRemoved removed{*c.variateGenerator};
+    while (done < simulations_) {
+      simulations.index = done;
+      runSimulation(afterBlock);
+      ++done;
+      if (afterEach && afterEach(done - 1)) break;
+    }
   }
   simulations_ = done;
   evaluateFormulas();
@@ -116,6 +127,7 @@ void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& after
   c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
   registrationPass();
   prepareUniforms();
+  seedContextGenerator();
   startStores();
   c.formulaTable->tracking = 0;
   for (std::int32_t offset = 0; offset < plan_.trials; offset += blockTrials_) {
@@ -158,6 +170,16 @@ void SimulationRun::prepareUniforms() {
     else
       std::vector<double>().swap(uniforms_[i - 1]);
   }
+}
+
+void SimulationRun::seedContextGenerator() {
+  kelvo::Context& c = model_.context();
+  kelvo::CVariateGenerator& generator = *c.variateGenerator;
+  // The streams after the variables' and the dependence stream.
+  const std::int32_t reserved = c.model->registry().uncertainVarCount() + 1;
+  generator.trialStreams =
+      std::make_unique<kelvo::TrialStreams>(plan_.seed, plan_.generatorKind, reserved);
+  generator.trialStreams->seedRunStream(*generator.mainGenerator);
 }
 
 std::vector<double> SimulationRun::preparedUniforms(std::int32_t i) const {
@@ -212,6 +234,7 @@ void SimulationRun::startStores() {
 
 void SimulationRun::runBlock(std::int32_t offset, std::int32_t count) {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
+  model_.context().variateGenerator->trialStreams->openBlock(offset, count);
   // A block of one trial is evaluated as that trial alone, which reads the
   // numbers prepared for its trial number; in a block of several trials
   // RAND, RANDBETWEEN and the generator functions read position j whatever

@@ -1,9 +1,10 @@
 #pragma once
 // The simulations of a compiled model, each with the registration pass
-// over all trials, the prepared uniform numbers (the same seed in every
-// simulation), the trials in blocks of at most 10^4 evaluated at once and
-// the outputs' trials stored in their formula entries; then a last single
-// evaluation of the other formulas.
+// over all trials, the prepared uniform numbers and the trial streams of
+// the context's generator (the same seed in every simulation), the trials
+// in blocks of at most 10^4 evaluated at once and the outputs' trials
+// stored in their formula entries; then a last single evaluation of the
+// other formulas.
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/UniformSampling.h"
 
@@ -87,6 +88,10 @@ class SimulationRun {
   void runSimulation(const std::function<void(std::int32_t)>& afterBlock);
   void registrationPass();
   void prepareUniforms();
+  // The context's generator, which the draws that take no prepared number
+  // read, seeded from the plan's seed as well: each trial draws from a
+  // stream of its own (TrialStreams), the rest from the run's stream.
+  void seedContextGenerator();
   // The entry that defines registry variable i; empty when none does.
   std::wstring variableName(std::int32_t i) const;
   // The entry that defines registry variable i; null when none does.

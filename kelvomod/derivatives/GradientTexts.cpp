@@ -233,7 +233,8 @@ std::uint32_t formulaLength(const Formula& t) { return static_cast<std::uint32_t
 
 FormulaTextWriter* symbolicTextWriter(Context& c) {
   auto* writer = dynamic_cast<FormulaTextWriter*>(c.writer.get());
-  if (!writer) c.setError(kErrorNotYetSupported, L"symbolic texts without a formula writer");
+  // The engine that asks for symbolic texts attaches the writer first.
+  if (!writer) c.setError(kErrorInternal, L"symbolic texts without a formula writer");
   return writer;
 }
 

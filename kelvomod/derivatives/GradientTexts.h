@@ -20,7 +20,7 @@ class FormulaTextWriter;
 class GradientValue;
 
 // The formula writer of the symbolic-text mode attached to c; null, with
-// error 64 recorded, when there is none.
+// error 75 recorded, when there is none.
 FormulaTextWriter* symbolicTextWriter(Context& c);
 
 bool composeArithmeticTexts(KernelOperation op, const GradientValue& x, const GradientValue& y,

@@ -3,10 +3,11 @@
 // Hessians (kind 10), interval gradients (kind 11), interval Hessians (kind
 // 14), intervals (kind 15), mixed Hessians (kinds 9 and 13), affine forms
 // (kind 17) and the expression nodes (kinds 8, 12, 16, 19 and 23) go to
-// their kernels, and the samples of a trial vector are read as they are;
-// the kernels of the other payload kinds are not built yet: every entry
-// point records error 64 (feature not yet supported) for them in the
-// operand's context and fails.
+// their kernels, and the samples of a trial vector are read as they are.
+// The value layer answers the other payload kinds itself; an operand that
+// no kernel takes (another kind, or a pair of kinds no kernel combines)
+// makes the entry point record error 33 (invalid operation) in the
+// operand's context and fail.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/derivatives/AdjointNodeKernels.h"
@@ -39,8 +40,8 @@
 namespace kelvo {
 namespace {
 
-bool notBuilt(const Value& operand) {
-  if (operand.context) operand.context->setError(kErrorNotYetSupported);
+bool noKernelFor(const Value& operand) {
+  if (operand.context) operand.context->setError(kErrorInvalidOperation);
   return false;
 }
 
@@ -112,7 +113,7 @@ bool payloadValue(const Value& v, double& value) {
     value = mixedHessianOf(v).value;
     return true;
   }
-  return notBuilt(v);
+  return noKernelFor(v);
 }
 
 bool payloadInterval(const Value& v, double& lo, double& hi) {
@@ -134,14 +135,14 @@ bool payloadInterval(const Value& v, double& lo, double& hi) {
     narrowed = affineFormOf(v).range(true);
     value = &narrowed;
   }
-  if (!value) return notBuilt(v);
+  if (!value) return noKernelFor(v);
   lo = value->lo;
   hi = value->hi;
   return true;
 }
 
 bool trialSamples(const Value& v, const double*& samples, std::int32_t& count) {
-  if (v.kind != kind::trialVector || !v.payload) return notBuilt(v);
+  if (v.kind != kind::trialVector || !v.payload) return noKernelFor(v);
   const auto& vector = static_cast<const VectorValue&>(*v.payload);
   if (!vector.isUsable()) return false;
   samples = vector.data.get() + 1;
@@ -207,7 +208,7 @@ bool setPayloadConstant(Value& v, double x) {
     affineFormOf(v).setConstant(x);
     return true;
   }
-  if (!holdsInterval(v)) return notBuilt(v);
+  if (!holdsInterval(v)) return noKernelFor(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
 }
@@ -238,7 +239,7 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
   if (holdsIntervalMixedHessianPayload(x) && holdsIntervalMixedHessianPayload(y))
     return intervalMixedHessianArithmetic(op, x, y, result);
   if (holdsAffinePayload(x) && holdsAffinePayload(y)) return affineArithmetic(op, x, y, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
@@ -261,7 +262,7 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
   if (holdsIntervalMixedHessianPayload(y))
     return constantIntervalMixedHessianArithmetic(op, c, y, result);
   if (holdsAffinePayload(y)) return constantAffineArithmetic(op, c, y, result);
-  return notBuilt(y);
+  return noKernelFor(y);
 }
 
 bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
@@ -284,7 +285,7 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
   if (holdsIntervalMixedHessianPayload(x))
     return intervalMixedHessianConstantArithmetic(op, x, c, result);
   if (holdsAffinePayload(x)) return affineConstantArithmetic(op, x, c, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool payloadNegate(const Value& x, Value& result) {
@@ -303,7 +304,7 @@ bool payloadNegate(const Value& x, Value& result) {
   if (holdsMixedHessianPayload(x)) return mixedHessianNegate(x, result);
   if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianNegate(x, result);
   if (holdsAffinePayload(x)) return affineNegate(x, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
@@ -311,7 +312,7 @@ bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, 
       (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
     return intervalMixedHessianWithInterval(op, x, y, result);
   if (pairsWithDimArray(x, y)) return dimArrayArithmetic(op, x, y, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 // --- Elementary functions -----------------------------------------------------
@@ -332,7 +333,7 @@ bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsMixedHessianPayload(x)) return mixedHessianFunction(f, x, result);
   if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianFunction(f, x, result);
   if (holdsAffinePayload(x)) return affineFunction(f, x, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) {
@@ -354,7 +355,7 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   if (pairsWithNumber(kind::intervalGraphNode, x, y))
     return intervalGraphExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::affineForm, x, y)) return affineExtreme(larger, x, y, result);
-  return notBuilt(holdsInterval(x) ? y : x);
+  return noKernelFor(holdsInterval(x) ? y : x);
 }
 
 bool payloadPower(const Value& x, const Value& y, Value& result) {
@@ -383,7 +384,7 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsIntervalMixedHessianPayload(x) && holdsIntervalMixedHessianPayload(y))
     return intervalMixedHessianPower(x, y, result);
   if (holdsAffinePayload(x) && holdsAffinePayload(y)) return affinePower(x, y, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool constantPayloadPower(double c, const Value& y, Value& result) {
@@ -402,7 +403,7 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsMixedHessianPayload(y)) return constantMixedHessianPower(c, y, result);
   if (holdsIntervalMixedHessianPayload(y)) return constantIntervalMixedHessianPower(c, y, result);
   if (holdsAffinePayload(y)) return constantAffinePower(c, y, result);
-  return notBuilt(y);
+  return noKernelFor(y);
 }
 
 bool payloadPowerConstant(const Value& x, double p, Value& result) {
@@ -421,7 +422,7 @@ bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsMixedHessianPayload(x)) return mixedHessianPowerConstant(x, p, result);
   if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianPowerConstant(x, p, result);
   if (holdsAffinePayload(x)) return affinePowerConstant(x, p, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
@@ -438,7 +439,7 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   if (holdsMixedHessianPayload(x)) return mixedHessianPowerConstant(x, n, result);
   if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianPowerInteger(x, n, result);
   if (holdsAffinePayload(x)) return affinePowerInteger(x, n, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool mixedPayloadPower(const Value& x, const Value& y, Value& result) {
@@ -446,7 +447,7 @@ bool mixedPayloadPower(const Value& x, const Value& y, Value& result) {
       (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
     return intervalMixedHessianIntervalPower(x, y, result);
   if (pairsWithDimArray(x, y)) return dimArrayPower(x, y, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool graphNodeSignPower(const Value& x, const Value& p, Value& result) {
@@ -454,7 +455,7 @@ bool graphNodeSignPower(const Value& x, const Value& p, Value& result) {
   const bool pFits = holdsNodeOf(kind::graphNode, p) || isScalarNumberKind(p.kind);
   if (xFits && pFits && (x.kind == kind::graphNode || p.kind == kind::graphNode))
     return graphSignPower(x, p, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool intervalRounding(RoundingFunction f, const Value& x, double argument, double mode,
@@ -462,14 +463,14 @@ bool intervalRounding(RoundingFunction f, const Value& x, double argument, doubl
   if (holdsInterval(x)) return intervalRoundingKernel(f, x, argument, mode, result);
   if (holdsIntervalGradientPayload(x))
     return intervalGradientRounding(f, x, argument, mode, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 bool mapPayloadElements(const Value& x, double (*rule)(double, double), double argument,
                         Value& result) {
   if (holdsTrialVector(x)) return mapVectorElements(x, rule, argument, result);
   if (holdsDimArray(x)) return mapDimArrayElements(x, rule, argument, result);
-  return notBuilt(x);
+  return noKernelFor(x);
 }
 
 }  // namespace kelvo

@@ -315,10 +315,11 @@ class CEvaluator final : public ScratchPayloadMaker {
   // the element lies outside.
   bool storeLoopResult(CFormulaLoop* node, Value* target, const Value& result);
   // A formula holding qor_makeinput, whose first run gave result: with a
-  // count n above 1 in the input's record, the call's second argument (a
-  // Symbol of its own) is evaluated n times, each value less the
+  // count n other than 1 in the input's record, the call's second argument
+  // (a Symbol of its own) is evaluated n times, each value less the
   // deductible and lowered to the limit, and the formula runs once more
-  // with their sum as the input's value; that run's result, else result.
+  // with their sum (0 for n = 0) as the input's value; that run's result,
+  // else result.
   Value* iterateCompound(Symbol& formula, Value* result, std::int32_t* depth);
 
   // The stack of a thread slot (-1: the single-thread stack); null for a

@@ -47,7 +47,8 @@ void lowerTo(Value& v, double cap) {
 
 Value* CEvaluator::iterateCompound(Symbol& formula, Value* result, std::int32_t* depth) {
   UncertainVar* input = compoundInputOf(formula);
-  if (!input || input->compoundCount <= 1) return result;
+  // A count of 1 is the plain call; a sum of no repeats (a count of 0) is 0.
+  if (!input || input->compoundCount == 1) return result;
   Symbol& argument = *input->compoundSymbol;
   const std::int32_t slot = context->threadIndex();
   Value sum(context);

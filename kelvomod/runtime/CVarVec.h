@@ -53,8 +53,9 @@ class CVarVec : public ValuePayload {
   // context's scratch Value: a number for number trials; #NUM! for a
   // non-finite statistic, no trials, trials of differing kinds, any other
   // trial kind, or a work array that cannot be had (error 2 recorded).
-  // Gradient and Hessian trials need the derivative payloads, which are not
-  // available yet: error 64 and #NUM!.
+  // Gradient and Hessian trials (all of one variable count) give a payload
+  // of their kind whose value and each derivative are the statistic of the
+  // trials' ones; #NUM! at a non-finite one.
   void evaluateStatistic(Value& result, std::int32_t code, double x, double y, double z) const;
 
   // The percentiles at levels[0..count-1] of number trials into

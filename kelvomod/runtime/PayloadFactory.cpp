@@ -34,9 +34,9 @@ bool registerPayloadMakers(std::initializer_list<PayloadMakerEntry> entries) {
 std::unique_ptr<ValuePayload> createPayload(ValueKind k, Context* context) {
   if (!isPayloadKind(k)) return nullptr;
   if (const PayloadMaker make = payloadMakers[static_cast<std::size_t>(k)]) return make(context);
-  // A payload kind without a class: the Value is left with a null payload
-  // and error 64 tells the run why.
-  if (context) context->setError(kErrorNotYetSupported);
+  // Every payload kind has its maker once the library is loaded: a kind
+  // without one is a defect of the build, which the run reports.
+  if (context) context->setError(kErrorInternal, L"a payload kind without its class");
   return nullptr;
 }
 

@@ -38,8 +38,8 @@ struct PayloadMakerEntry {
 bool registerPayloadMakers(std::initializer_list<PayloadMakerEntry> entries);
 
 // The new payload of kind k bound to the context where the kind asks for it;
-// null for a kind that is not a payload kind, and null (with error 64
-// recorded in the context) for a payload kind whose class is not available.
+// null for a kind that is not a payload kind, and null (with error 75
+// recorded in the context) for a payload kind whose maker is missing.
 std::unique_ptr<ValuePayload> createPayload(ValueKind k, Context* context);
 
 }  // namespace kelvo

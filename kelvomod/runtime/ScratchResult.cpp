@@ -22,14 +22,4 @@ Value& scratchResult(const Value& operand, Symbol** current) {
   return scratch ? *scratch : unboundScratch();
 }
 
-Value* notYetSupportedResult(Context& context) {
-  Value* scratch = nullptr;
-  Symbol* current = nullptr;
-  context.threadScratch(&scratch, &current);
-  context.setErrorForSymbol(kErrorNotYetSupported, nullptr, current);
-  Value& result = scratch ? *scratch : unboundScratch();
-  result.setError(errorvalue::na);
-  return &result;
-}
-
 }  // namespace kelvo

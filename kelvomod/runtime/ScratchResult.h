@@ -5,7 +5,6 @@
 
 namespace kelvo {
 
-class Context;
 class Symbol;
 class Value;
 
@@ -14,10 +13,5 @@ class Value;
 // without a context, or a context that has no scratch Value yet, gets a
 // scratch Value of the thread that is bound to no context.
 Value& scratchResult(const Value& operand, Symbol** current = nullptr);
-
-// The result of a call that a part not built yet would serve: error 64
-// (not yet supported) recorded at the thread's current Symbol, and #N/A in
-// the thread's scratch Value, which is returned.
-Value* notYetSupportedResult(Context& context);
 
 }  // namespace kelvo

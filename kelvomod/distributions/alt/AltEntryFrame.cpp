@@ -50,10 +50,6 @@ class SolvedParameters final : public TrialParameters {
 
   bool selectTrial(std::int32_t j) override {
     if (j > 1 && constant_) return true;
-    if (!entry_.solve) {
-      setting_.context.setError(kErrorNotYetSupported, entry_.name);
-      return false;
-    }
     AltPoints points;
     for (std::size_t k = 0; k < kAltMaxPairs; ++k)
       points[k] = {pairs_[k].probability, quantityAt(pairs_[k].value, j)};
@@ -92,7 +88,8 @@ Value* runAltEntry(std::int32_t id, std::int32_t variableIndex, std::int32_t arg
   Context& c = *context;
   const AltEntry* entry = findAltEntry(id);
   if (!entry) {
-    c.setError(kErrorNotYetSupported);
+    // Every alternate-parameter function has its row.
+    c.setError(kErrorInternal, L"an alternate-parameter function without its entry");
     return call.error(errorvalue::value);
   }
   const TrialSlot trial = currentTrialSlot(c, true);

@@ -38,7 +38,7 @@ struct AltEntry {
   // The plain function of the family, whose class, draws and sums the entry
   // uses with its natural parameters.
   const DistributionMember& (*family)();
-  AltSolveFn solve;  // null: the family's solver is not built yet
+  AltSolveFn solve;  // the natural parameters from the pairs and quantities
   std::array<AltName, kAltMaxQuantities> names;
   std::array<AltName, 3> aliases;
 };

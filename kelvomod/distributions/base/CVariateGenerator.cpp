@@ -60,7 +60,7 @@ double CVariateGenerator::streamUniformOrGiven(double u, std::int32_t stream) {
   if (u >= 0.0 && u <= 1.0) return u;
   if (stream > 0 && stream <= streamCount && !streams.empty())
     return streams[static_cast<std::size_t>(stream)].nextUniform();
-  return mainGenerator->nextUniform();
+  return freshUniform();
 }
 
 bool CVariateGenerator::approximatesSum(std::int32_t count, double lower, double upper,

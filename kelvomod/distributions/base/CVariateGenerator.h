@@ -6,7 +6,8 @@
 // functions draw from directly).
 //
 // A uniform u with 0 <= u <= 1 given to a draw is used unchanged; any other
-// value (-1 by convention) takes a fresh uniform from mainGenerator.
+// value (-1 by convention) takes a fresh uniform: from the selected trial's
+// stream while a simulation sets trial streams, else from mainGenerator.
 //
 // Draw functions (inverse transform): (parameters..., lower, upper, shift,
 // u, boundShift). lower and upper are truncation bounds; a bound at or beyond
@@ -24,6 +25,7 @@
 #include "kelvomod/numeric/random/CRandomGenerator.h"
 #include "kelvomod/numeric/random/SamplingWorkspace.h"
 #include "kelvomod/numeric/random/SobolSequenceState.h"
+#include "kelvomod/numeric/random/TrialStreams.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,11 +58,20 @@ class CVariateGenerator {
   void reset(std::int32_t seed, GeneratorKind kind, std::int32_t streamCount,
              std::int32_t threshold);
 
-  // u itself when 0 <= u <= 1, else a fresh uniform of the main generator.
-  double uniformOrGiven(double u) {
-    return (u >= 0.0 && u <= 1.0) ? u : mainGenerator->nextUniform();
+  // A fresh uniform: of the selected trial's stream, else of the main
+  // generator.
+  double freshUniform() {
+    return trialStreams && trialStreams->hasSelection() ? trialStreams->next()
+                                                        : mainGenerator->nextUniform();
   }
-  // The same from stream e when 0 < e <= streamCount, else from the main one.
+  // The trial of the block being evaluated (1-based) whose stream gives the
+  // fresh uniforms from now on; nothing without trial streams.
+  void selectTrial(std::int32_t j) {
+    if (trialStreams) trialStreams->select(j);
+  }
+  // u itself when 0 <= u <= 1, else a fresh uniform.
+  double uniformOrGiven(double u) { return (u >= 0.0 && u <= 1.0) ? u : freshUniform(); }
+  // The same from stream e when 0 < e <= streamCount, else freshUniform.
   double streamUniformOrGiven(double u, std::int32_t stream);
 
   // --- Shared steps of the sum functions -----------------------------------
@@ -76,7 +87,7 @@ class CVariateGenerator {
   double sumOfDraws(std::int32_t count, double deductible, double limit, Draw draw) {
     double sum = 0.0;
     for (std::int32_t i = 0; i < count; ++i) {
-      const double x = draw(mainGenerator->nextUniform());
+      const double x = draw(freshUniform());
       const double term = x - deductible;
       sum += limit < term ? limit : term;
     }
@@ -410,7 +421,9 @@ class CVariateGenerator {
 
   std::unique_ptr<SamplingWorkspace> ownerRecord;
   std::unique_ptr<CRandomGenerator> auxGenerator;   // MT19937; no draw reads it
-  std::unique_ptr<CRandomGenerator> mainGenerator;  // the source of every uniform
+  std::unique_ptr<CRandomGenerator> mainGenerator;  // fresh uniforms outside trial streams
+  // Set by a simulation for its trials; reset leaves it as it is.
+  std::unique_ptr<TrialStreams> trialStreams;
   std::vector<CRandomGenerator> streams;            // entries 1..streamCount; 0 is no stream
   std::int32_t streamCount = 0;
   std::unique_ptr<SobolSequenceState> quasiGenerator;  // no draw reads it

@@ -93,7 +93,7 @@ bool ConditionalCall::selectionAnalysis(std::int32_t count, const Value* args, s
 
 bool ConditionalCall::criteriaAnalysis(std::int32_t count, const Value* args, std::int32_t rows,
                                        std::int32_t columns, const std::vector<CriteriaPair>& pairs,
-                                       const Value* gathered, const wchar_t* name) {
+                                       const wchar_t* name) {
   std::vector<const Value*> ranges, criteria;
   for (const CriteriaPair& pair : pairs) {
     ranges.push_back(pair.range);
@@ -101,13 +101,9 @@ bool ConditionalCall::criteriaAnalysis(std::int32_t count, const Value* args, st
     criteria.push_back(pair.criterion ? pair.criterion : pair.range + 1);
   }
   const auto p = static_cast<std::int32_t>(pairs.size());
-  if (analysisOpened(
-          analysisOverArrays(p, ranges.data(), rows, columns, p, criteria.data(), true, name))) {
-    if (gathered && call.scratch.kind != kind::linearityNode) analysisGather(*gathered);
-    return true;
-  }
-  return analysisOpened(collectArgumentDependencies(count, args) ||
-                        unionDependenciesOfArgs(count, args, false));
+  return analysisOpened(
+      analysisOverArrays(p, ranges.data(), rows, columns, p, criteria.data(), true, name) ||
+      collectArgumentDependencies(count, args) || unionDependenciesOfArgs(count, args, false));
 }
 
 bool ConditionalCall::analysisOpened(bool produced) {

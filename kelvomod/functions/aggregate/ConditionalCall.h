@@ -67,12 +67,11 @@ class ConditionalCall {
                          std::int32_t columns, const Value* criterion, const wchar_t* name);
   // The forms of criteria pairs (SUMIFS, AVERAGEIFS, MAXIFS, MINIFS): the
   // criteria ranges within rows x columns with their criteria (the whole
-  // criterion argument where a pair has none), completed in the degree
-  // analysis by gathered when given; else the arguments' dimension lists,
-  // else their dependency sets.
+  // criterion argument where a pair has none); else the arguments'
+  // dimension lists, else their dependency sets.
   bool criteriaAnalysis(std::int32_t count, const Value* args, std::int32_t rows,
                         std::int32_t columns, const std::vector<CriteriaPair>& pairs,
-                        const Value* gathered, const wchar_t* name);
+                        const wchar_t* name);
   // For the functions that run their own analysis opening: sets the call's
   // do-not-reuse bit when the opening produced the result; answers produced.
   bool analysisOpened(bool produced);

@@ -83,7 +83,7 @@ Value* fnSUMIFS(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
     if (!located) return call.error(errorvalue::ref);
     pairs.push_back({&args[1 + 2 * k], criterion});
   }
-  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, nullptr, L"SUMIFS"))
+  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, L"SUMIFS"))
     return call.result();
   return sumMatches(conditional, sumRange, rows, columns, pairs);
 }

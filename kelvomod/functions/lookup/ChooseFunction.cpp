@@ -81,8 +81,8 @@ Value* fnCHOOSE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   FunctionCall call(ctx);
   if (count < 2 || count > kMostChooseArguments) return call.error(errorvalue::na);
   const Value& index = args[0];
-  const bool analysisIndex = index.kind == kind::degreeMap || index.kind == kind::dimensionList ||
-                             index.kind == kind::dependencySet;
+  const bool analysisIndex = index.kind == kind::linearityNode || index.kind == kind::degreeMap ||
+                             index.kind == kind::dimensionList || index.kind == kind::dependencySet;
   if (analysisIndex && openArgumentList(count, args, true, L"CHOOSE")) return call.result();
   if (index.kind == kind::error) return call.copyOf(index);
   const Value* values = args + 1;

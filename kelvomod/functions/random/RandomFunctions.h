@@ -1,8 +1,8 @@
 #pragma once
 // RAND and RANDBETWEEN draw one uniform number from the generator stream
-// of their call site (instance). Runs over several trials at once, which
-// need the model's prepared numbers, record error 64 and give #N/A until
-// the model's uncertain-variable table serves them. The generated arrays:
+// of their call site (instance); in a simulation each trial takes the
+// number the model prepared for the call site, and a pass of several trials
+// gives a trial vector. The generated arrays:
 // RANDARRAY draws uniform numbers from the context's
 // variate generator, SEQUENCE fills an arithmetic sequence. Both refuse a
 // shape beyond the sheet's 1,048,576 rows or 16,384 columns (#NUM!) and a

@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PreparedUniforms.h"
+#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,7 @@ Value *drawAtCallSite(FunctionCall &call, std::int32_t instance, const Value *bo
     const double b = top ? boundInTrial(*top, j) : 1;
     const std::int32_t position = n > 1 ? j : std::max(1, trial.currentTrial);
     const double u = prepared.exist() ? prepared.at(position) : kUniformDrawFresh;
+    generator.selectTrial(j);
     return generator.drawUniform(a, b, integer, u, instance);
   };
   if (n > 1) {
@@ -89,8 +91,7 @@ Value *fnRANDBETWEEN(Value * /*result*/, std::int32_t instance, Value *bottom, V
   FunctionCall call(*bottom);
   // Outside a pass of trials the analysis modes ask for the bounds'
   // dependence.
-  const bool outsideTrials =
-      call.context && call.context->trialInfo().trialCount(call.context->threadIndex()) == 0;
+  const bool outsideTrials = call.context && currentTrialSlot(*call.context, false).trialCount == 0;
   if (outsideTrials && openArgumentPair(*bottom, *top, true, L"RANDBETWEEN")) return call.result();
   const bool dependent = bottom->hasKind(kind::degreeMap) || top->hasKind(kind::degreeMap);
   if (markedForStructure(call, instance, kRandBetweenCode, dependent ? 1 : 0)) return call.result();

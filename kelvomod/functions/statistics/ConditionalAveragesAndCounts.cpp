@@ -110,8 +110,7 @@ Value* fnAVERAGEIFS(Value* /*result*/, std::int32_t count, Value* args, Context*
   std::int32_t columns = columnsOf(values);
   std::vector<CriteriaPair> pairs;
   if (!criteriaPairs(conditional, count, args, 1, rows, columns, pairs)) return call.result();
-  // The averaged values take part in the degree analysis.
-  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, &values, L"AVERAGEIFS"))
+  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, L"AVERAGEIFS"))
     return call.result();
   return averageMatches(conditional, values, rows, columns, pairs);
 }

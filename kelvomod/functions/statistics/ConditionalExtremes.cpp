@@ -36,8 +36,7 @@ Value* conditionalExtreme(const Extreme& e, const wchar_t* name, std::int32_t co
     if (!located) return call.error(errorvalue::ref);
     pairs.push_back({&args[1 + 2 * k], criterion});
   }
-  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, nullptr, name))
-    return call.result();
+  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, name)) return call.result();
   RunningExtreme m(call.context, e);
   const bool scalarRange = extremeRange.kind != kind::array;
   conditional.forEachMatch(rows, columns, pairs, [&](std::int32_t i, std::int32_t j) {

@@ -113,6 +113,7 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
   UncertainVar* variable = s.variable;
   const bool compound = variable && s.member.sum;
   for (std::int32_t j = 1; j <= count; ++j) {
+    generator.selectTrial(j);
     if (count > 1 && uniforms.exist()) u = uniforms.at(s.trial.trialOffset + j);
     if (j == 1 || !constant) {
       if (!parameters.selectTrial(j)) return call.error(errorvalue::value);

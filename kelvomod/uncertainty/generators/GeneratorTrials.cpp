@@ -1,6 +1,7 @@
 #include "kelvomod/uncertainty/generators/GeneratorTrials.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
@@ -73,6 +74,15 @@ double GeneratorParameters::at(std::int32_t i, std::int32_t j) const {
   const auto k = static_cast<std::size_t>(i);
   return perTrial_[k] ? perTrial_[k]->element(j) : plain_[k];
 }
+
+GeneratorTrials::GeneratorTrials(const Context& context, const TrialSlot& trial,
+                                 std::int32_t variableIndex)
+    : uniforms_(context, variableIndex, true),
+      generator_(*context.variateGenerator),
+      count_(trial.trialCount > 0 ? trial.trialCount : 1),
+      single_(trial.trialIndex > 1 ? trial.trialIndex : 1) {}
+
+void GeneratorTrials::selectTrial(std::int32_t j) const { generator_.selectTrial(j); }
 
 VectorValue* GeneratorTrials::openTrialVector(Value& scratch) const {
   if (!scratch.setKindSized(kind::trialVector, count_) || !scratch.payload) return nullptr;

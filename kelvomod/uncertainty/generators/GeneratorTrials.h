@@ -15,6 +15,7 @@
 namespace kelvo {
 
 class Context;
+class CVariateGenerator;
 class Value;
 class VectorValue;
 
@@ -68,10 +69,7 @@ class GeneratorParameters {
 // The trials of a call and their uniform numbers.
 class GeneratorTrials {
  public:
-  GeneratorTrials(const Context& context, const TrialSlot& trial, std::int32_t variableIndex)
-      : uniforms_(context, variableIndex, true),
-        count_(trial.trialCount > 0 ? trial.trialCount : 1),
-        single_(trial.trialIndex > 1 ? trial.trialIndex : 1) {}
+  GeneratorTrials(const Context& context, const TrialSlot& trial, std::int32_t variableIndex);
 
   std::int32_t count() const { return count_; }
   // The prepared number of trial j, or -1 (draw from the generator).
@@ -83,16 +81,25 @@ class GeneratorTrials {
   Value* draw(FunctionCall& call, Draw drawTrial) const {
     VectorValue* vector = nullptr;
     if (count_ > 1 && !(vector = openTrialVector(call.scratch))) return call.error(errorvalue::na);
-    if (!vector) return call.number(drawTrial(1, uniform(1)));
-    for (std::int32_t j = 1; j <= count_; ++j) putTrial(*vector, j, drawTrial(j, uniform(j)));
+    if (!vector) {
+      selectTrial(1);
+      return call.number(drawTrial(1, uniform(1)));
+    }
+    for (std::int32_t j = 1; j <= count_; ++j) {
+      selectTrial(j);
+      putTrial(*vector, j, drawTrial(j, uniform(j)));
+    }
     return call.result();
   }
 
  private:
   VectorValue* openTrialVector(Value& scratch) const;
   static void putTrial(VectorValue& vector, std::int32_t j, double x);
+  // Trial j's stream gives the fresh uniforms of the draws that follow.
+  void selectTrial(std::int32_t j) const;
 
   PreparedUniforms uniforms_;
+  CVariateGenerator& generator_;
   std::int32_t count_;
   std::int32_t single_;
 };

@@ -24,7 +24,7 @@ Value* QorMakeInput(Value* /*result*/, std::int32_t variableIndex, std::int32_t 
   if (!variable || count < 2) return call.error(errorvalue::na);
   std::int32_t compound = 1;
   if (!integerPartOf(numberOr(args[0], 1), compound)) compound = 1;
-  variable->compoundCount = compound;
+  variable->compoundCount = compound < 1 ? 0 : compound;
   if (count >= 3) variable->compoundDeductible = numberOr(args[2], 0);
   if (count >= 4)
     variable->compoundLimit = numberOr(args[3], std::numeric_limits<double>::infinity());

@@ -139,8 +139,8 @@ TEST(SimulationRun, FamilyMeansMatchClosedFormsAndQorMeanReadsTheOutput) {
 // times one draw would have 0.866). Less a deductible of 1.2 and capped at
 // 0.5 each draw is min(U - 1.2, 0.5), of mean 0.255 and variance 0.0543083
 // (its integrals over U), so the sum has mean 0.765, standard deviation
-// 0.403640 and reaches 1.5 when all three are capped. Bounds: five standard
-// errors over 4000 trials.
+// 0.403640 and reaches 1.5 when all three are capped. A sum of no draws is
+// 0 in every trial. Bounds: five standard errors over 4000 trials.
 TEST(SimulationRun, CompoundInputsSumTheirDrawsLessDeductibleUpToTheLimit) {
   struct Case {
     const wchar_t* input;
@@ -149,6 +149,11 @@ TEST(SimulationRun, CompoundInputsSumTheirDrawsLessDeductibleUpToTheLimit) {
   const Case cases[] = {
       {L"QorMakeInput(3, QorUniform(1,2))", 4.5, 0.5, 3, 6},
       {L"QorMakeInput(3, QorUniform(1,2), 1.2, 0.5)", 0.765, 0.403640, -0.6, 1.5},
+      {L"QorUniform(1,2,QorCompound(3))", 4.5, 0.5, 3, 6},
+      {L"QorUniform(1,2,QorCompound(3,1.2,0.5))", 0.765, 0.403640, -0.6, 1.5},
+      {L"QorMakeInput(0, QorUniform(1,2))", 0, 0, 0, 0},
+      {L"QorMakeInput(0, QorUniform(1,2), 1.2, 0.5)", 0, 0, 0, 0},
+      {L"QorUniform(1,2,QorCompound(0))", 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input, c.input + std::wcslen(c.input)));
@@ -185,6 +190,19 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   EXPECT_EQ(first, blocks);
 }
 
+// Without a seed (or with seed 0) each run takes a seed from the clock, its
+// repeated draws too.
+TEST(SimulationRun, WithoutASeedEachRunDrawsAnew) {
+  for (const wchar_t* draw : {L"QorNormal(10,2)", L"QorMakeInput(3, QorUniform(1,2))",
+                              L"QorUniform(1,2,QorCompound(3))"}) {
+    for (const wchar_t* settings : {L"trials: 50", L"trials: 50, seed: 0"}) {
+      const std::wstring model = normalModel(settings, draw);
+      EXPECT_NE(outputTrials(model), outputTrials(model))
+          << std::string(draw, draw + std::wcslen(draw));
+    }
+  }
+}
+
 // The generator families read prepared number j in trial j of every block,
 // so blocks of 10^4 trials give the trials of one block of 25,000; their
 // names are known inside simulation models.
@@ -201,24 +219,37 @@ TEST(SimulationRun, GeneratorFamiliesDrawTheSameTrialsInBlocks) {
   }
 }
 
-// Blocks of any size give the trials of one block: blocks after the first,
-// a last block of one trial and blocks of one trial each read the numbers
-// prepared for their own trials, whether the draws read them by trial
-// (distributions) or by position in the block (RAND, RANDBETWEEN and the
-// generators).
+// One seed gives one run, and blocks of any size give the trials of one
+// block: blocks after the first, a last block of one trial and blocks of
+// one trial each read the numbers prepared for their own trials, whether
+// the draws read them by trial (distributions) or by position in the block
+// (RAND, RANDBETWEEN and the generators), and the draws that take fresh
+// numbers (the repeats of a compound input, the sums of QorCompound) take
+// them from their trial's own stream. Every simulation of a run draws the
+// same trials.
 TEST(SimulationRun, BlocksOfAnySizeGiveTheTrialsOfOneBlock) {
-  for (const wchar_t* draw : {L"QorNormal(10,2)", L"gen_normal(10,2)", L"cb.normal(10,2)",
-                              L"gen_integer(1,6)", L"RAND()", L"RANDBETWEEN(1,6)"}) {
+  for (const wchar_t* draw :
+       {L"QorNormal(10,2)", L"gen_normal(10,2)", L"cb.normal(10,2)", L"gen_integer(1,6)", L"RAND()",
+        L"RANDBETWEEN(1,6)", L"QorMakeInput(3, QorUniform(1,2))",
+        L"QorMakeInput(3, QorUniform(1,2), 1.2, 0.5)", L"QorMakeInput(0, QorUniform(1,2))",
+        L"QorUniform(1,2,QorCompound(3))", L"QorUniform(1,2,QorCompound(3,1.2,0.5))",
+        L"QorUniform(1,2,QorCompound(0))"}) {
+    SCOPED_TRACE(std::string(draw, draw + std::wcslen(draw)));
     const std::wstring model = normalModel(L"trials: 300, seed: 5", draw);
-    SimulationRun::Overrides oneBlock;
-    oneBlock.blockTrials = 300;
-    const std::vector<double> whole = outputTrials(model, oneBlock);
+    const std::vector<double> whole = outputTrials(model);
     ASSERT_EQ(whole.size(), 300u);
+    EXPECT_EQ(whole, outputTrials(model));
     for (const std::int32_t size : {299, 7, 2, 1}) {
       SimulationRun::Overrides blocked;
       blocked.blockTrials = size;
       EXPECT_EQ(whole, outputTrials(model, blocked)) << size;
     }
+    SimulationModel twice(normalModel(L"trials: 300, seed: 5, simulations: 2", draw));
+    SimulationRun run(twice, {});
+    run.run();
+    const ElementTrials& out = run.outputs().front();
+    EXPECT_EQ(kelvo::test::trialCopy(out.simulation(0)), whole);
+    EXPECT_EQ(kelvo::test::trialCopy(out.simulation(1)), whole);
   }
 }
 

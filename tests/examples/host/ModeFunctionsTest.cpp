@@ -58,6 +58,8 @@ TEST(ModeFunctionsTest, EachFormulaPrintsItsLineInItsMode) {
       {kLinearity, "=MAXIFS(x,y,\">0\")", "5, 0 | 12 MAXIFS"},
       {kLinearity, "=MINIFS(x,y,\">0\")", "5, 0 | 12 MINIFS"},
       {kLinearity, "=BESSELJ(x,1)", "5, 0 | 12 BESSELJ"},
+      {kLinearity, "=CHOOSE(x,1,2)", "5, 0 | 12 CHOOSE"},
+      {kLinearity, "=RANDBETWEEN(x,5)", "5, 0 | 12 RANDBETWEEN"},
       {kLinearity, "=LARGE(x,1)", "5, 0 | 12 LARGE"},
       {kLinearity, "=PERCENTILE(x,0.5)", "5, 0 | 12 PERCENTILE"},
       {kLinearity, "=QorVariance(x)", "3, 0 | 13 QorVariance"},

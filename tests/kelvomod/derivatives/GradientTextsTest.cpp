@@ -183,7 +183,7 @@ TEST_F(GradientTextsTest, RecordingNodesHoldTheTextsAndTheOperation) {
 TEST_F(GradientTextsTest, WithoutAFormulaWriterTheKernelsFail) {
   context.writer.reset();
   EXPECT_FALSE(gradientFunction(ElementaryFunction::exp, x, result));
-  EXPECT_EQ(context.errorCode, kErrorNotYetSupported);
+  EXPECT_EQ(context.errorCode, kErrorInternal);
 }
 
 }  // namespace

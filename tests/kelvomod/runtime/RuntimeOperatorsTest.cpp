@@ -228,8 +228,8 @@ TEST_F(RuntimeOperatorsTest, OperandsWithoutAContextUseTheThreadsOwnScratchValue
 }
 
 // Every call reaches the kernel entry, which records why it cannot build a
-// result (error 64 for the kernels not built yet, error 33 for a trial
-// vector without elements), and the result is #VALUE!, never a number.
+// result (error 33 for a trial vector without elements), and the result is
+// #VALUE!, never a number.
 TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints) {
   const struct {
     const char* what;
@@ -243,16 +243,12 @@ TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints)
       {"-p", [](const Value& p) -> const Value& { return p.negate(); }},
       {"p / 3", [&](const Value& p) -> const Value& { return divide(p, values.number(3)); }},
   };
-  for (ValueKind k : {kind::trialVector}) {
-    for (const auto& form : forms) {
-      values.context.clearError(-1);
-      values.scratch.setNumber(123);
-      const Value& result = form.apply(values.ofKind(k));
-      expectError(result, errorvalue::value, form.what);
-      EXPECT_EQ(values.firstError(),
-                k == kind::trialVector ? kErrorInvalidOperation : kErrorNotYetSupported)
-          << form.what << " kind " << k;
-    }
+  for (const auto& form : forms) {
+    values.context.clearError(-1);
+    values.scratch.setNumber(123);
+    const Value& result = form.apply(values.ofKind(kind::trialVector));
+    expectError(result, errorvalue::value, form.what);
+    EXPECT_EQ(values.firstError(), kErrorInvalidOperation) << form.what;
   }
   // The node kinds take their results from node buffers, which this
   // context does not have.

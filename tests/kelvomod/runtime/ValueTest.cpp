@@ -8,6 +8,7 @@
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FeelRange.h"
+#include "kelvomod/runtime/PayloadFactory.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 
@@ -456,6 +457,16 @@ TEST_F(ValueTest, DimensionedAndDependencyKindsMakeTheirPayloads) {
     EXPECT_TRUE(v.text.empty());
     EXPECT_EQ(local.errorCount, 0);
   }
+}
+
+// Each layer registers the makers of its payload kinds when the library
+// loads: none is missing.
+TEST_F(ValueTest, EveryPayloadKindHasItsMaker) {
+  for (ValueKind k = 0; k <= kind::feelRange; ++k) {
+    if (!isPayloadKind(k)) continue;
+    EXPECT_NE(createPayload(k, &ctx), nullptr) << k;
+  }
+  EXPECT_EQ(ctx.errorCount, 0);
 }
 
 TEST_F(ValueTest, NumbersThatAreNotKindsAreRefusedWithError33) {

@@ -29,6 +29,7 @@ TEST(AltEntryTableTest, EveryIdRegistersItsFamilysTypeCode) {
     ASSERT_TRUE(row) << e.id;
     EXPECT_EQ(row->typeCode, e.type) << e.id;
     EXPECT_EQ(row->pairCount, e.pairs) << e.id;
+    EXPECT_TRUE(row->solve) << e.id;
     // The family's plain function registers the same kind and builds its
     // class from at least the natural parameters.
     EXPECT_EQ(row->family().distKind, e.type) << e.id;

@@ -32,14 +32,13 @@ bool hasBuiltKernels(ValueKind k) {
 // The error of a kernel call on a Value of kind k in a context without node
 // buffers: none for the built kernels, 2 for the node kinds (no node to
 // take), 33 for an empty trial vector or dimensioned array (their kernels
-// refuse an operand without elements), 64 for the kernels not built yet.
+// refuse an operand without elements).
 ErrorCode kernelCallError(ValueKind k) {
   if (hasBuiltKernels(k)) return kNoError;
-  if (k == kind::trialVector || k == kind::dimArray) return kErrorInvalidOperation;
   const bool node = k == kind::adjointNode || k == kind::intervalAdjointNode ||
                     k == kind::intervalGraphNode || k == kind::linearityNode ||
                     k == kind::graphNode;
-  return node ? kErrorNotEnoughMemory : kErrorNotYetSupported;
+  return node ? kErrorNotEnoughMemory : kErrorInvalidOperation;
 }
 
 void twice(const Value& x, Value& r) { r.setNumber(2 * x.number); }

@@ -151,8 +151,9 @@ TEST_F(ConditionalAnalysisTest, DimensionListsOfTheArgumentsAreTheResultAndAreNe
 // In the structure analysis of a simulation (the registration pass of mode
 // 20) every conditional aggregate selects its criteria ranges by their
 // criteria and marks them non-smooth under its own name. The one-range
-// forms and the averages complete the selection with the summed or averaged
-// values as they are; SUMIFS, MAXIFS and MINIFS take their criteria only.
+// forms complete the selection with the summed or averaged values as they
+// are; the forms of criteria pairs (AVERAGEIFS, SUMIFS, MAXIFS, MINIFS)
+// take their criteria only.
 TEST_F(ConditionalAnalysisTest, DegreeMapsAreSelectedUnderTheFunctionsName) {
   values.context.evalMode = kind::degreeMap;
   values.context.registrationPass = true;
@@ -174,7 +175,7 @@ TEST_F(ConditionalAnalysisTest, DegreeMapsAreSelectedUnderTheFunctionsName) {
     const std::vector<std::int32_t>& classes;
   } cases[] = {
       {L"AVERAGEIF", fnAVERAGEIF, {&range, &one, &averaged}, withValues},
-      {L"AVERAGEIFS", fnAVERAGEIFS, {&averaged, &range, &one}, withValues},
+      {L"AVERAGEIFS", fnAVERAGEIFS, {&averaged, &range, &one}, criteriaOnly},
       {L"COUNTIF", fnCOUNTIF, {&range, &one}, criteriaOnly},
       {L"SUMIF", fnSUMIF, {&range, &one, &averaged}, withValues},
       {L"SUMIF", fnSUMIF, {&range, &one}, criteriaOnly},
