@@ -42,6 +42,8 @@ class Connection {
 
   const Handle& handle() const { return *connection_; }
   const std::vector<std::wstring>& secrets() const { return secrets_; }
+  // Whether texts go to the driver, and come back, as UTF-16 (else UTF-8).
+  bool takesWideTexts() const { return wideTexts_; }
   // name quoted as one identifier with the driver's quote character.
   std::wstring quotedIdentifier(const std::wstring& name) const;
   // A table name quoted so: each part of a dotted name (schema.table) on its own.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace Vexaro::Odbc {
 namespace {
@@ -103,24 +104,48 @@ class Reading {
     return result;
   }
 
-  // A text arrives in pieces as long as the driver truncates it.
-  void addText(SQLUSMALLINT position, ResultColumn& column) const {
-    std::u16string text;
-    for (;;) {
-      char16_t piece[2048];
+  // A text in the units of type, or nothing for NULL. The first piece
+  // tells the length of the rest, which then arrives in one call (the
+  // driver may convert what is left of the text on every call); where the
+  // driver tells no length, the pieces double.
+  template <typename Unit>
+  std::optional<std::basic_string<Unit>> fetchText(SQLUSMALLINT position, SQLSMALLINT type) const {
+    std::basic_string<Unit> text;
+    for (std::size_t piece = 2048;;) {
+      const std::size_t start = text.size();
+      text.resize(start + piece);
       SQLLEN indicator = 0;
-      const SQLRETURN result = getData(position, SQL_C_WCHAR, piece, sizeof piece, indicator);
-      if (result == SQL_NO_DATA) break;
-      if (indicator == SQL_NULL_DATA) return column.cells.addEmpty();
-      const std::size_t capacity = std::size(piece) - 1;
-      const std::size_t units =
-          indicator == SQL_NO_TOTAL || std::size_t(indicator) / sizeof(char16_t) > capacity
-              ? capacity
-              : std::size_t(indicator) / sizeof(char16_t);
-      text.append(piece, units);
-      if (result == SQL_SUCCESS) break;
+      const SQLRETURN result =
+          getData(position, type, text.data() + start, SQLLEN(piece * sizeof(Unit)), indicator);
+      if (result == SQL_NO_DATA) {
+        text.resize(start);
+        return text;
+      }
+      if (indicator == SQL_NULL_DATA) return std::nullopt;
+      const std::size_t capacity = piece - 1;  // one unit for the NUL
+      const bool untold = indicator == SQL_NO_TOTAL;
+      const std::size_t left = untold ? 0 : std::size_t(indicator) / sizeof(Unit);
+      text.resize(start + (untold || left > capacity ? capacity : left));
+      if (result == SQL_SUCCESS) return text;
+      piece = untold ? 2 * piece : left - capacity + 1;
     }
-    column.cells.addText(WString(fromUtf16(text.c_str())));
+  }
+
+  // Texts arrive as the driver takes them (see OdbcConnection.h): UTF-16
+  // from a driver that takes wide texts, else UTF-8.
+  void addText(SQLUSMALLINT position, ResultColumn& column) const {
+    if (connection_.takesWideTexts()) {
+      const std::optional<std::u16string> text = fetchText<char16_t>(position, SQL_C_WCHAR);
+      if (!text) return column.cells.addEmpty();
+      return column.cells.addText(WString(fromUtf16(text->c_str())));
+    }
+    const std::optional<std::string> text = fetchText<char>(position, SQL_C_CHAR);
+    if (!text) return column.cells.addEmpty();
+    std::wstring decoded;
+    if (!decodeUtf8(*text, decoded))
+      throw Exception("Column " + quoted(column.name) + " holds a text that is no UTF-8.",
+                      InvalidData);
+    column.cells.addText(WString(std::move(decoded)));
   }
 
   const Connection& connection_;

@@ -3,6 +3,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
 #include "platform/pellum/odbc/OdbcConnection.h"
+#include "support/SamplingDraws.h"
 #include "support/SourceResults.h"
 #include "support/SqliteOdbc.h"
 #include "support/TempDirectory.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,7 +135,10 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
        "t:3|ħĻ UPDATE obs SET label = 'x'; --"},
       {L"", L"SELECT 'xĻ INSERT INTO obs VALUES (0, ''x'', 0)' AS t",
        "t:3|xĻ INSERT INTO obs VALUES (0, 'x', 0)"},
+      {L"", L"WITH a AS (SELECT 'ħ) DELETE FROM obs --'",
+       "ODBC failed preparing the query: [SQLite]incomplete input (1)."},
       {L"", L"WITH a AS (SELECT 'ħ) DELETE FROM obs --') SELECT count(*) AS n FROM obs", "n:1|20"},
+      {L"", L"SELECT CAST(x'ff' AS TEXT) AS t", "Column 't' holds a text that is no UTF-8."},
       {L"", L"SELECT 'a\0b' AS t"sv,
        "A text for the ODBC driver holds a NUL or a value that is no Unicode character."},
       // Functions that reach files or load code, however their name is written.
@@ -198,8 +203,15 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   setenv("PELLUM_ODBC_MAX_ROWS", "20", 1);
   EXPECT_EQ(Reader::odbcDatabase(connection(), L"obs", L"").getNumRows(), 20u);
   unsetenv("PELLUM_ODBC_MAX_ROWS");
-  // An endless recursion is cancelled once its second has passed.
+  // An endless recursion is cancelled once its second has passed; a long
+  // text arrives in two calls well within it, not in thousands that each
+  // convert what is left of it.
   setenv("PELLUM_ODBC_QUERY_SECONDS", "1", 1);
+  EXPECT_EQ(
+      Reader::odbcDatabase(connection(), L"SELECT printf('%.*c', 5000000, 'x') AS t", L"")(0, 0)
+          .toString()
+          .size(),
+      5000000u);
   EXPECT_EQ(kelvo::test::failureOf([&] {
               Reader::odbcDatabase(connection(),
                                    L"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
@@ -208,6 +220,30 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
             }),
             "The query ran past its time limit of 1 s.");
   unsetenv("PELLUM_ODBC_QUERY_SECONDS");
+  expectUntouched();
+}
+
+// Reads one text of 50 million characters with 200 MiB of address space
+// left, printing the failure's message; exits with 0.
+[[noreturn]] void readPastTheMemoryLeft(const std::wstring& connection) {
+  std::size_t used = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) used = std::stoull(line.substr(7)) << 10;
+  const rlim_t room = used + (rlim_t(200) << 20);
+  const rlimit limit{room, room};
+  setrlimit(RLIMIT_AS, &limit);
+  std::cerr << kelvo::test::failureOf(
+      [&] { Reader::odbcDatabase(connection, L"SELECT printf('%.*c', 50000000, 'x') AS t", L""); });
+  std::exit(0);
+}
+
+TEST_F(OdbcHostileInput, ARunOutOfMemoryIsNamed) {
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
+#endif
+  EXPECT_EXIT(readPastTheMemoryLeft(connection()), ::testing::ExitedWithCode(0),
+              "out of memory|fit in memory");
   expectUntouched();
 }
 
