@@ -10,8 +10,8 @@
 // unit for such a driver, and U+0127 would arrive as a quote); statements
 // for a driver that takes wide texts go as UTF-16. Texts that no entry
 // point takes unchanged (a NUL, a value that is no Unicode character) are
-// refused. Names come back the same way (data comes back in the
-// driver's own conversion).
+// refused. Column names and texts come back the same way; bound values go
+// as UTF-16 in the driver's own conversion.
 
 #include "platform/pellum/odbc/OdbcHandle.h"
 

@@ -125,8 +125,9 @@ class Reading {
       const std::size_t capacity = piece - 1;  // one unit for the NUL
       const bool untold = indicator == SQL_NO_TOTAL;
       const std::size_t left = untold ? 0 : std::size_t(indicator) / sizeof(Unit);
-      text.resize(start + (untold || left > capacity ? capacity : left));
-      if (result == SQL_SUCCESS) return text;
+      const bool whole = !untold && left <= capacity;
+      text.resize(start + (whole ? left : capacity));
+      if (result == SQL_SUCCESS || whole) return text;
       piece = untold ? 2 * piece : left - capacity + 1;
     }
   }
