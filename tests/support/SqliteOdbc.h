@@ -8,8 +8,8 @@
 
 namespace kelvo::test {
 
-// The ODBC connection text of the SQLite database file at path (made when
-// absent).
+// The ODBC connection text of the SQLite database file at path (which the
+// writers make when absent, the readers never).
 std::wstring sqliteOdbcConnection(const std::filesystem::path& database);
 
 }  // namespace kelvo::test

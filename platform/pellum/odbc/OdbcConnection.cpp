@@ -4,8 +4,10 @@
 #include "platform/pellum/Utf16.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/odbc/ConnectionText.h"
+#include "platform/pellum/odbc/SqliteDriver.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Vexaro::Odbc {
 namespace {
@@ -33,38 +35,95 @@ std::string missingName(const std::wstring& text) {
   if (stateIs("IM002") || stateIs("IM003") ||
       diagnostics.messages.find("Can't open lib") != std::string::npos)
     throw Exception(missingName(text) + ": " + diagnostics.messages + ".", DatabaseFailure);
+  throwWhenFileMissing(text, diagnostics);
   throw Exception("ODBC failed connecting: " + diagnostics.messages + ".", DatabaseFailure);
+}
+
+// Refuses a text that would not reach the driver as it is: a NUL would end
+// it early, and a value that is no Unicode scalar value has no faithful
+// UTF-8 or UTF-16 form.
+void refuseUnfaithful(const std::wstring& text) {
+  for (const wchar_t c : text) {
+    const auto value = std::uint32_t(c);
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+      throw Exception(
+          "A text for the ODBC driver holds a NUL or a value that is no Unicode character.",
+          InvalidData);
+  }
+}
+
+SQLCHAR* narrowText(const std::string& text) {
+  return const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>(text.c_str()));
+}
+
+// Whether a text given to the wide entry points reaches the driver as it
+// is: the driver echoes it back (SQLNativeSql) unchanged. For a driver
+// without wide entry points the driver manager narrows each unit to a byte
+// on the way in, which the echo shows. A driver that does not echo is
+// handed narrow texts too: no byte of UTF-8 stands for an ASCII character
+// that the text does not hold.
+bool wideTextsArriveUnchanged(const Handle& connection) {
+  const std::u16string probe = u"SELECT '\u0127\u013B\u00EB'";
+  SQLWCHAR echo[32] = {};
+  SQLINTEGER length = 0;
+  return SQL_SUCCEEDED(SQLNativeSqlW(connection.get(), odbcText(probe), SQL_NTS, echo,
+                                     SQLINTEGER(std::size(echo)), &length)) &&
+         probe == reinterpret_cast<const char16_t*>(echo);
 }
 
 }  // namespace
 
 Connection::Connection(const std::wstring& text, Access access)
     : environment_(std::make_unique<Handle>(SQL_HANDLE_ENV, nullptr)), secrets_(secretsOf(text)) {
+  refuseFileSettings(text);
   check(SQLSetEnvAttr(environment_->get(), SQL_ATTR_ODBC_VERSION,
                       reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
         *environment_, "choosing ODBC 3");
   connection_ = std::make_unique<Handle>(SQL_HANDLE_DBC, environment_->get());
-  const std::u16string wide = toUtf16(text);
-  const SQLRETURN connected = SQLDriverConnectW(connection_->get(), nullptr, odbcText(wide),
-                                                SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-  if (!SQL_SUCCEEDED(connected)) throwConnectFailure(*connection_, text, secrets_);
-  connected_ = true;
-  if (access == Access::ReadOnly) {
-    // Not every driver offers the mode; the statement check of the readers
-    // is what keeps a read from writing.
-    SQLSetConnectAttrW(connection_->get(), SQL_ATTR_ACCESS_MODE,
-                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+  // A connection handle is freed only once disconnected.
+  try {
+    if (access == Access::ReadOnly) {
+      connect(withoutCreating(text), text);
+      const std::string file = sqliteDatabaseFile(*connection_, secrets_);
+      if (!file.empty()) {
+        disconnect();
+        connect(readOnlyFileConnection(text, file), text);
+      }
+      // Not every driver offers the mode (SQLite's ignores it, whence the
+      // read-only file); where none holds, the statement check of the
+      // readers is what keeps a read from writing.
+      SQLSetConnectAttrW(connection_->get(), SQL_ATTR_ACCESS_MODE,
+                         reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    } else {
+      connect(text, text);
+    }
+    wideTexts_ = wideTextsArriveUnchanged(*connection_);
+    SQLWCHAR quote[8] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(connection_->get(), SQL_IDENTIFIER_QUOTE_CHAR, quote,
+                                  sizeof quote, &length)))
+      quote_ = fromUtf16(reinterpret_cast<const char16_t*>(quote));
+    if (quote_ == L" ") quote_.clear();  // the driver quotes no identifiers
+  } catch (...) {
+    disconnect();
+    throw;
   }
-  SQLWCHAR quote[8] = {};
-  SQLSMALLINT length = 0;
-  if (SQL_SUCCEEDED(
-          SQLGetInfoW(connection_->get(), SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)))
-    quote_ = fromUtf16(reinterpret_cast<const char16_t*>(quote));
-  if (quote_ == L" ") quote_.clear();  // the driver quotes no identifiers
 }
 
-Connection::~Connection() {
+Connection::~Connection() { disconnect(); }
+
+void Connection::connect(const std::wstring& text, const std::wstring& given) {
+  refuseUnfaithful(text);
+  const std::string narrow = toUtf8(text);
+  const SQLRETURN connected = SQLDriverConnect(connection_->get(), nullptr, narrowText(narrow),
+                                               SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(connected)) throwConnectFailure(*connection_, given, secrets_);
+  connected_ = true;
+}
+
+void Connection::disconnect() {
   if (connected_) SQLDisconnect(connection_->get());
+  connected_ = false;
 }
 
 std::wstring Connection::quotedIdentifier(const std::wstring& name) const {
@@ -90,10 +149,43 @@ std::wstring Connection::quotedTableName(const std::wstring& name) const {
   return quotedText + quotedIdentifier(name.substr(start));
 }
 
+SQLRETURN Connection::prepare(const Handle& statement, const std::wstring& sql) const {
+  refuseUnfaithful(sql);
+  if (wideTexts_) return SQLPrepareW(statement.get(), odbcText(toUtf16(sql)), SQL_NTS);
+  return SQLPrepare(statement.get(), narrowText(toUtf8(sql)), SQL_NTS);
+}
+
+SQLRETURN Connection::executeDirect(const Handle& statement, const std::wstring& sql) const {
+  refuseUnfaithful(sql);
+  if (wideTexts_) return SQLExecDirectW(statement.get(), odbcText(toUtf16(sql)), SQL_NTS);
+  return SQLExecDirect(statement.get(), narrowText(toUtf8(sql)), SQL_NTS);
+}
+
+ColumnDescription Connection::describeColumn(const Handle& statement, SQLUSMALLINT column) const {
+  SQLSMALLINT length = 0, sqlType = 0, decimals = 0, nullable = 0;
+  SQLULEN size = 0;
+  const std::string doing = "reading the query's columns";
+  std::wstring name;
+  if (wideTexts_) {
+    SQLWCHAR wide[512] = {};
+    check(SQLDescribeColW(statement.get(), column, wide, SQLSMALLINT(std::size(wide)), &length,
+                          &sqlType, &size, &decimals, &nullable),
+          statement, doing, secrets_);
+    name = fromUtf16(reinterpret_cast<const char16_t*>(wide));
+  } else {
+    SQLCHAR narrow[2048] = {};
+    check(SQLDescribeCol(statement.get(), column, narrow, SQLSMALLINT(std::size(narrow)), &length,
+                         &sqlType, &size, &decimals, &nullable),
+          statement, doing, secrets_);
+    if (!decodeUtf8(reinterpret_cast<const char*>(narrow), name))
+      throw Exception("A column name of the query is no UTF-8 text.", InvalidData);
+  }
+  return {std::move(name), sqlType};
+}
+
 void Connection::execute(const std::wstring& sql, const std::string& doing) const {
   const Handle statement(SQL_HANDLE_STMT, connection_->get());
-  const std::u16string wide = toUtf16(sql);
-  const SQLRETURN result = SQLExecDirectW(statement.get(), odbcText(wide), SQL_NTS);
+  const SQLRETURN result = executeDirect(statement, sql);
   if (result != SQL_NO_DATA) check(result, statement, doing, secrets_);
 }
 

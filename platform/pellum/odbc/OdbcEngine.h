@@ -12,10 +12,13 @@
 #define KELVO_ODBC_FUNCTIONS(X) \
   X(SQLAllocHandle) \
   X(SQLBindParameter) \
+  X(SQLCancel) \
+  X(SQLDescribeCol) \
   X(SQLDescribeColW) \
   X(SQLDisconnect) \
-  X(SQLDriverConnectW) \
+  X(SQLDriverConnect) \
   X(SQLEndTran) \
+  X(SQLExecDirect) \
   X(SQLExecDirectW) \
   X(SQLExecute) \
   X(SQLFetch) \
@@ -23,8 +26,10 @@
   X(SQLGetData) \
   X(SQLGetDiagRecW) \
   X(SQLGetInfoW) \
+  X(SQLNativeSqlW) \
   X(SQLNumParams) \
   X(SQLNumResultCols) \
+  X(SQLPrepare) \
   X(SQLPrepareW) \
   X(SQLSetConnectAttrW) \
   X(SQLSetEnvAttr)

@@ -6,12 +6,15 @@
 #include "platform/pellum/Utf16.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/odbc/OdbcConnection.h"
+#include "platform/pellum/odbc/QueryLimits.h"
 #include "platform/pellum/odbc/ReadOnlyQuery.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <optional>
 
 namespace Vexaro::Odbc {
 namespace {
@@ -70,15 +73,9 @@ class Reading {
     if (count == 0) throw Exception("The query returns no columns.", InvalidData);
     std::vector<ResultColumn> columns;
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
-      SQLWCHAR name[512] = {};
-      SQLSMALLINT nameLength = 0, sqlType = 0, decimals = 0, nullable = 0;
-      SQLULEN size = 0;
-      check(SQLDescribeColW(statement_.get(), c, name, SQLSMALLINT(std::size(name)), &nameLength,
-                            &sqlType, &size, &decimals, &nullable),
-            statement_, "reading the query's columns", connection_.secrets());
-      std::wstring columnName = fromUtf16(reinterpret_cast<const char16_t*>(name));
-      const Fetched fetched = fetchedAs(sqlType, columnName);
-      columns.push_back({std::move(columnName), fetched, CellColumn()});
+      ColumnDescription column = connection_.describeColumn(statement_, c);
+      const Fetched fetched = fetchedAs(column.sqlType, column.name);
+      columns.push_back({std::move(column.name), fetched, CellColumn()});
     }
     return columns;
   }
@@ -107,24 +104,49 @@ class Reading {
     return result;
   }
 
-  // A text arrives in pieces as long as the driver truncates it.
-  void addText(SQLUSMALLINT position, ResultColumn& column) const {
-    std::u16string text;
-    for (;;) {
-      char16_t piece[2048];
+  // A text in the units of type, or nothing for NULL. The first piece
+  // tells the length of the rest, which then arrives in one call (the
+  // driver may convert what is left of the text on every call); where the
+  // driver tells no length, the pieces double.
+  template <typename Unit>
+  std::optional<std::basic_string<Unit>> fetchText(SQLUSMALLINT position, SQLSMALLINT type) const {
+    std::basic_string<Unit> text;
+    for (std::size_t piece = 2048;;) {
+      const std::size_t start = text.size();
+      text.resize(start + piece);
       SQLLEN indicator = 0;
-      const SQLRETURN result = getData(position, SQL_C_WCHAR, piece, sizeof piece, indicator);
-      if (result == SQL_NO_DATA) break;
-      if (indicator == SQL_NULL_DATA) return column.cells.addEmpty();
-      const std::size_t capacity = std::size(piece) - 1;
-      const std::size_t units =
-          indicator == SQL_NO_TOTAL || std::size_t(indicator) / sizeof(char16_t) > capacity
-              ? capacity
-              : std::size_t(indicator) / sizeof(char16_t);
-      text.append(piece, units);
-      if (result == SQL_SUCCESS) break;
+      const SQLRETURN result =
+          getData(position, type, text.data() + start, SQLLEN(piece * sizeof(Unit)), indicator);
+      if (result == SQL_NO_DATA) {
+        text.resize(start);
+        return text;
+      }
+      if (indicator == SQL_NULL_DATA) return std::nullopt;
+      const std::size_t capacity = piece - 1;  // one unit for the NUL
+      const bool untold = indicator == SQL_NO_TOTAL;
+      const std::size_t left = untold ? 0 : std::size_t(indicator) / sizeof(Unit);
+      const bool whole = !untold && left <= capacity;
+      text.resize(start + (whole ? left : capacity));
+      if (result == SQL_SUCCESS || whole) return text;
+      piece = untold ? 2 * piece : left - capacity + 1;
     }
-    column.cells.addText(WString(fromUtf16(text.c_str())));
+  }
+
+  // Texts arrive as the driver takes them (see OdbcConnection.h): UTF-16
+  // from a driver that takes wide texts, else UTF-8.
+  void addText(SQLUSMALLINT position, ResultColumn& column) const {
+    if (connection_.takesWideTexts()) {
+      const std::optional<std::u16string> text = fetchText<char16_t>(position, SQL_C_WCHAR);
+      if (!text) return column.cells.addEmpty();
+      return column.cells.addText(WString(fromUtf16(text->c_str())));
+    }
+    const std::optional<std::string> text = fetchText<char>(position, SQL_C_CHAR);
+    if (!text) return column.cells.addEmpty();
+    std::wstring decoded;
+    if (!decodeUtf8(*text, decoded))
+      throw Exception("Column " + quoted(column.name) + " holds a text that is no UTF-8.",
+                      InvalidData);
+    column.cells.addText(WString(std::move(decoded)));
   }
 
   const Connection& connection_;
@@ -159,6 +181,39 @@ void bindParameters(const Handle& statement, const Connection& connection, Bound
   }
 }
 
+// Runs the prepared statement and reads its rows into columns, within the
+// limits: a run past the time limit is cancelled, more rows than the row
+// limit fail the read.
+std::vector<ResultColumn> readRows(const Connection& connection, const Handle& statement) {
+  const QueryLimits limits = queryLimits();
+  const StatementDeadline deadline(statement, limits.maxTime);
+  const auto passedTimeLimit = [&] {
+    return Exception(
+        "The query ran past its time limit of " + std::to_string(limits.maxTime.count()) + " s.",
+        DatabaseFailure);
+  };
+  try {
+    check(SQLExecute(statement.get()), statement, "running the query", connection.secrets());
+    Reading reading(connection, statement);
+    std::vector<ResultColumn> columns = reading.describe();
+    for (std::int64_t rows = 0;; ++rows) {
+      const SQLRETURN fetched = SQLFetch(statement.get());
+      if (deadline.expired()) throw passedTimeLimit();
+      if (fetched == SQL_NO_DATA) return columns;
+      check(fetched, statement, "reading a row", connection.secrets());
+      if (rows == limits.maxRows)
+        throw Exception("The query returns more than " + std::to_string(limits.maxRows) + " rows.",
+                        DatabaseFailure);
+      for (std::size_t c = 0; c < columns.size(); ++c)
+        reading.addCell(SQLUSMALLINT(c + 1), columns[c]);
+    }
+  } catch (const Exception&) {
+    // A cancelled call fails with the driver's own words.
+    if (deadline.expired()) throw passedTimeLimit();
+    throw;
+  }
+}
+
 }  // namespace
 
 DataFrame readSelection(const std::wstring& connectionText, const std::wstring& selection,
@@ -172,27 +227,20 @@ DataFrame readSelection(const std::wstring& connectionText, const std::wstring& 
 
   const Connection connection(connectionText, Access::ReadOnly);
   const Handle statement(SQL_HANDLE_STMT, connection.handle().get());
-  const std::u16string sql =
-      toUtf16(table.empty() ? query : L"SELECT * FROM " + connection.quotedTableName(table));
-  check(SQLPrepareW(statement.get(), odbcText(sql), SQL_NTS), statement, "preparing the query",
-        connection.secrets());
+  const std::wstring sql =
+      table.empty() ? query : L"SELECT * FROM " + connection.quotedTableName(table);
+  check(connection.prepare(statement, sql), statement, "preparing the query", connection.secrets());
   if (table.empty()) bindParameters(statement, connection, values);
-  check(SQLExecute(statement.get()), statement, "running the query", connection.secrets());
-
-  Reading reading(connection, statement);
-  std::vector<ResultColumn> columns = reading.describe();
-  for (;;) {
-    const SQLRETURN fetched = SQLFetch(statement.get());
-    if (fetched == SQL_NO_DATA) break;
-    check(fetched, statement, "reading a row", connection.secrets());
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      reading.addCell(SQLUSMALLINT(c + 1), columns[c]);
+  try {
+    const std::vector<ResultColumn> columns = readRows(connection, statement);
+    DataFrame frame;
+    frame.setName(WString(table));
+    for (const ResultColumn& column : columns)
+      frame.append(column.cells.toColumn(WString(column.name), typeWhenAllEmpty(column.fetched)));
+    return frame;
+  } catch (const std::bad_alloc&) {
+    throw Exception("The query's rows do not fit in memory.", DatabaseFailure);
   }
-  DataFrame frame;
-  frame.setName(WString(table));
-  for (const ResultColumn& column : columns)
-    frame.append(column.cells.toColumn(WString(column.name), typeWhenAllEmpty(column.fetched)));
-  return frame;
 }
 
 }  // namespace Vexaro::Odbc

@@ -4,15 +4,25 @@
 #include "platform/pellum/Utf16.h"
 #include "platform/pellum/Utf8.h"
 
+#include <algorithm>
+
 namespace Vexaro::Odbc {
 namespace {
+
+// A driver with only narrow entry points writes its messages in UTF-8,
+// which the driver manager widens byte by byte.
+std::wstring widenedBytes(const std::wstring& text) {
+  std::wstring widened;
+  for (const unsigned char byte : toUtf8(text)) widened += wchar_t(byte);
+  return widened;
+}
 
 std::wstring masked(std::wstring text, const std::vector<std::wstring>& secrets) {
   for (const std::wstring& secret : secrets) {
     if (secret.empty()) continue;
-    for (std::size_t at = text.find(secret); at != std::wstring::npos;
-         at = text.find(secret, at + 3))
-      text.replace(at, secret.size(), L"***");
+    for (const std::wstring& form : {secret, widenedBytes(secret)})
+      for (std::size_t at = text.find(form); at != std::wstring::npos; at = text.find(form, at + 3))
+        text.replace(at, form.size(), L"***");
   }
   return text;
 }
@@ -49,7 +59,10 @@ void check(SQLRETURN result, const Handle& handle, const std::string& doing,
            const std::vector<std::wstring>& secrets) {
   if (SQL_SUCCEEDED(result)) return;
   const Diagnostics diagnostics = diagnosticsOf(handle, secrets);
-  throw Exception("ODBC failed " + doing +
+  // HY001: the driver could not allocate memory.
+  const bool outOfMemory = std::find(diagnostics.states.begin(), diagnostics.states.end(),
+                                     "HY001") != diagnostics.states.end();
+  throw Exception((outOfMemory ? "ODBC ran out of memory " : "ODBC failed ") + doing +
                       (diagnostics.messages.empty() ? "" : ": " + diagnostics.messages) + ".",
                   DatabaseFailure);
 }

@@ -41,7 +41,8 @@ inline SQLWCHAR* odbcText(const std::u16string& text) {
 }
 
 // Returns when result is a success; otherwise throws DatabaseFailure
-// "ODBC failed <doing>: <diagnostics>."
+// "ODBC failed <doing>: <diagnostics>." ("ODBC ran out of memory <doing>: …"
+// when the driver says so).
 void check(SQLRETURN result, const Handle& handle, const std::string& doing,
            const std::vector<std::wstring>& secrets = {});
 

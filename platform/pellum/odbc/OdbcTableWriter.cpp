@@ -55,8 +55,8 @@ class Transaction {
 
 bool tableExists(const Connection& connection, const std::wstring& quotedTable) {
   const Handle statement(SQL_HANDLE_STMT, connection.handle().get());
-  const std::u16string probe = toUtf16(L"SELECT * FROM " + quotedTable + L" WHERE 1 = 0");
-  return SQL_SUCCEEDED(SQLExecDirectW(statement.get(), odbcText(probe), SQL_NTS));
+  return SQL_SUCCEEDED(
+      connection.executeDirect(statement, L"SELECT * FROM " + quotedTable + L" WHERE 1 = 0"));
 }
 
 // One row's values, bound to the insert's markers by position.
@@ -136,10 +136,8 @@ void writeTable(const DataFrame& frame, const std::wstring& connectionText,
   if (exists) connection.execute(L"DROP TABLE " + target, doing);
   connection.execute(L"CREATE TABLE " + target + L" (" + columns + L")", doing);
   const Handle insert(SQL_HANDLE_STMT, connection.handle().get());
-  const std::u16string insertSql =
-      toUtf16(L"INSERT INTO " + target + L" VALUES (" + markers + L")");
-  check(SQLPrepareW(insert.get(), odbcText(insertSql), SQL_NTS), insert, doing,
-        connection.secrets());
+  check(connection.prepare(insert, L"INSERT INTO " + target + L" VALUES (" + markers + L")"),
+        insert, doing, connection.secrets());
   RowBinding row(connection, insert, frame.getNumCols());
   for (std::size_t r = 0; r < frame.getNumRows(); ++r) {
     row.bind(frame, r);

@@ -1,6 +1,7 @@
 #include "platform/pellum/odbc/ReadOnlyQuery.h"
 
 #include "platform/pellum/Exception.h"
+#include "platform/pellum/Utf8.h"
 
 #include <array>
 #include <optional>
@@ -29,15 +30,27 @@ std::wstring upper(std::wstring_view word) {
   return text;
 }
 
-// Reads a SQL text token by token: words, quoted names and literals,
-// comments and single characters.
+// Functions that databases offer beside SQL which write files, read files
+// or load code (the SQLite ODBC driver's blob_export and blob_import,
+// SQLite's load_extension, the SQLite shell's writefile, readfile and edit).
+constexpr std::array<std::wstring_view, 6> fileFunctions = {
+    L"blob_export", L"blob_import", L"load_extension", L"writefile", L"readfile", L"edit"};
+
+// A token of a SQL text: a word (upper-cased), a quoted name (its content
+// upper-cased, a doubled closing character standing for itself), a
+// literal, or one other character.
+struct Token {
+  enum Kind { Word, QuotedName, Literal, Mark } kind;
+  std::wstring text;
+};
+
+// Reads a SQL text token by token; comments are no tokens.
 class Scanner {
  public:
   explicit Scanner(std::wstring_view text) : text_(text) {}
 
-  // The next word outside quotes and comments (upper-cased), or ";" at the
-  // end of the statement, or nothing at the end of the text.
-  std::optional<std::wstring> next() {
+  // The next token, or nothing at the end of the text.
+  std::optional<Token> next() {
     while (at_ < text_.size()) {
       const wchar_t c = text_[at_];
       if (isBlank(c)) {
@@ -50,41 +63,47 @@ class Scanner {
         if (end == std::wstring_view::npos)
           throw Exception("The query has a comment that is not closed.", InvalidData);
         at_ = end + 2;
-      } else if (c == L'\'' || c == L'"' || c == L'`' || c == L'[') {
-        skipQuoted(c == L'[' ? L']' : c);
-        tokenEnd_ = at_;
-      } else if (c == L';') {
-        ++at_;
-        return std::wstring(L";");
+      } else if (c == L'\'') {
+        skipQuoted(c);
+        return token(Token::Literal, std::wstring());
+      } else if (c == L'"' || c == L'`' || c == L'[') {
+        return token(Token::QuotedName, upper(skipQuoted(c == L'[' ? L']' : c)));
       } else if (isWordCharacter(c)) {
         const std::size_t start = at_;
         while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
-        tokenEnd_ = at_;
-        return upper(text_.substr(start, at_ - start));
+        return token(Token::Word, upper(text_.substr(start, at_ - start)));
       } else {
-        tokenEnd_ = ++at_;
+        ++at_;
+        return token(Token::Mark, std::wstring(1, c));
       }
     }
     return std::nullopt;
   }
-  std::size_t position() const { return at_; }
-  // Where the last token before position() ends (comments are no tokens).
+  // Where the last token ends.
   std::size_t tokenEnd() const { return tokenEnd_; }
 
  private:
+  Token token(Token::Kind kind, std::wstring text) {
+    tokenEnd_ = at_;
+    return {kind, std::move(text)};
+  }
   bool startsWith(std::wstring_view prefix) const {
     return text_.substr(at_, prefix.size()) == prefix;
   }
-  // Skips a quoted text, in which the closing character written twice stands for itself.
-  void skipQuoted(wchar_t close) {
+  // Skips a quoted text, in which the closing character written twice
+  // stands for itself; gives its content.
+  std::wstring skipQuoted(wchar_t close) {
+    std::wstring content;
     for (std::size_t i = at_ + 1; i < text_.size(); ++i) {
-      if (text_[i] != close) continue;
-      if (i + 1 < text_.size() && text_[i + 1] == close) {
+      if (text_[i] != close) {
+        content += text_[i];
+      } else if (i + 1 < text_.size() && text_[i + 1] == close) {
+        content += close;
         ++i;
-        continue;
+      } else {
+        at_ = i + 1;
+        return content;
       }
-      at_ = i + 1;
-      return;
     }
     throw Exception("The query has a quote that is not closed.", InvalidData);
   }
@@ -93,6 +112,20 @@ class Scanner {
   std::size_t at_ = 0;
   std::size_t tokenEnd_ = 0;
 };
+
+bool isMark(const std::optional<Token>& token, wchar_t mark) {
+  return token && token->kind == Token::Mark && token->text.size() == 1 && token->text[0] == mark;
+}
+
+// The file function that a name followed by "(" calls (SQLite takes a
+// quoted name for a function's too), else empty.
+std::wstring_view calledFileFunction(const Token& name, const std::optional<Token>& after) {
+  if ((name.kind != Token::Word && name.kind != Token::QuotedName) || !isMark(after, L'('))
+    return std::wstring_view();
+  for (std::wstring_view function : fileFunctions)
+    if (name.text == upper(function)) return function;
+  return std::wstring_view();
+}
 
 }  // namespace
 
@@ -107,21 +140,29 @@ std::wstring selectedTable(const std::wstring& selection) {
 
 std::wstring readOnlyQuery(const std::wstring& selection) {
   Scanner scanner(selection);
-  const std::optional<std::wstring> first = scanner.next();
-  if (!first) throw Exception("The selection names no table and holds no query.", InvalidData);
-  if (*first != L"SELECT" && *first != L"WITH")
+  std::optional<Token> token = scanner.next();
+  if (!token) throw Exception("The selection names no table and holds no query.", InvalidData);
+  if (token->kind != Token::Word || (token->text != L"SELECT" && token->text != L"WITH"))
     throw Exception("A query may only read.", InvalidData);
-  for (std::optional<std::wstring> word = scanner.next(); word; word = scanner.next()) {
-    if (*word == L";") {
-      const std::size_t end = scanner.tokenEnd();
+  for (;;) {
+    const std::size_t end = scanner.tokenEnd();
+    const std::optional<Token> after = scanner.next();
+    if (token->kind == Token::Word)
+      for (std::wstring_view writing : writingWords)
+        if (token->text == writing) throw Exception("A query may only read.", InvalidData);
+    const std::wstring_view function = calledFileFunction(*token, after);
+    if (!function.empty())
+      throw Exception("A query may not call " + toUtf8(function) +
+                          ": it writes files, reads files or loads code.",
+                      InvalidData);
+    if (!after) return selection.substr(0, end);
+    if (isMark(after, L';')) {
       if (scanner.next())
         throw Exception("A query is one statement; nothing may follow it.", InvalidData);
       return selection.substr(0, end);
     }
-    for (std::wstring_view writing : writingWords)
-      if (*word == writing) throw Exception("A query may only read.", InvalidData);
+    token = after;
   }
-  return selection.substr(0, scanner.tokenEnd());
 }
 
 }  // namespace Vexaro::Odbc

@@ -5,9 +5,13 @@
 // only read: one statement that begins with SELECT or WITH, holds none of
 // the words that write (INSERT, UPDATE, DELETE, MERGE, INTO, CREATE, DROP,
 // ALTER, TRUNCATE, GRANT, REVOKE, EXEC, EXECUTE, CALL, ATTACH, DETACH,
-// PRAGMA) outside quotes and comments, and is followed by nothing but an
+// PRAGMA) outside quotes and comments, calls none of the functions that
+// write files, read files or load code (blob_export, blob_import,
+// load_extension, writefile, readfile, edit; also by a quoted name, which
+// SQLite takes for a function's), and is followed by nothing but an
 // optional ";". Parameters are never spliced into it: they fill its "?"
-// markers (see OdbcFrameReader.cpp).
+// markers (see OdbcFrameReader.cpp). The check reads the text as the driver
+// receives it (see OdbcConnection.h).
 
 #include <string>
 
@@ -17,8 +21,9 @@ namespace Vexaro::Odbc {
 std::wstring selectedTable(const std::wstring& selection);
 
 // The query without its final ";" and trailing comments; throws InvalidData "A query may only
-// read." or "A query is one statement; nothing may follow it." (or one that
-// names an unclosed quote or comment, or an empty selection).
+// read.", "A query may not call <function>: it writes files, reads files or
+// loads code." or "A query is one statement; nothing may follow it." (or one
+// that names an unclosed quote or comment, or an empty selection).
 std::wstring readOnlyQuery(const std::wstring& selection);
 
 }  // namespace Vexaro::Odbc
