@@ -81,14 +81,17 @@ std::wstring bigDataModel(const std::wstring& algorithm, const std::wstring& par
          parameters + L"}, evaluations: [\"transformedData\"]}}}";
 }
 
-// A fit of the estimator over the data file, reporting its transform.
+// A fit of the estimator over the data file, reporting its transform, and
+// the actions given after it.
 std::wstring fitModel(const std::wstring& type, const std::wstring& algorithm,
-                      const std::wstring& file, const std::wstring& parameters) {
+                      const std::wstring& file, const std::wstring& parameters,
+                      const std::wstring& moreActions = L"") {
   return L"{dataSources: {s: {type: \"csv\", connection: \"" + file +
          L"\"}},\n datasets: {d1: {binding: \"s\"}},\n estimator: {e1: {type: \"" + type +
          L"\", algorithm: \"" + algorithm + L"\", parameters: {" + parameters +
          L"}}},\n actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
-         L" evaluations: [\"transformedData\"]}}}";
+         L" evaluations: [\"transformedData\"]}" +
+         moreActions + L"}}";
 }
 
 const web::json::value& transformed(const web::json::value& document, const char* action) {
@@ -233,6 +236,14 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
     EXPECT_FALSE(changed.empty());
     EXPECT_NE(changed, plain);
   }
+  // A transform of the fitted model takes the words too.
+  const web::json::value retransformed = solved(fitModel(
+      L"textMining", L"tfIdf", L"notes.csv", L"",
+      L", t1: {action: \"transform\", fittedModel: \"fit1\", data: \"d1\","
+      L" parameters: {weightingSchemeTerm: \"logarithmic\"}, evaluations: [\"transformedData\"]}"));
+  ASSERT_FALSE(retransformed.is_null());
+  EXPECT_EQ(transformed(retransformed, "t1").serialize(),
+            weights(L"weightingSchemeTerm: \"logarithmic\""));
   EXPECT_EQ(
       failure(fitModel(L"textMining", L"tfIdf", L"notes.csv", L"weightingSchemeTerm: \"augnorm\"")),
       "The weighting scheme 'augnorm' is not offered here.");
@@ -248,7 +259,8 @@ TEST_F(DataMiningJobsTest, EvaluationsAreWrittenToEveryTargetKindOrFail) {
     return L"{dataSources: {train: {type: \"csv\", connection: \"train.csv\"},\n"
            L"  out: {type: \"" +
            kind + L"\", connection: \"" + connection +
-           L"\", direction: \"export\"}},\n datasets: {d1: {binding: \"train\", targetCol: \"y\"}},\n"
+           L"\", direction: \"export\"}},\n datasets: {d1: {binding: \"train\", targetCol: "
+           L"\"y\"}},\n"
            L" estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
            L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
            L" evaluations: [{name: \"coefficients\", binding: \"out\"}]}}}";
