@@ -324,6 +324,7 @@ class ActionRun {
       Scoring::Transformer transformer;
       loadScorer(transformer, source, model->format);
       if (!parameters.empty()) transformer.fromKelvoString(parameters);
+      confineJobFile(engine_, action_->name, *transformer.loaded());
       transformer.setName(Keyword::TRANSFORMER);
       record(transformer.kelvoReportTransformer(exports_, reportName_, engine_.settings.database,
                                                 parameters, features(0), targetsOrEmpty()));

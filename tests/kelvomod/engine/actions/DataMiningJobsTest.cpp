@@ -1,8 +1,11 @@
 // Big-data, text-mining and affinity models and evaluation exports, solved
 // through the engine over a data folder of their own.
 
+#include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/Modeler.h"
+#include "kelvomod/engine/input/FittedModelLocations.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/vexarosdk/BigData.h"
 #include "support/TempDirectory.h"
 
 // gtest before cpprest, whose U macro would rename gtest's template parameters.
@@ -148,6 +151,44 @@ TEST_F(DataMiningJobsTest, BigDataFilesAreReadFromInsideTheDataFolderOnly) {
       EXPECT_EQ(failure(model), "Data source 't1' lies outside the data folder.");
     }
   }
+}
+
+// A job loaded from a scoring document reads from the data folder too.
+TEST_F(DataMiningJobsTest, ScoredBigDataJobsReadInsideTheDataFolderOnly) {
+  const auto scored = [&](const wchar_t* location) {
+    IEngine engine;
+    engine.settings.resourceId = L"r";
+    engine.settings.dataPath = WString(folder().wstring());
+    BigData::Sampler sampler;
+    sampler.setFileLocation(location).setSampleFraction(1).setName(L"m1");
+    auto model = std::make_shared<Model>();
+    model->name = L"m1";
+    model->jsonText = sampler.toJSON();
+    loadScoringModel(engine, model);
+    // The action's data set is empty: the job reads its file.
+    auto source = DataSource::create();
+    source->name = L"s";
+    source->stringProperties[L"direction"] = L"export";
+    engine.setDataSource(L"s", source);
+    auto dataset = Dataset::create();
+    dataset->name = L"d1";
+    dataset->stringProperties[L"binding"] = L"s";
+    engine.ModelDescription::addDataset(L"d1", dataset);
+    auto transform = std::make_shared<Action>();
+    transform->name = L"t1";
+    transform->stringProperties = {
+        {L"action", L"transform"}, {L"fittedModel", L"m1"}, {L"data", L"d1"}};
+    transform->evaluationsText = L"evaluations : [\"transformedData\"]";
+    engine.ModelDescription::addAction(L"t1", transform, false);
+    return kelvo::toUtf8(engine.runActions(RunMode::Solve));
+  };
+  const std::string inside = scored(L"sales.csv");
+  EXPECT_NE(inside.find("\"code\":0"), std::string::npos) << inside;
+  EXPECT_NE(inside.find("\"region\""), std::string::npos) << inside;
+  const std::string outside = scored(L"../outside.csv");
+  EXPECT_NE(outside.find("Data source 't1' lies outside the data folder."), std::string::npos)
+      << outside;
+  EXPECT_EQ(outside.find("secret"), std::string::npos) << outside;
 }
 
 // Every setting word of the model language for a big-data job.
