@@ -46,15 +46,10 @@ const std::wstring Word::JSON_MODEL = L"json-model";
 const std::wstring Word::PMML_MODEL = L"pmml-model";
 const std::wstring Word::TIME_SERIES = L"time-series";
 
-// The engine's own document words and connection-string keys.
+// The engine's own document words.
 const std::wstring Word::OBJECT_TYPE = L"objectType";
 const std::wstring Word::DATA_FRAME = L"dataFrame";
 const std::wstring Word::DATA_FRAME_VECTOR = L"dataFrameVector";
 const std::wstring Word::UNKNOWN = L"unknown";
-const std::wstring Word::SERVER = L"Server";
-const std::wstring Word::DATABASE = L"Database";
-const std::wstring Word::TRUSTED_CONNECTION = L"trusted_connection";
-const std::wstring Word::UID = L"Uid";
-const std::wstring Word::PWD = L"Pwd";
 
 }  // namespace Vexaro::Kelvo

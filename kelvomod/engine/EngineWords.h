@@ -1,9 +1,9 @@
 #pragma once
 // The engine's own vocabulary: the property names and values it reads from
-// model entries, the words of its frame documents and the keys of database
-// connection strings. Comparisons with them are exact unless the caller
-// says otherwise. The data-mining library's words are Keyword, ModelType
-// and ModelAlgorithm (platform/vexarosdk/KelvoWords.h).
+// model entries and the words of its frame documents (the keys of database
+// connection strings are in platform/pellum/ConnectionString.cpp).
+// Comparisons with them are exact unless the caller says otherwise. The data-mining library's words
+// are Keyword, ModelType and ModelAlgorithm (platform/vexarosdk/KelvoWords.h).
 
 #include <string>
 
@@ -51,12 +51,6 @@ struct Word {
   static const std::wstring DATA_FRAME_VECTOR;
   static const std::wstring FITTED_MODEL;
   static const std::wstring UNKNOWN;
-  // Connection-string keys.
-  static const std::wstring SERVER;
-  static const std::wstring DATABASE;
-  static const std::wstring TRUSTED_CONNECTION;
-  static const std::wstring UID;
-  static const std::wstring PWD;
 };
 
 }  // namespace Vexaro::Kelvo

@@ -10,7 +10,8 @@ void refuseUnsupported(const std::string& what) {
 
 void refuseAccessTargets() {
   throw Exception(
-      "Access database targets are not supported: no library writes Access databases on Linux.",
+      "Access database targets are not supported: no library here creates Access databases or "
+      "tables.",
       Unsupported);
 }
 

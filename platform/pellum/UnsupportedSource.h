@@ -9,7 +9,9 @@ namespace Vexaro {
 [[noreturn]] void refuseUnsupported(const std::string& what);
 
 // Throws Exception with code Unsupported: "Access database targets are not
-// supported: no library writes Access databases on Linux."
+// supported: no library here creates Access databases or tables." (mdbtools'
+// libmdb, which reads them, can add rows to a table that exists but creates
+// neither a database nor a table.)
 [[noreturn]] void refuseAccessTargets();
 
 }  // namespace Vexaro

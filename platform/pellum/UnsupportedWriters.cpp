@@ -3,7 +3,7 @@
 
 namespace Vexaro::Writer {
 
-// No library writes Access databases on Linux.
+// No library here creates Access databases or tables.
 void msAccessDatabase(const DataFrame&, const WString&) { refuseAccessTargets(); }
 void msAccessDatabase(const DataFrame&, const WString&, const WString&) { refuseAccessTargets(); }
 

@@ -27,7 +27,7 @@ void excelFile(const DataFrame& frame, const WString& path);
 void excelFile(const DataFrame& frame, const WString& path, const WString& sheet);
 
 // Targets this library does not write; each throws an Exception that names
-// the kind of target (no library writes Access databases on Linux).
+// the kind of target (no library here creates Access databases or tables).
 void msAccessDatabase(const DataFrame& frame, const WString& path);
 void msAccessDatabase(const DataFrame& frame, const WString& path, const WString& table);
 

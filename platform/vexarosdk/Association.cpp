@@ -249,7 +249,10 @@ void Estimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   int method = method_;
   double support = minSupport_;
-  settings.read(L"method", method);
+  settings.readChoice(
+      L"method", "association method",
+      {{L"apriori", AprioriMethod}, {L"eclat", EclatMethod}, {L"fpGrowth", FpGrowthMethod}},
+      method);
   settings.read(L"minSupport", support);
   Estimator checked;
   checked.setMethod(static_cast<MethodType>(method)).setMinSupport(support);

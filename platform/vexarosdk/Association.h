@@ -75,6 +75,8 @@ class Estimator : public Unsupervised::Estimatable {
   // Outside (0, 1] throws.
   Estimator& setMinSupport(double support);
   WString toKelvo() const override;
+  // "method" as its integer or word ("apriori", "eclat", "fpGrowth") and
+  // "minSupport".
   void fromKelvoString(const WString& text) override;
 
  private:

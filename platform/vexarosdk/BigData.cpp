@@ -2,6 +2,7 @@
 
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/UtilStatistics.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -26,8 +27,13 @@ WString quotedText(const WString& text) {
 
 WString quotedTexts(const StringVector& texts) { return serializedDocument(jsonTexts(texts)); }
 
-// The local path of a file location: the path itself or a file: URL.
-WString localPath(const WString& location) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+WString localFilePath(const WString& location) {
   if (location.empty()) throwBadModelInput("The job has no \"fileLocation\".");
   std::wstring path = location;
   if (path.rfind(L"file://localhost/", 0) == 0) {
@@ -46,17 +52,11 @@ WString localPath(const WString& location) {
   return WString(path);
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
-
 DataFrame Job::readData() const {
   if (!sparkServer_.empty())
     throwBadModelInput("Big-data jobs run here: a \"sparkServer\" is not offered.");
   if (s3_) throwBadModelInput("Big-data jobs read local files: files in S3 are not offered.");
-  const WString path = localPath(fileLocation_);
+  const WString path = localFilePath(fileLocation_);
   switch (format_) {
     case CsvFormat:
       return Reader::textFile(path, header_, delimiter_);
@@ -127,11 +127,13 @@ WString Job::toKelvo() const {
 void Job::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   int format = format_;
-  settings.read(L"dataFormat", format);
+  settings.readChoice(L"dataFormat", "data format",
+                      {{L"csv", CsvFormat}, {L"parquet", ParquetFormat}}, format);
   format_ = checkedFormat(static_cast<Format>(format));
   settings.read(L"fileLocation", fileLocation_);
   settings.read(L"delimiter", delimiter_);
   settings.read(L"headerExist", header_);
+  settings.read(L"headerExists", header_);
   settings.read(L"sparkServer", sparkServer_);
   settings.read(L"awsS3", s3_);
   settings.read(L"async", async_);
@@ -148,7 +150,8 @@ WString Job::modelJSON() const {
 }
 
 Sampler& Sampler::setSamplingType(Sampling::Type type) {
-  if (type != Sampling::RandomSampling && type != Sampling::StratifiedSampling) {
+  if (type != Sampling::RandomSampling && type != Sampling::StratifiedSampling &&
+      type != Sampling::ApproximateSampling) {
     throwBadModelInput("Unknown sampling type.");
   }
   return assign(samplingType_, type);
@@ -209,6 +212,18 @@ DataFrame Sampler::runOn(const DataFrame& data) const {
       groups[key].push_back(row);
     }
     for (const WString& key : order) draw(groups[key], picked);
+  } else if (samplingType_ == Sampling::ApproximateSampling) {
+    const double share = sampleSize_ > 0 ? static_cast<double>(sampleSize_) /
+                                               static_cast<double>(std::max<std::size_t>(rows, 1))
+                                         : sampleFraction_;
+    if (share > 0.0) {
+      std::bernoulli_distribution kept(std::min(share, 1.0));
+      std::poisson_distribution<int> copies(share);
+      for (std::size_t row = 0; row < rows; ++row) {
+        const int times = withReplacement_ ? copies(generator) : kept(generator) ? 1 : 0;
+        picked.insert(picked.end(), static_cast<std::size_t>(times), row);
+      }
+    }
   } else {
     std::vector<std::size_t> all(rows);
     std::iota(all.begin(), all.end(), 0);
@@ -237,7 +252,10 @@ void Sampler::readOwn(const KelvoSettings& settings) {
   int type = samplingType_;
   int size = sampleSize_;
   double fraction = sampleFraction_;
-  settings.read(L"samplingType", type);
+  settings.readChoice(
+      L"samplingType", "sampling type",
+      {{L"exact", Sampling::RandomSampling}, {L"approximate", Sampling::ApproximateSampling}},
+      type);
   settings.read(L"sampleSize", size);
   settings.read(L"sampleFraction", fraction);
   setSamplingType(static_cast<Sampling::Type>(type))
@@ -254,8 +272,8 @@ Summarizer& Summarizer::setAggregationType(Summarization::AggregationType type) 
 }
 
 WString Summarizer::getAggregationString(Summarization::AggregationType type) {
-  static const wchar_t* const names[] = {L"count", L"sum", L"mean", L"min", L"max"};
-  if (type < Summarization::Count || type > Summarization::Max)
+  static const wchar_t* const names[] = {L"count", L"sum", L"mean", L"min", L"max", L"stddev"};
+  if (type < Summarization::Count || type > Summarization::StdDev)
     throwBadModelInput("Unknown aggregation type.");
   return names[type];
 }
@@ -323,6 +341,9 @@ DataFrame Summarizer::summary(const DataFrame& data, bool withCounts) const {
           column.push_back(present.empty() ? nan
                                            : *std::max_element(present.begin(), present.end()));
           break;
+        case Summarization::StdDev:
+          column.push_back(Util::standardDeviation(Vector(present)));
+          break;
       }
     }
     frame.append(
@@ -360,15 +381,18 @@ WString Summarizer::ownKelvo() const {
 }
 
 void Summarizer::readOwn(const KelvoSettings& settings) {
-  WString name = getAggregationString(aggregation_);
-  settings.read(L"aggregationType", name);
-  int type = Summarization::Count;
-  while (type <= Summarization::Max &&
-         getAggregationString(static_cast<Summarization::AggregationType>(type)) != name)
-    ++type;
-  if (type > Summarization::Max)
-    throwBadModelInput("Unknown aggregation type " + quoted(name) + ".");
-  aggregation_ = static_cast<Summarization::AggregationType>(type);
+  using namespace Summarization;
+  int type = aggregation_;
+  settings.readChoice(L"aggregationType", "aggregation type",
+                      {{L"count", Count},
+                       {L"sum", Sum},
+                       {L"mean", Mean},
+                       {L"avg", Mean},
+                       {L"min", Min},
+                       {L"max", Max},
+                       {L"stddev", StdDev}},
+                      type);
+  setAggregationType(static_cast<AggregationType>(type));
   settings.read(L"computeGroupCounts", groupCounts_);
   settings.read(L"groupingVariables", grouping_);
 }

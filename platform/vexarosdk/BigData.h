@@ -33,17 +33,26 @@ enum Format : int { CsvFormat = 0, ParquetFormat = 1, JsonFormat = 2 };
 enum JobStatus : int { JobUnknown = 0, JobSucceeded = 1, JobFailed = 2 };
 
 namespace Sampling {
-enum Type : int { RandomSampling = 0, StratifiedSampling = 1 };
+enum Type : int { RandomSampling = 0, StratifiedSampling = 1, ApproximateSampling = 2 };
 }
 namespace Summarization {
-enum AggregationType : int { Count = 0, Sum = 1, Mean = 2, Min = 3, Max = 4 };
+enum AggregationType : int { Count = 0, Sum = 1, Mean = 2, Min = 3, Max = 4, StdDev = 5 };
 }
+
+// The local path of a file location: the path itself, or the path of a
+// file: URL; another URL or an empty location throws.
+WString localFilePath(const WString& location);
 
 // The settings and actions both jobs share; word names the job's
 // algorithm.
 class Job : public Transformable {
  public:
   const WString& getFileLocation() const { return fileLocation_; }
+  // The job classes' own setter (VEXARO_JOB_SETTERS) answers the class.
+  Job& setFileLocation(const WString& value) {
+    fileLocation_ = value;
+    return *this;
+  }
   Format getDataFormat() const { return format_; }
   const WString& getDelimiter() const { return delimiter_; }
   bool getHeaderExist() const { return header_; }
@@ -74,7 +83,9 @@ class Job : public Transformable {
   // The settings without the S3 keys.
   WString toKelvo() const override;
   // Reads the settings toKelvo writes ("selectedVariables" and those of
-  // the job's own kind included); the keys are set only by their setters.
+  // the job's own kind included), and the words of the model language:
+  // "dataFormat" "csv" or "parquet", "headerExists" for "headerExist"; the
+  // keys are set only by their setters.
   void fromKelvoString(const WString& text) override;
 
  protected:
@@ -175,7 +186,11 @@ class Sampler : public Job {
 
   // Random sampling: sampleSize rows (a fraction of them when 0), with or
   // without replacement, in row order; stratified sampling takes the same
-  // share of every value of the first selected variable. trackRowID puts
+  // share of every value of the first selected variable; approximate
+  // sampling keeps each row with the probability of that share (with
+  // replacement: a Poisson number of copies of that mean), so the count
+  // varies around it. The model language's "samplingType" words: "exact"
+  // is random sampling, "approximate" approximate sampling. trackRowID puts
   // the rows' numbers in data (from 1) first, as "rowID".
   DataFrame runOn(const DataFrame& data) const override;
 };
@@ -205,7 +220,10 @@ class Summarizer : public Job {
   // appearance; one group without them): the grouping values as texts,
   // then "<aggregation>(<variable>)" for each selected numeric variable
   // (every numeric column but the grouping ones when none is selected), and
-  // "count" when computeGroupCounts is set.
+  // "count" when computeGroupCounts is set. Gaps are left out; stddev is the
+  // sample standard deviation (n - 1; NaN below two values). The
+  // "aggregationType" words: count, sum, mean (also "avg"), min, max,
+  // stddev.
   DataFrame runOn(const DataFrame& data) const override;
   DataFrame summary(const DataFrame& data, bool withCounts) const;
 

@@ -236,7 +236,7 @@ WString Model::modelPMML() const {
     columns.push_back(std::move(column));
   }
   if (columns.empty()) throwBadModelInput("The bins have no numeric column.");
-  return discretizationPmml(columns);
+  return discretizationPmml(columns, colNames_);
 }
 
 Model Estimator::fit(const DataFrame& X) const {

@@ -161,4 +161,22 @@ void KelvoSettings::readAtLeast(const wchar_t* name, int minimum, int& target) c
   target = value;
 }
 
+void KelvoSettings::readChoice(const wchar_t* name, const char* what,
+                               std::initializer_list<SettingWord> words, int& target) const {
+  const web::json::value* value = member(name);
+  if (!value || !value->is_string()) {
+    read(name, target);
+    return;
+  }
+  const WString word = wideText(value->as_string());
+  for (const SettingWord& entry : words) {
+    if (word != entry.word) continue;
+    if (entry.value == kNotBuilt)
+      throwBadModelInput(std::string("The ") + what + " " + quoted(word) + " is not offered here.");
+    target = entry.value;
+    return;
+  }
+  throwBadModelInput(std::string("Unknown ") + what + " " + quoted(word) + ".");
+}
+
 }  // namespace Vexaro

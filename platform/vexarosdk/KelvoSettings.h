@@ -10,6 +10,7 @@
 #include <cpprest/json.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 
 namespace Vexaro {
@@ -20,6 +21,14 @@ inline constexpr std::uint32_t kDefaultSeed = 12345;
 // The shortest text that reads back as value (JSON number syntax for
 // finite values).
 WString kelvoNumberText(double value);
+
+// A word of a setting and the value it stands for; kNotBuilt marks a word
+// whose option is not built here.
+struct SettingWord {
+  const wchar_t* word;
+  int value;
+};
+inline constexpr int kNotBuilt = -1;
 
 class KelvoSettings {
  public:
@@ -39,6 +48,12 @@ class KelvoSettings {
   void read(const wchar_t* name, std::map<WString, StringVector>& target) const;
   // An integer parameter that must be at least minimum.
   void readAtLeast(const wchar_t* name, int minimum, int& target) const;
+  // A parameter given as one of words (its value) or as an integer (taken
+  // as it is, for the caller to check). An unknown word throws "Unknown
+  // WHAT 'word'.", a word of an option not built "The WHAT 'word' is not
+  // offered here.".
+  void readChoice(const wchar_t* name, const char* what, std::initializer_list<SettingWord> words,
+                  int& target) const;
 
   const web::json::value& document() const { return document_; }
 

@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/PmmlDocument.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <libxml/parser.h>
@@ -1309,10 +1310,19 @@ WString associationPmml(const PmmlAssociation& association) {
   return serializedPmml(document.get());
 }
 
-WString discretizationPmml(const std::vector<PmmlDiscretization>& columns) {
-  StringVector colNames;
-  for (const PmmlDiscretization& column : columns) colNames.push_back(column.colName);
+WString discretizationPmml(const std::vector<PmmlDiscretization>& columns,
+                           const StringVector& colNames) {
   XmlDocument document = pmmlSkeleton(colNames, nullptr, nullptr, nullptr);
+  // The columns without bins pass through as texts.
+  xmlNode* dictionary = xmlDocGetRootElement(document.get())->children;
+  for (xmlNode* field = dictionary->children; field; field = field->next) {
+    const WString name = widePmmlText(pmmlAttribute(field, "name"));
+    const bool binned = std::any_of(columns.begin(), columns.end(),
+                                    [&](const PmmlDiscretization& c) { return c.colName == name; });
+    if (binned) continue;
+    xmlSetProp(field, xmlText("optype"), xmlText("categorical"));
+    xmlSetProp(field, xmlText("dataType"), xmlText("string"));
+  }
   xmlNode* transformations =
       addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
   for (const PmmlDiscretization& column : columns) {
@@ -1425,10 +1435,38 @@ WString pmmlFunctionName(const WString& text) {
   return model ? widePmmlText(pmmlAttribute(model, "functionName")) : WString();
 }
 
+namespace {
+
+// A document of derived fields alone (bins or rescalings): the transformation
+// and the data dictionary's fields; a document of other derived fields, or
+// of none, throws.
+PmmlSummary transformationSummary(const XmlDocument& document) {
+  PmmlSummary summary;
+  if (!pmmlDerivations(document, "Discretize").empty()) {
+    summary.algorithm = Kelvo::ModelAlgorithm::BINNING;
+  } else if (!pmmlDerivations(document, "NormContinuous").empty()) {
+    summary.algorithm = Kelvo::ModelAlgorithm::RESCALING;
+  } else {
+    throwBadModelInput("The text is no PMML model document.");
+  }
+  summary.modelKind = L"TransformationDictionary";
+  summary.functionName = Kelvo::ModelType::TRANSFORMATION;
+  for (const xmlNode* dictionary :
+       pmmlChildren(xmlDocGetRootElement(document.get()), "DataDictionary")) {
+    for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
+      summary.fieldNames.push_back(widePmmlText(pmmlAttribute(field, "name")));
+      summary.fieldTypes.push_back(widePmmlText(pmmlAttribute(field, "dataType")));
+    }
+  }
+  return summary;
+}
+
+}  // namespace
+
 PmmlSummary readPmmlSummary(const WString& text) {
   const XmlDocument document = parsedPmml(text);
   const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
-  if (!model) throwBadModelInput("The text is no PMML model document.");
+  if (!model) return transformationSummary(document);
   PmmlSummary summary;
   summary.modelKind = widePmmlText(reinterpret_cast<const char*>(model->name));
   summary.modelName = widePmmlText(pmmlAttribute(model, "modelName"));

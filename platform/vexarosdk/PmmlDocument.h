@@ -84,7 +84,7 @@ struct PmmlNaiveBayes {
   StringVector colNames;
   StringVector classes;
   std::vector<double> classCounts;
-  std::vector<StringVector> categories;                   // per column
+  std::vector<StringVector> categories;                      // per column
   std::vector<std::vector<std::vector<double>>> pairCounts;  // [column][category][class]
 };
 
@@ -95,9 +95,9 @@ struct PmmlNearestNeighbors {
   WString modelName;
   WString functionName;  // "classification" or "regression"
   StringVector colNames;
-  StringVector classes;                   // of a classification
+  StringVector classes;  // of a classification
   NumericRows training;
-  std::vector<int> labels;     // of a classification: per training row, its class
+  std::vector<int> labels;      // of a classification: per training row, its class
   std::vector<double> targets;  // of a regression: per training row, its target
   int k = 1;
   bool weighted = false;
@@ -277,8 +277,11 @@ struct PmmlDiscretization {
 };
 
 // The first and last breaks, which bound no bin, are the Extensions
-// "lowestBreak" and "highestBreak" of each Discretize.
-WString discretizationPmml(const std::vector<PmmlDiscretization>& columns);
+// "lowestBreak" and "highestBreak" of each Discretize. The DataDictionary
+// holds colNames, every column of the model in its order: those without
+// bins are string fields, passed through as they are.
+WString discretizationPmml(const std::vector<PmmlDiscretization>& columns,
+                           const StringVector& colNames);
 // Whether the text is a PMML document of bins (no model, Discretize
 // fields); the bins read back, a document of another form throws.
 bool isDiscretizationPmml(const WString& text);
@@ -351,7 +354,10 @@ WString pmmlFunctionName(const WString& text);
 // What a PMML text's first model element tells of the model: its element
 // name, modelName, algorithmName (else the element name) and functionName,
 // its active mining fields with their DataDictionary dataType, and its
-// target field. A text that is no PMML model document throws.
+// target field. A document of bins or rescalings alone (no model element)
+// gives the element name "TransformationDictionary", the functionName
+// "transformation", the algorithm "binning" or "rescaling" and the fields of
+// its DataDictionary. Any other text throws.
 struct PmmlSummary {
   WString modelKind;
   WString modelName;

@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/ReportDocument.h"
 
+#include "platform/pellum/ConnectionString.h"
 #include "platform/pellum/FrameText.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
@@ -40,21 +41,36 @@ void writeEvaluationSheet(const WString& name, const ExportInfo& info, const Dat
   Xlsx::writeSheet(table, info.connection, sheet.empty() ? name : sheet, info.withHeader);
 }
 
-// Writes the record where its binding says: a CSV or JSON file, a sheet of
-// a workbook, the table of an ODBC database (the binding's selection, else
-// the evaluation's name), or fails for Access databases, which nothing
-// writes. Other kinds are not written.
+// Writes the record where its binding says: a CSV, JSON or XML file, a
+// sheet of a workbook, the table of an ODBC, SQL Server or Oracle database
+// (the binding's selection, else the evaluation's name; a server's
+// connection is a connection string), or fails for Access databases, which
+// nothing here creates. Any other kind fails the report: an export is never
+// skipped.
 void writeEvaluationTarget(const ExportInfo& info, const WString& name, const DataFrame& table) {
   const WString tableName = info.selection.empty() ? name : info.selection;
-  if (info.dataKind == Keyword::DATA_TYPE_CSV || info.dataKind == Keyword::DATA_TYPE_JSON) {
+  const WString& kind = info.dataKind;
+  if (kind == Keyword::DATA_TYPE_CSV || kind == Keyword::DATA_TYPE_JSON) {
     writeEvaluationFile(info, table);
-  } else if (info.dataKind == Keyword::DATA_TYPE_EXCEL) {
+  } else if (kind == Keyword::DATA_TYPE_XML) {
+    Writer::xmlFile(table, info.connection);
+  } else if (kind == Keyword::DATA_TYPE_EXCEL) {
     writeEvaluationSheet(name, info, table);
-  } else if (info.dataKind == Keyword::DATA_TYPE_ODBC) {
+  } else if (kind == Keyword::DATA_TYPE_ODBC) {
     Writer::odbcDatabase(table, info.connection, tableName);
-  } else if (info.dataKind == Keyword::DATA_TYPE_ACCESS ||
-             info.dataKind == Keyword::DATA_TYPE_MSACCESS) {
+  } else if (kind == Keyword::DATA_TYPE_MSSQL) {
+    const ConnectionSettings server = parseConnectionString(info.connection);
+    Writer::msSQLDatabase(table, server.server, server.database, server.trustedConnection,
+                          server.userId, server.password, tableName);
+  } else if (kind == Keyword::DATA_TYPE_ORACLE) {
+    const ConnectionSettings server = parseConnectionString(info.connection);
+    Writer::oracleDatabase(table, server.server, server.database, server.userId, server.password,
+                           tableName);
+  } else if (kind == Keyword::DATA_TYPE_ACCESS || kind == Keyword::DATA_TYPE_MSACCESS) {
     Writer::msAccessDatabase(table, info.connection, tableName);
+  } else {
+    throwBadModelInput("Evaluation " + toUtf8(name) + " cannot be written to a " + toUtf8(kind) +
+                       " source.");
   }
 }
 

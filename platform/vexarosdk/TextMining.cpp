@@ -97,11 +97,54 @@ Enum pmmlScheme(const char* name, const char* const (&names)[N]) {
   throwBadModelInput(std::string("The PMML weighting \"") + name + "\" is not offered here.");
 }
 
-template <typename Enum, std::size_t N>
-Enum schemeNamed(const WString& name, const wchar_t* const (&names)[N]) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (name == names[i]) return static_cast<Enum>(i);
-  throwBadModelInput("Unknown weighting scheme " + quoted(name) + ".");
+// The three weighting settings, each by its display name or a word of the
+// model language, checked; a weighting not built throws.
+void readWeighting(const KelvoSettings& settings, WeightingScheme::Term& term,
+                   WeightingScheme::Document& document,
+                   WeightingScheme::Normalization& normalization) {
+  using namespace WeightingScheme;
+  const char* const what = "weighting scheme";
+  int termValue = term;
+  int documentValue = document;
+  int normalizationValue = normalization;
+  settings.readChoice(L"weightingSchemeTerm", what,
+                      {{kTermSchemes[RawCount], RawCount},
+                       {kTermSchemes[BinaryCount], BinaryCount},
+                       {kTermSchemes[LogCount], LogCount},
+                       {L"raw_frequency", RawCount},
+                       {L"boolean", BinaryCount},
+                       {L"logarithmic", LogCount},
+                       {L"augnorm", kNotBuilt}},
+                      termValue);
+  settings.readChoice(L"weightingSchemeDocument", what,
+                      {{kDocumentSchemes[NoDocumentWeight], NoDocumentWeight},
+                       {kDocumentSchemes[InverseDocumentFrequency], InverseDocumentFrequency},
+                       {L"inverse", InverseDocumentFrequency},
+                       {L"binary", kNotBuilt},
+                       {L"entropy", kNotBuilt},
+                       {L"gf_idf", kNotBuilt},
+                       {L"normal", kNotBuilt},
+                       {L"prob_idf", kNotBuilt}},
+                      documentValue);
+  settings.readChoice(L"weightingSchemeNormalization", what,
+                      {{kNormalizationSchemes[NoNormalization], NoNormalization},
+                       {kNormalizationSchemes[UnitLength], UnitLength},
+                       {L"cosine", UnitLength}},
+                      normalizationValue);
+  const Term checkedTerm = checkedScheme(static_cast<Term>(termValue), 3);
+  const Document checkedDocument = checkedScheme(static_cast<Document>(documentValue), 2);
+  normalization = checkedScheme(static_cast<Normalization>(normalizationValue), 2);
+  term = checkedTerm;
+  document = checkedDocument;
+}
+
+// The three weighting settings by their display names.
+void writeWeighting(web::json::value& settings, WeightingScheme::Term term,
+                    WeightingScheme::Document document,
+                    WeightingScheme::Normalization normalization) {
+  settings["weightingSchemeTerm"] = jsonText(kTermSchemes[term]);
+  settings["weightingSchemeDocument"] = jsonText(kDocumentSchemes[document]);
+  settings["weightingSchemeNormalization"] = jsonText(kNormalizationSchemes[normalization]);
 }
 
 }  // namespace
@@ -369,28 +412,12 @@ DataFrameVector Model::toDataFrameVector() const {
 
 WString Model::toKelvo() const {
   web::json::value document = web::json::value::object(true);
-  document["weightingSchemeTerm"] = jsonText(Estimator::getWeightingSchemeTermString(term_));
-  document["weightingSchemeDocument"] =
-      jsonText(Estimator::getWeightingSchemeDocumentString(document_));
-  document["weightingSchemeNormalization"] =
-      jsonText(Estimator::getWeightingSchemeNormalizationString(normalization_));
+  writeWeighting(document, term_, document_, normalization_);
   return serializedDocument(document);
 }
 
 void Model::fromKelvoString(const WString& text) {
-  const KelvoSettings settings(text);
-  WString term = Estimator::getWeightingSchemeTermString(term_);
-  WString document = Estimator::getWeightingSchemeDocumentString(document_);
-  WString normalization = Estimator::getWeightingSchemeNormalizationString(normalization_);
-  settings.read(L"weightingSchemeTerm", term);
-  settings.read(L"weightingSchemeDocument", document);
-  settings.read(L"weightingSchemeNormalization", normalization);
-  const auto termScheme = schemeNamed<WeightingScheme::Term>(term, kTermSchemes);
-  const auto documentScheme = schemeNamed<WeightingScheme::Document>(document, kDocumentSchemes);
-  normalization_ =
-      schemeNamed<WeightingScheme::Normalization>(normalization, kNormalizationSchemes);
-  term_ = termScheme;
-  document_ = documentScheme;
+  readWeighting(KelvoSettings(text), term_, document_, normalization_);
 }
 
 WString Model::modelJSON() const {
@@ -506,6 +533,9 @@ Model Estimator::fitted(const std::vector<std::wstring>& documents) const {
   Model model(termRules, toKelvo(), std::move(vocabulary), std::move(frequencies),
               std::move(counts), std::move(totals));
   model.setName(getName());
+  model.term_ = term_;
+  model.document_ = document_;
+  model.normalization_ = normalization_;
   return model;
 }
 
@@ -539,6 +569,7 @@ WString Estimator::toKelvo() const {
   document["exclusiveInclusionTerms"] = jsonTexts(inclusionTerms_);
   document["phraseReplacements"] = jsonObject(phraseReplacements_, jsonText);
   document["synonyms"] = jsonObject(synonyms_, jsonTexts);
+  writeWeighting(document, term_, document_, normalization_);
   return serializedDocument(document);
 }
 
@@ -569,6 +600,7 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.read(L"exclusiveInclusionTerms", read.inclusionTerms_);
   settings.read(L"phraseReplacements", read.phraseReplacements_);
   settings.read(L"synonyms", read.synonyms_);
+  readWeighting(settings, read.term_, read.document_, read.normalization_);
   *this = std::move(read);
 }
 

@@ -84,7 +84,10 @@ class Model : public TextModel {
   // document (from 1), or of their sum over the corpus for document 0.
   DataFrame getTopTermsInfo(int numTerms, int document) const;
   // "weightingSchemeTerm", "weightingSchemeDocument",
-  // "weightingSchemeNormalization" by their display names.
+  // "weightingSchemeNormalization" by their display names. They read back
+  // by those names or by the model language's words: raw_frequency,
+  // boolean, logarithmic; inverse; cosine, none. A weighting not built
+  // here (augnorm; binary, entropy, gf_idf, normal, prob_idf) throws.
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
   WeightingScheme::Term getWeightingSchemeTerm() const { return term_; }
@@ -145,6 +148,8 @@ class Estimator : public Unsupervised::Estimatable {
   Model fit(const DataFrameColumn& documents) const;
   using Unsupervised::Estimatable::fit;
   bool isValid(const DataFrameColumn&) const { return isValid(); }
+  // The settings, the weighting of the models fitted among them (read as
+  // Model reads it).
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 
@@ -213,6 +218,10 @@ class Estimator : public Unsupervised::Estimatable {
   int preprocessing_ = 0;
   std::map<WString, WString> phraseReplacements_;
   std::map<WString, StringVector> synonyms_;
+  // The weighting of the models fitted.
+  WeightingScheme::Term term_ = WeightingScheme::RawCount;
+  WeightingScheme::Document document_ = WeightingScheme::InverseDocumentFrequency;
+  WeightingScheme::Normalization normalization_ = WeightingScheme::UnitLength;
 };
 
 }  // namespace TfIdf

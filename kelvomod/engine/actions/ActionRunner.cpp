@@ -12,8 +12,10 @@
 #include "kelvomod/engine/StatusDocument.h"
 #include "kelvomod/engine/actions/ActionLookups.h"
 #include "kelvomod/engine/actions/ResultDocument.h"
+#include "kelvomod/engine/input/DataFilePath.h"
 #include "kelvomod/engine/input/FittedModelLocations.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/vexarosdk/BigData.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SQLTransformer.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
@@ -33,6 +35,17 @@ void loadScorer(Scorer& scorer, const ModelLocation& source, int format) {
   } else {
     path ? scorer.fromPMMLFile(source.location) : scorer.fromPMMLString(source.location);
   }
+}
+
+// A big-data job reads its file from the data folder: its location, a path
+// or file: URL, becomes the confined path (named after the action in a
+// refusal) before the job runs.
+void confineJobFile(const ModelDescription& engine, const std::wstring& actionName,
+                    Transformable& transformer) {
+  auto* job = dynamic_cast<BigData::Job*>(&transformer);
+  if (!job || job->getFileLocation().empty()) return;
+  job->setFileLocation(confinedDataFilePath(
+      engine.settings.dataPath, BigData::localFilePath(job->getFileLocation()), actionName));
 }
 
 // The format tests of a scoring source.
@@ -292,6 +305,7 @@ class ActionRun {
       if (engine_.modelType != ModelType::BIG_DATA && engine_.modelType != ModelType::AFFINITY)
         requireFeatures();
       if (!parameters.empty()) transformer->fromKelvoString(parameters);
+      confineJobFile(engine_, action_->name, *transformer);
       transformer->setName(transformerName);
       record(Reporter::transformation(exports_, reportName_, engine_.settings.database, transformer,
                                       parameters, featuresOrEmpty(), targetsOrEmpty()));
@@ -310,6 +324,7 @@ class ActionRun {
       Scoring::Transformer transformer;
       loadScorer(transformer, source, model->format);
       if (!parameters.empty()) transformer.fromKelvoString(parameters);
+      confineJobFile(engine_, action_->name, *transformer.loaded());
       transformer.setName(Keyword::TRANSFORMER);
       record(transformer.kelvoReportTransformer(exports_, reportName_, engine_.settings.database,
                                                 parameters, features(0), targetsOrEmpty()));

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "kelvomod/engine/ConnectionString.h"
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/input/DataFilePath.h"
+#include "platform/pellum/ConnectionString.h"
 #include "platform/pellum/FittedModelTable.h"
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/Reader.h"

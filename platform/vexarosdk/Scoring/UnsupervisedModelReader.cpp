@@ -428,16 +428,27 @@ void readPmmlBinValues(Binning::Model& model, const PmmlDiscretization& column) 
   model.setBinValueOption(column.colName, Binning::BinRankValue);
 }
 
+// The bins of the numeric fields; the string fields of the data dictionary
+// pass through, in the dictionary's order.
 std::shared_ptr<Transformable> binningOfPmml(const WString& content, StringVector& colNames) {
   const std::vector<PmmlDiscretization> columns = readDiscretizationPmml(content);
+  const PmmlSummary summary = readPmmlSummary(content);
   colNames.clear();
   std::vector<std::vector<double>> breaks;
   std::vector<Binning::IntervalType> intervals;
-  for (const PmmlDiscretization& column : columns) {
-    colNames.push_back(column.colName);
-    breaks.push_back(column.breaks);
-    intervals.push_back(column.leftOpen ? Binning::LeftOpenInterval : Binning::RightOpenInterval);
+  for (std::size_t field = 0; field < summary.fieldNames.size(); ++field) {
+    const WString& name = summary.fieldNames[field];
+    const auto column =
+        std::find_if(columns.begin(), columns.end(),
+                     [&](const PmmlDiscretization& binned) { return binned.colName == name; });
+    if (column == columns.end() && summary.fieldTypes[field] != L"string") continue;
+    colNames.push_back(name);
+    breaks.push_back(column == columns.end() ? std::vector<double>() : column->breaks);
+    intervals.push_back(column == columns.end() || column->leftOpen ? Binning::LeftOpenInterval
+                                                                    : Binning::RightOpenInterval);
   }
+  if (colNames.size() < columns.size())
+    throwBadModelInput("The PMML bins name fields its data dictionary lacks.");
   auto model = std::make_shared<Binning::Model>(colNames, std::move(breaks), std::move(intervals));
   for (const PmmlDiscretization& column : columns) readPmmlBinValues(*model, column);
   return model;

@@ -67,11 +67,12 @@ class Transformer : public NamedObject,
                                  const DataFrame& X, const DataFrame& Y) const;
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
+  // The loaded model; before loading throws.
+  const std::shared_ptr<Transformable>& loaded() const;
 
  private:
   void loadJSON(const WString& content) override;
   void loadPMML(const WString& content) override;
-  const std::shared_ptr<Transformable>& loaded() const;
 
   std::shared_ptr<Transformable> model_;
   StringVector colNames_;

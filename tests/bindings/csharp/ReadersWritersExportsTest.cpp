@@ -91,7 +91,7 @@ TEST_F(ReadersWritersExports, DatabasesAreReadAndWrittenThroughTheExports) {
   EXPECT_EQ(reports().exceptions,
             (std::vector<std::string>{"A query may only read.",
                                       "Access database targets are not supported: no library "
-                                      "writes Access databases on Linux."}));
+                                      "here creates Access databases or tables."}));
 }
 
 TEST_F(ReadersWritersExports, WorkbooksAreWrittenAndReadThroughTheExports) {

@@ -10,7 +10,7 @@ using namespace Vexaro;
 TEST(UnsupportedReaders, ThrowNamingTheKindAndNeverTheCredentials) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"Access", [] { Writer::msAccessDatabase(DataFrame(), L"a.accdb"); }},
-      {"no library writes Access databases on Linux",
+      {"no library here creates Access databases or tables",
        [] { Writer::msAccessDatabase(DataFrame(), L"a.mdb", L"t"); }},
   };
   for (const auto& [kind, call] : cases) {

@@ -124,6 +124,88 @@ TEST_F(BigDataTest, SettingsReadBack) {
   EXPECT_THROW(sampled.fromKelvoString(L"{\"sampleSize\": -2}"), Exception);
 }
 
+// The words of the model language read beside the library's own integers
+// and words; an unknown word throws naming it.
+TEST_F(BigDataTest, SettingWordsOfTheModelLanguageRead) {
+  BigData::Summarizer summarizer;
+  const std::pair<const wchar_t*, BigData::Summarization::AggregationType> aggregations[] = {
+      {L"\"avg\"", BigData::Summarization::Mean},
+      {L"\"mean\"", BigData::Summarization::Mean},
+      {L"\"count\"", BigData::Summarization::Count},
+      {L"\"stddev\"", BigData::Summarization::StdDev},
+      {L"\"sum\"", BigData::Summarization::Sum},
+      {L"4", BigData::Summarization::Max},
+  };
+  for (const auto& [word, type] : aggregations) {
+    summarizer.fromKelvoString(L"{\"aggregationType\": " + WString(word) + L"}");
+    EXPECT_EQ(summarizer.getAggregationType(), type) << toUtf8(word);
+  }
+  BigData::Summarizer deviations;
+  deviations.setAggregationType(BigData::Summarization::StdDev).setFileLocation(location());
+  const DataFrame spread = deviations.setSelectedVariables({L"x"}).run();
+  EXPECT_EQ(spread.getColNames(), StringVector{L"stddev(x)"});
+  EXPECT_DOUBLE_EQ(spread(0, 0).toDouble(), 3.0276503540974917);  // pandas: Series(1..10).std()
+  summarizer.fromKelvoString(deviations.toKelvo());
+  EXPECT_EQ(summarizer.getAggregationType(), BigData::Summarization::StdDev);
+
+  BigData::Sampler sampler;
+  sampler.fromKelvoString(
+      L"{\"samplingType\": \"approximate\", \"dataFormat\": \"csv\", \"headerExists\": false}");
+  EXPECT_EQ(sampler.getSamplingType(), BigData::Sampling::ApproximateSampling);
+  EXPECT_EQ(sampler.getDataFormat(), BigData::CsvFormat);
+  EXPECT_FALSE(sampler.getHeaderExist());
+  sampler.fromKelvoString(L"{\"samplingType\": \"exact\", \"dataFormat\": \"parquet\"}");
+  EXPECT_EQ(sampler.getSamplingType(), BigData::Sampling::RandomSampling);
+  EXPECT_EQ(sampler.getDataFormat(), BigData::ParquetFormat);
+  sampler.fromKelvoString(L"{\"samplingType\": 1, \"dataFormat\": 2, \"headerExist\": true}");
+  EXPECT_EQ(sampler.getSamplingType(), BigData::Sampling::StratifiedSampling);
+  EXPECT_EQ(sampler.getDataFormat(), BigData::JsonFormat);
+  EXPECT_TRUE(sampler.getHeaderExist());
+
+  const std::pair<const wchar_t*, const char*> refused[] = {
+      {L"{\"samplingType\": \"random\"}", "Unknown sampling type 'random'."},
+      {L"{\"dataFormat\": \"json\"}", "Unknown data format 'json'."},
+      {L"{\"samplingType\": 3}", "Unknown sampling type."},
+  };
+  for (const auto& [text, message] : refused) {
+    try {
+      sampler.fromKelvoString(text);
+      ADD_FAILURE() << "read: " << toUtf8(text);
+    } catch (const Exception& failure) {
+      EXPECT_STREQ(failure.what(), message);
+    }
+  }
+  try {
+    summarizer.fromKelvoString(L"{\"aggregationType\": \"median\"}");
+    ADD_FAILURE() << "median read";
+  } catch (const Exception& failure) {
+    EXPECT_STREQ(failure.what(), "Unknown aggregation type 'median'.");
+  }
+}
+
+// Approximate sampling keeps each row with the share's probability: the
+// seed fixes which, the count varies around the share.
+TEST_F(BigDataTest, ApproximateSamplingKeepsRowsByTheirProbability) {
+  BigData::Sampler sampler;
+  sampler.setFileLocation(location()).setSamplingType(BigData::Sampling::ApproximateSampling);
+  EXPECT_EQ(sampler.setSampleFraction(1).run().getNumRows(), 10u);
+  EXPECT_EQ(sampler.setSampleFraction(0).run().getNumRows(), 0u);
+  std::set<std::size_t> counts;
+  for (int seed = 1; seed <= 20; ++seed) {
+    const DataFrame sample = sampler.setSampleFraction(0.5).setRandomSeed(seed).run();
+    const std::vector<int> drawn = ids(sample);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+    EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size());
+    counts.insert(drawn.size());
+    EXPECT_EQ(ids(sampler.run()), drawn);
+  }
+  EXPECT_GT(counts.size(), 1u) << "the count varies";
+  const DataFrame copies =
+      sampler.setWithReplacement(true).setSampleSize(20).setRandomSeed(3).run();
+  const std::vector<int> drawn = ids(copies);
+  EXPECT_LT(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size()) << "rows repeat";
+}
+
 TEST_F(BigDataTest, ReadsOnlyLocalFiles) {
   const auto fails = [](const BigData::Sampler& sampler, const char* message) {
     try {

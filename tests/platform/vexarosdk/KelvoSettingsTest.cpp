@@ -40,6 +40,34 @@ TEST(KelvoSettingsTest, BadValuesThrow) {
   EXPECT_THROW(KelvoSettings(L"[1, 2]"), Exception);
 }
 
+// A choice reads a word or an integer; a word not listed, or listed as not
+// built, throws naming it.
+TEST(KelvoSettingsTest, ChoicesReadWordsAndIntegers) {
+  const auto chosen = [](const wchar_t* text) {
+    int value = 7;
+    KelvoSettings(text).readChoice(L"k", "shape",
+                                   {{L"round", 1}, {L"flat", 2}, {L"odd", kNotBuilt}}, value);
+    return value;
+  };
+  EXPECT_EQ(chosen(L"{}"), 7);
+  EXPECT_EQ(chosen(L"{\"k\": \"flat\"}"), 2);
+  EXPECT_EQ(chosen(L"{\"k\": 5}"), 5);
+  const std::pair<const wchar_t*, const char*> refused[] = {
+      {L"{\"k\": \"Flat\"}", "Unknown shape 'Flat'."},
+      {L"{\"k\": \"odd\"}", "The shape 'odd' is not offered here."},
+      {L"{\"k\": 1.5}", "The parameter 'k' must be an integer."},
+      {L"{\"k\": [1]}", "The parameter 'k' must be an integer."},
+  };
+  for (const auto& [text, message] : refused) {
+    try {
+      chosen(text);
+      ADD_FAILURE() << toUtf8(text);
+    } catch (const Exception& failure) {
+      EXPECT_STREQ(failure.what(), message);
+    }
+  }
+}
+
 TEST(KelvoSettingsTest, WordsAreTheModelReadersWords) {
   EXPECT_EQ(Kelvo::Keyword::MODEL, L"fittedModel");
   EXPECT_EQ(Kelvo::Keyword::DATA_TYPE, L"type");

@@ -26,6 +26,7 @@
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/Sampling.h"
 #include "platform/vexarosdk/Scaler.h"
+#include "platform/vexarosdk/Scoring/FittedModel.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
 #include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
 #include "platform/vexarosdk/SyntheticDataGenerator.h"
@@ -291,14 +292,20 @@ TEST(ModelDocumentsTest, BinsKeepTheirValuesInJsonAndPmml) {
 
   expectSameFrames(transformerOf(bins.toJSON()).transform(mixedQueries),
                    bins.transform(mixedQueries));
+  // The PMML passes the text column through, as transform does.
   const Scoring::Transformer fromPmml = transformerOf(bins.toPMML());
-  EXPECT_EQ(fromPmml.getColNames(), (StringVector{L"a", L"b", L"d"}));
-  const DataFrame binned = bins.transform(mixedQueries);
-  DataFrame expected;
-  for (const wchar_t* name : {L"a", L"b", L"d"}) expected.append(binned(Util::all, WString(name)));
-  const DataFrame scored = fromPmml.transform(queries);
-  expectSameFrames(scored, expected, 1e-12);
-  EXPECT_EQ(scored(1, 2).toString(), expected(1, 2).toString()) << "bin numbers stay integers";
+  EXPECT_EQ(fromPmml.getColNames(), (StringVector{L"a", L"b", L"c", L"d"}));
+  const DataFrame expected = bins.transform(mixedQueries);
+  const DataFrame scored = fromPmml.transform(mixedQueries);
+  ASSERT_EQ(scored.getColNames(), expected.getColNames());
+  for (const wchar_t* name : {L"a", L"b", L"d"}) {
+    DataFrame binnedColumn, expectedColumn;
+    binnedColumn.append(scored(Util::all, WString(name)));
+    expectedColumn.append(expected(Util::all, WString(name)));
+    expectSameFrames(binnedColumn, expectedColumn, 1e-12);
+  }
+  EXPECT_EQ(scored(Util::all, WString(L"c")).toStringVector(), StringVector(5, L"v"));
+  EXPECT_EQ(scored(1, 3).toString(), expected(1, 3).toString()) << "bin numbers stay integers";
 
   // Bins whose values follow no rule, or that leave a gap, are refused.
   WString pmml = bins.toPMML();
@@ -340,6 +347,40 @@ TEST(ModelDocumentsTest, RescalingsScoreFromTheirPmml) {
   EXPECT_THROW(transformerOf(replaced(Scaler::Estimator().fit(plane()).toPMML(), L"name=\"method\"",
                                       L"name=\"other\"")),
                Exception);
+}
+
+// The record of a document of rescalings or bins alone, which has no model
+// element, comes from its derived and dictionary fields.
+TEST(ModelDocumentsTest, TransformationPmmlFillsTheFittedModelRecord) {
+  DataFrame mixed = plane();
+  mixed.append(DataFrameColumn(L"c", StringVector(12, L"u")));
+  const struct {
+    WString pmml;
+    const wchar_t* algorithm;
+    StringVector names;
+    StringVector types;
+  } cases[] = {
+      {Scaler::Estimator().fit(plane()).toPMML(),
+       L"rescaling",
+       {L"a", L"b"},
+       {L"double", L"double"}},
+      {Binning::Estimator().fit(mixed).toPMML(),
+       L"binning",
+       {L"a", L"b", L"c"},
+       {L"double", L"double", L"string"}},
+  };
+  for (const auto& test : cases) {
+    const Scoring::FittedModel record(test.pmml);
+    EXPECT_EQ(record.iFormat, L"PMML");
+    EXPECT_EQ(record.iType, L"transformation");
+    EXPECT_EQ(record.iAlgorithm, test.algorithm);
+    EXPECT_EQ(record.iFeatureNames, test.names);
+    EXPECT_EQ(record.iFeatureTypes, test.types);
+    EXPECT_EQ(record.iTargetName, L"");
+  }
+  Scoring::FittedModel kept(Scaler::Estimator().fit(plane()).toPMML());
+  EXPECT_THROW(kept.parse(L"<PMML><DataDictionary/></PMML>"), Exception);
+  EXPECT_EQ(kept.iAlgorithm, L"rescaling");
 }
 
 TEST(ModelDocumentsTest, DocumentsThatDoNotHoldTogetherAreRefused) {

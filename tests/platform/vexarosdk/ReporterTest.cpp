@@ -92,9 +92,9 @@ TEST(ReporterTest, WritesRecordsBoundToOdbcTablesAndRefusesAccessFiles) {
     reportOf({{L"r2", access}});
     ADD_FAILURE() << "not refused";
   } catch (const Exception& e) {
-    EXPECT_STREQ(
-        e.what(),
-        "Access database targets are not supported: no library writes Access databases on Linux.");
+    EXPECT_STREQ(e.what(),
+                 "Access database targets are not supported: no library here creates Access "
+                 "databases or tables.");
   }
 }
 

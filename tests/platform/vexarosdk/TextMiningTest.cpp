@@ -207,6 +207,49 @@ TEST(TextMiningTest, WeightingSchemesAndTables) {
   EXPECT_EQ(document.at("numDocuments").as_integer(), 3);
 }
 
+// The estimator fits with the weighting it is given, by the library's names
+// or the model language's words, and keeps it in its settings.
+TEST(TextMiningTest, EstimatorsWeighByTheirWords) {
+  const DataFrame corpus = documents({L"red red apple", L"green apple", L""});
+  const struct {
+    const wchar_t* settings;
+    WeightingScheme::Term term;
+    WeightingScheme::Document document;
+    WeightingScheme::Normalization normalization;
+  } cases[] = {
+      {L"{}", WeightingScheme::RawCount, WeightingScheme::InverseDocumentFrequency,
+       WeightingScheme::UnitLength},
+      {L"{\"weightingSchemeTerm\": \"boolean\", \"weightingSchemeNormalization\": \"none\"}",
+       WeightingScheme::BinaryCount, WeightingScheme::InverseDocumentFrequency,
+       WeightingScheme::NoNormalization},
+      {L"{\"weightingSchemeTerm\": \"logarithmic\", \"weightingSchemeDocument\": \"inverse\","
+       L" \"weightingSchemeNormalization\": \"cosine\"}",
+       WeightingScheme::LogCount, WeightingScheme::InverseDocumentFrequency,
+       WeightingScheme::UnitLength},
+      {L"{\"weightingSchemeTerm\": \"raw_frequency\", \"weightingSchemeDocument\": \"none\"}",
+       WeightingScheme::RawCount, WeightingScheme::NoDocumentWeight, WeightingScheme::UnitLength},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.settings));
+    TfIdf::Estimator estimator;
+    estimator.fromKelvoString(c.settings);
+    const TfIdf::Model model = estimator.fit(corpus);
+    EXPECT_EQ(model.getWeightingSchemeTerm(), c.term);
+    EXPECT_EQ(model.getWeightingSchemeDocument(), c.document);
+    EXPECT_EQ(model.getWeightingSchemeNormalization(), c.normalization);
+    TfIdf::Estimator again;
+    again.fromKelvoString(estimator.toKelvo());
+    EXPECT_EQ(again.toKelvo(), estimator.toKelvo());
+  }
+  for (const wchar_t* settings :
+       {L"{\"weightingSchemeTerm\": \"augnorm\"}", L"{\"weightingSchemeDocument\": \"prob_idf\"}",
+        L"{\"weightingSchemeNormalization\": \"l2\"}"}) {
+    TfIdf::Estimator estimator;
+    EXPECT_THROW(estimator.fromKelvoString(settings), Exception) << toUtf8(settings);
+    EXPECT_EQ(estimator.fit(corpus).getWeightingSchemeTerm(), WeightingScheme::RawCount);
+  }
+}
+
 // The PMML of a text model, parsed strictly on its own: the TextModel's
 // TextDictionary words (its Array, quoted).
 std::string textDictionaryOf(const WString& pmml) {

@@ -1,6 +1,7 @@
 #pragma once
-// Database connection strings of data sources: ";"-separated Key=Value
-// pieces, read into the settings that the database readers take. Keys are
+// Database connection strings of data sources and evaluation targets:
+// ";"-separated Key=Value pieces, read into the settings that the database
+// readers and writers take. Keys are
 // matched exactly (letter case counts, nothing is trimmed); there is no
 // quoting, so a value holds neither ";" nor "=". The settings only ever
 // reach the readers as arguments: never a shell or an SQL text, and the

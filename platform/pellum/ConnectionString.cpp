@@ -1,6 +1,4 @@
-#include "kelvomod/engine/ConnectionString.h"
-
-#include "kelvomod/engine/EngineWords.h"
+#include "platform/pellum/ConnectionString.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
@@ -11,6 +9,12 @@
 
 namespace Vexaro::Kelvo {
 namespace {
+
+const std::wstring kServerKey = L"Server";
+const std::wstring kDatabaseKey = L"Database";
+const std::wstring kTrustedConnectionKey = L"trusted_connection";
+const std::wstring kUserIdKey = L"Uid";
+const std::wstring kPasswordKey = L"Pwd";
 
 std::vector<std::wstring> splitConnectionText(const std::wstring& text, const wchar_t* separator) {
   std::vector<std::wstring> parts;
@@ -35,13 +39,13 @@ ConnectionSettings parseConnectionString(const std::wstring& text) {
     if (parts.size() == 2) pairs[parts[0]] = std::move(parts[1]);
   }
   ConnectionSettings settings;
-  takeConnectionValue(pairs, Word::SERVER, settings.server);
-  takeConnectionValue(pairs, Word::DATABASE, settings.database);
+  takeConnectionValue(pairs, kServerKey, settings.server);
+  takeConnectionValue(pairs, kDatabaseKey, settings.database);
   std::wstring trusted;
-  takeConnectionValue(pairs, Word::TRUSTED_CONNECTION, trusted);
+  takeConnectionValue(pairs, kTrustedConnectionKey, trusted);
   settings.trustedConnection = trusted == L"Yes";
-  takeConnectionValue(pairs, Word::UID, settings.userId);
-  takeConnectionValue(pairs, Word::PWD, settings.password);
+  takeConnectionValue(pairs, kUserIdKey, settings.userId);
+  takeConnectionValue(pairs, kPasswordKey, settings.password);
   return settings;
 }
 

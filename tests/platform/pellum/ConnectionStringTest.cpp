@@ -1,4 +1,4 @@
-#include "kelvomod/engine/ConnectionString.h"
+#include "platform/pellum/ConnectionString.h"
 
 #include <gtest/gtest.h>
 
