@@ -4,6 +4,7 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "platform/pellum/xlsx/CellAddress.h"
@@ -27,16 +28,24 @@ bool WorkbookCalculation::calculate() {
     for (const Vexaro::Xlsx::Cell& cell : host_.sheetAt(1, sheet)->cells.cells) {
       if (cell.formula.empty()) continue;
       bool found = false;
-      Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position),
-                                                    found, nullptr);
-      if (symbol == nullptr || !compile(*symbol, circleIsError)) return false;
+      const std::wstring a1 = Vexaro::Xlsx::cellName(cell.position);
+      cells_.push_back(L"'" + host_.sheetAt(1, sheet)->name + L"'!" + a1);
+      Symbol* symbol = c.workbook->resolveReference(0, sheet, a1, found, nullptr);
+      if (symbol == nullptr || !compile(*symbol, circleIsError)) {
+        failedCell_ = cells_.back();
+        return false;
+      }
       formulas.push_back(symbol);
     }
   }
   // As the run driver does: one pass, a circular formula iterated until it settles.
   double number = 0;
-  for (std::size_t k = 0; k < formulas.size(); ++k)
-    if (!c.evaluator->evaluateIterative(formulas[k], k == 0, number)) return false;
+  for (std::size_t k = 0; k < formulas.size(); ++k) {
+    if (!c.evaluator->evaluateIterative(formulas[k], k == 0, number)) {
+      failedCell_ = cells_[k];
+      return false;
+    }
+  }
   return error() == kNoError;
 }
 
@@ -50,10 +59,11 @@ bool WorkbookCalculation::compile(Symbol& formula, bool circleIsError) {
 
 std::wstring WorkbookCalculation::errorDetail() {
   std::wstring detail = session_.errorDetail();
-  if (!detail.empty() || !context().errorDetail) return detail;
-  for (const std::wstring& cell : context().errorDetail->chain)
-    detail += (detail.empty() ? L"" : L" -> ") + cell;
-  return detail;
+  if (detail.empty() && context().errorDetail)
+    for (const std::wstring& cell : context().errorDetail->chain)
+      detail += (detail.empty() ? L"" : L" -> ") + cell;
+  if (failedCell_.empty() || error() == kErrorCircularReference) return detail;
+  return detail.empty() ? failedCell_ : failedCell_ + L": " + detail;
 }
 
 const Value* WorkbookCalculation::value(std::int32_t sheet, const std::wstring& a1) {
