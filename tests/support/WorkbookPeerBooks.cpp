@@ -86,6 +86,16 @@ WorkbookSketch localNamesBook() {
   return book;
 }
 
+WorkbookSketch runningBalanceBook(int rows) {
+  SketchSheet ledger{"Ledger", {{"A1", "1"}, {"B1", "=A1"}}};
+  for (int row = 2; row <= rows; ++row) {
+    const std::string r = std::to_string(row);
+    ledger.cells.push_back({"A" + r, "1"});
+    ledger.cells.push_back({"B" + r, "=B" + std::to_string(row - 1) + "+A" + r});
+  }
+  return {{ledger}, {}, {}};
+}
+
 std::map<std::string, std::string> peerValues(const std::string& book) {
   std::ifstream in(sourceDir() + "/tests/brennix/problem/reference/workbook-ranges-reference.txt");
   EXPECT_TRUE(in) << "the reference values are missing";

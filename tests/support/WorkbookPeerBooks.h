@@ -27,6 +27,10 @@ WorkbookSketch blanksBook();
 // sheet read it unqualified and qualified by each sheet.
 WorkbookSketch localNamesBook();
 
+// A running balance down the rows: Ledger!A1:An 1, B1 =A1, Bk =Bk-1+Ak,
+// a chain of precedents rows deep (Bn is n).
+WorkbookSketch runningBalanceBook(int rows);
+
 // Gnumeric's values of the book's cells ("Sheet!A1" to the text it prints).
 std::map<std::string, std::string> peerValues(const std::string& book);
 

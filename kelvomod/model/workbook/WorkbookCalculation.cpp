@@ -38,6 +38,7 @@ bool WorkbookCalculation::calculate() {
       formulas.push_back(symbol);
     }
   }
+  if (!c.formulaCompiler->finishCompiling()) return false;
   // As the run driver does: one pass, a circular formula iterated until it settles.
   double number = 0;
   for (std::size_t k = 0; k < formulas.size(); ++k) {
@@ -52,7 +53,14 @@ bool WorkbookCalculation::calculate() {
 bool WorkbookCalculation::compile(Symbol& formula, bool circleIsError) {
   CFormulaCompiler& compiler = *context().formulaCompiler;
   compiler.tableSymbol = &formula;
-  const bool compiled = compiler.compileStatementFormula(&formula, circleIsError);
+  // A book that iterates compiles each cell with all its precedents again
+  // (compiling clears the marks of what is compiled), so that every formula
+  // of a circle is marked circular; otherwise what the cells before it
+  // compiled stays compiled, and a chain of precedents is walked once.
+  Symbol* current = context().currentSymbol();
+  const bool compiled = circleIsError ? compiler.compileStatement(&formula, nullptr, circleIsError)
+                                      : compiler.compileStatementFormula(&formula, circleIsError);
+  context().setCurrentSymbol(current);
   compiler.tableSymbol = nullptr;
   return compiled;
 }

@@ -353,6 +353,18 @@ TEST_F(WorkbookModelTest, NamesThatDoubleTheirTextStopAtTheFormulaLengthLimit) {
   }
 }
 
+TEST_F(WorkbookModelTest, ARunningBalanceOf50000RowsCalculates) {
+  CDAGProblem problem;
+  problem.Load(write(kelvo::test::runningBalanceBook(50000)), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 50000);
+  EXPECT_EQ(o[o.get_Count() - 1].get_Name(), L"Ledger_B50000");
+  EXPECT_EQ(o[o.get_Count() - 1].get_Value(), 50000);
+}
+
 // The circle books of the peer script (A1 and B1 reading each other),
 // written by openpyxl; empty when it is not installed.
 std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {

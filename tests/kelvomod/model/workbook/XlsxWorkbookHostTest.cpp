@@ -261,3 +261,15 @@ TEST(WorkbookCalculationPeers, AFormulaThatFailsToCompileNamesItsCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkbookCalculationPeers, ARunningBalanceOf50000RowsCalculates) {
+  PeerBookCalculation run(kelvo::test::runningBalanceBook(50000));
+  ASSERT_TRUE(run.calculation().calculate()) << run.calculation().errorDetail();
+  const Value* last = run.value("Ledger!B50000");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->number, 50000);
+}
+
+}  // namespace
