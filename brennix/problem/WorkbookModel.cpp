@@ -5,6 +5,7 @@
 #include "brennix/problem/WorkbookFormulaText.h"
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/formula/CallDescriptor.h"
 #include "kelvomod/formula/FormulaSource.h"
 #include "kelvomod/model/workbook/FunctionPrefixes.h"
 #include "kelvomod/runtime/AsciiCase.h"
@@ -13,6 +14,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cwctype>
 #include <map>
@@ -175,18 +177,16 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       constant = constant && !roles_.count(keyOf(r.sheet, p));
       filled = filled && cell && cell->kind != CellKind::Empty;
     });
-    if (constant && filled) {
-      return rowsText(r, L"{", L",", L";", L"}",
-                      [&](CellPosition p) { return constantText(*cellAt(r.sheet, p)); });
-    }
+    if (constant && filled) return arrayConstantText(r);
     if (constant) return blankRangeName(r);
-    const bool oneRow = r.range.first.row == r.range.last.row;
-    const bool oneColumn = r.range.first.column == r.range.last.column;
-    const wchar_t* open = oneRow ? L"HSTACK(" : oneColumn ? L"VSTACK(" : L"VSTACK(HSTACK(";
-    const wchar_t* rowBreak = oneColumn ? L"," : L"),HSTACK(";
-    const wchar_t* close = oneRow || oneColumn ? L")" : L"))";
-    return rowsText(r, open, L",", rowBreak, close,
-                    [&](CellPosition p) { return cellText(r.sheet, p); });
+    std::vector<std::wstring> rows;
+    for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row) {
+      std::vector<std::wstring> cells;
+      for (std::int32_t column = r.range.first.column; column <= r.range.last.column; ++column)
+        cells.push_back(cellText(r.sheet, {row, column}));
+      rows.push_back(cells.size() == 1 ? std::move(cells[0]) : stacked(L"HSTACK", cells));
+    }
+    return rows.size() == 1 ? std::move(rows[0]) : stacked(L"VSTACK", rows);
   }
 
   std::optional<std::wstring> nameText(const std::wstring& name, std::int32_t sheet) override {
@@ -327,19 +327,31 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
         visit(CellPosition{row, column});
   }
 
-  // The cells' texts row by row: open, the cells of a row between
-  // separator, rows between rowBreak, close.
-  template <typename CellText>
-  static std::wstring rowsText(const WorkbookReference& r, const wchar_t* open,
-                               const wchar_t* separator, const wchar_t* rowBreak,
-                               const wchar_t* close, CellText cellTextOf) {
-    std::wstring text = open;
+  // The constant cells' texts row by row as an array constant.
+  std::wstring arrayConstantText(const WorkbookReference& r) const {
+    std::wstring text = L"{";
     forEachCell(r, [&](CellPosition p) {
-      if (p.column == r.range.first.column && p.row != r.range.first.row) text += rowBreak;
-      if (p.column != r.range.first.column) text += separator;
-      text += cellTextOf(p);
+      if (p.column == r.range.first.column && p.row != r.range.first.row) text += L';';
+      if (p.column != r.range.first.column) text += L',';
+      text += constantText(*cellAt(r.sheet, p));
     });
-    return text + close;
+    return text + L"}";
+  }
+
+  // The call of HSTACK or VSTACK of the items; more items than a call takes
+  // are stacked in groups, whose calls are stacked alike.
+  static std::wstring stacked(const wchar_t* function, std::vector<std::wstring> items) {
+    do {
+      std::vector<std::wstring> groups;
+      for (std::size_t k = 0; k < items.size(); k += kelvo::kMaxCallArguments) {
+        std::wstring call = std::wstring(function) + L"(";
+        const std::size_t end = std::min(items.size(), k + kelvo::kMaxCallArguments);
+        for (std::size_t i = k; i < end; ++i) call += (i > k ? L"," : L"") + items[i];
+        groups.push_back(call + L")");
+      }
+      items = std::move(groups);
+    } while (items.size() > 1);
+    return items[0];
   }
 
   // The list data entry of a range of constants with blanks among them (a

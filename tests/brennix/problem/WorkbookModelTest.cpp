@@ -353,6 +353,30 @@ TEST_F(WorkbookModelTest, NamesThatDoubleTheirTextStopAtTheFormulaLengthLimit) {
   }
 }
 
+// A range of more formula cells than a call takes arguments: A1:A600 hold
+// 1..600, B1:B600 =Ak*2; B's sum is 600 * 601, A1:B600's sum 1.5 times that.
+TEST_F(WorkbookModelTest, ARangeOfManyFormulaCellsIsReadWhole) {
+  SketchSheet sheet{"S",
+                    {{"C1", "=SUM(B1:B600)"}, {"C2", "=SUM(A1:B600)"}, {"C3", "=COUNT(B1:B600)"}}};
+  for (int row = 1; row <= 600; ++row) {
+    const std::string r = std::to_string(row);
+    sheet.cells.push_back({"A" + r, r});
+    sheet.cells.push_back({"B" + r, "=A" + r + "*2"});
+  }
+  CDAGProblem problem;
+  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  std::map<std::wstring, double> values;
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+  EXPECT_EQ(values.size(), 603u);
+  EXPECT_EQ(values[L"S_C1"], 600 * 601);
+  EXPECT_EQ(values[L"S_C2"], 1.5 * 600 * 601);
+  EXPECT_EQ(values[L"S_C3"], 600);
+}
+
 TEST_F(WorkbookModelTest, ARunningBalanceOf50000RowsCalculates) {
   CDAGProblem problem;
   problem.Load(write(kelvo::test::runningBalanceBook(50000)), Load_Format_Workbook, L"");
