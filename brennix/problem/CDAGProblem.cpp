@@ -145,6 +145,11 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
       model_ = std::make_unique<SimulationModel>(workbook.text);
     else if (workbook.calculation)
       model_ = std::make_unique<SimulationModel>(workbook.text, workbook.iteration);
+  } catch (const EntryError& e) {
+    // The failure of a formula names its cell.
+    const auto place = workbook.places.find(e.entry());
+    if (place == workbook.places.end()) throw;
+    throw CSolverException(e.get_ErrorCode(), place->second + L": " + e.get_Description());
   } catch (const CSolverException& e) {
     // The error's text blames an iteration setting that is on.
     if (e.get_ErrorCode() != kelvo::kErrorCircularReference || !workbook.iteration.iterate) throw;

@@ -1,5 +1,6 @@
 #include "brennix/problem/OptimizationModel.h"
 
+#include "brennix/problem/FormulaTextLiteral.h"
 #include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/AsciiCase.h"
@@ -43,18 +44,17 @@ std::wstring body(const std::wstring& formula) {
 // name, as the text put in place of the name.
 class Substitutions {
  public:
+  // A list value is written as an array constant; the functions are
+  // written out as texts, in which an empty cell reads as 0.
   void addValue(const SimulationEntryText& e) {
-    if (e.matrix)
-      refuse(L"List values of '" + e.name + L"' are not supported in optimization models.");
-    const EntryScalar& v = *e.value;
-    std::wstring text;
-    switch (v.kind) {
-      case EntryScalar::Kind::number: text = numberText(v.number); break;
-      case EntryScalar::Kind::boolean: text = v.number != 0 ? L"TRUE" : L"FALSE"; break;
-      case EntryScalar::Kind::text: text = L"\"" + v.text + L"\""; break;
-      case EntryScalar::Kind::empty: text = L"0"; break;
+    if (!e.matrix) return add(e.name, scalarText(*e.value), false);
+    const EntryMatrix& m = *e.matrix;
+    std::wstring text = L"{";
+    for (std::size_t k = 0; k < m.cells.size(); ++k) {
+      if (k > 0) text += k % static_cast<std::size_t>(m.columns) == 0 ? L';' : L',';
+      text += scalarText(m.cells[k]);
     }
-    add(e.name, text, false);
+    add(e.name, text + L"}", false);
   }
   void addFormula(const std::wstring& name, const std::wstring& formula) {
     add(name, body(formula), true);
@@ -140,6 +140,16 @@ class Substitutions {
   void add(const std::wstring& name, std::wstring text, bool isFormula) {
     if (!byName_.emplace(kelvo::lowerAscii(name), Named{name, std::move(text), isFormula}).second)
       refuse(L"The name '" + name + L"' is defined twice.");
+  }
+
+  static std::wstring scalarText(const EntryScalar& v) {
+    switch (v.kind) {
+      case EntryScalar::Kind::number: return numberText(v.number);
+      case EntryScalar::Kind::boolean: return v.number != 0 ? L"TRUE" : L"FALSE";
+      case EntryScalar::Kind::text: return formulaTextLiteral(v.text);
+      case EntryScalar::Kind::empty: break;
+    }
+    return L"0";
   }
 
   std::map<std::wstring, Named> byName_;  // by lower-case name

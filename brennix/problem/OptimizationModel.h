@@ -5,9 +5,9 @@
 // block and the cell's 1-based position row by row, "x[1]", "x[2]", …,
 // the block's name standing for the array of them in formulas); constraint
 // functions with bounds; one objective with its sense. The constraint and
-// objective formulas are kept with the model's "data" values and
-// "formulas" written out in place of their names, so that each reads only
-// decision variables.
+// objective formulas are kept with the model's "data" values (a list value
+// as an array constant, an empty cell as 0) and "formulas" written out in
+// place of their names, so that each reads only decision variables.
 
 #include "brennix/problem/FunctionForm.h"
 #include "brennix/problem/ModelInputs.h"

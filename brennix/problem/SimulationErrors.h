@@ -5,6 +5,7 @@
 #include "platform/brennix/solvers/CSolverException.h"
 
 #include <string>
+#include <utility>
 
 namespace Corvane::DAG {
 
@@ -12,5 +13,16 @@ inline constexpr kelvo::ErrorCode kErrorTrialCountRange = 198;
 inline constexpr kelvo::ErrorCode kErrorNoUncertainFunctions = 199;
 
 CSolverException simulationError(kelvo::ErrorCode code, const std::wstring& detail = {});
+
+// A failure of one entry of a model, which it names.
+class EntryError : public CSolverException {
+ public:
+  EntryError(const CSolverException& failure, std::wstring entry)
+      : CSolverException(failure), entry_(std::move(entry)) {}
+  const std::wstring& entry() const { return entry_; }
+
+ private:
+  std::wstring entry_;
+};
 
 }  // namespace Corvane::DAG

@@ -91,17 +91,21 @@ void SimulationModel::build(const SimulationModelText& model) {
 
 SimulationModel::~SimulationModel() = default;
 
-void SimulationModel::throwPendingError() const {
+void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
   const kelvo::Context& c = *context_;
   if (c.errorCount == 0) return;
   std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
-  // Without a detail of its own, an error located at an entry's cell names the entry.
-  if (detail.empty() && c.errorLocation && c.errorLocation->sheet == kEntrySheet)
+  const SimulationModelEntry* at = nullptr;
+  if (c.errorLocation && c.errorLocation->sheet == kEntrySheet)
     for (const SimulationModelEntry& e : entries_)
       if (e.symbol->value.location && e.symbol->value.location->row <= c.errorLocation->row &&
           c.errorLocation->row <= e.symbol->value.location->lastRow)
-        detail = e.name;
-  throw simulationError(c.errorCode, detail);
+        at = &e;
+  for (const SimulationModelEntry& e : entries_)
+    if (!at && compiling && e.symbol == compiling) at = &e;
+  if (!at) throw simulationError(c.errorCode, detail);
+  // Without a detail of its own, the error names the entry it is located at.
+  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->name : detail), at->name);
 }
 
 void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
@@ -188,7 +192,7 @@ void SimulationModel::compileFormulas() {
   if (!c.funObjCompiler->compileAll()) {
     // A circle the compiler met is named in full by the walk of the order.
     if (c.errorCode == kelvo::kErrorCircularReference) orderFormulas();
-    throwPendingError();
+    throwPendingError(c.currentSymbol());
     throw simulationError(kelvo::kErrorGeneralJson);
   }
   if (!c.model->rebuildIndexes(true)) throw simulationError(kelvo::kErrorGeneralJson, L"registry");

@@ -56,8 +56,9 @@ class SimulationModel {
   // in entry order, after what the circle reads.
   const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
 
-  // Throws the context's pending error, if any.
-  void throwPendingError() const;
+  // Throws the context's pending error, if any: an EntryError when it is
+  // located at an entry or, failing that, arose in the formula of compiling.
+  void throwPendingError(const kelvo::Symbol* compiling = nullptr) const;
 
   // Starts an evaluation pass in that mode over count trials from offset:
   // every entry is to be computed afresh.

@@ -1,9 +1,12 @@
 #include "brennix/problem/WorkbookFormulaText.h"
 
+#include "kelvomod/model/workbook/FunctionPrefixes.h"
+#include "brennix/problem/SimulationErrors.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
 
 #include <cwctype>
+#include <set>
 
 namespace Corvane::DAG {
 namespace {
@@ -22,14 +25,6 @@ std::wstring_view trimmed(std::wstring_view text) {
   while (!text.empty() && std::iswspace(text.front())) text.remove_prefix(1);
   while (!text.empty() && std::iswspace(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// The function's name without the marks newer workbook functions are
-// stored with.
-std::wstring withoutFunctionMarks(std::wstring name) {
-  for (const std::wstring mark : {L"_xlfn.", L"_xlws."})
-    if (kelvo::lowerAscii(name).rfind(mark, 0) == 0) name.erase(0, mark.size());
-  return name;
 }
 
 // The end of a 'quoted' sheet name that starts at i ('' inside it).
@@ -150,21 +145,26 @@ class FormulaRewriter {
     ++i_;
     const std::int32_t sheet = resolver_.sheetNamed(sheetName);
     if (sheet < 0) refuse(L"The workbook has no sheet '" + sheetName + L"'.");
-    const std::wstring_view word = readWord();
-    const auto range = cellOrRange(word);
-    if (!range) refuse(L"'" + sheetName + L"!" + std::wstring(word) + L"' is no cell or range.");
-    out_ += resolver_.referenceText({sheet, *range});
+    const std::wstring word(readWord());
+    if (const auto range = cellOrRange(word)) {
+      out_ += resolver_.referenceText({sheet, *range});
+      return;
+    }
+    const std::optional<std::wstring> named = resolver_.nameText(word, sheet);
+    if (!named) throw simulationError(kelvo::kErrorUnknownName, sheetName + L"!" + word);
+    out_ += *named;
   }
 
   void name() {
-    const std::wstring word(readWord());
+    const std::wstring word = kelvo::withoutFunctionPrefix(readWord());
     if (at(i_) == L'!') return sheetReference(word);
     std::size_t after = i_;
     while (after < text_.size() && text_[after] == L' ') ++after;
     if (at(after) == L'(') {
-      const std::wstring function = withoutFunctionMarks(word);
-      resolver_.functionCalled(kelvo::lowerAscii(function));
-      out_ += function;
+      const std::wstring lowerName = kelvo::lowerAscii(word);
+      if (lowerName == L"let" || lowerName == L"lambda") addOwnNames(lowerName, after);
+      resolver_.functionCalled(lowerName);
+      out_ += word;
       return;
     }
     if (at(i_) == L'[') return tableColumn(word);
@@ -172,8 +172,24 @@ class FormulaRewriter {
       out_ += resolver_.referenceText({sheet_, *range});
       return;
     }
+    const std::wstring lowerWord = kelvo::lowerAscii(word);
+    if (ownNames_.count(lowerWord) || lowerWord == L"true" || lowerWord == L"false") {
+      out_ += word;
+      return;
+    }
     const std::optional<std::wstring> replaced = resolver_.nameText(word, sheet_);
-    out_ += replaced ? *replaced : word;
+    if (!replaced) throw simulationError(kelvo::kErrorUnknownName, word);
+    out_ += *replaced;
+  }
+
+  // The names that LET (its first, third, … argument before the last) or
+  // LAMBDA (each argument before the last) whose "(" is at open defines.
+  void addOwnNames(const std::wstring& lowerName, std::size_t open) {
+    const std::optional<WorkbookCallArguments> call = callArguments(text_, open);
+    if (!call) return;
+    for (std::size_t k = 0; k + 1 < call->texts.size(); ++k)
+      if (lowerName == L"lambda" || k % 2 == 0)
+        ownNames_.insert(kelvo::lowerAscii(kelvo::withoutFunctionPrefix(call->texts[k])));
   }
 
   // Table[Column]; the other forms of structured references are refused.
@@ -194,6 +210,7 @@ class FormulaRewriter {
   WorkbookReferenceResolver& resolver_;
   std::size_t i_ = 0;
   std::wstring out_;
+  std::set<std::wstring> ownNames_;  // the names of its LET and LAMBDA calls, in lower case
 };
 
 }  // namespace
@@ -221,34 +238,43 @@ std::optional<WorkbookReference> parseWorkbookReference(std::wstring_view text, 
   return WorkbookReference{sheet, *range};
 }
 
-std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula) {
-  formula = trimmed(formula);
-  std::size_t i = 0;
-  while (i < formula.size() && isNameChar(formula[i]) && formula[i] != L'$') ++i;
-  if (i == 0) return std::nullopt;
-  WorkbookCall call{withoutFunctionMarks(std::wstring(formula.substr(0, i))), {}};
-  while (i < formula.size() && formula[i] == L' ') ++i;
-  if (i >= formula.size() || formula[i] != L'(' || formula.back() != L')') return std::nullopt;
+std::optional<WorkbookCallArguments> callArguments(std::wstring_view text, std::size_t open) {
+  WorkbookCallArguments call;
   int depth = 0;
-  std::size_t start = i + 1;
-  for (std::size_t k = i; k < formula.size(); ++k) {
-    const wchar_t c = formula[k];
+  std::size_t start = open + 1;
+  for (std::size_t k = open; k < text.size(); ++k) {
+    const wchar_t c = text[k];
     if (c == L'"' || c == L'\'') {
-      const std::size_t close = formula.find(c, k + 1);
+      const std::size_t close = text.find(c, k + 1);
       if (close == std::wstring_view::npos) return std::nullopt;
       k = close;
     } else if (c == L'(' || c == L'{') {
       ++depth;
     } else if (c == L')' || c == L'}') {
-      if (--depth == 0 && k + 1 != formula.size()) return std::nullopt;
-      if (depth == 0) call.arguments.emplace_back(trimmed(formula.substr(start, k - start)));
+      if (--depth > 0) continue;
+      call.texts.emplace_back(trimmed(text.substr(start, k - start)));
+      if (call.texts.size() == 1 && call.texts[0].empty()) call.texts.clear();
+      call.close = k;
+      return call;
     } else if (c == L',' && depth == 1) {
-      call.arguments.emplace_back(trimmed(formula.substr(start, k - start)));
+      call.texts.emplace_back(trimmed(text.substr(start, k - start)));
       start = k + 1;
     }
   }
-  if (call.arguments.size() == 1 && call.arguments[0].empty()) call.arguments.clear();
-  return call;
+  return std::nullopt;
+}
+
+std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula) {
+  formula = trimmed(formula);
+  std::size_t i = 0;
+  while (i < formula.size() && isNameChar(formula[i]) && formula[i] != L'$') ++i;
+  if (i == 0) return std::nullopt;
+  const std::wstring name = kelvo::withoutFunctionPrefix(formula.substr(0, i));
+  while (i < formula.size() && formula[i] == L' ') ++i;
+  if (i >= formula.size() || formula[i] != L'(') return std::nullopt;
+  std::optional<WorkbookCallArguments> call = callArguments(formula, i);
+  if (!call || call->close + 1 != formula.size()) return std::nullopt;
+  return WorkbookCall{name, std::move(call->texts)};
 }
 
 }  // namespace Corvane::DAG

@@ -3,10 +3,12 @@
 // reference (a cell or a range, with or without its sheet, 'quoted' sheet
 // names included), defined name and structured table column is replaced by
 // what the caller's resolver makes of it; texts, numbers, error literals,
-// array constants and function names are copied (the "_xlfn." and "_xlws."
-// marks of newer functions dropped). A reference into another workbook
-// ([1]Sheet1!A1) is refused: links are never followed. Failures throw
-// CSolverException.
+// array constants and function names are copied (without the marks of
+// newer functions, FunctionPrefixes.h). A reference into another workbook
+// ([1]Sheet1!A1) is refused: links are never followed. Sheet!Name is the
+// name as read on that sheet. A name that is none of these, nor TRUE or
+// FALSE, nor a name that LET or LAMBDA defines (copied), is error 14
+// (unknown name). Failures throw CSolverException.
 
 #include "platform/pellum/xlsx/CellAddress.h"
 
@@ -31,7 +33,7 @@ class WorkbookReferenceResolver {
   // The text in place of the reference.
   virtual std::wstring referenceText(const WorkbookReference& reference) = 0;
   // The text in place of a name that is no function, read in a formula of
-  // sheet; nothing when the name is not the workbook's (it is copied).
+  // sheet (or qualified by it); nothing when the name is not the workbook's.
   virtual std::optional<std::wstring> nameText(const std::wstring& name, std::int32_t sheet) = 0;
   // The text in place of Table[Column].
   virtual std::wstring tableColumnText(const std::wstring& table, const std::wstring& column) = 0;
@@ -55,5 +57,14 @@ struct WorkbookCall {
   std::vector<std::wstring> arguments;
 };
 std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula);
+
+// The arguments' texts (trimmed; an omitted argument is empty) of the call
+// whose "(" is at open in text, and the place of its ")"; nothing when the
+// call is not closed.
+struct WorkbookCallArguments {
+  std::vector<std::wstring> texts;
+  std::size_t close = 0;
+};
+std::optional<WorkbookCallArguments> callArguments(std::wstring_view text, std::size_t open);
 
 }  // namespace Corvane::DAG

@@ -4,6 +4,9 @@
 
 #include <cpprest/json.h>
 
+#include <utility>
+#include <vector>
+
 namespace Corvane::DAG {
 namespace {
 
@@ -38,7 +41,9 @@ std::string workbookInterface(const WorkbookModel& model, const std::wstring& in
     inputs[Vexaro::toUtf8(name)] = std::move(parameter);
   }
   if (inputs.size() > 0) document[U("inputParameters")] = std::move(inputs);
-  value outputs = value::object(true);
+  // Made at once: adding members one by one to an object that keeps their
+  // order looks each name up among all before it.
+  std::vector<std::pair<utility::string_t, value>> outputs;
   for (const SimulationEntryText& e : model.text.entries) {
     std::vector<std::wstring> results = e.results;
     if (results.empty() && model.kind == ModelTextKind::calculation &&
@@ -50,9 +55,9 @@ std::string workbookInterface(const WorkbookModel& model, const std::wstring& in
     for (std::size_t i = 0; i < results.size(); ++i) evaluations[i] = text(results[i]);
     output[U("evaluations")] = std::move(evaluations);
     output[U("comment")] = value::string(U(""));
-    outputs[Vexaro::toUtf8(e.name)] = std::move(output);
+    outputs.emplace_back(Vexaro::toUtf8(e.name), std::move(output));
   }
-  if (outputs.size() > 0) document[U("outputResults")] = std::move(outputs);
+  if (!outputs.empty()) document[U("outputResults")] = value::object(std::move(outputs), true);
   return document.serialize();
 }
 

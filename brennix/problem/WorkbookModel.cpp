@@ -1,17 +1,24 @@
 #include "brennix/problem/WorkbookModel.h"
 
+#include "brennix/problem/FormulaTextLiteral.h"
+#include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/WorkbookFormulaText.h"
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/formula/CallDescriptor.h"
+#include "kelvomod/formula/FormulaSource.h"
+#include "kelvomod/model/workbook/FunctionPrefixes.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cwctype>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace Corvane::DAG {
@@ -113,6 +120,9 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     cells_.resize(book_.sheets().size());
     for (std::size_t s = 0; s < cells_.size(); ++s)
       if (book_.sheets()[s].isWorksheet) cells_[s] = book_.readCells(static_cast<std::int32_t>(s));
+    for (Vexaro::Xlsx::SheetCells& sheet : cells_)
+      for (Cell& cell : sheet.cells)
+        if (!cell.formula.empty()) cell.formula = kelvo::withoutFunctionPrefixes(cell.formula);
     tables_ = book_.readTables();
     nameCells();
   }
@@ -149,27 +159,34 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
 
   std::int32_t sheetNamed(const std::wstring& name) const override { return book_.findSheet(name); }
 
+  // A cell as its name or value; a range as the whole block of variables it
+  // is, as an array constant of filled constant cells, as a list data entry
+  // of constant cells with blanks among them, or else as the array of its
+  // cells' texts (formulas, variables and uncertain cells read as their
+  // names), so that each cell has its value of the evaluation.
   std::wstring referenceText(const WorkbookReference& r) override {
     if (cellCount(r.range) == 1) return cellText(r.sheet, r.range.first);
     for (std::size_t b = 0; b < blocks_.size(); ++b)
       if (blocks_[b].cells.sheet == r.sheet && blocks_[b].cells.range == r.range)
         return blocks_[b].name;
     checkSize(r);
-    std::wstring text = L"{";
+    bool constant = true;
+    bool filled = true;
+    forEachCell(r, [&](CellPosition p) {
+      const Cell* cell = cellAt(r.sheet, p);
+      constant = constant && !roles_.count(keyOf(r.sheet, p));
+      filled = filled && cell && cell->kind != CellKind::Empty;
+    });
+    if (constant && filled) return arrayConstantText(r);
+    if (constant) return blankRangeName(r);
+    std::vector<std::wstring> rows;
     for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row) {
-      if (row != r.range.first.row) text += L';';
-      for (std::int32_t column = r.range.first.column; column <= r.range.last.column; ++column) {
-        if (column != r.range.first.column) text += L',';
-        const CellPosition p{row, column};
-        if (roles_.count(keyOf(r.sheet, p)))
-          refuse(L"The range " + placeName(r.sheet, r.range) +
-                 L" holds formulas or variables: a workbook model reads ranges of constants or a "
-                 L"whole block of "
-                 L"decision variables.");
-        text += constantText(cellAt(r.sheet, p));
-      }
+      std::vector<std::wstring> cells;
+      for (std::int32_t column = r.range.first.column; column <= r.range.last.column; ++column)
+        cells.push_back(cellText(r.sheet, {row, column}));
+      rows.push_back(cells.size() == 1 ? std::move(cells[0]) : stacked(L"HSTACK", cells));
     }
-    return text + L"}";
+    return rows.size() == 1 ? std::move(rows[0]) : stacked(L"VSTACK", rows);
   }
 
   std::optional<std::wstring> nameText(const std::wstring& name, std::int32_t sheet) override {
@@ -178,6 +195,13 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     if (++nameDepth_ > kNameDepthLimit) refuse(L"The name '" + name + L"' stands for itself.");
     std::wstring text = translateWorkbookFormula(withoutEquals(defined->formula), sheet, *this);
     --nameDepth_;
+    // Names that read others more than once grow with every level: stop
+    // as soon as the text is too long for a formula.
+    if (text.size() > kelvo::FormulaSource::kMaxTextLength)
+      throw simulationError(kelvo::kErrorExpressionTooLong,
+                            L"the name '" + name + L"' written out is longer than " +
+                                std::to_wstring(kelvo::FormulaSource::kMaxTextLength) +
+                                L" characters");
     const bool plain = text.find_first_of(L"+-*/^&=<>(), ") == std::wstring::npos;
     return plain ? text : L"(" + text + L")";
   }
@@ -284,23 +308,74 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     return cells_[static_cast<std::size_t>(sheet)].find(p);
   }
 
-  // A constant cell as a formula reads it: empty cells read as 0.
-  static std::wstring constantText(const Cell* cell) {
-    if (!cell) return L"0";
-    switch (cell->kind) {
-      case CellKind::Number: return numberText(cell->number);
-      case CellKind::Boolean: return cell->number != 0 ? L"TRUE" : L"FALSE";
-      case CellKind::Error: return cell->text;
-      case CellKind::Empty: return L"0";
+  // A filled constant cell as a formula reads it.
+  static std::wstring constantText(const Cell& cell) {
+    switch (cell.kind) {
+      case CellKind::Number: return numberText(cell.number);
+      case CellKind::Boolean: return cell.number != 0 ? L"TRUE" : L"FALSE";
+      case CellKind::Error: return cell.text;
+      case CellKind::Empty:
       case CellKind::Text: break;
     }
-    std::wstring text = L"\"";
-    for (wchar_t c : cell->text) text += c == L'"' ? std::wstring(L"\"\"") : std::wstring(1, c);
-    return text + L"\"";
+    return formulaTextLiteral(cell.text);
+  }
+
+  template <typename Visit>
+  static void forEachCell(const WorkbookReference& r, Visit visit) {
+    for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row)
+      for (std::int32_t column = r.range.first.column; column <= r.range.last.column; ++column)
+        visit(CellPosition{row, column});
+  }
+
+  // The constant cells' texts row by row as an array constant.
+  std::wstring arrayConstantText(const WorkbookReference& r) const {
+    std::wstring text = L"{";
+    forEachCell(r, [&](CellPosition p) {
+      if (p.column == r.range.first.column && p.row != r.range.first.row) text += L';';
+      if (p.column != r.range.first.column) text += L',';
+      text += constantText(*cellAt(r.sheet, p));
+    });
+    return text + L"}";
+  }
+
+  // The call of HSTACK or VSTACK of the items; more items than a call takes
+  // are stacked in groups, whose calls are stacked alike.
+  static std::wstring stacked(const wchar_t* function, std::vector<std::wstring> items) {
+    do {
+      std::vector<std::wstring> groups;
+      for (std::size_t k = 0; k < items.size(); k += kelvo::kMaxCallArguments) {
+        std::wstring call = std::wstring(function) + L"(";
+        const std::size_t end = std::min(items.size(), k + kelvo::kMaxCallArguments);
+        for (std::size_t i = k; i < end; ++i) call += (i > k ? L"," : L"") + items[i];
+        groups.push_back(call + L")");
+      }
+      items = std::move(groups);
+    } while (items.size() > 1);
+    return items[0];
+  }
+
+  // The list data entry of a range of constants with blanks among them (a
+  // blank stays blank: COUNT, COUNTBLANK, AVERAGE and the like skip it or
+  // count it as a spreadsheet does), made once.
+  std::wstring blankRangeName(const WorkbookReference& r) {
+    const std::wstring name = nameOf(r.sheet, r.range);
+    const auto key = std::make_tuple(r.sheet, r.range.first.row, r.range.first.column,
+                                     r.range.last.row, r.range.last.column);
+    if (!constantRanges_.insert(key).second) return name;
+    SimulationEntryText entry;
+    entry.section = SimulationSection::data;
+    entry.name = name;
+    entry.matrix.emplace();
+    entry.matrix->rows = r.range.last.row - r.range.first.row + 1;
+    entry.matrix->columns = r.range.last.column - r.range.first.column + 1;
+    forEachCell(r, [&](CellPosition p) { entry.matrix->cells.push_back(scalarAt(r.sheet, p)); });
+    data_.push_back(std::move(entry));
+    return name;
   }
 
   // A single cell as a formula reads it: the name of a formula, variable
-  // or input, a constant's data entry, 0 for an empty cell.
+  // or input, an error literal, or the name of its data entry (that of a
+  // blank cell reads as blank, 0 in arithmetic).
   std::wstring cellText(std::int32_t sheet, CellPosition p) {
     const auto role = roles_.find(keyOf(sheet, p));
     if (role != roles_.end()) {
@@ -313,17 +388,21 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       return r.name;
     }
     const Cell* cell = cellAt(sheet, p);
-    if (!cell || cell->kind == CellKind::Empty || cell->kind == CellKind::Error)
-      return constantText(cell);
+    if (cell && cell->kind == CellKind::Error) return cell->text;
     const std::wstring name = nameOf(sheet, p);
     if (constants_.emplace(keyOf(sheet, p), name).second) {
       SimulationEntryText entry;
       entry.section = SimulationSection::data;
       entry.name = name;
-      entry.value = scalarOf(*cell);
+      entry.value = scalarAt(sheet, p);
       data_.push_back(std::move(entry));
     }
     return name;
+  }
+
+  EntryScalar scalarAt(std::int32_t sheet, CellPosition p) const {
+    const Cell* cell = cellAt(sheet, p);
+    return cell ? scalarOf(*cell) : EntryScalar{EntryScalar::Kind::empty, 0, {}};
   }
 
   static EntryScalar scalarOf(const Cell& cell) {
@@ -546,6 +625,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     SimulationEntryText entry;
     entry.name = nameOf(sheet, cell.position);
     entry.formula = L"=" + translateWorkbookFormula(cell.formula, sheet, *this);
+    model_.places[entry.name] = placeName(sheet, {cell.position, cell.position});
     const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
     if (callsOutput_) {
       entry.section = SimulationSection::uncertainFunctions;
@@ -588,6 +668,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       placeNames_;
   std::map<CellKey, CellRole> roles_;
   std::map<CellKey, std::wstring> constants_;  // read by a formula, with their data entries
+  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
+      constantRanges_;  // the ranges of constants with blanks that have their data entries
   std::vector<VariableBlock> blocks_;
   std::vector<SimulationEntryText> data_;
   std::vector<SimulationEntryText> variables_;

@@ -16,15 +16,19 @@
 // named by the workbook-scope defined name that stands for exactly them,
 // else by sheet and address ("Sheet1_B4"); a block of several decision
 // variables likewise, its cells "block[1]", "block[2]", … row by row.
-// Formulas read cells, constants' ranges (as array constants), a whole block
-// of variables, defined names and Table[Column] columns of constants.
-// QorEngine and QorUVar are refused, as are ranges over formulas. Failures
-// throw CSolverException naming the cell at fault. The workbook's
-// iterative-calculation settings are read for a calculation's circles.
+// Formulas read cells, ranges, a whole block of variables, defined names
+// (Sheet!Name: that sheet's) and Table[Column] columns.
+// A range over formulas, variables or uncertain cells reads each cell's value
+// in the evaluation; a blank cell stays blank (0 in arithmetic, and in the
+// written-out functions of an optimization). QorEngine and QorUVar are
+// refused. Failures throw CSolverException naming the cell at fault. The
+// workbook's iterative-calculation settings are read for a calculation's
+// circles.
 
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/IterationSettings.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,8 @@ struct WorkbookModel {
   ModelTextKind kind = ModelTextKind::calculation;
   SimulationModelText text;
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
+  // The cell of each formula's entry ("Sheet!B2"), by the entry's name.
+  std::map<std::wstring, std::wstring> places;
   // The workbook's iterative-calculation settings, which a calculation's
   // circles follow; those of a simulation or an optimization are refused.
   kelvo::IterationSettings iteration;

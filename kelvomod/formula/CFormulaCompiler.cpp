@@ -135,6 +135,10 @@ bool CFormulaCompiler::compileStatementFormula(Symbol* s, bool circularIsError) 
   Symbol* current = context->currentSymbol();
   compileStatement(s, nullptr, circularIsError);
   context->setCurrentSymbol(current);
+  return finishCompiling();
+}
+
+bool CFormulaCompiler::finishCompiling() {
   symbols->rebuildIdArray();
   // A model not made yet has nothing to index (its first use makes it).
   if (pending() || (context->model.made() && !context->model->rebuildIndexes(true))) return false;

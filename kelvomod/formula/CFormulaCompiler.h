@@ -94,6 +94,11 @@ class CFormulaCompiler {
   // rebuilds the symbol table's id array and indexes the model's uncertain
   // functions and the user-defined names.
   bool compileStatementFormula(Symbol* statement, bool circularIsError);
+  // The end of compiling statements one by one (compileStatement): rebuilds
+  // the symbol table's id array (which clears the symbols' pass marks) and
+  // indexes the model's uncertain functions and the user-defined names.
+  // True when no error is pending.
+  bool finishCompiling();
   // The symbol of a cell or range met at run time (by ':', INDIRECT or
   // OFFSET), found or made through the workbook link and made a dependency
   // of the statement. needsNoCompile tells whether the caller may skip

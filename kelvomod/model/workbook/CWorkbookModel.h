@@ -196,6 +196,14 @@ class CWorkbookModel {
   bool readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas);
   Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,
                              bool* found, const wchar_t* suffix);
+  // The sheet whose own names a name read on sheet is looked up in: the
+  // sheet it is qualified with (Sheet!Name), else sheet; -1 for a sheet
+  // the book does not have.
+  std::int32_t nameScope(std::int32_t book, std::int32_t sheet, const std::wstring& name) const;
+  // The formula of the name read on sheet: the scope's own name, else the
+  // book's.
+  bool readScopedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                             std::wstring& formula);
   Symbol* resolveExternalReference(const std::wstring& text, const wchar_t* suffix);
   WorkbookRecord* findOrOpenBook(const std::wstring& name, bool report);
   bool loadSheets(WorkbookRecord& book);

@@ -270,7 +270,12 @@ std::optional<Symbol*> CWorkbookModel::openRangeByText(Resolution& r) {
     r.sheet = 0;
     r.location.sheet = 0;
   }
-  if (!r.range && r.bookIndex == 0) host_->getRangeByText(sendText, r.range);
+  // A name of the sheet's own hides the book's name of that spelling.
+  std::wstring sheetLevel;
+  const std::int32_t scope = nameScope(r.bookIndex, r.sheetOfName, r.text);
+  const bool ownName = !r.isCellReference && !r.structured && scope > 0 &&
+                       readNameFormula(r.bookIndex, scope, r.text, sheetLevel);
+  if (!r.range && r.bookIndex == 0 && !ownName) host_->getRangeByText(sendText, r.range);
   if (r.range) return std::nullopt;
   if (Symbol* named = resolveDefinedName(r.bookIndex, r.sheetOfName, r.text, r.found, r.suffix)) {
     if (!r.isCellReference && !r.structured) symbols_->insertAlias(aliasKey, named);
@@ -557,7 +562,7 @@ Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet
                                            const std::wstring& name, bool* found,
                                            const wchar_t* suffix) {
   std::wstring formula;
-  const bool known = readNameFormula(book, 0, name, formula);
+  const bool known = readScopedNameFormula(book, sheet, name, formula);
   Value evaluated(context_);
   if (!known) {
     std::wstring evaluation = name;
@@ -587,6 +592,29 @@ Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet
   setLinkFormula(*symbol, std::move(formula));
   symbol->markVolatile(1);
   return symbol;
+}
+
+std::int32_t CWorkbookModel::nameScope(std::int32_t book, std::int32_t sheet,
+                                       const std::wstring& name) const {
+  const std::size_t bang = name.rfind(L'!');
+  if (bang == std::wstring::npos) return sheet;
+  std::wstring sheetText = name.substr(0, bang);
+  if (sheetText.size() >= 2 && sheetText.front() == L'\'' && sheetText.back() == L'\'') {
+    sheetText = sheetText.substr(1, sheetText.size() - 2);
+    std::int32_t position = 0;
+    while (replaceInText(sheetText, L"''", L"'", &position)) {
+    }
+  }
+  std::int32_t index = -1;
+  return findSheet(book, sheetText, index) ? index : -1;
+}
+
+bool CWorkbookModel::readScopedNameFormula(std::int32_t book, std::int32_t sheet,
+                                           const std::wstring& name, std::wstring& formula) {
+  const std::int32_t scope = nameScope(book, sheet, name);
+  if (scope < 0) return false;
+  return (scope > 0 && readNameFormula(book, scope, name, formula)) ||
+         readNameFormula(book, 0, name, formula);
 }
 
 bool CWorkbookModel::readNameFormula(std::int32_t book, std::int32_t sheet,

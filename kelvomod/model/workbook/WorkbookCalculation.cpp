@@ -4,6 +4,7 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "platform/pellum/xlsx/CellAddress.h"
@@ -27,33 +28,50 @@ bool WorkbookCalculation::calculate() {
     for (const Vexaro::Xlsx::Cell& cell : host_.sheetAt(1, sheet)->cells.cells) {
       if (cell.formula.empty()) continue;
       bool found = false;
-      Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position),
-                                                    found, nullptr);
-      if (symbol == nullptr || !compile(*symbol, circleIsError)) return false;
+      const std::wstring a1 = Vexaro::Xlsx::cellName(cell.position);
+      cells_.push_back(L"'" + host_.sheetAt(1, sheet)->name + L"'!" + a1);
+      Symbol* symbol = c.workbook->resolveReference(0, sheet, a1, found, nullptr);
+      if (symbol == nullptr || !compile(*symbol, circleIsError)) {
+        failedCell_ = cells_.back();
+        return false;
+      }
       formulas.push_back(symbol);
     }
   }
+  if (!c.formulaCompiler->finishCompiling()) return false;
   // As the run driver does: one pass, a circular formula iterated until it settles.
   double number = 0;
-  for (std::size_t k = 0; k < formulas.size(); ++k)
-    if (!c.evaluator->evaluateIterative(formulas[k], k == 0, number)) return false;
+  for (std::size_t k = 0; k < formulas.size(); ++k) {
+    if (!c.evaluator->evaluateIterative(formulas[k], k == 0, number)) {
+      failedCell_ = cells_[k];
+      return false;
+    }
+  }
   return error() == kNoError;
 }
 
 bool WorkbookCalculation::compile(Symbol& formula, bool circleIsError) {
   CFormulaCompiler& compiler = *context().formulaCompiler;
   compiler.tableSymbol = &formula;
-  const bool compiled = compiler.compileStatementFormula(&formula, circleIsError);
+  // A book that iterates compiles each cell with all its precedents again
+  // (compiling clears the marks of what is compiled), so that every formula
+  // of a circle is marked circular; otherwise what the cells before it
+  // compiled stays compiled, and a chain of precedents is walked once.
+  Symbol* current = context().currentSymbol();
+  const bool compiled = circleIsError ? compiler.compileStatement(&formula, nullptr, circleIsError)
+                                      : compiler.compileStatementFormula(&formula, circleIsError);
+  context().setCurrentSymbol(current);
   compiler.tableSymbol = nullptr;
   return compiled;
 }
 
 std::wstring WorkbookCalculation::errorDetail() {
   std::wstring detail = session_.errorDetail();
-  if (!detail.empty() || !context().errorDetail) return detail;
-  for (const std::wstring& cell : context().errorDetail->chain)
-    detail += (detail.empty() ? L"" : L" -> ") + cell;
-  return detail;
+  if (detail.empty() && context().errorDetail)
+    for (const std::wstring& cell : context().errorDetail->chain)
+      detail += (detail.empty() ? L"" : L" -> ") + cell;
+  if (failedCell_.empty() || error() == kErrorCircularReference) return detail;
+  return detail.empty() ? failedCell_ : failedCell_ + L": " + detail;
 }
 
 const Value* WorkbookCalculation::value(std::int32_t sheet, const std::wstring& a1) {

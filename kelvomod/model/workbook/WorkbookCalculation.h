@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvo {
 
@@ -28,8 +29,9 @@ class WorkbookCalculation {
   // error and errorDetail then give.
   bool calculate();
   ErrorCode error() const { return session_.error(); }
-  // The first error's detail; for a circle without one, its cells from
-  // where it was found back to there ("'S'!A1 -> 'S'!B1 -> 'S'!A1").
+  // The first error's detail after the cell that failed ("'S'!B2: …"); for
+  // a circle without one, its cells from where it was found back to there
+  // ("'S'!A1 -> 'S'!B1 -> 'S'!A1").
   std::wstring errorDetail();
   // The value of a cell (sheet from 1, A1 text) after the calculation; null
   // when the cell cannot be resolved.
@@ -42,7 +44,9 @@ class WorkbookCalculation {
   bool compile(Symbol& formula, bool circleIsError);
 
   XlsxWorkbookHost& host_;
-  FormulaEvaluation session_;  // an equipped context with the workbook attached
+  FormulaEvaluation session_;        // an equipped context with the workbook attached
+  std::vector<std::wstring> cells_;  // the formula cells compiled ("'S'!B2"), in order
+  std::wstring failedCell_;          // the cell whose formula failed, if one did
 };
 
 }  // namespace kelvo

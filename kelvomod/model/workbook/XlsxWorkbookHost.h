@@ -1,7 +1,8 @@
 #pragma once
 // A workbook host over an .xlsx file, read whole by the data library's
 // workbook reader: the file is book 1, the active book; its sheets, the
-// cells' values and formula texts, the defined names of either scope and
+// cells' values and formula texts (without the file's marks of newer
+// functions, FunctionPrefixes.h), the defined names of either scope and
 // the used ranges come from the file. The host evaluates nothing, opens no
 // other workbook (an external reference stays unresolved, so no link is
 // ever fetched), and has no pivot tables, row flags, array blocks or spills.

@@ -4,13 +4,16 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
+#include "support/WorkbookPeerBooks.h"
 #include "support/WorkbookSketch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <span>
 
 namespace Corvane::DAG {
@@ -192,8 +195,6 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
       {{{"A1", "=B1+1"}, {"B1", "=A1+1"}}, L"[S_A1 -> S_B1 -> S_A1]"},
       {{{"A1", "=C1*2"}, {"C1", "=QorVar(D1)"}, {"D1", "1"}},
        L"S!A1: The marker in S!C1 is read by a formula."},
-      {{{"A1", "=SUM(B1:B2)"}, {"B1", "=1"}, {"B2", "2"}},
-       L"S!A1: The range S!B1:B2 holds formulas"},
       {{{"A1", "=SUM(B1:XFD1048576)"}},
        L"S!A1: The range S!B1:XFD1048576 is too large for a workbook model."},
       {{{"A1", "=QorVar(B1:C1048576)"}}, L"S!A1: The range S!B1:C1048576 is too large"},
@@ -205,6 +206,187 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
   const std::filesystem::path notABook = folder.path() / "notabook.xlsx";
   std::ofstream(notABook) << "PK not really a zip archive";
   EXPECT_NE(loadFailure(notABook.wstring()), L"no failure");
+}
+
+// The observation of a book's calculation named as the cell is: equal to
+// Gnumeric's value of it.
+void expectPeerValue(const CDAGObservation& o, const std::string& peer) {
+  switch (o.get_Kind()) {
+    case CDAGObservation::Kind::number:
+      EXPECT_NEAR(o.get_Value(), std::stod(peer), 1e-12 * std::max(1.0, std::fabs(o.get_Value())));
+      break;
+    case CDAGObservation::Kind::boolean:
+      EXPECT_EQ(o.get_Value() != 0 ? "TRUE" : "FALSE", peer);
+      break;
+    default:
+      EXPECT_EQ(std::string(o.get_Text().begin(), o.get_Text().end()), peer);
+  }
+}
+
+TEST_F(WorkbookModelTest, RangesOfFormulasAndOfBlanksCalculateAsGnumericDoes) {
+  const std::pair<const char*, WorkbookSketch> books[] = {
+      {"formula-cells", kelvo::test::formulaCellsBook()},
+      {"blanks", kelvo::test::blanksBook()},
+      {"local-names", kelvo::test::localNamesBook()},
+      {"product-mix", kelvo::test::productMixBook(false)}};
+  for (const auto& [name, book] : books) {
+    CDAGProblem problem;
+    problem.Load(write(book), Load_Format_Workbook, L"");
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished) << name;
+    std::map<std::string, std::string> peer = kelvo::test::peerValues(name);
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    for (std::int32_t k = 0; k < o.get_Count(); ++k) {
+      std::string place(o[k].get_Name().begin(), o[k].get_Name().end());
+      place[place.find('_')] = '!';
+      const auto value = peer.find(place);
+      if (value == peer.end()) continue;
+      SCOPED_TRACE(name + (" " + place));
+      expectPeerValue(o[k], value->second);
+      peer.erase(value);
+    }
+    EXPECT_TRUE(peer.empty()) << name << ": " << peer.begin()->first << " is not calculated";
+  }
+}
+
+// max 45c + 80t + 110d with 2c + 5t + 7d <= 400 and 0 <= c, t, d <= 100:
+// profit per wood is 22.5, 16 and 15.7, so the wood goes to 100 chairs
+// (200), then to 40 tables (200): 4500 + 3200 = 7700 (Gnumeric gives D5
+// 7700 and F5 400 at that point).
+TEST_F(WorkbookModelTest, AProductMixOfPerProductFormulasSumsThemAtTheSolversPoint) {
+  CDAGProblem problem;
+  problem.Load(write(kelvo::test::productMixBook(true)), Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.engine, L"Clp");  // the sums of formula cells stay linear
+  ASSERT_EQ(r.variables.size(), 3u);
+  const double units[] = {100, 40, 0};
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(r.variables[k].finalValue, units[k], 1e-7);
+  const std::map<std::string, std::string> peer = kelvo::test::peerValues("product-mix");
+  EXPECT_NEAR(r.objective.finalValue, std::stod(peer.at("Mix!D5")), 1e-7);
+  ASSERT_EQ(r.constraints.size(), 1u);
+  EXPECT_NEAR(r.constraints[0].finalValue, std::stod(peer.at("Mix!F5")), 1e-7);
+}
+
+// Demands ~ Normal(100, 10), Normal(50, 5), Normal(20, 2) at prices 2, 3
+// and 5: the revenue formulas sum to a mean of 450 and a variance of
+// 400 + 225 + 100. Normal(10, 1) plus the average of 3, 4 and 5 among
+// blanks has the mean 14.
+TEST_F(WorkbookModelTest, ASimulationSumsFormulaCellsOverUncertainOnes) {
+  WorkbookSketch sketch{{SketchSheet{"Sim",
+                                     {{"B2", "=QorNormal(100,10)"},
+                                      {"B3", "=QorNormal(50,5)"},
+                                      {"B4", "=QorNormal(20,2)"},
+                                      {"C2", "2"},
+                                      {"C3", "3"},
+                                      {"C4", "5"},
+                                      {"D2", "=B2*C2"},
+                                      {"D3", "=B3*C3"},
+                                      {"D4", "=B4*C4"},
+                                      {"E1", "=QorOutput(SUM(D2:D4))"},
+                                      {"E2", "=QorOutput(QorNormal(10,1)+AVERAGE(Blanks!A1:A9))"},
+                                      {"G1", "=QorModel(\"trials\",4000)"},
+                                      {"G2", "=QorModel(\"seed\",11)"}}},
+                         kelvo::test::blanksBook().sheets[0]},
+                        {},
+                        {}};
+  CDAGProblem problem;
+  problem.Load(write(sketch), Load_Format_Workbook, L"");
+  problem.Simulate(-1);
+  ASSERT_EQ(problem.get_NumFunctions(Element_Type_Uncertain), 2);
+  const std::pair<double, double> expected[] = {{450, std::sqrt(725.0)}, {14, 1}};
+  for (std::int32_t k = 0; k < 2; ++k) {
+    const std::span<const double> trials =
+        problem.get_Function(Element_Type_Uncertain, k).get_AllTrials();
+    ASSERT_EQ(trials.size(), 4000u);
+    double sum = 0;
+    for (double t : trials) sum += t;
+    EXPECT_NEAR(sum / 4000, expected[k].first, 5 * expected[k].second / std::sqrt(4000.0)) << k;
+  }
+}
+
+TEST_F(WorkbookModelTest, AFormulasErrorNamesItsCellWithItsOwnCode) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> cells;
+    int code;
+    std::wstring message;  // a part of the failure
+  };
+  const Case cases[] = {
+      {{{"B1", "2"}, {"B2", "=3*B1+nosuchname"}}, kelvo::kErrorUnknownName, L"Bad!B2: "},
+      {{{"B1", "2"}, {"B2", "=3*B1+nosuchname"}}, kelvo::kErrorUnknownName, L"[nosuchname]"},
+      {{{"B2", "=Bad!nosuchname"}}, kelvo::kErrorUnknownName, L"Bad!B2: "},
+      {{{"B1", "2"}, {"B2", "=B1*0.1000000000000000000001"}, {"B3", "=B1"}},
+       kelvo::kErrorTooManyDigits,
+       L"Bad!B2: "},
+      // The names of LET are its own, any other is unknown.
+      {{{"B2", "=LET(x,2,x*y)"}}, kelvo::kErrorUnknownName, L"Bad!B2"},
+  };
+  for (const Case& c : cases) {
+    try {
+      CDAGProblem problem;
+      problem.Load(write({{SketchSheet{"Bad", c.cells}}, {}, {}}), Load_Format_Workbook, L"");
+      ADD_FAILURE() << "no failure: " << c.cells.back().second;
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_ErrorCode(), c.code) << e.get_Description();
+      EXPECT_NE(e.get_Description().find(c.message), std::wstring::npos) << e.get_Description();
+    }
+  }
+}
+
+// Each name reads the one before twice: written out, the 31st would be 2^30
+// times as long as the first; the expansion stops once it is too long for a
+// formula.
+TEST_F(WorkbookModelTest, NamesThatDoubleTheirTextStopAtTheFormulaLengthLimit) {
+  WorkbookSketch sketch{{SketchSheet{"S", {{"A1", "=twice31"}}}}, {{"twice1", "=1"}}, {}};
+  for (int k = 2; k <= 31; ++k)
+    sketch.names.push_back(
+        {"twice" + std::to_string(k), "=twice" + std::to_string(k - 1) + "+twice" + std::to_string(k - 1)});
+  try {
+    CDAGProblem problem;
+    problem.Load(write(sketch), Load_Format_Workbook, L"");
+    ADD_FAILURE() << "the names were written out";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorExpressionTooLong) << e.get_Description();
+    EXPECT_NE(e.get_Description().find(L"S!A1: "), std::wstring::npos) << e.get_Description();
+  }
+}
+
+// A range of more formula cells than a call takes arguments: A1:A600 hold
+// 1..600, B1:B600 =Ak*2; B's sum is 600 * 601, A1:B600's sum 1.5 times that.
+TEST_F(WorkbookModelTest, ARangeOfManyFormulaCellsIsReadWhole) {
+  SketchSheet sheet{"S",
+                    {{"C1", "=SUM(B1:B600)"}, {"C2", "=SUM(A1:B600)"}, {"C3", "=COUNT(B1:B600)"}}};
+  for (int row = 1; row <= 600; ++row) {
+    const std::string r = std::to_string(row);
+    sheet.cells.push_back({"A" + r, r});
+    sheet.cells.push_back({"B" + r, "=A" + r + "*2"});
+  }
+  CDAGProblem problem;
+  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  std::map<std::wstring, double> values;
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+  EXPECT_EQ(values.size(), 603u);
+  EXPECT_EQ(values[L"S_C1"], 600 * 601);
+  EXPECT_EQ(values[L"S_C2"], 1.5 * 600 * 601);
+  EXPECT_EQ(values[L"S_C3"], 600);
+}
+
+TEST_F(WorkbookModelTest, ARunningBalanceOf50000RowsCalculates) {
+  CDAGProblem problem;
+  problem.Load(write(kelvo::test::runningBalanceBook(50000)), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 50000);
+  EXPECT_EQ(o[o.get_Count() - 1].get_Name(), L"Ledger_B50000");
+  EXPECT_EQ(o[o.get_Count() - 1].get_Value(), 50000);
 }
 
 // The circle books of the peer script (A1 and B1 reading each other),

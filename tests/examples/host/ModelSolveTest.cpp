@@ -5,6 +5,7 @@
 
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
+#include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +376,43 @@ TEST(WorkbookSolve, ACircleThatDoesNotSettleOrIsNotIteratedFails) {
       EXPECT_EQ(run.statusOf().at("code").as_integer(), c.code) << c.kind;
       EXPECT_NE(run.statusOf().at("codeText").as_string().find(c.detail), std::string::npos)
           << c.kind << run.document.serialize();
+    }
+  }
+}
+
+// `kelvo solve` of the books of the formula-range tests: the product mix
+// reaches the LP optimum (100 chairs, 40 tables, no desks: 7700, as
+// WorkbookModelTest derives), the calculations Gnumeric's values.
+TEST(WorkbookSolve, RangesOfFormulaCellsAndBlanksSolveAsTheirPeersGiveThem) {
+  kelvo::test::TempDirectory folder;
+  const std::string mix = (folder.path() / "mix.xlsx").string();
+  kelvo::test::writeWorkbook(mix, kelvo::test::productMixBook(true));
+  const BookRun optimized(mix, false);
+  ASSERT_EQ(optimized.status, 0) << optimized.document.serialize();
+  EXPECT_EQ(optimized.document.at("engine").as_string(), "Clp");
+  const web::json::array& units = optimized.document.at("Mix_B2_B4").at("data").at(0).as_array();
+  ASSERT_EQ(units.size(), 3u);
+  const double expected[] = {100, 40, 0};
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(units.at(k).as_double(), expected[k], 1e-7);
+  EXPECT_NEAR(optimized.document.at("Mix_D5").at("data").at(0).at(0).as_double(), 7700, 1e-7);
+
+  const std::pair<const char*, kelvo::test::WorkbookSketch> books[] = {
+      {"formula-cells", kelvo::test::formulaCellsBook()}, {"blanks", kelvo::test::blanksBook()}};
+  for (const auto& [name, book] : books) {
+    const std::string path = (folder.path() / (std::string(name) + ".xlsx")).string();
+    kelvo::test::writeWorkbook(path, book);
+    const BookRun calculated(path, false);
+    ASSERT_EQ(calculated.status, 0) << calculated.document.serialize();
+    for (const auto& [place, peer] : kelvo::test::peerValues(name)) {
+      std::string entry = place;
+      entry[entry.find('!')] = '_';
+      const web::json::value& value =
+          calculated.document.at(entry).at("finalValue").at("data").at(0).at(0);
+      if (value.is_string())  // a text, or a truth value as TRUE or FALSE
+        EXPECT_EQ(value.as_string(), peer) << place;
+      else
+        EXPECT_NEAR(value.as_double(), std::stod(peer), 1e-12 * std::fabs(std::stod(peer)) + 1e-12)
+            << place;
     }
   }
 }

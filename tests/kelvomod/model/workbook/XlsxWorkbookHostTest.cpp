@@ -10,9 +10,11 @@
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
+#include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -194,3 +196,80 @@ TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
   }
   EXPECT_EQ(compared, 4);
 }
+
+namespace {
+
+// A book of the formula-range tests written into a folder of its own.
+class PeerBookCalculation {
+ public:
+  explicit PeerBookCalculation(const kelvo::test::WorkbookSketch& sketch) {
+    kelvo::test::writeWorkbook(folder_.path() / "book.xlsx", sketch);
+    host_ = std::make_unique<XlsxWorkbookHost>((folder_.path() / "book.xlsx").wstring());
+    calculation_ = std::make_unique<WorkbookCalculation>(*host_);
+  }
+  WorkbookCalculation& calculation() { return *calculation_; }
+  // The value of "Sheet!A1" after the calculation.
+  const Value* value(const std::string& place) {
+    const std::size_t bang = place.find('!');
+    const std::wstring sheet(place.begin(), place.begin() + static_cast<std::ptrdiff_t>(bang));
+    for (std::int32_t s = 1; host_->sheetAt(1, s) != nullptr; ++s)
+      if (host_->sheetAt(1, s)->name == sheet)
+        return calculation_->value(
+            s, std::wstring(place.begin() + static_cast<std::ptrdiff_t>(bang) + 1, place.end()));
+    return nullptr;
+  }
+
+ private:
+  kelvo::test::TempDirectory folder_;
+  std::unique_ptr<XlsxWorkbookHost> host_;
+  std::unique_ptr<WorkbookCalculation> calculation_;
+};
+
+TEST(WorkbookCalculationPeers, RangesOfFormulasBlanksAndLocalNamesAsGnumericGivesThem) {
+  const std::pair<const char*, kelvo::test::WorkbookSketch> books[] = {
+      {"formula-cells", kelvo::test::formulaCellsBook()},
+      {"blanks", kelvo::test::blanksBook()},
+      {"local-names", kelvo::test::localNamesBook()},
+      {"product-mix", kelvo::test::productMixBook(false)}};
+  for (const auto& [name, book] : books) {
+    PeerBookCalculation run(book);
+    ASSERT_TRUE(run.calculation().calculate()) << name << run.calculation().errorDetail();
+    for (const auto& [place, peer] : kelvo::test::peerValues(name)) {
+      SCOPED_TRACE(name + (" " + place));
+      const Value* value = run.value(place);
+      ASSERT_NE(value, nullptr);
+      if (value->kind == kind::boolean)
+        EXPECT_EQ(value->number != 0 ? "TRUE" : "FALSE", peer);
+      else if (value->kind == kind::text)
+        EXPECT_EQ(std::string(value->text.begin(), value->text.end()), peer);
+      else
+        EXPECT_NEAR(value->number, std::stod(peer),
+                    1e-12 * std::max(1.0, std::fabs(value->number)));
+    }
+  }
+}
+
+TEST(WorkbookCalculationPeers, AFormulaThatFailsToCompileNamesItsCell) {
+  PeerBookCalculation run(
+      {{{"S", {{"A1", "1"}}}, {"Bad", {{"B1", "2"}, {"B2", "=B1*0.1000000000000000000001"}}}},
+       {},
+       {}});
+  EXPECT_FALSE(run.calculation().calculate());
+  EXPECT_EQ(run.calculation().error(), kErrorTooManyDigits);
+  EXPECT_EQ(run.calculation().errorDetail().rfind(L"'Bad'!B2", 0), 0u)
+      << run.calculation().errorDetail();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkbookCalculationPeers, ARunningBalanceOf50000RowsCalculates) {
+  PeerBookCalculation run(kelvo::test::runningBalanceBook(50000));
+  ASSERT_TRUE(run.calculation().calculate()) << run.calculation().errorDetail();
+  const Value* last = run.value("Ledger!B50000");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->number, 50000);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "kelvomod/model/workbook/FunctionPrefixes.h"
+
+#include "kelvomod/runtime/AsciiCase.h"
+
+#include <cwctype>
+
+namespace kelvo {
+namespace {
+
+constexpr std::wstring_view kPrefixes[] = {L"_xlfn.", L"_xlws.", L"_xlpm."};
+
+bool isInsideName(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\'; }
+
+// The length of the mark at the start of text, 0 for none.
+std::size_t prefixAt(std::wstring_view text) {
+  for (const std::wstring_view prefix : kPrefixes)
+    if (text.size() >= prefix.size() &&
+        equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix))
+      return prefix.size();
+  return 0;
+}
+
+}  // namespace
+
+std::wstring withoutFunctionPrefix(std::wstring_view name) {
+  while (const std::size_t length = prefixAt(name)) name.remove_prefix(length);
+  return std::wstring(name);
+}
+
+std::wstring withoutFunctionPrefixes(std::wstring_view formula) {
+  std::wstring out;
+  out.reserve(formula.size());
+  for (std::size_t i = 0; i < formula.size();) {
+    const wchar_t c = formula[i];
+    if (c == L'"' || c == L'\'') {  // a text or a quoted sheet name, its quote doubled inside
+      std::size_t end = i + 1;
+      while (end < formula.size() &&
+             !(formula[end] == c && (end + 1 >= formula.size() || formula[end + 1] != c)))
+        end += formula[end] == c ? 2 : 1;
+      const std::size_t stop = end < formula.size() ? end + 1 : formula.size();
+      out.append(formula.substr(i, stop - i));
+      i = stop;
+      continue;
+    }
+    if (out.empty() || !isInsideName(out.back())) {
+      if (const std::size_t length = prefixAt(formula.substr(i))) {
+        i += length;
+        continue;
+      }
+    }
+    out.push_back(c);
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace kelvo
