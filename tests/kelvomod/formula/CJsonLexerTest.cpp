@@ -192,6 +192,45 @@ TEST_F(JsonLexerTest, EscapedQuotesAnywhereInAStringAndLineFeedsInsideIt) {
   EXPECT_EQ(context.errorCount, 0);
 }
 
+// "\u" and four hexadecimal digits are the character they name, in both
+// kinds of quotes; a pair of escaped surrogates the character beyond the
+// Basic Multilingual Plane. What is no such escape stays as written.
+TEST_F(JsonLexerTest, UnicodeEscapesAreTheirCharacters) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* raw;
+  } cases[] = {
+      {L"'\\u00e9' x", L"\u00e9"},
+      {L"\"caf\\u00E9 \\u20ac\" x", L"caf\u00e9 \u20ac"},
+      {L"\"\\ud83d\\ude00!\" x", L"\U0001F600!"},
+      {L"\"\\u0041\\u00\" x", L"A\\u00"},
+      {L"\"\\u12g4\" x", L"\\u12g4"},
+      {L"\"\\ud83d x\" x", L"\\ud83d x"},
+      {L"\"\\ude00\" x", L"\\ude00"},
+      {L"\"\\ud83d\\u0041\" x", L"\\ud83dA"},
+      {L"\"\\u0000\" x", L"\\u0000"},
+      {L"\"\\\\u00e9\" x", L"\\\\u00e9"},
+      {L"\"\\\\\\u00e9\" x", L"\\\\\u00e9"},
+      {L"\"\\u0022\" x", L"\""},
+  };
+  for (const auto& c : cases) {
+    const JsonToken& t = first(c.text);
+    EXPECT_EQ(t.kind, JK::String) << c.text;
+    EXPECT_EQ(t.raw, c.raw) << c.text;
+    EXPECT_EQ(t.text, c.raw) << c.text;
+    EXPECT_EQ(lexer_.nextToken(true).raw, L"x") << c.text;
+  }
+  EXPECT_EQ(context.errorCount, 0);
+  // An escape counts as one character of the longest length; over it, the
+  // escaped character is the rejected one.
+  EXPECT_EQ(first(L"'" + std::wstring(254, L'a') + L"\\u00e9'").kind, JK::String);
+  const JsonToken& rejected = first(L"'" + std::wstring(255, L'a') + L"\\u00e9x'");
+  EXPECT_EQ(rejected.kind, JK::Invalid);
+  EXPECT_EQ(rejected.raw, L"\u00e9");
+  EXPECT_EQ(context.errorCode, kErrorInvalidToken);
+  EXPECT_EQ(lexer_.nextToken(true).raw, L"x");
+}
+
 TEST_F(JsonLexerTest, AnUnclosedStringIsInvalidWithErrorFiveAtTheLastLine) {
   for (const wchar_t* text : {L"\n\"abc\ndef", L"\n'abc\ndef"}) {
     context.clearError(-1);
