@@ -124,6 +124,60 @@ TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
   EXPECT_FALSE(holdsRunFolder(out));
 }
 
+// A run that is still going: not ended after a while.
+bool stillRunning(pid_t pid) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// A workbook whose calculation never settles: A1 = 1 - B1 and B1 = A1
+// take 1, 0, 1, ... under iterative calculation at 2147483647 iterations
+// (the largest count a workbook may ask).
+TEST(LongRun, OneSignalStopsAnEndlessCircle) {
+  kelvo::test::TempDirectory folder;
+  const fs::path out = folder.path() / "results";
+  fs::create_directory(out);
+  const pid_t pid = start(
+      {"solve", kelvo::test::sourceDir() + "/tests/examples/host/long-runs/oscillating-circle.xlsx",
+       "--out", (out / "r.json").string()},
+      folder.path());
+  ASSERT_TRUE(stillRunning(pid));
+  const auto signalled = std::chrono::steady_clock::now();
+  EXPECT_EQ(exitStatusAfter(pid, SIGTERM), 143);
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(2));
+  EXPECT_EQ(fileText(folder.path() / "stdout"), "");
+  EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal; no result was kept\n");
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+// Two SIGINTs 50 ms apart: the second may end the run before it reads the
+// first; its private folder goes either way, and the earlier result stays.
+TEST(LongRun, ASecondSignalStillRemovesTheRunFolder) {
+  kelvo::test::TempDirectory folder;
+  // Simulations of a quarter of a second each, each run to its end before
+  // a stop is looked at.
+  const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
+                                    "trials: 1000000, seed: 42, simulations: 20", folder.path());
+  const fs::path out = folder.path() / "results";
+  fs::create_directory(out);
+  std::ofstream(out / "r.json") << "earlier";
+  const pid_t pid =
+      start({"solve", model.string(), "--out", (out / "r.json").string()}, folder.path());
+  for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(stillRunning(pid));
+  kill(pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const bool forced = WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
+  EXPECT_TRUE(forced || (WIFEXITED(status) && WEXITSTATUS(status) == 130)) << status;
+  EXPECT_FALSE(holdsRunFolder(out));
+  EXPECT_EQ(fileText(out / "r.json"), "earlier");
+}
+
 // Under a terminal (script gives the program one) the progress line comes
 // and is taken away before the results; without one, or with --quiet,
 // nothing but the results is written.
