@@ -323,7 +323,7 @@ void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
   if (format == Save_Format_ModelText && workbook)
     return saveResultDocument([this] { return workbookInterface_; }, path,
                               L"Saving a workbook's interface");
-  if (format == Save_Format_XmlResults && workbook && resultDocument_)
+  if (format == Save_Format_XmlResults && resultDocument_)
     return saveResultDocument([this] { return resultDocumentXml(resultDocument_()); }, path,
                               L"Saving XML results");
   if (format != Save_Format_ResultDocument) throwNotSupported(L"Saving a problem in this format");

@@ -174,6 +174,8 @@ class CDAGProblem : public CDAGIdentity {
   // The loaded optimization model of the current optimization (of the
   // first for an index past them; null for any other model).
   const OptimizationModel* get_OptimizationModel() const;
+  // The program read from an .lp or .mps file; null for any other model.
+  const NamedProgram* get_Program() const { return program_.get(); }
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   // The results a loaded workbook asks of its elements, "name.result" each
@@ -201,10 +203,12 @@ class CDAGProblem : public CDAGIdentity {
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
 
   // Format 7: writes the result document that the installed maker makes;
-  // of a loaded workbook, format 10 its interface document (see
-  // WorkbookInterface.h) and format -1 that result document as XML (see
-  // ResultDocumentXml.h); other formats are not written by this engine. Throws CSolverException:
-  // not supported, or a file that cannot be written.
+  // format -1 that result document as XML (see ResultDocumentXml.h), of any
+  // problem, also one that failed to load (the document then carries the
+  // failure); of a loaded workbook, format 10 its interface document (see
+  // WorkbookInterface.h); other formats are not written by this engine.
+  // Throws CSolverException: not supported (also without a maker), or a
+  // file that cannot be written.
   void Save(const std::wstring& path, std::int32_t format);
   void set_ResultDocumentMaker(ResultDocumentMaker make) { resultDocument_ = std::move(make); }
   // Models of this engine have no links to outside workbooks, so there are
