@@ -101,34 +101,45 @@ TEST(LongRun, AnInterruptedSimulationEndsCleanly) {
   EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal\n");
 }
 
-// The earlier result stays, and no file of the stopped run.
-TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
-  kelvo::test::TempDirectory folder;
-  const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
-                                    "trials: 50000, seed: 42, simulations: 1000", folder.path());
-  const fs::path out = folder.path() / "results";
-  fs::create_directory(out);
-  std::ofstream(out / "r.json") << "earlier";
-  const pid_t pid = start({"solve", model.string(), "--out", (out / "r.json").string(), "--db",
-                           (out / "r.db").string()},
-                          folder.path());
-  // The run has begun once its private folder is there.
-  for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(exitStatusAfter(pid, SIGTERM), 143);
-  EXPECT_EQ(fileText(folder.path() / "stdout"), "");
-  EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal; no result was kept\n");
-  EXPECT_EQ(fileText(out / "r.json"), "earlier");
-  EXPECT_FALSE(fs::exists(out / "r.db"));
-  EXPECT_FALSE(holdsRunFolder(out));
-}
-
 // A run that is still going: not ended after a while.
 bool stillRunning(pid_t pid) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int status = 0;
   return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// `kelvo solve` of the demand simulation with these engine settings, its
+// result document (where an earlier one lies) and, with database set, its
+// result database in the folder "results"; started once the run has begun
+// (its private folder is there) and has run a while.
+struct DemandSimulationRun {
+  DemandSimulationRun(const std::string& settings, bool database) {
+    const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
+                                      settings, folder.path());
+    fs::create_directory(out);
+    std::ofstream(out / "r.json") << "earlier";
+    std::vector<std::string> arguments{"solve", model.string(), "--out", (out / "r.json").string()};
+    if (database) arguments.insert(arguments.end(), {"--db", (out / "r.db").string()});
+    pid = start(arguments, folder.path());
+    for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(stillRunning(pid));
+  }
+  kelvo::test::TempDirectory folder;
+  const fs::path out = folder.path() / "results";
+  pid_t pid = -1;
+};
+
+// The earlier result stays, and no file of the stopped run.
+TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
+  const DemandSimulationRun run("trials: 50000, seed: 42, simulations: 1000", true);
+  EXPECT_EQ(exitStatusAfter(run.pid, SIGTERM), 143);
+  EXPECT_EQ(fileText(run.folder.path() / "stdout"), "");
+  EXPECT_EQ(fileText(run.folder.path() / "stderr"),
+            "kelvo: stopped by a signal; no result was kept\n");
+  EXPECT_EQ(fileText(run.out / "r.json"), "earlier");
+  EXPECT_FALSE(fs::exists(run.out / "r.db"));
+  EXPECT_FALSE(holdsRunFolder(run.out));
 }
 
 // A workbook whose calculation never settles: A1 = 1 - B1 and B1 = A1
@@ -138,10 +149,11 @@ TEST(LongRun, OneSignalStopsAnEndlessCircle) {
   kelvo::test::TempDirectory folder;
   const fs::path out = folder.path() / "results";
   fs::create_directory(out);
-  const pid_t pid = start(
-      {"solve", kelvo::test::sourceDir() + "/tests/examples/host/long-runs/oscillating-circle.xlsx",
-       "--out", (out / "r.json").string()},
-      folder.path());
+  const pid_t pid = start({"solve",
+                           kelvo::test::sourceDir() +
+                               "/tests/examples/host/long-runs/oscillating-circle.xlsx",
+                           "--out", (out / "r.json").string()},
+                          folder.path());
   ASSERT_TRUE(stillRunning(pid));
   const auto signalled = std::chrono::steady_clock::now();
   EXPECT_EQ(exitStatusAfter(pid, SIGTERM), 143);
@@ -151,31 +163,21 @@ TEST(LongRun, OneSignalStopsAnEndlessCircle) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
-// Two SIGINTs 50 ms apart: the second may end the run before it reads the
-// first; its private folder goes either way, and the earlier result stays.
+// Two SIGINTs 50 ms apart, within one simulation (of a quarter of a second,
+// which runs to its end before a stop is looked at): the second may end
+// the run before it reads the first; its private folder goes either way,
+// and the earlier result stays.
 TEST(LongRun, ASecondSignalStillRemovesTheRunFolder) {
-  kelvo::test::TempDirectory folder;
-  // Simulations of a quarter of a second each, each run to its end before
-  // a stop is looked at.
-  const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
-                                    "trials: 1000000, seed: 42, simulations: 20", folder.path());
-  const fs::path out = folder.path() / "results";
-  fs::create_directory(out);
-  std::ofstream(out / "r.json") << "earlier";
-  const pid_t pid =
-      start({"solve", model.string(), "--out", (out / "r.json").string()}, folder.path());
-  for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(stillRunning(pid));
-  kill(pid, SIGINT);
+  const DemandSimulationRun run("trials: 1000000, seed: 42, simulations: 20", false);
+  kill(run.pid, SIGINT);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  kill(pid, SIGINT);
+  kill(run.pid, SIGINT);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(run.pid, &status, 0);
   const bool forced = WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
   EXPECT_TRUE(forced || (WIFEXITED(status) && WEXITSTATUS(status) == 130)) << status;
-  EXPECT_FALSE(holdsRunFolder(out));
-  EXPECT_EQ(fileText(out / "r.json"), "earlier");
+  EXPECT_FALSE(holdsRunFolder(run.out));
+  EXPECT_EQ(fileText(run.out / "r.json"), "earlier");
 }
 
 // Under a terminal (script gives the program one) the progress line comes
