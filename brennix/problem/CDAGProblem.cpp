@@ -8,6 +8,7 @@
 #include "brennix/problem/WorkbookInterface.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/StopRequest.h"
 #include "platform/brennix/solvers/NotSupported.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
@@ -231,6 +232,9 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
           return stopped;
         },
         [&](std::int32_t done) {
+          // A stop asked from outside the run ends it within the simulation:
+          // the trials so far make no result.
+          if (kelvo::stopRequested()) throw simulationError(kelvo::kErrorStoppedOnRequest);
           // Within a simulation, a progress message at each whole percent
           // of its trials.
           const auto percent = static_cast<std::int32_t>(std::int64_t{done} * 100 / trials);

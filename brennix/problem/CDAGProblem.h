@@ -119,8 +119,10 @@ class CDAGProblem : public CDAGIdentity {
   // trials done of the simulation's) goes out at each whole percent of its
   // trials; after each simulation a progress message (64) goes out and
   // the evaluator of kind 0x200000 is called, which may stop the run (2 or
-  // 3: status 4, the simulations so far kept); message 16 ends it. Throws
-  // CSolverException; the status then holds its code and no trials stay.
+  // 3: status 4, the simulations so far kept); message 16 ends it. A stop
+  // request (kelvo::requestStop) ends it after a block of trials, as error
+  // 1. Throws CSolverException; the status then holds its code and no
+  // trials stay.
   void Simulate(std::int32_t simulation);
   // The status of the current simulation: -10 for an index past the run's
   // simulations once the model ran.

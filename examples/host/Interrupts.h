@@ -2,11 +2,11 @@
 // SIGINT and SIGTERM during a run ask it to stop: the first one only marks
 // the request, for the host and for the engines (kelvo::requestStop), which
 // the run reads at its next check (between stages, at progress callbacks,
-// between simulations, at each iteration of a circle among formulas); the
-// run then ends cleanly and the host leaves the files of earlier runs as
-// they were. A second signal removes the run's private folders
-// (RemovedAtForcedEnd) and ends the process at once, as it would end
-// without the host's handling.
+// after each block of a simulation's trials, at each iteration of a circle
+// among formulas); the run then ends cleanly and the host leaves the files
+// of earlier runs as they were. A second signal removes the run's private
+// folders (RemovedAtForcedEnd) and ends the process at once, as it would
+// end without the host's handling.
 
 #include <string>
 

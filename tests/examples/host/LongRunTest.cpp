@@ -108,22 +108,19 @@ bool stillRunning(pid_t pid) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
-// `kelvo solve` of the demand simulation with these engine settings, its
-// result document (where an earlier one lies) and, with database set, its
-// result database in the folder "results"; started once the run has begun
-// (its private folder is there) and has run a while.
-struct DemandSimulationRun {
-  DemandSimulationRun(const std::string& settings, bool database) {
-    const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
-                                      settings, folder.path());
+// `kelvo solve MODEL` with its result document in the folder "results",
+// where an earlier one lies, and with database set its result database
+// there too.
+struct SolveRun {
+  // Returns once the run has begun: its private folder is there.
+  void start(const fs::path& model, bool database) {
     fs::create_directory(out);
     std::ofstream(out / "r.json") << "earlier";
     std::vector<std::string> arguments{"solve", model.string(), "--out", (out / "r.json").string()};
     if (database) arguments.insert(arguments.end(), {"--db", (out / "r.db").string()});
-    pid = start(arguments, folder.path());
+    pid = ::start(arguments, folder.path());
     for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(stillRunning(pid));
   }
   kelvo::test::TempDirectory folder;
   const fs::path out = folder.path() / "results";
@@ -132,7 +129,11 @@ struct DemandSimulationRun {
 
 // The earlier result stays, and no file of the stopped run.
 TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
-  const DemandSimulationRun run("trials: 50000, seed: 42, simulations: 1000", true);
+  SolveRun run;
+  run.start(lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
+                       "trials: 50000, seed: 42, simulations: 1000", run.folder.path()),
+            true);
+  ASSERT_TRUE(stillRunning(run.pid));
   EXPECT_EQ(exitStatusAfter(run.pid, SIGTERM), 143);
   EXPECT_EQ(fileText(run.folder.path() / "stdout"), "");
   EXPECT_EQ(fileText(run.folder.path() / "stderr"),
@@ -163,12 +164,25 @@ TEST(LongRun, OneSignalStopsAnEndlessCircle) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
-// Two SIGINTs 50 ms apart, within one simulation (of a quarter of a second,
-// which runs to its end before a stop is looked at): the second may end
-// the run before it reads the first; its private folder goes either way,
-// and the earlier result stays.
+// Two SIGINTs 50 ms apart while the run reads a model of a million
+// numbers (half a second, with no check for a stop): the second one ends
+// the process, unless the run has ended at the first already; its private
+// folder goes either way, and the earlier result stays.
 TEST(LongRun, ASecondSignalStillRemovesTheRunFolder) {
-  const DemandSimulationRun run("trials: 1000000, seed: 42, simulations: 20", false);
+  SolveRun run;
+  const fs::path model = run.folder.path() / "numbers.kelvo";
+  {
+    std::string row = "[0";
+    for (int i = 1; i < 1000; ++i) row += "," + std::to_string(i % 97);
+    row += "]";
+    std::ofstream text(model);
+    text << "{flowName: \"numbers\", Sum: {modelType: \"calculation\",\n"
+            " outputResults: {x: {finalValue: []}}, formulas: {x: {formula: \"=SUM(v)\"}},\n"
+            " data: {v: {value: [" << row;
+    for (int i = 1; i < 1000; ++i) text << "," << row;
+    text << "]}}}}\n";
+  }
+  run.start(model, false);
   kill(run.pid, SIGINT);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   kill(run.pid, SIGINT);
