@@ -300,7 +300,7 @@ bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
     engineStats_.set_Iterations(iterations);
     objectiveFinalValue_ = {objective};
     engineStats_.set_Milliseconds(elapsed());
-    stopped = evaluatorStops(Evaluation_Kind_Iteration) || stopped;
+    stopped = evaluatorStops(Evaluation_Kind_Iteration) || kelvo::stopRequested() || stopped;
     return stopped;
   };
   OptimizationResult result =

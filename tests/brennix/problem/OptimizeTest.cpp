@@ -1,5 +1,6 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/StopRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,17 @@ TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
               action == 0 ? DAGOptimize_Status_Optimal : DAGOptimize_Status_Stopped)
         << action;
   }
+}
+
+// The process-wide stop request (kelvo::requestStop) stops the run as an
+// evaluator that answers 2 does.
+TEST(Optimize, TheProcessStopRequestStopsTheRun) {
+  CDAGProblem problem;
+  problem.Load(kProductMix, Load_Format_Optimization, L"");
+  kelvo::requestStop();
+  problem.Optimize(DAGSolve_Type_Default, 0);
+  kelvo::withdrawStopRequest();
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Stopped);
 }
 
 TEST(Optimize, IntegerProgramsOnCbcAndQuadraticObjectivesOnClp) {
