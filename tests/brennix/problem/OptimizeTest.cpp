@@ -260,6 +260,17 @@ TEST(Optimize, ProgramFilesThroughCoinUtilsReaders) {
   EXPECT_THROW(problem.Load((dir / "missing-program.mps").wstring(), Load_Format_File, L""),
                CSolverException);
   EXPECT_THROW(problem.Load(L"book.xlsx", Load_Format_File, L""), CSolverException);
+  // An LP text cut off before its closing End is no LP file, every time.
+  std::ofstream(lp) << "Maximize\n profit: 3 x +\n";
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    try {
+      problem.Load(lp.wstring(), Load_Format_File, L"");
+      ADD_FAILURE() << "read";
+    } catch (const CSolverException& e) {
+      EXPECT_NE(e.get_Description().find(L"is no LP file."), std::wstring::npos);
+    }
+  }
+  std::filesystem::remove(lp);
 }
 
 // Thirty formulas, each reading the one before twice: written out, the
