@@ -8,6 +8,7 @@
 #include "brennix/problem/WorkbookInterface.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/StopRequest.h"
 #include "platform/brennix/solvers/NotSupported.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
@@ -236,6 +237,9 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
           return stopped;
         },
         [&](std::int32_t done) {
+          // A stop asked from outside the run ends it within the simulation:
+          // the trials so far make no result.
+          if (kelvo::stopRequested()) throw simulationError(kelvo::kErrorStoppedOnRequest);
           // Within a simulation, a progress message at each whole percent
           // of its trials.
           const auto percent = static_cast<std::int32_t>(std::int64_t{done} * 100 / trials);
@@ -301,7 +305,7 @@ bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
     engineStats_.set_Iterations(iterations);
     objectiveFinalValue_ = {objective};
     engineStats_.set_Milliseconds(elapsed());
-    stopped = evaluatorStops(Evaluation_Kind_Iteration) || stopped;
+    stopped = evaluatorStops(Evaluation_Kind_Iteration) || kelvo::stopRequested() || stopped;
     return stopped;
   };
   OptimizationResult result =
@@ -328,7 +332,7 @@ void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
   if (format == Save_Format_ModelText && workbook)
     return saveResultDocument([this] { return workbookInterface_; }, path,
                               L"Saving a workbook's interface");
-  if (format == Save_Format_XmlResults && workbook && resultDocument_)
+  if (format == Save_Format_XmlResults && resultDocument_)
     return saveResultDocument([this] { return resultDocumentXml(resultDocument_()); }, path,
                               L"Saving XML results");
   if (format != Save_Format_ResultDocument) throwNotSupported(L"Saving a problem in this format");

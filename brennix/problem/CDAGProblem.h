@@ -119,8 +119,10 @@ class CDAGProblem : public CDAGIdentity {
   // trials done of the simulation's) goes out at each whole percent of its
   // trials; after each simulation a progress message (64) goes out and
   // the evaluator of kind 0x200000 is called, which may stop the run (2 or
-  // 3: status 4, the simulations so far kept); message 16 ends it. Throws
-  // CSolverException; the status then holds its code and no trials stay.
+  // 3: status 4, the simulations so far kept); message 16 ends it. A stop
+  // request (kelvo::requestStop) ends it after a block of trials, as error
+  // 1. Throws CSolverException; the status then holds its code and no
+  // trials stay.
   void Simulate(std::int32_t simulation);
   // The status of the current simulation: -10 for an index past the run's
   // simulations once the model ran.
@@ -132,8 +134,8 @@ class CDAGProblem : public CDAGIdentity {
   // Optimizes each optimization of the loaded optimization model, or the
   // program, in turn (solve type 7: only evaluates its functions at the
   // initial values). The evaluators of kinds 0x200000
-  // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
-  // are called, and messages 8 (start), 64 (progress) and 16 (end) go to
+  // (each iteration; 2 or 3 stops the run, as does a stop request, see
+  // kelvo::requestStop) and 2 (each integer solution) are called, and messages 8 (start), 64 (progress) and 16 (end) go to
   // the message callback. Throws CSolverException for a model it cannot
   // solve; that optimization's status then stays "not run", as do the
   // ones after a run stopped by request.
@@ -174,6 +176,8 @@ class CDAGProblem : public CDAGIdentity {
   // The loaded optimization model of the current optimization (of the
   // first for an index past them; null for any other model).
   const OptimizationModel* get_OptimizationModel() const;
+  // The program read from an .lp or .mps file; null for any other model.
+  const NamedProgram* get_Program() const { return program_.get(); }
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   // The results a loaded workbook asks of its elements, "name.result" each
@@ -201,10 +205,12 @@ class CDAGProblem : public CDAGIdentity {
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
 
   // Format 7: writes the result document that the installed maker makes;
-  // of a loaded workbook, format 10 its interface document (see
-  // WorkbookInterface.h) and format -1 that result document as XML (see
-  // ResultDocumentXml.h); other formats are not written by this engine. Throws CSolverException:
-  // not supported, or a file that cannot be written.
+  // format -1 that result document as XML (see ResultDocumentXml.h), of any
+  // problem, also one that failed to load (the document then carries the
+  // failure); of a loaded workbook, format 10 its interface document (see
+  // WorkbookInterface.h); other formats are not written by this engine.
+  // Throws CSolverException: not supported (also without a maker), or a
+  // file that cannot be written.
   void Save(const std::wstring& path, std::int32_t format);
   void set_ResultDocumentMaker(ResultDocumentMaker make) { resultDocument_ = std::move(make); }
   // Models of this engine have no links to outside workbooks, so there are

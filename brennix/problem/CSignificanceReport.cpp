@@ -20,9 +20,7 @@ bool badlyScaled(double d) {
 }  // namespace
 
 CSignificanceReport::CSignificanceReport(CDAGProblem& problem) {
-  const OptimizationModel* model = problem.get_OptimizationModel();
-  if (!model) throw CSolverException(kSolverErrorBadArgument, L"No optimization model is loaded.");
-  const ModelStructure structure = analyseStructure(*model);
+  const ModelStructure structure = analyseStructure(problem);
   for (const FunctionStructure& f : structure.functions) {
     std::wostringstream details;
     details.imbue(std::locale::classic());

@@ -43,16 +43,12 @@ std::wstring boundText(const FunctionStructure& f) {
 }  // namespace
 
 CSolverDiagnostics::CSolverDiagnostics(CDAGProblem& problem) {
-  const OptimizationModel* model = problem.get_OptimizationModel();
-  if (!model) throw CSolverException(kSolverErrorBadArgument, L"No optimization model is loaded.");
-  const ModelStructure structure = analyseStructure(*model);
+  const ModelStructure structure = analyseStructure(problem);
   const std::size_t n = structure.variables.size();
   allVars_ = static_cast<std::int32_t>(n);
   allFcns_ = static_cast<std::int32_t>(structure.functions.size());
-  for (const OptimizationVariable& v : model->variables()) {
-    bounds_ += std::isfinite(v.lower) + std::isfinite(v.upper);
-    integers_ += v.integer;
-  }
+  bounds_ = structure.finiteBounds;
+  integers_ = structure.integers;
   const double desired = problem.get_ModelParams()[L"DesiredModel"].get_Value();
   std::vector<bool> smooth(n, false);
   FunctionClass highest = FunctionClass::linear;

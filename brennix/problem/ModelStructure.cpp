@@ -1,8 +1,11 @@
 #include "brennix/problem/ModelStructure.h"
 
+#include "brennix/problem/CDAGProblem.h"
 #include "platform/brennix/solvers/CSolverException.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 namespace Corvane::DAG {
 
@@ -31,7 +34,52 @@ ModelStructure analyseStructure(const OptimizationModel& model) {
   };
   add(model.objective(), true);
   for (const OptimizationFunction& c : model.constraints()) add(c, false);
+  for (const OptimizationVariable& v : model.variables()) {
+    structure.finiteBounds += std::isfinite(v.lower) + std::isfinite(v.upper);
+    structure.integers += v.integer;
+  }
   return structure;
+}
+
+ModelStructure analyseStructure(const NamedProgram& named) {
+  const BoundedProgram& program = named.program;
+  const auto n = static_cast<std::size_t>(program.variables);
+  ModelStructure structure;
+  structure.variables = named.variableNames;
+  // A maximum's program minimises the negated objective: its gradient in
+  // the model's own sense.
+  std::vector<double> gradient = program.objective;
+  if (named.maximize)
+    for (double& g : gradient) g = -g;
+  FunctionStructure objective{
+      named.objectiveName, L"", true, 0, 0, FunctionClass::linear, std::move(gradient),
+      program.hessian};
+  if (std::any_of(program.hessian.begin(), program.hessian.end(), [](double x) { return x != 0; }))
+    objective.functionClass = FunctionClass::quadratic;
+  structure.functions.push_back(std::move(objective));
+  for (std::size_t i = 0; i < program.rowLower.size(); ++i) {
+    const auto row = program.rows.begin() + static_cast<std::ptrdiff_t>(i * n);
+    structure.functions.push_back({i < named.rowNames.size() ? named.rowNames[i] : L"",
+                                   L"",
+                                   false,
+                                   program.rowLower[i],
+                                   program.rowUpper[i],
+                                   FunctionClass::linear,
+                                   std::vector<double>(row, row + static_cast<std::ptrdiff_t>(n)),
+                                   {}});
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    structure.finiteBounds += std::isfinite(program.lower[j]) + std::isfinite(program.upper[j]);
+    structure.integers += program.integer[j];
+  }
+  return structure;
+}
+
+ModelStructure analyseStructure(const CDAGProblem& problem) {
+  if (const OptimizationModel* model = problem.get_OptimizationModel())
+    return analyseStructure(*model);
+  if (const NamedProgram* program = problem.get_Program()) return analyseStructure(*program);
+  throw CSolverException(kSolverErrorBadArgument, L"No optimization model is loaded.");
 }
 
 }  // namespace Corvane::DAG

@@ -5,7 +5,9 @@
 
 #include "brennix/problem/FunctionForm.h"
 #include "brennix/problem/OptimizationModel.h"
+#include "platform/brennix/solvers/NamedProgram.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,19 @@ struct FunctionStructure {
 struct ModelStructure {
   std::vector<std::wstring> variables;
   std::vector<FunctionStructure> functions;  // the objective first
+  std::int32_t finiteBounds = 0;  // the variables' bounds that are finite
+  std::int32_t integers = 0;      // the variables of integer or binary type
 };
+
+class CDAGProblem;
 
 // Throws CSolverException for a bad formula.
 ModelStructure analyseStructure(const OptimizationModel& model);
+// The program's rows and objective as they are: linear, the objective
+// quadratic when the program has a Hessian that is not zero.
+ModelStructure analyseStructure(const NamedProgram& program);
+// The structure of the problem's optimization model or program; throws
+// CSolverException when it has neither.
+ModelStructure analyseStructure(const CDAGProblem& problem);
 
 }  // namespace Corvane::DAG

@@ -1,6 +1,7 @@
 #include "dagkelvo/model/FlowHeader.h"
 
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/ModelTextEscape.h"
 #include "kelvomod/runtime/ModelTextUtf8.h"
 
 #include <algorithm>
@@ -27,6 +28,28 @@ char charAt(const HeaderCursor& cursor) {
 // The wide text of count bytes of text from first on.
 std::wstring wideSlice(const std::string& text, std::size_t first, std::size_t count) {
   return kelvo::widenModelText(std::string_view(text).substr(first, count));
+}
+
+// The same for a header value: its "\u" escapes are the characters they
+// name, as in the texts of the model reader.
+std::wstring headerValueText(const std::string& text, std::size_t first, std::size_t count) {
+  std::wstring value;
+  std::size_t run = first;
+  const std::size_t end = first + count;
+  for (std::size_t p = first; p < end; ++p) {
+    if (text[p] != '\\') continue;
+    const kelvo::EscapedCharacter escaped = kelvo::decodeUnicodeEscape(text.c_str() + p);
+    if (escaped.size == 0 || p + escaped.size > end) {
+      // A backslash that escapes no character escapes none after it.
+      if (p + 1 < end && text[p + 1] == '\\') ++p;
+      continue;
+    }
+    value += wideSlice(text, run, p - run);
+    value.push_back(escaped.value);
+    p += escaped.size - 1;
+    run = p + 1;
+  }
+  return value + wideSlice(text, run, end - run);
 }
 
 // The flow record's field of a header key; null for any other key.
@@ -98,7 +121,7 @@ HeaderResult readHeaderPair(HeaderCursor& cursor, std::wstring& key, std::wstrin
   const std::size_t valueStart = ++p;
   for (; p < text.size() && text[p] != quote; ++p)
     if (text[p] == '\n') ++cursor.lineCounter;
-  value = wideSlice(text, valueStart, p - valueStart);
+  value = headerValueText(text, valueStart, p - valueStart);
   if (p < text.size()) ++p;
   skipHeaderBlanks(cursor);
   if (charAt(cursor) != ',') return HeaderResult::missingComma;

@@ -20,7 +20,8 @@ void printDocument(const std::string& document, std::ostream& out) {
 }
 
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-  if (isWorkbookFile(options.model)) return solveWorkflowFile(options, out, err);
+  if (isWorkbookFile(options.model) || isProgramFile(options.model))
+    return solveWorkflowFile(options, out, err);
   bool workflow = false;
   try {
     workflow = isWorkflowText(Vexaro::Util::readFile(fromUtf8(options.model)));
@@ -28,7 +29,8 @@ int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err
     err << "error: " << e.what() << '\n';
     return 1;
   }
-  if (workflow) return solveWorkflowFile(options, out, err);
+  if (workflow || isStandaloneEngineModel(options.model))
+    return solveWorkflowFile(options, out, err);
   if (options.usesWorkflowOptions()) {
     err << "kelvo: " << options.model << " is no workflow model: only --data applies\n";
     return 2;

@@ -1,6 +1,6 @@
 #pragma once
-// `kelvo solve`: a data-science or workflow model file solved, its result
-// document printed on one line.
+// `kelvo solve`: a model file of any form solved, its result document
+// printed on one line.
 
 #include "examples/host/SolveOptions.h"
 
@@ -13,8 +13,10 @@ namespace kelvo::host {
 // line.
 void printDocument(const std::string& document, std::ostream& out);
 
-// `kelvo solve`: a workflow text goes to the workflow modeler; any other
-// model to solveModelFile, which takes no workflow option (usage status 2).
+// `kelvo solve`: a workflow, a model without stages of the optimization
+// engine (optimization, simulation, calculation, decision), a workbook
+// and a linear program go to the workflow modeler; a data-science model to
+// solveModelFile, which takes no workflow option (usage status 2).
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
 // Solves the model file with the data folder dataDirectory (null: the

@@ -1,6 +1,7 @@
 #include "examples/host/RunFiles.h"
 
 #include "dagkelvo/engine/ResultDatabaseMark.h"
+#include "examples/host/Interrupts.h"
 
 #include <array>
 #include <cerrno>
@@ -16,6 +17,8 @@ namespace fs = std::filesystem;
 struct RunFiles::PrivateFolder {
   fs::path target;  // the folder whose files it keeps; empty: it keeps none
   fs::path path;
+  // Gone only after the folder: a second signal meanwhile removes it too.
+  std::unique_ptr<RemovedAtForcedEnd> listed;
   PrivateFolder() = default;
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -101,6 +104,7 @@ RunFiles::PrivateFolder& RunFiles::folderBeside(const fs::path& target) {
   auto folder = std::make_unique<PrivateFolder>();
   folder->target = parent;
   folder->path = pattern;
+  folder->listed = std::make_unique<RemovedAtForcedEnd>(pattern);
   folders_.push_back(std::move(folder));
   return *folders_.back();
 }

@@ -5,7 +5,8 @@
 // file system); they replace the targets only when the run is over, so a
 // run that fails or is stopped leaves the earlier files untouched, and two
 // runs on one target never write into each other's file. The private
-// folders go with their contents when the object does.
+// folders go with their contents when the object does, or when a second
+// signal ends the process (see Interrupts.h).
 
 #include <filesystem>
 #include <memory>

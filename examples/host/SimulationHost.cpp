@@ -157,6 +157,8 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
     problem.Simulate(-1);
   } catch (const CSolverException& e) {
     line.clear();
+    // A signal ends the simulation within its trials.
+    if (interruptSignal() != 0) return interruptedExitStatus();
     out << toUtf8(errorLineOf(e)) << '\n';
     return 1;
   }

@@ -152,8 +152,27 @@ bool isWorkbookFile(const std::string& path) {
   return Vexaro::Xlsx::startsAsZipArchive(start) || path.ends_with(".xlsx");
 }
 
+bool isProgramFile(const std::string& path) {
+  // The extension as the workflow modeler tells it: exact, lower case.
+  const std::string extension = std::filesystem::path(path).extension().string();
+  return extension == ".lp" || extension == ".mps";
+}
+
+bool isStandaloneEngineModel(const std::string& path) {
+  try {
+    DAG::Kelvo::Modeler modeler;
+    modeler.setModel(fromUtf8(path)).setModelSource(Vexaro::Kelvo::ModelFile);
+    if (!modeler.isStandalone()) return false;
+    const std::wstring type = modeler.getModelInformation().iType;
+    return type == L"optimization" || type == L"simulation" || type == L"calculation" ||
+           type == L"decision";
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-  const bool workbook = isWorkbookFile(options.model);
+  const bool workbook = isWorkbookFile(options.model) || isProgramFile(options.model);
   return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
     if (workbook) {
       modeler.solveExcelOrLPMPS(options.stage ? fromUtf8(*options.stage) : std::wstring());
@@ -167,7 +186,7 @@ int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostre
 
 int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,
                          std::ostream& err) {
-  const bool workbook = isWorkbookFile(options.model);
+  const bool workbook = isWorkbookFile(options.model) || isProgramFile(options.model);
   return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
     modeler.setDiagnosticVerboseFormat(verbose);
     if (workbook) {

@@ -1,6 +1,7 @@
 #pragma once
-// `kelvo solve` and `kelvo diagnose` of a workflow text through the
-// workflow modeler, and `kelvo result`, which looks one stored result up.
+// `kelvo solve` and `kelvo diagnose` through the workflow modeler (of
+// workflows, models without stages, workbooks and linear programs), and
+// `kelvo result`, which looks one stored result up.
 
 #include "examples/host/SolveOptions.h"
 
@@ -14,15 +15,25 @@ namespace kelvo::host {
 bool isWorkflowText(const std::wstring& text);
 
 // True when the file at path is a workbook model: it starts with "PK" (a
-// zip archive) or its name ends in ".xlsx". Such a model goes through the
-// workflow modeler's workbook drivers (solveExcelOrLPMPS and
-// diagnoseExcelOrLPMPS, the item that of --stage).
+// zip archive) or its name ends in ".xlsx".
 bool isWorkbookFile(const std::string& path);
 
+// True when the file's name ends in ".lp" or ".mps": a linear program.
+// Such a file, like a workbook, goes through the workflow modeler's
+// workbook drivers (solveExcelOrLPMPS and diagnoseExcelOrLPMPS, the item
+// that of --stage).
+bool isProgramFile(const std::string& path);
+
+// True when the model text (no workflow) is one optimization, simulation,
+// calculation or decision model, which the workflow modeler solves; false
+// for a data-science model and for a text the modeler cannot read.
+bool isStandaloneEngineModel(const std::string& path);
+
 // Solves the workflow (the stage of --stage with its parents, else every
-// stage) or the workbook, and prints the final result document. Exit status 0 when its
-// "code" is 0, else 1; an exception leaving the run prints "error: MESSAGE"
-// to err, status 1.
+// stage), the model without stages, the workbook or the linear program,
+// and prints the final result document. Exit status 0 when its "code" is
+// 0, else 1; an exception leaving the run prints "error: MESSAGE" to err,
+// status 1.
 int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
 // Diagnoses the model (the stage of --stage; a model with one stage or

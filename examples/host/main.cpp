@@ -25,11 +25,14 @@
 //   kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--quiet] [--param N=V]...
 //              [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]
 //              [--reuse-db DB] [--db DB] [--out FILE]
-//                           solves a data-science, workflow or workbook
-//                           (.xlsx) model file (data files from DIR,
-//                           default the model's folder) and prints its
-//                           result document; the other options set up a
-//                           workflow run (see SolveOptions, WorkflowSolve)
+//                           solves a model file of any form (a workflow;
+//                           a data-science, optimization, simulation or
+//                           calculation model; a workbook; an .lp or .mps
+//                           program; data files from DIR, default the
+//                           model's folder) and prints its result
+//                           document; the other options set up a run of
+//                           the workflow modeler (see SolveOptions,
+//                           WorkflowSolve)
 //   kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]
 //                           diagnoses the model (the stage S) and prints
 //                           the diagnosis document (long labels with

@@ -228,7 +228,8 @@ class CEvaluator final : public ScratchPayloadMaker {
   // a run that calculates iteratively (iterationInForce), evaluated again
   // until two values differ by less than the maximum change. Error 45 at
   // the Symbol when a relative change grows or the maximum of
-  // iterations is passed.
+  // iterations is passed; error 1 when a stop is requested (StopRequest.h)
+  // while it iterates.
   bool evaluateIterative(Symbol* symbol, bool first, double& number);
   // A Symbol without code of its own takes the values of the precedents
   // that cover its cells, in list order (spilled arrays by their spill);

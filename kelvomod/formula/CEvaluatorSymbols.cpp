@@ -12,6 +12,7 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/StopRequest.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -319,7 +320,12 @@ bool CEvaluator::evaluateIterative(Symbol* s, bool first, double& number) {
     return true;
   const double tolerance = settings.maxChange;
   double previousChange = std::numeric_limits<double>::infinity();
-  for (std::int32_t k = 0;;) {
+  // Counted in 64 bits: the bound may be the largest 32-bit count.
+  for (std::int64_t k = 0;;) {
+    if (stopRequested()) {
+      context->setErrorForSymbol(kErrorStoppedOnRequest, nullptr, s);
+      return false;
+    }
     double next = 0;
     if (!evaluateNumber(s, false, next)) return false;
     const double difference = std::fabs(number - next);

@@ -97,11 +97,14 @@ void CJsonLexer::skipBlanks() {
   source_.setPosition(p);
 }
 
-void CJsonLexer::reject(std::int32_t code) {
-  token_.raw.assign(1, source_.current());
+void CJsonLexer::reject(std::int32_t code, EscapedCharacter escaped) {
+  token_.raw.assign(1, escaped.size > 0 ? escaped.value : source_.current());
   token_.text.clear();
   token_.kind = JsonTokenKind::Invalid;
-  source_.advance();
+  if (escaped.size > 0)
+    source_.setPosition(source_.position() + escaped.size);
+  else
+    source_.advance();
   recordError(code, token_.raw.c_str());
 }
 
@@ -290,11 +293,14 @@ void CJsonLexer::writePendingRaw() const {
 bool CJsonLexer::readQuoted(char quote, std::size_t limit) {
   token_.raw.clear();
   // The characters are appended a run at a time: a run ends before the
-  // backslash of an escaped quote.
+  // backslash of an escaped quote or character. A backslash that follows
+  // an unescaped backslash escapes no character.
   const char* run = source_.position() + 1;
   const char* p = run;
+  bool afterBackslash = false;
   for (std::size_t length = 0;; p = nextModelCharacter(p), ++length) {
     char c = *p;
+    EscapedCharacter escaped{0, 0};
     if (!isPlainQuotedByte(c)) {
       if (c == quote) break;
       if (c == 0) {
@@ -308,13 +314,24 @@ bool CJsonLexer::readQuoted(char quote, std::size_t limit) {
         appendWidenedModelText(token_.raw, run, p);
         run = ++p;
         c = quote;
+      } else if (c == '\\' && !afterBackslash) {
+        escaped = decodeUnicodeEscape(p);
       }
     }
     if (length == limit) {
       source_.setPosition(p);
-      reject(kErrorInvalidToken);
+      reject(kErrorInvalidToken, escaped);
       return false;
     }
+    if (escaped.size > 0) {
+      appendWidenedModelText(token_.raw, run, p);
+      token_.raw.push_back(escaped.value);
+      // The loop steps past the escape's last digit.
+      p += escaped.size - 1;
+      run = p + 1;
+      c = *p;
+    }
+    afterBackslash = c == '\\' && !afterBackslash;
     if (c == '\n') ++lineNumber;
   }
   appendWidenedModelText(token_.raw, run, p);
@@ -377,7 +394,9 @@ struct QuickScan {
   }
 
   // As CJsonLexer::readQuoted, which refuses a text without its closing
-  // quote or longer than limit characters (an escaped quote counting once).
+  // quote or longer than limit characters (an escaped quote counting once;
+  // an escaped character counts as written here, so that the scan gives up
+  // on some texts that the reading takes).
   bool quoted(char quote, std::size_t limit) {
     std::size_t length = 0;
     for (++p; *p != quote; p = nextModelCharacter(p), ++length) {

@@ -1,7 +1,8 @@
 #pragma once
 // The lexer of Kelvo model text: JSON with relaxations. Names need no
-// quotes and may hold blanks, strings may be single-quoted, a line that
-// begins with "# " before a token is a comment. The lexer reads UTF-8 model
+// quotes and may hold blanks, strings may be single-quoted (both kinds
+// take an escaped quote and the "\u" escapes of ModelTextEscape.h), a line
+// that begins with "# " before a token is a comment. The lexer reads UTF-8 model
 // text (see ModelTextUtf8.h) and delivers wide token texts. It keeps one
 // current token, counts lines for error reports, lets its reader save and
 // restore the read position (a byte position), and copies whole bracketed
@@ -11,6 +12,7 @@
 
 #include "kelvomod/formula/JsonSource.h"
 #include "kelvomod/formula/JsonToken.h"
+#include "kelvomod/runtime/ModelTextEscape.h"
 
 #include <cstdint>
 #include <string>
@@ -88,7 +90,9 @@ class CJsonLexer {
 
  private:
   void skipBlanks();
-  void reject(std::int32_t code);
+  // Makes the current character (or the escaped character that begins at
+  // the read position) an invalid token and reads on after it.
+  void reject(std::int32_t code, EscapedCharacter escaped = {0, 0});
   void readPunctuation();
   void readName();
   void readNumber();

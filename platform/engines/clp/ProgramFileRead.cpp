@@ -1,14 +1,22 @@
 // Programs read from .lp and .mps files by CoinUtils' readers.
 #include "platform/engines/clp/ClpSolves.h"
 
+#include "platform/engines/clp/MpsObjectiveSense.h"
+
 #include <CoinLpIO.hpp>
 #include <CoinMessageHandler.hpp>
 #include <CoinMpsIO.hpp>
 #include <CoinPackedMatrix.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace Corvane::ClpEngine {
 namespace {
@@ -55,17 +63,62 @@ NamedProgram programOf(const Reader& reader, double infinity) {
   return named;
 }
 
+bool readWholeFile(const char* file, std::string& text) {
+  std::ifstream input(file, std::ios::binary);
+  if (!input) return false;
+  text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+  return !input.bad();
+}
+
+// Whether the last word of the LP text is its closing "End" (any letter
+// case). CoinLpIO reads on past the end of a text without one, beyond its
+// own buffers.
+bool endsWithEndKeyword(const std::string& text) {
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  if (last == std::string::npos || last < 2) return false;
+  const std::size_t first = last - 2;
+  if (first > 0 && !std::isspace(static_cast<unsigned char>(text[first - 1]))) return false;
+  std::string word = text.substr(first, 3);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return word == "end";
+}
+
+// Reads the MPS file, without its OBJSENSE section when it has one: that
+// text goes to the reader through a file in memory. The reader's count of
+// errors; -1 when the text cannot be handed over.
+int readMpsText(CoinMpsIO& reader, const char* file, const MpsObjectiveSense& sense) {
+  if (!sense.present) return reader.readMps(file, "");
+  const int memory = ::memfd_create("program.mps", MFD_CLOEXEC);
+  if (memory < 0) return -1;
+  const std::string& text = sense.withoutSection;
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t step = ::write(memory, text.data() + written, text.size() - written);
+    if (step <= 0) break;
+    written += static_cast<std::size_t>(step);
+  }
+  const int errors = written == text.size()
+                         ? reader.readMps(("/proc/self/fd/" + std::to_string(memory)).c_str(), "")
+                         : -1;
+  ::close(memory);
+  return errors;
+}
+
 }  // namespace
 
 ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& named) {
   CoinMessageHandler quiet;
   quiet.setLogLevel(0);
+  std::string text;
+  if (!readWholeFile(file, text)) return ProgramFileReading::unreadable;
   if (lp) {
+    if (!endsWithEndKeyword(text)) return ProgramFileReading::malformed;
     CoinLpIO reader;
     reader.passInMessageHandler(&quiet);
-    // Read from the open file, which the reader closes: by name it would
-    // look for other names.
-    FILE* input = std::fopen(file, "r");
+    // Read from the text in memory, which the reader closes: by name it
+    // would look for other names.
+    FILE* input = ::fmemopen(text.data(), text.size(), "r");
     if (!input) return ProgramFileReading::unreadable;
     try {
       reader.readLp(input);
@@ -79,12 +132,20 @@ ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& name
     named.maximize = reader.wasMaximization();
     return ProgramFileReading::read;
   }
+  const MpsObjectiveSense sense = readMpsObjectiveSense(text);
+  if (sense.malformed) return ProgramFileReading::malformed;
   CoinMpsIO reader;
   reader.passInMessageHandler(&quiet);
-  if (reader.readMps(file, "") != 0) return ProgramFileReading::malformed;
+  if (readMpsText(reader, file, sense) != 0) return ProgramFileReading::malformed;
   named = programOf(reader, reader.getInfinity());
   named.objectiveName = widen(reader.getObjectiveName());
   named.program.constant = -reader.objectiveOffset();
+  if (sense.maximize) {
+    // As the LP reader gives a maximum: the negated objective minimised.
+    for (double& c : named.program.objective) c = -c;
+    named.program.constant = -named.program.constant;
+    named.maximize = true;
+  }
   return ProgramFileReading::read;
 }
 

@@ -1,5 +1,6 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/StopRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,17 @@ TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
               action == 0 ? DAGOptimize_Status_Optimal : DAGOptimize_Status_Stopped)
         << action;
   }
+}
+
+// The process-wide stop request (kelvo::requestStop) stops the run as an
+// evaluator that answers 2 does.
+TEST(Optimize, TheProcessStopRequestStopsTheRun) {
+  CDAGProblem problem;
+  problem.Load(kProductMix, Load_Format_Optimization, L"");
+  kelvo::requestStop();
+  problem.Optimize(DAGSolve_Type_Default, 0);
+  kelvo::withdrawStopRequest();
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Stopped);
 }
 
 TEST(Optimize, IntegerProgramsOnCbcAndQuadraticObjectivesOnClp) {
@@ -248,6 +260,17 @@ TEST(Optimize, ProgramFilesThroughCoinUtilsReaders) {
   EXPECT_THROW(problem.Load((dir / "missing-program.mps").wstring(), Load_Format_File, L""),
                CSolverException);
   EXPECT_THROW(problem.Load(L"book.xlsx", Load_Format_File, L""), CSolverException);
+  // An LP text cut off before its closing End is no LP file, every time.
+  std::ofstream(lp) << "Maximize\n profit: 3 x +\n";
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    try {
+      problem.Load(lp.wstring(), Load_Format_File, L"");
+      ADD_FAILURE() << "read";
+    } catch (const CSolverException& e) {
+      EXPECT_NE(e.get_Description().find(L"is no LP file."), std::wstring::npos);
+    }
+  }
+  std::filesystem::remove(lp);
 }
 
 // Thirty formulas, each reading the one before twice: written out, the

@@ -1,6 +1,7 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/CEnvironment.h"
 #include "brennix/problem/CJSONCalculator.h"
+#include "kelvomod/runtime/StopRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,38 @@ TEST(StageWiring, MessagesOfTheMaskReachTheEvaluatorUntilTheCallbackGoes) {
   }
   EXPECT_EQ(problem.get_MessageCallback(), nullptr);
   EXPECT_EQ(messages.seen, (std::vector<std::wstring>{L"p@64:0.250000", L"s@8:0.500000"}));
+}
+
+// Asks the run to stop at the first message of the trials done.
+class StopAtTrials : public IMessageCallbackEvaluator {
+ public:
+  void MessageCallback(CSolverMsgCallback& message) override {
+    if (message.get_ClearTextMsg() != L"Trials ") return;
+    ++seen;
+    kelvo::requestStop();
+  }
+  int seen = 0;
+};
+
+// A stop request ends a simulation after the block of trials that runs
+// (10,000 of its 1,000,000), as error 1, and no trials stay.
+TEST(StageWiring, AStopRequestEndsASimulationWithinItsTrials) {
+  CDAGProblem problem;
+  StopAtTrials stopper;
+  const CSolverMsgCallback callback(problem, 64, &stopper);
+  problem.Load(L"{uncertainVariables: {d: {formula: \"=QorNormal(0,1)\"}},"
+               L" uncertainFunctions: {o: {formula: \"=d*2\"}},"
+               L" engineSettings: {trials: 1000000}}",
+               Load_Format_Simulation, L"");
+  try {
+    problem.Simulate(-1);
+    ADD_FAILURE() << "the simulation ran to its end";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorStoppedOnRequest);
+  }
+  kelvo::withdrawStopRequest();
+  EXPECT_EQ(stopper.seen, 1);
+  EXPECT_EQ(problem.get_SimulateStatus(), kelvo::kErrorStoppedOnRequest);
 }
 
 TEST(StageWiring, IdentityAndEnvironmentAreStored) {

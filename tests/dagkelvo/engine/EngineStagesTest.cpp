@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,94 @@ TEST(EngineStages, ResponseFormatThreeIsRefusedForModelText) {
     EXPECT_EQ(metrics.statusCode, 400);
     EXPECT_EQ(metrics.iStatusText, L"XML response format can only be used for Excel models.");
     EXPECT_FALSE(std::filesystem::exists(std::wstring(flow.engine.resultJSONFile)));
+  }
+}
+
+// Response format 3 over the model forms: a workbook or program that runs
+// answers with its XML result document; a workbook, program or text whose
+// problem fails to load leaves the XML document of the failure; a text that
+// runs refuses the format. The format is asked after the model was read.
+TEST(EngineStages, ResponseFormatThreeOfEachModelForm) {
+  using kelvo::test::SketchSheet;
+  const struct {
+    const char* name;
+    const char* file;  // the model file's name in the folder
+    std::function<void(const std::filesystem::path&)> write;
+    bool workbookDriver;  // solveExcelOrLPMPS, else solve
+    bool success;
+    std::int32_t code;     // of the stage's status
+    const char* codeText;  // a part of it
+    const char* xmlPart;   // of the XML result document; null: none is written
+  } cases[] = {
+      {"a workbook that runs", "book.xlsx",
+       [](const std::filesystem::path& path) {
+         kelvo::test::writeWorkbook(path, {{SketchSheet{"S",
+                                                        {{"A1", "0"},
+                                                         {"A2", "=3*A1"},
+                                                         {"B1", "=QorVar(A1,0,4)"},
+                                                         {"B2", "=QorObj(A2,\"max\")"}}}},
+                                           {},
+                                           {}});
+       },
+       true, true, 0, "", "<number name=\"code\">0</number>"},
+      {"a workbook that fails to load", "book.xlsx",
+       [](const std::filesystem::path& path) { std::ofstream(path) << "no workbook"; }, true, false,
+       1, "is neither a workbook nor", "<boolean name=\"success\">false</boolean>"},
+      {"a program that runs", "mix.lp",
+       [](const std::filesystem::path& path) {
+         std::ofstream(path) << "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\n"
+                                "Bounds\n x <= 3\nEnd\n";
+       },
+       true, true, 0, "", "<object name=\"profit\">"},
+      {"a program that fails to load", "mix.lp",
+       [](const std::filesystem::path& path) { std::ofstream(path) << "Maximize\n 3 x +\n"; }, true,
+       false, 1, "is no LP file", "<string name=\"codeText\">The file"},
+      {"a text that fails to load", "model.kelvo",
+       [](const std::filesystem::path& path) {
+         std::ofstream(path) << R"M({modelType: "optimization", variables: {x: {value: 0}},
+                                   objective: {p: {formula: "=3*x+", sense: "max"}}})M";
+       },
+       false, false, 0, "", "<boolean name=\"success\">false</boolean>"},
+      {"a text that runs", "model.kelvo",
+       [](const std::filesystem::path& path) { std::ofstream(path) << kStandaloneOptimization; },
+       false, false, 400, "XML response format can only be used for Excel models.", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kelvo::test::TempDirectory folder;
+    const auto model = folder.path() / c.file;
+    c.write(model);
+    IModeler engine;
+    engine.model = model.wstring();
+    engine.resultJSONFile = (folder.path() / "result.xml").wstring();
+    const auto run = [&] {
+      if (c.workbookDriver)
+        engine.solveExcelOrLPMPS(L"");
+      else
+        engine.solve();
+    };
+    run();
+    std::filesystem::remove(std::wstring(engine.resultJSONFile));
+    engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
+    ASSERT_NO_THROW(run());
+    EXPECT_EQ(engine.success, c.success);
+    const StageMetrics& metrics = engine.stageMetrics.at(L"");
+    if (c.code != 0) {
+      EXPECT_EQ(metrics.statusCode, c.code);
+    }
+    EXPECT_NE(Vexaro::toUtf8(metrics.iStatusText).find(c.codeText), std::string::npos)
+        << Vexaro::toUtf8(metrics.iStatusText);
+    const bool written = std::filesystem::exists(std::wstring(engine.resultJSONFile));
+    ASSERT_EQ(written, c.xmlPart != nullptr);
+    if (!written) continue;
+    const std::string xml = Vexaro::toUtf8(Vexaro::Util::readFile(engine.resultJSONFile));
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resultDocument>", 0), 0u)
+        << xml;
+    EXPECT_NE(xml.find(c.xmlPart), std::string::npos) << xml;
+    // The failure the document reports is the run's own.
+    if (!c.success) {
+      EXPECT_NE(xml.find(Vexaro::toUtf8(metrics.iStatusText)), std::string::npos) << xml;
+    }
   }
 }
 

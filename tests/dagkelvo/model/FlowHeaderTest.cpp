@@ -83,6 +83,18 @@ TEST(FlowHeader, NonAsciiHeaderValuesAndStagesComeOutAsWritten) {
   EXPECT_EQ(stages[1].firstLine, 3);
 }
 
+// Header values decode their "\u" escapes as the model reader's texts do.
+TEST(FlowHeader, HeaderValuesDecodeTheirEscapes) {
+  const std::wstring text =
+      L"{\"flowName\": \"pl\\u00e4n \\ud83d\\ude00\", comment: '\\\\u00e9 \\u12', \"s\": {}}";
+  FlowRecord flow;
+  HeaderResult result = HeaderResult::noObject;
+  cutStages(text, flow, result);
+  EXPECT_EQ(result, HeaderResult::ok);
+  EXPECT_EQ(flow.flowName, L"pl\u00e4n \U0001F600");
+  EXPECT_EQ(flow.comment, L"\\\\u00e9 \\u12");
+}
+
 TEST(FlowHeader, HeaderResults) {
   struct Case {
     const wchar_t* text;

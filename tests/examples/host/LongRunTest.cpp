@@ -101,27 +101,97 @@ TEST(LongRun, AnInterruptedSimulationEndsCleanly) {
   EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal\n");
 }
 
+// A run that is still going: not ended after a while.
+bool stillRunning(pid_t pid) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// `kelvo solve MODEL` with its result document in the folder "results",
+// where an earlier one lies, and with database set its result database
+// there too.
+struct SolveRun {
+  // Returns once the run has begun: its private folder is there.
+  void start(const fs::path& model, bool database) {
+    fs::create_directory(out);
+    std::ofstream(out / "r.json") << "earlier";
+    std::vector<std::string> arguments{"solve", model.string(), "--out", (out / "r.json").string()};
+    if (database) arguments.insert(arguments.end(), {"--db", (out / "r.db").string()});
+    pid = ::start(arguments, folder.path());
+    for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kelvo::test::TempDirectory folder;
+  const fs::path out = folder.path() / "results";
+  pid_t pid = -1;
+};
+
 // The earlier result stays, and no file of the stopped run.
 TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
+  SolveRun run;
+  run.start(lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
+                       "trials: 50000, seed: 42, simulations: 1000", run.folder.path()),
+            true);
+  ASSERT_TRUE(stillRunning(run.pid));
+  EXPECT_EQ(exitStatusAfter(run.pid, SIGTERM), 143);
+  EXPECT_EQ(fileText(run.folder.path() / "stdout"), "");
+  EXPECT_EQ(fileText(run.folder.path() / "stderr"),
+            "kelvo: stopped by a signal; no result was kept\n");
+  EXPECT_EQ(fileText(run.out / "r.json"), "earlier");
+  EXPECT_FALSE(fs::exists(run.out / "r.db"));
+  EXPECT_FALSE(holdsRunFolder(run.out));
+}
+
+// A workbook whose calculation never settles: A1 = 1 - B1 and B1 = A1
+// take 1, 0, 1, ... under iterative calculation at 2147483647 iterations
+// (the largest count a workbook may ask).
+TEST(LongRun, OneSignalStopsAnEndlessCircle) {
   kelvo::test::TempDirectory folder;
-  const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
-                                    "trials: 50000, seed: 42, simulations: 1000", folder.path());
   const fs::path out = folder.path() / "results";
   fs::create_directory(out);
-  std::ofstream(out / "r.json") << "earlier";
-  const pid_t pid = start({"solve", model.string(), "--out", (out / "r.json").string(), "--db",
-                           (out / "r.db").string()},
+  const pid_t pid = start({"solve",
+                           kelvo::test::sourceDir() +
+                               "/tests/examples/host/long-runs/oscillating-circle.xlsx",
+                           "--out", (out / "r.json").string()},
                           folder.path());
-  // The run has begun once its private folder is there.
-  for (int i = 0; i < 500 && !holdsRunFolder(out); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(stillRunning(pid));
+  const auto signalled = std::chrono::steady_clock::now();
   EXPECT_EQ(exitStatusAfter(pid, SIGTERM), 143);
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(2));
   EXPECT_EQ(fileText(folder.path() / "stdout"), "");
   EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal; no result was kept\n");
-  EXPECT_EQ(fileText(out / "r.json"), "earlier");
-  EXPECT_FALSE(fs::exists(out / "r.db"));
-  EXPECT_FALSE(holdsRunFolder(out));
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+// Two SIGINTs 50 ms apart while the run reads a model of a million
+// numbers (half a second, with no check for a stop): the second one ends
+// the process, unless the run has ended at the first already; its private
+// folder goes either way, and the earlier result stays.
+TEST(LongRun, ASecondSignalStillRemovesTheRunFolder) {
+  SolveRun run;
+  const fs::path model = run.folder.path() / "numbers.kelvo";
+  {
+    std::string row = "[0";
+    for (int i = 1; i < 1000; ++i) row += "," + std::to_string(i % 97);
+    row += "]";
+    std::ofstream text(model);
+    text << "{flowName: \"numbers\", Sum: {modelType: \"calculation\",\n"
+            " outputResults: {x: {finalValue: []}}, formulas: {x: {formula: \"=SUM(v)\"}},\n"
+            " data: {v: {value: [" << row;
+    for (int i = 1; i < 1000; ++i) text << "," << row;
+    text << "]}}}}\n";
+  }
+  run.start(model, false);
+  kill(run.pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(run.pid, SIGINT);
+  int status = 0;
+  waitpid(run.pid, &status, 0);
+  const bool forced = WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
+  EXPECT_TRUE(forced || (WIFEXITED(status) && WEXITSTATUS(status) == 130)) << status;
+  EXPECT_FALSE(holdsRunFolder(run.out));
+  EXPECT_EQ(fileText(run.out / "r.json"), "earlier");
 }
 
 // Under a terminal (script gives the program one) the progress line comes

@@ -269,6 +269,98 @@ TEST(WorkflowSolve, StagesInvokingAReusableModel) {
 
 namespace {
 
+// The product mix max 3x + 2y, x + y <= 4, 0 <= x <= 3, 0 <= y, in each
+// form that writes it: x = 3, y = 1, worth 11 (at the corner where both
+// constraints bind; minimised, x = y = 0 is worth 0).
+const char* const kMixText = R"M({
+  modelType: "optimization",
+  variables: {x: {value: 0, lower: 0, upper: 3}, y: {value: 0, lower: 0}},
+  constraints: {labour: {formula: "=x + y", upper: 4}},
+  objective: {profit: {formula: "=3*x + 2*y", sense: "max", finalValue: []}}
+})M";
+const char* const kMixLp =
+    "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\nBounds\n x <= 3\nEnd\n";
+// The MPS file of the mix with its sense (a line, or none) before ROWS.
+std::string mixMps(const std::string& sense) {
+  return "NAME          MIX\n" + sense +
+         "ROWS\n N  PROFIT\n L  LABOUR\n"
+         "COLUMNS\n    X         PROFIT    3            LABOUR    1\n"
+         "    Y         PROFIT    2            LABOUR    1\n"
+         "RHS\n    RHS       LABOUR    4\nBOUNDS\n UP BND       X         3\nENDATA\n";
+}
+
+// `kelvo solve` and `kelvo diagnose` of every model form: each reaches the
+// engine of its kind, and the optimizations give their optimum.
+TEST(ModelForms, SolveAndDiagnoseTakeEveryForm) {
+  kelvo::test::TempDirectory folder;
+  const auto written = [&](const char* name, const std::string& text) {
+    const std::string path = (folder.path() / name).string();
+    std::ofstream(path) << text;
+    return path;
+  };
+  const struct {
+    std::string model;
+    const char* modelType;         // of the solved document's status
+    std::vector<std::string> optimum;  // the path of the value; empty: none
+    double value;
+    bool diagnosed;  // diagnose needs no --stage
+  } cases[] = {
+      {examplesFolder("workflow") + "/production-plan.kelvo", "flow", {}, 0, false},
+      {examplesFolder() + "/regression.kelvo", "datamining", {}, 0, true},
+      {examplesFolder("workbook") + "/production-plan.xlsx", "optimization", {}, 0, true},
+      {written("mix.kelvo", kMixText), "optimization", {"profit", "data"}, 11, true},
+      {written("demand.kelvo", R"M({modelType: "simulation",
+         uncertainVariables: {demand: {formula: "=QorNormal(100,10)"}},
+         uncertainFunctions: {profit: {formula: "=demand*12-800", mean: []}},
+         engineSettings: {trials: 5, seed: 42}})M"),
+       "simulation", {}, 0, true},
+      {written("price.kelvo", R"M({modelType: "calculation", data: {price: {value: 2.5}},
+         formulas: {x: {formula: "=price*4", finalValue: []}}})M"),
+       "calculation", {"x", "finalValue", "data"}, 10, true},
+      {written("mix.lp", kMixLp), "optimization", {"profit", "data"}, 11, true},
+      {written("mix.mps", mixMps("OBJSENSE\n    MAX\n")), "optimization", {"PROFIT", "data"}, 11,
+       true},
+      {written("line.mps", mixMps("OBJSENSE MAXIMIZE\n")), "optimization", {"PROFIT", "data"}, 11,
+       true},
+      {written("min.mps", mixMps("")), "optimization", {"PROFIT", "data"}, 0, true},
+      {written("stated-min.mps", mixMps("OBJSENSE\n    MIN\n")), "optimization",
+       {"PROFIT", "data"}, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    ASSERT_TRUE(kelvo::host::readSolveOptions({c.model}, options, problem)) << problem;
+    std::ostringstream out, err;
+    EXPECT_EQ(kelvo::host::solveModel(options, out, err), 0) << out.str() << err.str();
+    std::error_code error;
+    web::json::value document = web::json::value::parse(out.str(), error);
+    ASSERT_FALSE(error) << out.str() << err.str();
+    EXPECT_EQ(document.at("status").at("modelType").as_string(), c.modelType) << out.str();
+    if (!c.optimum.empty()) {
+      const web::json::value* v = &document;
+      for (const std::string& member : c.optimum) v = &v->at(member);
+      EXPECT_NEAR(v->at(0).at(0).as_double(), c.value, 1e-9) << out.str();
+    }
+    if (!c.diagnosed) continue;
+    std::ostringstream diagnosisOut, diagnosisErr;
+    EXPECT_EQ(kelvo::host::diagnoseWorkflowFile(options, false, diagnosisOut, diagnosisErr), 0)
+        << diagnosisOut.str() << diagnosisErr.str();
+    const web::json::value diagnosis = web::json::value::parse(diagnosisOut.str(), error);
+    ASSERT_FALSE(error) << diagnosisOut.str() << diagnosisErr.str();
+    EXPECT_EQ(diagnosis.at("status").at("modelType").as_string(), c.modelType);
+    EXPECT_TRUE(diagnosis.has_field("Type")) << diagnosisOut.str();
+  }
+  // A sense that is none: the file is refused.
+  kelvo::host::SolveOptions options;
+  std::string problem;
+  ASSERT_TRUE(kelvo::host::readSolveOptions({written("upward.mps", mixMps("OBJSENSE\n    UP\n"))},
+                                            options, problem));
+  std::ostringstream out, err;
+  EXPECT_EQ(kelvo::host::solveModel(options, out, err), 1);
+  EXPECT_NE(out.str().find("is no MPS file."), std::string::npos) << out.str() << err.str();
+}
+
 // `kelvo diagnose`: the report's "success" decides the exit status; a flow
 // of several stages needs --stage.
 TEST(WorkflowDiagnose, ExitStatusFollowsTheReportsSuccess) {

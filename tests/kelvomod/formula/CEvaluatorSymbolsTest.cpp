@@ -6,13 +6,18 @@
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/StopRequest.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace kelvo;
 using kelvo::test::CompilerFixture;
@@ -246,6 +251,26 @@ TEST(CEvaluatorIteration, ACircleThatCannotConvergeStops) {
     EXPECT_NEAR(out, c.lastOut, 1e-12) << c.formula;
     EXPECT_NEAR(a1.value.number, c.lastValue, 1e-12) << c.formula;
   }
+}
+
+// x = 1 - x takes 1, 0, 1, ...: at the largest count a workbook may ask,
+// only a stop request ends it, with error 1 at the cell.
+TEST(CEvaluatorIteration, AnEndlessCircleStopsAtTheStopRequest) {
+  IterativeWorkbook w;
+  CompilerFixture& f = w.f;
+  f.workbook->maxIterations = std::numeric_limits<std::int32_t>::max();
+  Symbol& a1 = w.circularCell(L"=1-A1");
+  std::thread requester([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    requestStop();
+  });
+  double out = 0;
+  const bool settled = f.context.evaluator->evaluateIterative(&a1, true, out);
+  requester.join();
+  withdrawStopRequest();
+  EXPECT_FALSE(settled);
+  EXPECT_EQ(f.firstError(), kErrorStoppedOnRequest);
+  EXPECT_TRUE(out == 0 || out == 1) << out;
 }
 
 TEST(CEvaluatorIteration, ACircleIsAnErrorWhenTheWorkbookDoesNotIterate) {

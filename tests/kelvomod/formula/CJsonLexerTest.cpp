@@ -168,7 +168,11 @@ TEST_F(JsonLexerTest, StringsUnquoteOnlyOneSingleQuotedTextAndKeepOtherBackslash
   EXPECT_EQ(context.errorCount, 0);
 }
 
-TEST_F(JsonLexerTest, EscapedQuotesAnywhereInAStringAndLineFeedsInsideIt) {
+// Quotes escaped anywhere in a string, and "\u" and four hexadecimal
+// digits, the character they name, in both kinds of quotes (a pair of
+// escaped surrogates the character beyond the Basic Multilingual Plane);
+// what is no such escape stays as written.
+TEST_F(JsonLexerTest, EscapesInAStringAndLineFeedsInsideIt) {
   const struct {
     const wchar_t* text;
     const wchar_t* raw;
@@ -180,6 +184,18 @@ TEST_F(JsonLexerTest, EscapedQuotesAnywhereInAStringAndLineFeedsInsideIt) {
       {L"\"a\nb\\\"\nc\"\n x", L"a\nb\"\nc", 4},
       {L"\"\" x", L"", 1},
       {L"\"a\\'b\\\\c\" x", L"a\\'b\\\\c", 1},
+      {L"'\\u00e9' x", L"\u00e9", 1},
+      {L"\"caf\\u00E9 \\u20ac\" x", L"caf\u00e9 \u20ac", 1},
+      {L"\"\\ud83d\\ude00!\" x", L"\U0001F600!", 1},
+      {L"\"\\u0041\\u00\" x", L"A\\u00", 1},
+      {L"\"\\u12g4\" x", L"\\u12g4", 1},
+      {L"\"\\ud83d x\" x", L"\\ud83d x", 1},
+      {L"\"\\ude00\" x", L"\\ude00", 1},
+      {L"\"\\ud83d\\u0041\" x", L"\\ud83dA", 1},
+      {L"\"\\u0000\" x", L"\\u0000", 1},
+      {L"\"\\\\u00e9\" x", L"\\\\u00e9", 1},
+      {L"\"\\\\\\u00e9\" x", L"\\\\\u00e9", 1},
+      {L"\"\\u0022\" x", L"\"", 1},
   };
   for (const auto& c : cases) {
     const JsonToken& t = first(c.text);
@@ -223,6 +239,13 @@ TEST_F(JsonLexerTest, OverLongNamesAndStringsAreInvalidTokens) {
   const JsonToken& rejected = first(L"'" + std::wstring(255, L'a') + L"\\'x'");
   EXPECT_EQ(rejected.kind, JK::Invalid);
   EXPECT_EQ(rejected.raw, L"'");
+  EXPECT_EQ(lexer_.nextToken(true).raw, L"x");
+  // So is an escaped character, which counts as one.
+  context.clearError(-1);
+  EXPECT_EQ(first(L"'" + std::wstring(254, L'a') + L"\\u00e9'").kind, JK::String);
+  const JsonToken& escaped = first(L"'" + std::wstring(255, L'a') + L"\\u00e9x'");
+  EXPECT_EQ(escaped.kind, JK::Invalid);
+  EXPECT_EQ(escaped.raw, L"\u00e9");
   EXPECT_EQ(lexer_.nextToken(true).raw, L"x");
   context.clearError(-1);
   EXPECT_EQ(first(std::wstring(255, L'a')).kind, JK::Name);

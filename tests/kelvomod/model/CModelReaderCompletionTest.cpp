@@ -133,6 +133,17 @@ TEST_F(EntryCompletionTest, DataSourcesFillTheirDataObjectsUnchanged) {
   EXPECT_EQ(document().dataSources[0]->name, L"src");
 }
 
+// The texts of a model are read with their "\u" escapes decoded: the
+// selection compares the character, not the six characters of its escape.
+TEST_F(EntryCompletionTest, EscapedCharactersReachTheDataObjects) {
+  ASSERT_TRUE(readModel(
+      L"{dataSources: {\"caf\\u00e9\": {type: \"csv\", connection: \"caf\\u00e9.csv\",\n"
+      L" selection: \"label = '\\u00e9\\ud83d\\ude00'\"}}}"));
+  const DataObject& source = *reader->dataObjects().find(L"caf\u00e9");
+  EXPECT_EQ(source.connection, L"caf\u00e9.csv");
+  EXPECT_EQ(source.selection, L"label = '\u00e9\U0001F600'");
+}
+
 TEST_F(EntryCompletionTest, RecordsCarryTheConvertedLists) {
   ASSERT_TRUE(readModel(
       L"{datasets: {Train: {value: [[1, \"a\"], [true, 2.5]], colNames: [\"x\", \"y\"]}},\n"
