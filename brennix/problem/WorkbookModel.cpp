@@ -7,7 +7,7 @@
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/CallDescriptor.h"
 #include "kelvomod/formula/FormulaSource.h"
-#include "kelvomod/model/workbook/FunctionPrefixes.h"
+#include "kelvomod/model/workbook/ShownFormula.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/Exception.h"
@@ -122,7 +122,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       if (book_.sheets()[s].isWorksheet) cells_[s] = book_.readCells(static_cast<std::int32_t>(s));
     for (Vexaro::Xlsx::SheetCells& sheet : cells_)
       for (Cell& cell : sheet.cells)
-        if (!cell.formula.empty()) cell.formula = kelvo::withoutFunctionPrefixes(cell.formula);
+        if (!cell.formula.empty()) cell.formula = kelvo::shownFormula(cell.formula);
     tables_ = book_.readTables();
     nameCells();
   }

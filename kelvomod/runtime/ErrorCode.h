@@ -13,6 +13,7 @@ using DiagnosticType = std::int32_t;
 // Named codes, in code order. Every part of the interpreter that records a
 // code by name takes it from here, so that one code has one name.
 inline constexpr ErrorCode kNoError = 0;
+inline constexpr ErrorCode kErrorStoppedOnRequest = 1;  // a loop stopped at the host's request
 inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
 inline constexpr ErrorCode kErrorHostAccess = 3;  // a host workbook's book or sheet index
 inline constexpr ErrorCode kErrorInvalidToken = 4;

@@ -2,15 +2,13 @@
 // A request from outside a run that it stop: a host sets it (also from a
 // signal handler), and the engines' loops whose length the model decides
 // (the iteration of a circle among formulas) read it at each step and end
-// with error 1, "stopped at the user's request". The request holds for the
-// rest of the process, unless the host withdraws it before its next run.
+// with kErrorStoppedOnRequest, "stopped at the user's request". The request
+// holds for the rest of the process, unless the host withdraws it before its
+// next run.
 
 #include "kelvomod/runtime/ErrorCode.h"
 
 namespace kelvo {
-
-// What a loop records when it stops at the request.
-inline constexpr ErrorCode kErrorStoppedOnRequest = 1;
 
 // Safe to call from a signal handler.
 void requestStop() noexcept;

@@ -1,5 +1,6 @@
 #include "kelvomod/model/workbook/FunctionPrefixes.h"
 
+#include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/runtime/AsciiCase.h"
 
 #include <cwctype>
@@ -32,12 +33,8 @@ std::wstring withoutFunctionPrefixes(std::wstring_view formula) {
   out.reserve(formula.size());
   for (std::size_t i = 0; i < formula.size();) {
     const wchar_t c = formula[i];
-    if (c == L'"' || c == L'\'') {  // a text or a quoted sheet name, its quote doubled inside
-      std::size_t end = i + 1;
-      while (end < formula.size() &&
-             !(formula[end] == c && (end + 1 >= formula.size() || formula[end + 1] != c)))
-        end += formula[end] == c ? 2 : 1;
-      const std::size_t stop = end < formula.size() ? end + 1 : formula.size();
+    if (c == L'"' || c == L'\'') {
+      const std::size_t stop = quotedSectionEnd(formula, i);
       out.append(formula.substr(i, stop - i));
       i = stop;
       continue;

@@ -1,6 +1,6 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 
-#include "kelvomod/model/workbook/FunctionPrefixes.h"
+#include "kelvomod/model/workbook/ShownFormula.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 
@@ -150,7 +150,7 @@ XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
     sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
     if (sheet.isWorksheet) sheet.cells = workbook.readCells(static_cast<std::int32_t>(i));
     for (XlsxCell& cell : sheet.cells.cells)
-      if (!cell.formula.empty()) cell.formula = L"=" + withoutFunctionPrefixes(cell.formula);
+      if (!cell.formula.empty()) cell.formula = L"=" + shownFormula(cell.formula);
     if (const auto used = sheet.cells.usedRange())
       sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
                           used->first.column + 1, used->last.row + 1, used->last.column + 1);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <span>
@@ -26,15 +27,27 @@ using kelvo::test::WorkbookSketch;
 // hand, for the most profit (50 chairs, 20 tables, 3300).
 WorkbookSketch productionPlan() {
   return {{SketchSheet{"Plan",
-                       {{"A1", "chairs"}, {"B1", "0"}, {"A2", "tables"}, {"B2", "0"},
-                        {"A4", "hours"}, {"B4", "=2*B1+5*B2"}, {"A5", "wood"}, {"B5", "=B1+4*B2"},
-                        {"A7", "profit"}, {"B7", "=SUMPRODUCT(Prices!B1:B2,B1:B2)"},
-                        {"D1", "=QorVar(B1:B2,0)"}, {"D2", "=QorCon(B2,\"<=\",30)"},
-                        {"D4", "=QorCon(B4,\"<=\",200)"}, {"D5", "=QorCon(wood,\"<=\",WoodAtHand)"},
+                       {{"A1", "chairs"},
+                        {"B1", "0"},
+                        {"A2", "tables"},
+                        {"B2", "0"},
+                        {"A4", "hours"},
+                        {"B4", "=2*B1+5*B2"},
+                        {"A5", "wood"},
+                        {"B5", "=B1+4*B2"},
+                        {"A7", "profit"},
+                        {"B7", "=SUMPRODUCT(Prices!B1:B2,B1:B2)"},
+                        {"D1", "=QorVar(B1:B2,0)"},
+                        {"D2", "=QorCon(B2,\"<=\",30)"},
+                        {"D4", "=QorCon(B4,\"<=\",200)"},
+                        {"D5", "=QorCon(wood,\"<=\",WoodAtHand)"},
                         {"D7", "=QorObj(profit,\"max\")"}}},
            SketchSheet{"Prices", {{"B1", "30"}, {"B2", "90"}, {"B3", "130"}}}},
-          {{"make", "=Plan!$B$1:$B$2"}, {"wood", "=Plan!$B$5"}, {"profit", "=Plan!$B$7"},
-           {"WoodAtHand", "=Prices!$B$3"}, {"hours", "=Plan!$B$4"}},
+          {{"make", "=Plan!$B$1:$B$2"},
+           {"wood", "=Plan!$B$5"},
+           {"profit", "=Plan!$B$7"},
+           {"WoodAtHand", "=Prices!$B$3"},
+           {"hours", "=Plan!$B$4"}},
           {}};
 }
 
@@ -317,7 +330,8 @@ TEST_F(WorkbookModelTest, AFormulasErrorNamesItsCellWithItsOwnCode) {
       {{{"B1", "2"}, {"B2", "=3*B1+nosuchname"}}, kelvo::kErrorUnknownName, L"Bad!B2: "},
       {{{"B1", "2"}, {"B2", "=3*B1+nosuchname"}}, kelvo::kErrorUnknownName, L"[nosuchname]"},
       {{{"B2", "=Bad!nosuchname"}}, kelvo::kErrorUnknownName, L"Bad!B2: "},
-      {{{"B1", "2"}, {"B2", "=B1*0.1000000000000000000001"}, {"B3", "=B1"}},
+      // Over 21 digits and beyond a double: no spreadsheet number either.
+      {{{"B1", "2"}, {"B2", "=B1*1" + std::string(400, '0')}, {"B3", "=B1"}},
        kelvo::kErrorTooManyDigits,
        L"Bad!B2: "},
       // The names of LET are its own, any other is unknown.
@@ -335,14 +349,33 @@ TEST_F(WorkbookModelTest, AFormulasErrorNamesItsCellWithItsOwnCode) {
   }
 }
 
+// Gnumeric writes 0.1 in a formula as 0.100000000000000000001, more digits
+// than a formula number takes: the book calculates with the doubles a
+// spreadsheet reads (3 * 0.1 is 0.30000000000000004 in doubles).
+TEST_F(WorkbookModelTest, GnumericsLongNumbersReadAsTheirDoubles) {
+  CDAGProblem problem;
+  problem.Load((std::filesystem::path(kelvo::test::sourceDir()) /
+                "tests/kelvomod/model/workbook/gnumeric-long-numbers.xlsx")
+                   .wstring(),
+               Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 3);
+  EXPECT_EQ(o[0].get_Value(), 3 * 0.1);
+  EXPECT_EQ(o[1].get_Value(), 3 * 0.1 + 0.3);
+  EXPECT_EQ(o[2].get_Value(), (3 + 3 * 0.1 + (3 * 0.1 + 0.3)) * 0.7);
+}
+
 // Each name reads the one before twice: written out, the 31st would be 2^30
 // times as long as the first; the expansion stops once it is too long for a
 // formula.
 TEST_F(WorkbookModelTest, NamesThatDoubleTheirTextStopAtTheFormulaLengthLimit) {
   WorkbookSketch sketch{{SketchSheet{"S", {{"A1", "=twice31"}}}}, {{"twice1", "=1"}}, {}};
   for (int k = 2; k <= 31; ++k)
-    sketch.names.push_back(
-        {"twice" + std::to_string(k), "=twice" + std::to_string(k - 1) + "+twice" + std::to_string(k - 1)});
+    sketch.names.push_back({"twice" + std::to_string(k),
+                            "=twice" + std::to_string(k - 1) + "+twice" + std::to_string(k - 1)});
   try {
     CDAGProblem problem;
     problem.Load(write(sketch), Load_Format_Workbook, L"");

@@ -60,10 +60,9 @@ TEST(XlsxEdgeValues, ConstantsHoldWhatStrtodGivesAndCachedValuesAreNotRead) {
 // -1.71184225049357683961e-324 and EXP(-745) as 2.82235073047193707641e-324,
 // values below the smallest double or between subnormals.
 TEST(XlsxEdgeValues, GnumericsCachedUnderflowsCalculateToWhatExpGivesHere) {
-  XlsxWorkbookHost host(
-      (std::filesystem::path(kelvo::test::sourceDir()) /
-       "tests/kelvomod/model/workbook/gnumeric-exp-underflow.xlsx")
-          .wstring());
+  XlsxWorkbookHost host((std::filesystem::path(kelvo::test::sourceDir()) /
+                         "tests/kelvomod/model/workbook/gnumeric-exp-underflow.xlsx")
+                            .wstring());
   WorkbookCalculation calculation(host);
   ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
   const std::pair<const wchar_t*, double> expected[] = {
@@ -71,6 +70,26 @@ TEST(XlsxEdgeValues, GnumericsCachedUnderflowsCalculateToWhatExpGivesHere) {
       {L"A2", std::exp(-800.0)},
       {L"A3", -std::exp(-745.5)},
       {L"A4", std::exp(-745.0)},
+  };
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(1, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+}
+
+// Gnumeric writes 0.1 in a formula as 0.100000000000000000001, more digits
+// than a formula number takes: the calculation reads each as its double.
+TEST(XlsxEdgeValues, GnumericsLongNumbersInFormulasReadAsTheirDoubles) {
+  XlsxWorkbookHost host((std::filesystem::path(kelvo::test::sourceDir()) /
+                         "tests/kelvomod/model/workbook/gnumeric-long-numbers.xlsx")
+                            .wstring());
+  WorkbookCalculation calculation(host);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  const std::pair<const wchar_t*, double> expected[] = {
+      {L"A2", 3 * 0.1},
+      {L"A3", 3 * 0.1 + 0.3},
+      {L"A4", (3 + 3 * 0.1 + (3 * 0.1 + 0.3)) * 0.7},
   };
   for (const auto& [cell, number] : expected) {
     const Value* value = calculation.value(1, cell);

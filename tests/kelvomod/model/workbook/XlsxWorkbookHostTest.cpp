@@ -251,7 +251,7 @@ TEST(WorkbookCalculationPeers, RangesOfFormulasBlanksAndLocalNamesAsGnumericGive
 
 TEST(WorkbookCalculationPeers, AFormulaThatFailsToCompileNamesItsCell) {
   PeerBookCalculation run(
-      {{{"S", {{"A1", "1"}}}, {"Bad", {{"B1", "2"}, {"B2", "=B1*0.1000000000000000000001"}}}},
+      {{{"S", {{"A1", "1"}}}, {"Bad", {{"B1", "2"}, {"B2", "=B1*1" + std::string(400, '0')}}}},
        {},
        {}});
   EXPECT_FALSE(run.calculation().calculate());

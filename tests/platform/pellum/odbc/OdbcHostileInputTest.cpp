@@ -203,15 +203,17 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   setenv("PELLUM_ODBC_MAX_ROWS", "20", 1);
   EXPECT_EQ(Reader::odbcDatabase(connection(), L"obs", L"").getNumRows(), 20u);
   unsetenv("PELLUM_ODBC_MAX_ROWS");
-  // An endless recursion is cancelled once its second has passed; a long
-  // text arrives in two calls well within it, not in thousands that each
-  // convert what is left of it.
-  setenv("PELLUM_ODBC_QUERY_SECONDS", "1", 1);
+  // A long text arrives in two calls well within ten seconds (also on a
+  // busy machine under the sanitizers), not in thousands that each convert
+  // what is left of it (minutes); an endless recursion is cancelled once its
+  // second has passed.
+  setenv("PELLUM_ODBC_QUERY_SECONDS", "10", 1);
   EXPECT_EQ(
       Reader::odbcDatabase(connection(), L"SELECT printf('%.*c', 5000000, 'x') AS t", L"")(0, 0)
           .toString()
           .size(),
       5000000u);
+  setenv("PELLUM_ODBC_QUERY_SECONDS", "1", 1);
   EXPECT_EQ(kelvo::test::failureOf([&] {
               Reader::odbcDatabase(connection(),
                                    L"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "

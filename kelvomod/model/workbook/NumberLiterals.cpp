@@ -1,0 +1,93 @@
+#include "kelvomod/model/workbook/NumberLiterals.h"
+
+#include "kelvomod/model/workbook/FormulaQuotes.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cwctype>
+#include <string>
+
+namespace kelvo {
+namespace {
+
+constexpr std::size_t kMostLiteralDigits = 21;
+
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// A character that continues a name or a reference (A1, Sheet1, x.2), so
+// that digits after it are no number of their own.
+bool continuesName(wchar_t c) {
+  return std::iswalpha(c) || isDigit(c) || c == L'_' || c == L'.' || c == L'$' || c == L'\\';
+}
+
+// The end of the number literal at formula[start] (a digit, or a point
+// before a digit), and how many mantissa digits it has.
+std::size_t literalEnd(std::wstring_view formula, std::size_t start, std::size_t& digits) {
+  std::size_t i = start;
+  digits = 0;
+  auto skipDigits = [&] {
+    while (i < formula.size() && isDigit(formula[i])) {
+      ++i;
+      ++digits;
+    }
+  };
+  skipDigits();
+  if (i < formula.size() && formula[i] == L'.') {
+    ++i;
+    skipDigits();
+  }
+  if (i < formula.size() && (formula[i] == L'e' || formula[i] == L'E')) {
+    std::size_t exponent = i + 1;
+    if (exponent < formula.size() && (formula[exponent] == L'+' || formula[exponent] == L'-'))
+      ++exponent;
+    if (exponent < formula.size() && isDigit(formula[exponent])) {
+      i = exponent;
+      while (i < formula.size() && isDigit(formula[i])) ++i;
+    }
+  }
+  return i;
+}
+
+// The shortest text that reads back as the literal's double, or the
+// literal itself when it lies beyond a double's range.
+std::wstring shortened(std::wstring_view literal) {
+  const std::string narrow(literal.begin(), literal.end());
+  double value = 0;
+  const auto read = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+  if (read.ec != std::errc() || !std::isfinite(value)) return std::wstring(literal);
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::wstring(text, written.ptr);
+}
+
+}  // namespace
+
+std::wstring withLongNumbersShortened(std::wstring_view formula) {
+  std::wstring out;
+  out.reserve(formula.size());
+  for (std::size_t i = 0; i < formula.size();) {
+    const wchar_t c = formula[i];
+    if (c == L'"' || c == L'\'') {
+      const std::size_t stop = quotedSectionEnd(formula, i);
+      out.append(formula.substr(i, stop - i));
+      i = stop;
+      continue;
+    }
+    const bool startsNumber =
+        isDigit(c) || (c == L'.' && i + 1 < formula.size() && isDigit(formula[i + 1]));
+    if (startsNumber && (i == 0 || !continuesName(formula[i - 1]))) {
+      std::size_t digits = 0;
+      const std::size_t end = literalEnd(formula, i, digits);
+      const std::wstring_view literal = formula.substr(i, end - i);
+      out += digits > kMostLiteralDigits ? shortened(literal) : std::wstring(literal);
+      i = end;
+      continue;
+    }
+    out.push_back(c);
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace kelvo

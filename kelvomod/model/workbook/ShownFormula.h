@@ -1,0 +1,15 @@
+#pragma once
+// A cell formula of a workbook file as a spreadsheet shows it: without the
+// marks the file stores before some names (FunctionPrefixes.h) and with its
+// over-long number literals read as doubles (NumberLiterals.h). Both
+// workbook paths, the library's calculation and the solver's model, read
+// cell formulas through it.
+
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+std::wstring shownFormula(std::wstring_view stored);
+
+}  // namespace kelvo
