@@ -4,6 +4,7 @@
 // names and numbers copy them as they stand.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kelvo {
@@ -18,6 +19,28 @@ inline std::size_t quotedSectionEnd(std::wstring_view formula, std::size_t start
          !(formula[end] == quote && (end + 1 >= formula.size() || formula[end + 1] != quote)))
     end += formula[end] == quote ? 2 : 1;
   return end < formula.size() ? end + 1 : formula.size();
+}
+
+// The formula rewritten outside its quoted sections: at each position
+// rewrite(formula, i, out) appends what it makes of the text at i and
+// returns where to go on, or returns i itself to have the character
+// copied.
+template <typename Rewrite>
+std::wstring rewrittenOutsideQuotes(std::wstring_view formula, Rewrite rewrite) {
+  std::wstring out;
+  out.reserve(formula.size());
+  for (std::size_t i = 0; i < formula.size();) {
+    if (formula[i] == L'"' || formula[i] == L'\'') {
+      const std::size_t stop = quotedSectionEnd(formula, i);
+      out.append(formula.substr(i, stop - i));
+      i = stop;
+    } else if (const std::size_t next = rewrite(formula, i, out); next != i) {
+      i = next;
+    } else {
+      out.push_back(formula[i++]);
+    }
+  }
+  return out;
 }
 
 }  // namespace kelvo

@@ -29,26 +29,11 @@ std::wstring withoutFunctionPrefix(std::wstring_view name) {
 }
 
 std::wstring withoutFunctionPrefixes(std::wstring_view formula) {
-  std::wstring out;
-  out.reserve(formula.size());
-  for (std::size_t i = 0; i < formula.size();) {
-    const wchar_t c = formula[i];
-    if (c == L'"' || c == L'\'') {
-      const std::size_t stop = quotedSectionEnd(formula, i);
-      out.append(formula.substr(i, stop - i));
-      i = stop;
-      continue;
-    }
-    if (out.empty() || !isInsideName(out.back())) {
-      if (const std::size_t length = prefixAt(formula.substr(i))) {
-        i += length;
-        continue;
-      }
-    }
-    out.push_back(c);
-    ++i;
-  }
-  return out;
+  return rewrittenOutsideQuotes(formula,
+                                [](std::wstring_view text, std::size_t i, const std::wstring& out) {
+                                  if (!out.empty() && isInsideName(out.back())) return i;
+                                  return i + prefixAt(text.substr(i));
+                                });
 }
 
 }  // namespace kelvo

@@ -64,30 +64,17 @@ std::wstring shortened(std::wstring_view literal) {
 }  // namespace
 
 std::wstring withLongNumbersShortened(std::wstring_view formula) {
-  std::wstring out;
-  out.reserve(formula.size());
-  for (std::size_t i = 0; i < formula.size();) {
-    const wchar_t c = formula[i];
-    if (c == L'"' || c == L'\'') {
-      const std::size_t stop = quotedSectionEnd(formula, i);
-      out.append(formula.substr(i, stop - i));
-      i = stop;
-      continue;
-    }
-    const bool startsNumber =
-        isDigit(c) || (c == L'.' && i + 1 < formula.size() && isDigit(formula[i + 1]));
-    if (startsNumber && (i == 0 || !continuesName(formula[i - 1]))) {
-      std::size_t digits = 0;
-      const std::size_t end = literalEnd(formula, i, digits);
-      const std::wstring_view literal = formula.substr(i, end - i);
-      out += digits > kMostLiteralDigits ? shortened(literal) : std::wstring(literal);
-      i = end;
-      continue;
-    }
-    out.push_back(c);
-    ++i;
-  }
-  return out;
+  return rewrittenOutsideQuotes(
+      formula, [](std::wstring_view text, std::size_t i, std::wstring& out) {
+        const bool startsNumber =
+            isDigit(text[i]) || (text[i] == L'.' && i + 1 < text.size() && isDigit(text[i + 1]));
+        if (!startsNumber || (i > 0 && continuesName(text[i - 1]))) return i;
+        std::size_t digits = 0;
+        const std::size_t end = literalEnd(text, i, digits);
+        const std::wstring_view literal = text.substr(i, end - i);
+        out += digits > kMostLiteralDigits ? shortened(literal) : std::wstring(literal);
+        return end;
+      });
 }
 
 }  // namespace kelvo

@@ -15,11 +15,22 @@
 
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
 
 using namespace kelvo;
 using kelvo::test::CNumberRead;
 using kelvo::test::kCNumberTexts;
+
+// Each cell of the first sheet holds exactly its number.
+void expectNumbers(WorkbookCalculation& calculation,
+                   std::span<const std::pair<const wchar_t*, double>> expected) {
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(1, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+}
 
 // Column A: the texts strtod reads whole; column B: =A<n>, each with a
 // cached value that is no number, a number past the doubles, or a subnormal.
@@ -71,11 +82,7 @@ TEST(XlsxEdgeValues, GnumericsCachedUnderflowsCalculateToWhatExpGivesHere) {
       {L"A3", -std::exp(-745.5)},
       {L"A4", std::exp(-745.0)},
   };
-  for (const auto& [cell, number] : expected) {
-    const Value* value = calculation.value(1, cell);
-    ASSERT_NE(value, nullptr) << cell;
-    EXPECT_EQ(value->number, number) << cell;
-  }
+  expectNumbers(calculation, expected);
 }
 
 // Gnumeric writes 0.1 in a formula as 0.100000000000000000001, more digits
@@ -91,9 +98,5 @@ TEST(XlsxEdgeValues, GnumericsLongNumbersInFormulasReadAsTheirDoubles) {
       {L"A3", 3 * 0.1 + 0.3},
       {L"A4", (3 + 3 * 0.1 + (3 * 0.1 + 0.3)) * 0.7},
   };
-  for (const auto& [cell, number] : expected) {
-    const Value* value = calculation.value(1, cell);
-    ASSERT_NE(value, nullptr) << cell;
-    EXPECT_EQ(value->number, number) << cell;
-  }
+  expectNumbers(calculation, expected);
 }
