@@ -1,8 +1,8 @@
 // The rows come from the transcribed table (BuiltinFunctionRows.inc). Each
 // row becomes an invoker that calls its implementation with the arguments
 // of its call shape, provided a family declares that implementation (see
-// BuiltinImplementations.h); a row whose implementation nobody declares yet
-// gets no invoker.
+// BuiltinImplementations.h); a row whose implementation nobody declares
+// (a function that is not offered) gets no invoker.
 //
 // How a declared implementation is told from a missing one: for every
 // implementation name of the table, a stand-in function template of that

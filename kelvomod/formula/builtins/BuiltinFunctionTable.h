@@ -2,8 +2,8 @@
 // The built-in function table: for every function code the implementation
 // that serves it and the arguments its call shape passes. Worksheet codes
 // are served by the dispatcher, the FEEL codes 1600 to 1699 by the FEEL
-// dispatcher. A row whose implementation is not built yet has no invoker;
-// its calls take the unsupported-function path.
+// dispatcher. A row of a function this system does not offer (CUBEVALUE,
+// INFO) has no invoker; its calls take the unsupported-function path.
 
 #include "kelvomod/formula/BuiltinCall.h"
 #include "kelvomod/formula/BuiltinCode.h"
@@ -20,7 +20,7 @@ struct BuiltinFunctionRow {
   // The registered names of a worksheet code (the second may be null); the
   // FEEL name of a FEEL code (empty for a code without a name).
   std::array<const wchar_t*, 2> names;
-  BuiltinInvoker invoker;  // null while the implementation is not built
+  BuiltinInvoker invoker;  // null for a function that is not offered
 };
 
 class BuiltinFunctionTable {
