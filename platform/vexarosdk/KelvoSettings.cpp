@@ -171,8 +171,6 @@ void KelvoSettings::readChoice(const wchar_t* name, const char* what,
   const WString word = wideText(value->as_string());
   for (const SettingWord& entry : words) {
     if (word != entry.word) continue;
-    if (entry.value == kNotBuilt)
-      throwBadModelInput(std::string("The ") + what + " " + quoted(word) + " is not offered here.");
     target = entry.value;
     return;
   }

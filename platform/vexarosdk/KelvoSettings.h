@@ -22,13 +22,11 @@ inline constexpr std::uint32_t kDefaultSeed = 12345;
 // finite values).
 WString kelvoNumberText(double value);
 
-// A word of a setting and the value it stands for; kNotBuilt marks a word
-// whose option is not built here.
+// A word of a setting and the value it stands for.
 struct SettingWord {
   const wchar_t* word;
   int value;
 };
-inline constexpr int kNotBuilt = -1;
 
 class KelvoSettings {
  public:
@@ -50,8 +48,7 @@ class KelvoSettings {
   void readAtLeast(const wchar_t* name, int minimum, int& target) const;
   // A parameter given as one of words (its value) or as an integer (taken
   // as it is, for the caller to check). An unknown word throws "Unknown
-  // WHAT 'word'.", a word of an option not built "The WHAT 'word' is not
-  // offered here.".
+  // WHAT 'word'.".
   void readChoice(const wchar_t* name, const char* what, std::initializer_list<SettingWord> words,
                   int& target) const;
 

@@ -1673,6 +1673,31 @@ std::vector<double> pmmlTermValues(const xmlNode* model, const char* name, std::
   return values;
 }
 
+// A Matrix of one row per term under the Extension.
+void addPmmlTermMatrix(xmlNode* extension, const std::vector<std::vector<double>>& rows) {
+  xmlNode* matrix = addPmmlChild(extension, "Matrix");
+  setPmmlAttribute(matrix, "nbRows", std::to_string(rows.size()));
+  setPmmlAttribute(matrix, "nbCols", std::to_string(rows.front().size()));
+  for (const std::vector<double>& row : rows) addPmmlRealArray(matrix, row);
+}
+
+// The rows of the Matrix under the model's Extension so named: one per
+// term, or none when the model has no such Extension.
+std::vector<std::vector<double>> pmmlTermMatrix(const xmlNode* model, const char* name,
+                                                std::size_t terms) {
+  const xmlNode* extension = pmmlExtension(model, name);
+  if (!extension) return {};
+  const xmlNode* matrix = onlyPmmlChild(extension, "Matrix");
+  const auto columns = static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbCols"));
+  std::vector<std::vector<double>> rows;
+  for (const xmlNode* row : pmmlChildren(matrix, "Array"))
+    rows.push_back(pmmlRealArray(row, columns));
+  if (rows.size() != terms || static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbRows")) != terms)
+    throwBadModelInput(std::string("The PMML text model's \"") + name +
+                       "\" does not match its vocabulary.");
+  return rows;
+}
+
 }  // namespace
 
 WString textModelPmml(const PmmlTextModel& text) {
@@ -1701,12 +1726,9 @@ WString textModelPmml(const PmmlTextModel& text) {
     setPmmlAttribute(addExtension("termRules"), "value", toUtf8(text.termRules));
   if (!text.singularValues.empty())
     addPmmlRealArray(addExtension("singularValues"), text.singularValues);
-  if (!text.termConcepts.empty()) {
-    xmlNode* matrix = addPmmlChild(addExtension("termConceptMatrix"), "Matrix");
-    setPmmlAttribute(matrix, "nbRows", std::to_string(text.termConcepts.size()));
-    setPmmlAttribute(matrix, "nbCols", std::to_string(text.termConcepts.front().size()));
-    for (const std::vector<double>& row : text.termConcepts) addPmmlRealArray(matrix, row);
-  }
+  if (!text.termTotals.empty()) addPmmlTermMatrix(addExtension("termTotals"), text.termTotals);
+  if (!text.termConcepts.empty())
+    addPmmlTermMatrix(addExtension("termConceptMatrix"), text.termConcepts);
   xmlNode* dictionary = addPmmlChild(model, "TextDictionary");
   const std::string terms = quotedPmmlStrings(text.terms);
   xmlNode* array = xmlNewTextChild(dictionary, nullptr, xmlText("Array"), xmlText(terms.c_str()));
@@ -1750,9 +1772,11 @@ PmmlTextModel readTextModelPmml(const WString& text) {
     return knownPmmlName(name.empty() ? fallback : name, names, attribute);
   };
   read.localTermWeights =
-      weighting("localTermWeights", "termFrequency", {"termFrequency", "binary", "logarithmic"});
-  read.globalTermWeights = weighting("globalTermWeights", "inverseDocumentFrequency",
-                                     {"inverseDocumentFrequency", "none"});
+      weighting("localTermWeights", "termFrequency",
+                {"termFrequency", "binary", "logarithmic", "augmentedNormalizedTermFrequency"});
+  read.globalTermWeights =
+      weighting("globalTermWeights", "inverseDocumentFrequency",
+                {"inverseDocumentFrequency", "none", "GFIDF", "normal", "probabilisticInverse"});
   read.documentNormalization = weighting("documentNormalization", "cosine", {"cosine", "none"});
   read.documentFrequencies = pmmlTermValues(model, "documentFrequencies", numTerms);
   read.idf = pmmlTermValues(model, "idf", numTerms);
@@ -1760,16 +1784,8 @@ PmmlTextModel readTextModelPmml(const WString& text) {
     read.termRules = widePmmlText(pmmlAttribute(rules, "value"));
   if (const xmlNode* values = pmmlExtension(model, "singularValues"))
     read.singularValues = pmmlArrayUnder(values);
-  if (const xmlNode* concepts = pmmlExtension(model, "termConceptMatrix")) {
-    const xmlNode* matrix = onlyPmmlChild(concepts, "Matrix");
-    const auto columns = static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbCols"));
-    for (const xmlNode* row : pmmlChildren(matrix, "Array"))
-      read.termConcepts.push_back(pmmlRealArray(row, columns));
-    if (read.termConcepts.size() != numTerms ||
-        static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbRows")) != numTerms)
-      throwBadModelInput(
-          "The PMML text model's term-concept matrix does not match its vocabulary.");
-  }
+  read.termTotals = pmmlTermMatrix(model, "termTotals", numTerms);
+  read.termConcepts = pmmlTermMatrix(model, "termConceptMatrix", numTerms);
   return read;
 }
 

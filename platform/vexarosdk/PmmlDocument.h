@@ -310,8 +310,10 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
 
 // A text model: one TextModel (functionName "mixed") whose TextDictionary
 // holds the vocabulary and whose TextModelNormalization names the local
-// term weights ("termFrequency", "binary", "logarithmic"), the global ones
-// ("inverseDocumentFrequency", "none") and the document normalization
+// term weights ("termFrequency", "binary", "logarithmic",
+// "augmentedNormalizedTermFrequency"), the global ones
+// ("inverseDocumentFrequency", "none", "GFIDF", "normal",
+// "probabilisticInverse") and the document normalization
 // ("cosine", "none"). The document holds no corpus: its TextCorpus is
 // empty and its DocumentTermMatrix has no rows. What the standard elements
 // cannot say exactly is in the model's Extensions (see textModelPmml).
@@ -328,11 +330,15 @@ struct PmmlTextModel {
   const char* documentNormalization = "none";
   // Extensions, each written when not empty: per term, its document
   // frequency ("documentFrequencies") and exact idf weight ("idf"); the
-  // tokenizer's settings as Kelvo text ("termRules"); the singular values
-  // ("singularValues") and, per term, its loadings on the concepts
-  // ("termConceptMatrix", a Matrix of one row per term).
+  // tokenizer's settings as Kelvo text ("termRules"); per term, its totals
+  // over the fitted documents ("termTotals", a Matrix of one row per term:
+  // the sums of the term's counts, of their squares and of count times ln
+  // count); the singular values ("singularValues") and, per term, its
+  // loadings on the concepts ("termConceptMatrix", a Matrix of one row per
+  // term).
   std::vector<double> documentFrequencies;
   std::vector<double> idf;
+  std::vector<std::vector<double>> termTotals;
   WString termRules;
   std::vector<double> singularValues;
   std::vector<std::vector<double>> termConcepts;

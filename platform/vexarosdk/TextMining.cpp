@@ -28,17 +28,7 @@ int checkedCount(int value, int least, const char* what) {
   return value;
 }
 
-template <typename Enum>
-Enum checkedScheme(Enum scheme, int count) {
-  if (static_cast<int>(scheme) < 0 || static_cast<int>(scheme) >= count)
-    throwBadModelInput("Unknown weighting scheme.");
-  return scheme;
-}
 
-template <typename Enum>
-WString schemeName(Enum scheme, std::initializer_list<const wchar_t*> names) {
-  return names.begin()[static_cast<int>(checkedScheme(scheme, static_cast<int>(names.size())))];
-}
 
 web::json::value jsonText(const WString& text) { return web::json::value::string(toUtf8(text)); }
 
@@ -81,24 +71,44 @@ DataFrame tableOf(std::initializer_list<DataFrameColumn> columns) {
   return frame;
 }
 
-const wchar_t* const kTermSchemes[] = {L"rawCount", L"binaryCount", L"logCount"};
-const wchar_t* const kDocumentSchemes[] = {L"none", L"inverseDocumentFrequency"};
+// The display names of the weighting schemes, in the enums' order.
+const wchar_t* const kTermSchemes[] = {L"rawCount", L"binaryCount", L"logCount",
+                                       L"augmentedNormalizedCount"};
+const wchar_t* const kDocumentSchemes[] = {L"none",    L"inverseDocumentFrequency",
+                                           L"normal",  L"globalFrequencyIdf",
+                                           L"entropy", L"probabilisticIdf"};
 const wchar_t* const kNormalizationSchemes[] = {L"none", L"unitLength"};
 
-// The PMML names of the weighting schemes, in the enums' order.
-const char* const kPmmlTermWeights[] = {"termFrequency", "binary", "logarithmic"};
-const char* const kPmmlGlobalWeights[] = {"none", "inverseDocumentFrequency"};
+// The scheme, one of the N named.
+template <typename Enum, std::size_t N>
+Enum checkedScheme(Enum scheme, const wchar_t* const (&)[N]) {
+  if (static_cast<int>(scheme) < 0 || static_cast<int>(scheme) >= static_cast<int>(N))
+    throwBadModelInput("Unknown weighting scheme.");
+  return scheme;
+}
+
+template <typename Enum, std::size_t N>
+WString schemeName(Enum scheme, const wchar_t* const (&names)[N]) {
+  return names[static_cast<int>(checkedScheme(scheme, names))];
+}
+
+// The PMML names of the weighting schemes, in the enums' order; PMML has
+// no entropy weighting.
+const char* const kPmmlTermWeights[] = {"termFrequency", "binary", "logarithmic",
+                                        "augmentedNormalizedTermFrequency"};
+const char* const kPmmlGlobalWeights[] = {
+    "none", "inverseDocumentFrequency", "normal", "GFIDF", nullptr, "probabilisticInverse"};
 const char* const kPmmlNormalizations[] = {"none", "cosine"};
 
 template <typename Enum, std::size_t N>
 Enum pmmlScheme(const char* name, const char* const (&names)[N]) {
   for (std::size_t i = 0; i < N; ++i)
-    if (std::strcmp(name, names[i]) == 0) return static_cast<Enum>(i);
-  throwBadModelInput(std::string("The PMML weighting \"") + name + "\" is not offered here.");
+    if (names[i] && std::strcmp(name, names[i]) == 0) return static_cast<Enum>(i);
+  throwBadModelInput(std::string("Unknown PMML weighting \"") + name + "\".");
 }
 
 // The three weighting settings, each by its display name or a word of the
-// model language, checked; a weighting not built throws.
+// model language, checked.
 void readWeighting(const KelvoSettings& settings, WeightingScheme::Term& term,
                    WeightingScheme::Document& document,
                    WeightingScheme::Normalization& normalization) {
@@ -111,29 +121,34 @@ void readWeighting(const KelvoSettings& settings, WeightingScheme::Term& term,
                       {{kTermSchemes[RawCount], RawCount},
                        {kTermSchemes[BinaryCount], BinaryCount},
                        {kTermSchemes[LogCount], LogCount},
+                       {kTermSchemes[AugmentedNormalizedCount], AugmentedNormalizedCount},
                        {L"raw_frequency", RawCount},
                        {L"boolean", BinaryCount},
                        {L"logarithmic", LogCount},
-                       {L"augnorm", kNotBuilt}},
+                       {L"augnorm", AugmentedNormalizedCount}},
                       termValue);
   settings.readChoice(L"weightingSchemeDocument", what,
                       {{kDocumentSchemes[NoDocumentWeight], NoDocumentWeight},
                        {kDocumentSchemes[InverseDocumentFrequency], InverseDocumentFrequency},
+                       {kDocumentSchemes[Normal], Normal},
+                       {kDocumentSchemes[GlobalFrequencyIdf], GlobalFrequencyIdf},
+                       {kDocumentSchemes[Entropy], Entropy},
+                       {kDocumentSchemes[ProbabilisticIdf], ProbabilisticIdf},
+                       {L"binary", NoDocumentWeight},
                        {L"inverse", InverseDocumentFrequency},
-                       {L"binary", kNotBuilt},
-                       {L"entropy", kNotBuilt},
-                       {L"gf_idf", kNotBuilt},
-                       {L"normal", kNotBuilt},
-                       {L"prob_idf", kNotBuilt}},
+                       {L"gf_idf", GlobalFrequencyIdf},
+                       {L"prob_idf", ProbabilisticIdf}},
                       documentValue);
   settings.readChoice(L"weightingSchemeNormalization", what,
                       {{kNormalizationSchemes[NoNormalization], NoNormalization},
                        {kNormalizationSchemes[UnitLength], UnitLength},
                        {L"cosine", UnitLength}},
                       normalizationValue);
-  const Term checkedTerm = checkedScheme(static_cast<Term>(termValue), 3);
-  const Document checkedDocument = checkedScheme(static_cast<Document>(documentValue), 2);
-  normalization = checkedScheme(static_cast<Normalization>(normalizationValue), 2);
+  const Term checkedTerm = checkedScheme(static_cast<Term>(termValue), kTermSchemes);
+  const Document checkedDocument =
+      checkedScheme(static_cast<Document>(documentValue), kDocumentSchemes);
+  normalization =
+      checkedScheme(static_cast<Normalization>(normalizationValue), kNormalizationSchemes);
   term = checkedTerm;
   document = checkedDocument;
 }
@@ -160,10 +175,22 @@ Model::Model(TermRules rules, WString settingsText, StringVector vocabulary,
       documentFrequencies_(std::move(documentFrequencies)),
       fittedCounts_(std::move(fittedCounts)),
       numDocuments_(fittedCounts_.size()),
-      fittedTermTotals_(std::move(fittedTermTotals)) {}
+      fittedTermTotals_(std::move(fittedTermTotals)) {
+  if (fittedCounts_.empty()) return;
+  totals_.resize(colNames().size());
+  for (const TermCounts& row : fittedCounts_) {
+    for (const auto& [term, count] : row) {
+      const auto f = static_cast<double>(count);
+      totals_[term].count += f;
+      totals_[term].squaredCount += f * f;
+      totals_[term].countLogCount += f * std::log(f);
+    }
+  }
+}
 
 Model Model::ofVocabulary(const WString& settingsText, StringVector vocabulary,
-                         const std::vector<double>& documentFrequencies, double numDocuments) {
+                         const std::vector<double>& documentFrequencies, double numDocuments,
+                         const std::vector<std::vector<double>>& totals) {
   Estimator estimator;
   estimator.fromKelvoString(settingsText);
   std::vector<int> frequencies;
@@ -178,9 +205,23 @@ Model Model::ofVocabulary(const WString& settingsText, StringVector vocabulary,
   if (!ordered || frequencies.size() != vocabulary.size() ||
       numDocuments != std::floor(numDocuments))
     throwBadModelInput("The tf-idf model document is inconsistent.");
+  // A term held by df documents counts at least df in all, f^2 >= f and
+  // f ln f >= 0 for every count f >= 1.
+  if (!totals.empty() && totals.size() != frequencies.size())
+    throwBadModelInput("The tf-idf model document's term totals are inconsistent.");
+  std::vector<TermTotals> termTotals;
+  for (std::size_t term = 0; term < totals.size(); ++term) {
+    const std::vector<double>& row = totals[term];
+    if (row.size() != 3 || !std::all_of(row.begin(), row.end(), [](double value) {
+          return std::isfinite(value);
+        }) || row[0] < frequencies[term] || row[1] < row[0] || row[2] < 0.0)
+      throwBadModelInput("The tf-idf model document's term totals are inconsistent.");
+    termTotals.push_back({row[0], row[1], row[2]});
+  }
   Model model(estimator.rules(), settingsText, std::move(vocabulary), std::move(frequencies), {},
               {});
   model.numDocuments_ = static_cast<std::size_t>(numDocuments);
+  model.totals_ = std::move(termTotals);
   return model;
 }
 
@@ -189,8 +230,11 @@ Model Model::ofDocument(const web::json::value& document) {
     throwBadModelInput("The tf-idf model document lacks its settings.");
   Model model = ofVocabulary(
       serializedDocument(document.at("settings")), documentTexts(document, "colNames"),
-      documentNumbers(document, "documentFrequencies"), documentNumber(document, "numDocuments"));
+      documentNumbers(document, "documentFrequencies"), documentNumber(document, "numDocuments"),
+      document.has_field("termTotals") ? documentNumberLists(document, "termTotals")
+                                       : std::vector<std::vector<double>>());
   model.fromKelvoString(serializedDocument(document.at("weighting")));
+  model.checkTermTotals();
   return model;
 }
 
@@ -199,13 +243,14 @@ Model Model::ofPmml(const PmmlTextModel& pmml) {
       pmml.termRules.empty() || pmml.documentFrequencies.empty() || pmml.idf.empty())
     throwBadModelInput("The PMML text model is no tf-idf model with its term rules and weights.");
   Model model = ofVocabulary(pmml.termRules, pmml.terms, pmml.documentFrequencies,
-                             static_cast<double>(pmml.numDocuments));
+                             static_cast<double>(pmml.numDocuments), pmml.termTotals);
   model.setModelName(pmml.modelName);
   model.term_ = pmmlScheme<WeightingScheme::Term>(pmml.localTermWeights, kPmmlTermWeights);
   model.document_ =
       pmmlScheme<WeightingScheme::Document>(pmml.globalTermWeights, kPmmlGlobalWeights);
   model.normalization_ =
       pmmlScheme<WeightingScheme::Normalization>(pmml.documentNormalization, kPmmlNormalizations);
+  model.checkTermTotals();
   for (std::size_t term = 0; term < pmml.idf.size(); ++term) {
     const double expected = model.inverseDocumentFrequency(term);
     if (!(std::abs(pmml.idf[term] - expected) <= 1e-12 * expected))
@@ -221,9 +266,13 @@ Model Model::ofPmml(const PmmlTextModel& pmml) {
 // inverseDocumentFrequency is a plain log(n / df) where ours is
 // ln((1 + n) / (1 + df)) + 1 (the exact weights are the "idf" Extension);
 // its logarithmic local weight is a log of 1 + count where ours is
-// 1 + ln count. And with no corpus in the document it has no documents to
-// compare new ones with.
+// 1 + ln count. Our other global weights are PMML's, computed from the
+// "termTotals" Extension. And with no corpus in the document it has no
+// documents to compare new ones with.
 WString Model::modelPMML() const {
+  if (!kPmmlGlobalWeights[document_])
+    throwBadModelInput("PMML has no " + toUtf8(kDocumentSchemes[document_]) +
+                       " weighting: write the tf-idf model as JSON.");
   PmmlTextModel pmml;
   pmml.modelName = getModelName();
   pmml.algorithm = Kelvo::ModelAlgorithm::TF_IDF;
@@ -235,6 +284,7 @@ WString Model::modelPMML() const {
   pmml.documentFrequencies.assign(documentFrequencies_.begin(), documentFrequencies_.end());
   for (std::size_t term = 0; term < colNames().size(); ++term)
     pmml.idf.push_back(inverseDocumentFrequency(term));
+  pmml.termTotals = totalRows();
   pmml.termRules = settingsText_;
   return textModelPmml(pmml);
 }
@@ -245,7 +295,40 @@ double Model::inverseDocumentFrequency(std::size_t term) const {
 }
 
 double Model::idf(std::size_t term) const {
-  return document_ == WeightingScheme::NoDocumentWeight ? 1.0 : inverseDocumentFrequency(term);
+  using namespace WeightingScheme;
+  if (document_ == NoDocumentWeight) return 1.0;
+  if (document_ == InverseDocumentFrequency) return inverseDocumentFrequency(term);
+  checkTermTotals();
+  const TermTotals& totals = totals_[term];
+  const auto n = static_cast<double>(numDocuments_);
+  const auto df = static_cast<double>(documentFrequencies_[term]);
+  switch (document_) {
+    case Normal:
+      return 1.0 / std::sqrt(totals.squaredCount);
+    case GlobalFrequencyIdf:
+      return totals.count / df;
+    case Entropy:
+      // sum of p ln p over the documents, p = f / gf.
+      return n == 1.0 ? 1.0
+                      : 1.0 + (totals.countLogCount / totals.count - std::log(totals.count)) /
+                                  std::log(n);
+    default:
+      return df == n ? 0.0 : std::log((n - df) / df);
+  }
+}
+
+void Model::checkTermTotals() const {
+  if (totals_.empty() && document_ != WeightingScheme::NoDocumentWeight &&
+      document_ != WeightingScheme::InverseDocumentFrequency)
+    throwBadModelInput("The tf-idf model's document holds no term totals for the " +
+                       toUtf8(kDocumentSchemes[document_]) + " weighting.");
+}
+
+std::vector<std::vector<double>> Model::totalRows() const {
+  std::vector<std::vector<double>> rows;
+  for (const TermTotals& totals : totals_)
+    rows.push_back({totals.count, totals.squaredCount, totals.countLogCount});
+  return rows;
 }
 
 std::vector<TermCounts> Model::countsOf(const std::vector<std::wstring>& documents) const {
@@ -272,12 +355,16 @@ std::vector<TermWeights> Model::weights(const std::vector<TermCounts>& counts) c
   for (const TermCounts& row : counts) {
     TermWeights weights;
     weights.reserve(row.size());
+    int largest = 0;
+    for (const auto& entry : row) largest = std::max(largest, entry.second);
     double squares = 0.0;
     for (const auto& [term, count] : row) {
+      const auto f = static_cast<double>(count);
       const double tf = term_ == WeightingScheme::BinaryCount ? 1.0
-                        : term_ == WeightingScheme::LogCount
-                            ? 1.0 + std::log(static_cast<double>(count))
-                            : static_cast<double>(count);
+                        : term_ == WeightingScheme::LogCount ? 1.0 + std::log(f)
+                        : term_ == WeightingScheme::AugmentedNormalizedCount
+                            ? 0.5 + 0.5 * f / largest
+                            : f;
       weights.emplace_back(term, tf * idf(term));
       squares += weights.back().second * weights.back().second;
     }
@@ -427,23 +514,24 @@ WString Model::modelJSON() const {
   document["documentFrequencies"] =
       jsonNumbers(std::vector<double>(documentFrequencies_.begin(), documentFrequencies_.end()));
   document["numDocuments"] = web::json::value::number(static_cast<double>(numDocuments_));
+  if (!totals_.empty()) document["termTotals"] = jsonNumberLists(totalRows());
   document["settings"] = web::json::value::parse(toUtf8(settingsText_));
   document["weighting"] = web::json::value::parse(toUtf8(toKelvo()));
   return serializedDocument(document);
 }
 
 Model& Model::setWeightingSchemeTerm(WeightingScheme::Term scheme) {
-  term_ = checkedScheme(scheme, 3);
+  term_ = checkedScheme(scheme, kTermSchemes);
   return *this;
 }
 
 Model& Model::setWeightingSchemeDocument(WeightingScheme::Document scheme) {
-  document_ = checkedScheme(scheme, 2);
+  document_ = checkedScheme(scheme, kDocumentSchemes);
   return *this;
 }
 
 Model& Model::setWeightingSchemeNormalization(WeightingScheme::Normalization scheme) {
-  normalization_ = checkedScheme(scheme, 2);
+  normalization_ = checkedScheme(scheme, kNormalizationSchemes);
   return *this;
 }
 
@@ -660,15 +748,15 @@ Estimator& Estimator::setSynonyms(const WString& term, const StringVector& synon
 }
 
 WString Estimator::getWeightingSchemeTermString(WeightingScheme::Term scheme) {
-  return schemeName(scheme, {L"rawCount", L"binaryCount", L"logCount"});
+  return schemeName(scheme, kTermSchemes);
 }
 
 WString Estimator::getWeightingSchemeDocumentString(WeightingScheme::Document scheme) {
-  return schemeName(scheme, {L"none", L"inverseDocumentFrequency"});
+  return schemeName(scheme, kDocumentSchemes);
 }
 
 WString Estimator::getWeightingSchemeNormalizationString(WeightingScheme::Normalization scheme) {
-  return schemeName(scheme, {L"none", L"unitLength"});
+  return schemeName(scheme, kNormalizationSchemes);
 }
 
 }  // namespace TfIdf

@@ -7,11 +7,16 @@
 // vocabulary is the terms whose share of documents lies within the minimum
 // and maximum document frequency, cut to the maxVocabulary (0: no limit)
 // most frequent terms over the corpus (ties by term), in term order. A
-// document's weights: the term's count (raw), 1 (binary) or 1 + ln count
-// (log), times idf = ln((1 + n) / (1 + df)) + 1 (n documents, df those
-// holding the term) unless the document weighting is none, the row scaled
-// to unit Euclidean length unless the normalization is none. Preprocessing
-// 1 stems the terms (0, the default, does not).
+// document's weights: a local weight of the term's count f in the document
+// (raw: f; binary: 1; log: 1 + ln f; augmented normalized: 0.5 + 0.5 f /
+// the document's largest count of a vocabulary term; 0 for an absent term)
+// times a global weight of the term over the n fitted documents, df of
+// them holding it, gf its count over them (none: 1; inverse:
+// idf = ln((1 + n) / (1 + df)) + 1; normal: 1 / sqrt(sum of f^2); gf-idf:
+// gf / df; entropy: 1 + sum of p ln p / ln n with p = f / gf, 1 when n = 1;
+// probabilistic idf: ln((n - df) / df), 0 when df = n), the row scaled to
+// unit Euclidean length unless the normalization is none. Preprocessing 1
+// stems the terms (0, the default, does not).
 //
 // LatentSemanticAnalysis: a term-document table (documents in rows, terms
 // in numeric columns, a tf-idf transform for instance) is decomposed by
@@ -35,8 +40,15 @@
 namespace Vexaro::TextMining {
 
 namespace WeightingScheme {
-enum Term : int { RawCount = 0, BinaryCount = 1, LogCount = 2 };
-enum Document : int { NoDocumentWeight = 0, InverseDocumentFrequency = 1 };
+enum Term : int { RawCount = 0, BinaryCount = 1, LogCount = 2, AugmentedNormalizedCount = 3 };
+enum Document : int {
+  NoDocumentWeight = 0,
+  InverseDocumentFrequency = 1,
+  Normal = 2,
+  GlobalFrequencyIdf = 3,
+  Entropy = 4,
+  ProbabilisticIdf = 5
+};
 enum Normalization : int { NoNormalization = 0, UnitLength = 1 };
 }  // namespace WeightingScheme
 
@@ -61,11 +73,18 @@ namespace TfIdf {
 using TermCounts = std::map<std::size_t, int>;
 // The weights of one document's terms: term position, weight.
 using TermWeights = std::vector<std::pair<std::size_t, double>>;
+// A vocabulary term's totals over the fitted documents, which its global
+// weights need: sum of f, of f^2 and of f ln f (f its count in a document).
+struct TermTotals {
+  double count = 0.0;
+  double squaredCount = 0.0;
+  double countLogCount = 0.0;
+};
 
 class Model : public TextModel {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  // Columns "term", "documentFrequency", "idf".
+  // Columns "term", "documentFrequency", "idf" (the global weight).
   DataFrame getVocabulary() const;
   // The frames "vocabulary" and "documents".
   DataFrameVector toDataFrameVector() const;
@@ -86,8 +105,8 @@ class Model : public TextModel {
   // "weightingSchemeTerm", "weightingSchemeDocument",
   // "weightingSchemeNormalization" by their display names. They read back
   // by those names or by the model language's words: raw_frequency,
-  // boolean, logarithmic; inverse; cosine, none. A weighting not built
-  // here (augnorm; binary, entropy, gf_idf, normal, prob_idf) throws.
+  // boolean, logarithmic, augnorm; binary (no global weight), inverse,
+  // normal, gf_idf, entropy, prob_idf; cosine, none.
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
   WeightingScheme::Term getWeightingSchemeTerm() const { return term_; }
@@ -106,8 +125,10 @@ class Model : public TextModel {
   // tables of the fitted documents come back empty.
   static Model ofDocument(const web::json::value& document);
   // The model of its PMML text model (no corpus either); idf weights in
-  // the document that differ from the vocabulary's throw.
+  // the document that differ from the vocabulary's throw, and so does a
+  // document weighting other than none or inverse without term totals.
   static Model ofPmml(const PmmlTextModel& pmml);
+  // PMML names no entropy weighting: toPMML of such a model throws.
 
  private:
   friend class Estimator;
@@ -115,15 +136,21 @@ class Model : public TextModel {
         std::vector<int> documentFrequencies, std::vector<TermCounts> fittedCounts,
         std::vector<int> fittedTermTotals);
   // The model read from a document: its settings, vocabulary, document
-  // frequencies and number of fitted documents, checked.
+  // frequencies, number of fitted documents and term totals (none in a
+  // document written before they were kept), checked.
   static Model ofVocabulary(const WString& settingsText, StringVector vocabulary,
-                            const std::vector<double>& documentFrequencies, double numDocuments);
+                            const std::vector<double>& documentFrequencies, double numDocuments,
+                            const std::vector<std::vector<double>>& totals);
   WString modelJSON() const override;
   WString modelPMML() const override;
   // ln((1 + n) / (1 + df)) + 1 of the term.
   double inverseDocumentFrequency(std::size_t term) const;
-  // The term's global weight: its inverse document frequency, or 1.
+  // The term's global weight under the document weighting.
   double idf(std::size_t term) const;
+  // A global weight from the term totals when the model has none throws.
+  void checkTermTotals() const;
+  // Per term: its totals as the numbers count, squaredCount, countLogCount.
+  std::vector<std::vector<double>> totalRows() const;
   // The weights of documents given their counts, one row each.
   std::vector<TermWeights> weights(const std::vector<TermCounts>& counts) const;
   std::vector<TermCounts> countsOf(const std::vector<std::wstring>& documents) const;
@@ -135,6 +162,8 @@ class Model : public TextModel {
   std::size_t numDocuments_ = 0;
   // Per fitted document: its terms before the vocabulary cut.
   std::vector<int> fittedTermTotals_;
+  // Per vocabulary term; empty for a model read from an older document.
+  std::vector<TermTotals> totals_;
   WeightingScheme::Term term_ = WeightingScheme::RawCount;
   WeightingScheme::Document document_ = WeightingScheme::InverseDocumentFrequency;
   WeightingScheme::Normalization normalization_ = WeightingScheme::UnitLength;

@@ -40,13 +40,12 @@ TEST(KelvoSettingsTest, BadValuesThrow) {
   EXPECT_THROW(KelvoSettings(L"[1, 2]"), Exception);
 }
 
-// A choice reads a word or an integer; a word not listed, or listed as not
-// built, throws naming it.
+// A choice reads a word or an integer; a word not listed throws naming it.
 TEST(KelvoSettingsTest, ChoicesReadWordsAndIntegers) {
   const auto chosen = [](const wchar_t* text) {
     int value = 7;
     KelvoSettings(text).readChoice(L"k", "shape",
-                                   {{L"round", 1}, {L"flat", 2}, {L"odd", kNotBuilt}}, value);
+                                   {{L"round", 1}, {L"flat", 2}}, value);
     return value;
   };
   EXPECT_EQ(chosen(L"{}"), 7);
@@ -54,7 +53,6 @@ TEST(KelvoSettingsTest, ChoicesReadWordsAndIntegers) {
   EXPECT_EQ(chosen(L"{\"k\": 5}"), 5);
   const std::pair<const wchar_t*, const char*> refused[] = {
       {L"{\"k\": \"Flat\"}", "Unknown shape 'Flat'."},
-      {L"{\"k\": \"odd\"}", "The shape 'odd' is not offered here."},
       {L"{\"k\": 1.5}", "The parameter 'k' must be an integer."},
       {L"{\"k\": [1]}", "The parameter 'k' must be an integer."},
   };

@@ -228,6 +228,17 @@ TEST(TextMiningTest, EstimatorsWeighByTheirWords) {
        WeightingScheme::UnitLength},
       {L"{\"weightingSchemeTerm\": \"raw_frequency\", \"weightingSchemeDocument\": \"none\"}",
        WeightingScheme::RawCount, WeightingScheme::NoDocumentWeight, WeightingScheme::UnitLength},
+      {L"{\"weightingSchemeTerm\": \"augnorm\", \"weightingSchemeDocument\": \"binary\"}",
+       WeightingScheme::AugmentedNormalizedCount, WeightingScheme::NoDocumentWeight,
+       WeightingScheme::UnitLength},
+      {L"{\"weightingSchemeTerm\": \"augmentedNormalizedCount\", \"weightingSchemeDocument\": \"entropy\"}",
+       WeightingScheme::AugmentedNormalizedCount, WeightingScheme::Entropy, WeightingScheme::UnitLength},
+      {L"{\"weightingSchemeDocument\": \"gf_idf\"}", WeightingScheme::RawCount,
+       WeightingScheme::GlobalFrequencyIdf, WeightingScheme::UnitLength},
+      {L"{\"weightingSchemeDocument\": \"prob_idf\"}", WeightingScheme::RawCount,
+       WeightingScheme::ProbabilisticIdf, WeightingScheme::UnitLength},
+      {L"{\"weightingSchemeDocument\": \"normal\"}", WeightingScheme::RawCount,
+       WeightingScheme::Normal, WeightingScheme::UnitLength},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(toUtf8(c.settings));
@@ -242,12 +253,152 @@ TEST(TextMiningTest, EstimatorsWeighByTheirWords) {
     EXPECT_EQ(again.toKelvo(), estimator.toKelvo());
   }
   for (const wchar_t* settings :
-       {L"{\"weightingSchemeTerm\": \"augnorm\"}", L"{\"weightingSchemeDocument\": \"prob_idf\"}",
-        L"{\"weightingSchemeNormalization\": \"l2\"}"}) {
+       {L"{\"weightingSchemeTerm\": \"augmented\"}", L"{\"weightingSchemeDocument\": \"idf\"}",
+        L"{\"weightingSchemeDocument\": 6}", L"{\"weightingSchemeNormalization\": \"l2\"}"}) {
     TfIdf::Estimator estimator;
     EXPECT_THROW(estimator.fromKelvoString(settings), Exception) << toUtf8(settings);
     EXPECT_EQ(estimator.fit(corpus).getWeightingSchemeTerm(), WeightingScheme::RawCount);
   }
+}
+
+// Every local weight times every global weight, each unnormalized and
+// scaled to unit length, on a tiny corpus and on fresh documents weighted
+// by the corpus's global weights: reference/tfidf-weighting-reference.py
+// prints these rows (reference/tfidf-weighting-reference.txt). Terms apple,
+// banana, cherry, fruit; "fruit" is in every document.
+const struct WeightingCase {
+  const wchar_t* term;
+  const wchar_t* document;
+  const wchar_t* normalization;
+  std::vector<std::vector<double>> rows;
+} kWeightingCases[] = {
+    {L"raw_frequency", L"binary", L"none", {{2.0, 1.0, 0.0, 1.0}, {0.0, 1.0, 3.0, 1.0}, {1.0, 0.0, 1.0, 2.0}, {2.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"binary", L"cosine", {{0.8164965809277261, 0.4082482904638631, 0.0, 0.4082482904638631}, {0.0, 0.30151134457776363, 0.9045340337332909, 0.30151134457776363}, {0.4082482904638631, 0.0, 0.4082482904638631, 0.8164965809277261}, {0.8944271909999159, 0.0, 0.4472135954999579, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"inverse", L"none", {{2.5753641449035616, 1.2876820724517808, 0.0, 1.0}, {0.0, 1.2876820724517808, 3.8630462173553424, 1.0}, {1.2876820724517808, 0.0, 1.2876820724517808, 2.0}, {2.5753641449035616, 0.0, 1.2876820724517808, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"inverse", L"cosine", {{0.844921119064628, 0.422460559532314, 0.0, 0.32807831107560415}, {0.0, 0.30710278845472566, 0.921308365364177, 0.238492711069584}, {0.4760629392767929, 0.0, 0.4760629392767929, 0.7394106813498714}, {0.8944271909999159, 0.0, 0.4472135954999579, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"normal", L"none", {{0.8944271909999159, 0.7071067811865475, 0.0, 0.4082482904638631}, {0.0, 0.7071067811865475, 0.9486832980505138, 0.4082482904638631}, {0.4472135954999579, 0.0, 0.31622776601683794, 0.8164965809277261}, {0.8944271909999159, 0.0, 0.31622776601683794, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"normal", L"cosine", {{0.7385489458759964, 0.5838742081211422, 0.0, 0.33709993123162113}, {0.0, 0.564932682866032, 0.7579367289598671, 0.32616403652672116}, {0.454858826147342, 0.0, 0.32163376045133846, 0.8304547985373998}, {0.9428090415820634, 0.0, 0.33333333333333337, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"gf_idf", L"none", {{3.0, 1.0, 0.0, 1.3333333333333333}, {0.0, 1.0, 6.0, 1.3333333333333333}, {1.5, 0.0, 2.0, 2.6666666666666665}, {3.0, 0.0, 2.0, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"gf_idf", L"cosine", {{0.8741572761215377, 0.29138575870717925, 0.0, 0.38851434494290565}, {0.0, 0.16058631827165679, 0.9635179096299407, 0.2141150910288757}, {0.41036467732879783, 0.0, 0.5471529031050638, 0.729537204140085}, {0.8320502943378437, 0.0, 0.5547001962252291, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"entropy", L"none", {{0.8412396714286101, 0.3690702464285426, 0.0, 0.05360536964281404}, {0.0, 0.3690702464285426, 1.4644214785712557, 0.05360536964281404}, {0.42061983571430506, 0.0, 0.4881404928570853, 0.10721073928562808}, {0.8412396714286101, 0.0, 0.4881404928570853, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"entropy", L"cosine", {{0.9141908455357318, 0.40107552235572735, 0.0, 0.05825395527982819}, {0.0, 0.2442291142855449, 0.9690685285881829, 0.035472900011593075}, {0.6439176002683181, 0.0, 0.747283480391599, 0.16412654873148697}, {0.8649323410313526, 0.0, 0.5018884790847703, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"raw_frequency", L"prob_idf", L"none", {{-1.3862943611198906, -0.6931471805599453, -0.0, 0.0}, {-0.0, -0.6931471805599453, -2.0794415416798357, 0.0}, {-0.6931471805599453, -0.0, -0.6931471805599453, 0.0}, {-1.3862943611198906, -0.0, -0.6931471805599453, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+    {L"raw_frequency", L"prob_idf", L"cosine", {{-0.894427190999916, -0.447213595499958, -0.0, 0.0}, {-0.0, -0.316227766016838, -0.9486832980505139, 0.0}, {-0.7071067811865476, -0.0, -0.7071067811865476, 0.0}, {-0.894427190999916, -0.0, -0.447213595499958, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+    {L"boolean", L"binary", L"none", {{1.0, 1.0, 0.0, 1.0}, {0.0, 1.0, 1.0, 1.0}, {1.0, 0.0, 1.0, 1.0}, {1.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"binary", L"cosine", {{0.5773502691896258, 0.5773502691896258, 0.0, 0.5773502691896258}, {0.0, 0.5773502691896258, 0.5773502691896258, 0.5773502691896258}, {0.5773502691896258, 0.0, 0.5773502691896258, 0.5773502691896258}, {0.7071067811865475, 0.0, 0.7071067811865475, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"inverse", L"none", {{1.2876820724517808, 1.2876820724517808, 0.0, 1.0}, {0.0, 1.2876820724517808, 1.2876820724517808, 1.0}, {1.2876820724517808, 0.0, 1.2876820724517808, 1.0}, {1.2876820724517808, 0.0, 1.2876820724517808, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"inverse", L"cosine", {{0.6198053799406072, 0.6198053799406072, 0.0, 0.48133416873660545}, {0.0, 0.6198053799406072, 0.6198053799406072, 0.48133416873660545}, {0.6198053799406072, 0.0, 0.6198053799406072, 0.48133416873660545}, {0.7071067811865476, 0.0, 0.7071067811865476, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"normal", L"none", {{0.4472135954999579, 0.7071067811865475, 0.0, 0.4082482904638631}, {0.0, 0.7071067811865475, 0.31622776601683794, 0.4082482904638631}, {0.4472135954999579, 0.0, 0.31622776601683794, 0.4082482904638631}, {0.4472135954999579, 0.0, 0.31622776601683794, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"normal", L"cosine", {{0.48038446141526137, 0.7595545253127499, 0.0, 0.43852900965351466}, {0.0, 0.8075728530872482, 0.36115755925730764, 0.46625240412015695}, {0.6546536707079772, 0.0, 0.46291004988627577, 0.5976143046671969}, {0.816496580927726, 0.0, 0.5773502691896258, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"gf_idf", L"none", {{1.5, 1.0, 0.0, 1.3333333333333333}, {0.0, 1.0, 2.0, 1.3333333333333333}, {1.5, 0.0, 2.0, 1.3333333333333333}, {1.5, 0.0, 2.0, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"gf_idf", L"cosine", {{0.6689647316224496, 0.4459764877482998, 0.0, 0.594635316997733}, {0.0, 0.3841106397986879, 0.7682212795973759, 0.5121475197315839}, {0.5294117647058824, 0.0, 0.7058823529411764, 0.4705882352941176}, {0.6, 0.0, 0.8, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"entropy", L"none", {{0.42061983571430506, 0.3690702464285426, 0.0, 0.05360536964281404}, {0.0, 0.3690702464285426, 0.4881404928570853, 0.05360536964281404}, {0.42061983571430506, 0.0, 0.4881404928570853, 0.05360536964281404}, {0.42061983571430506, 0.0, 0.4881404928570853, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"entropy", L"cosine", {{0.7482403136566822, 0.6565387875254924, 0.0, 0.0953585522829813}, {0.0, 0.6007956424574223, 0.7946256406565605, 0.08726217516956516}, {0.6505224288858565, 0.0, 0.7549485594555155, 0.08290501850001457}, {0.6527696187237904, 0.0, 0.7575564829576719, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"boolean", L"prob_idf", L"none", {{-0.6931471805599453, -0.6931471805599453, -0.0, 0.0}, {-0.0, -0.6931471805599453, -0.6931471805599453, 0.0}, {-0.6931471805599453, -0.0, -0.6931471805599453, 0.0}, {-0.6931471805599453, -0.0, -0.6931471805599453, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+    {L"boolean", L"prob_idf", L"cosine", {{-0.7071067811865476, -0.7071067811865476, -0.0, 0.0}, {-0.0, -0.7071067811865476, -0.7071067811865476, 0.0}, {-0.7071067811865476, -0.0, -0.7071067811865476, 0.0}, {-0.7071067811865476, -0.0, -0.7071067811865476, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+    {L"logarithmic", L"binary", L"none", {{1.6931471805599454, 1.0, 0.0, 1.0}, {0.0, 1.0, 2.09861228866811, 1.0}, {1.0, 0.0, 1.0, 1.6931471805599454}, {1.6931471805599454, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"binary", L"cosine", {{0.7674945674619879, 0.4532946552278861, 0.0, 0.4532946552278861}, {0.0, 0.39515588491314224, 0.8292789960182417, 0.39515588491314224}, {0.4532946552278861, 0.0, 0.4532946552278861, 0.7674945674619879}, {0.8610369959439764, 0.0, 0.5085423203783267, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"inverse", L"none", {{2.18023527042932, 1.2876820724517808, 0.0, 1.0}, {0.0, 1.2876820724517808, 2.7023454211449267, 1.0}, {1.2876820724517808, 0.0, 1.2876820724517808, 1.6931471805599454}, {2.18023527042932, 0.0, 1.2876820724517808, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"inverse", L"cosine", {{0.8008456330423529, 0.4729923318169558, 0.0, 0.36732074006153237}, {0.0, 0.40800137694804833, 0.856236703456684, 0.31684946593315766}, {0.5178561161676974, 0.0, 0.5178561161676974, 0.680918560398684}, {0.8610369959439763, 0.0, 0.5085423203783267, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"normal", L"none", {{0.7571984383288296, 0.7071067811865475, 0.0, 0.4082482904638631}, {0.0, 0.7071067811865475, 0.6636394757809998, 0.4082482904638631}, {0.4472135954999579, 0.0, 0.31622776601683794, 0.6912244419673074}, {0.7571984383288296, 0.0, 0.31622776601683794, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"normal", L"cosine", {{0.6799798452538947, 0.6349965019875047, 0.0, 0.36661540135695664}, {0.0, 0.6720393622931367, 0.630727723114218, 0.38800210672596697}, {0.5070881678996187, 0.0, 0.35856548218128304, 0.7837680683495035}, {0.9227614582024424, 0.0, 0.38537162746640075, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"gf_idf", L"none", {{2.539720770839918, 1.0, 0.0, 1.3333333333333333}, {0.0, 1.0, 4.19722457733622, 1.3333333333333333}, {1.5, 0.0, 2.0, 2.257529574079927}, {2.539720770839918, 0.0, 2.0, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"gf_idf", L"cosine", {{0.8360516993021448, 0.32919040112651904, 0.0, 0.4389205348353587}, {0.0, 0.22143372589467195, 0.9294070765762488, 0.29524496785956256}, {0.4453089797354161, 0.0, 0.5937453063138881, 0.6701987942373738}, {0.7856408415451438, 0.0, 0.6186828493632568, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"entropy", L"none", {{0.712171288927263, 0.3690702464285426, 0.0, 0.05360536964281404}, {0.0, 0.3690702464285426, 1.0244176369063869, 0.05360536964281404}, {0.42061983571430506, 0.0, 0.4881404928570853, 0.09076178047360428}, {0.712171288927263, 0.0, 0.4881404928570853, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"entropy", L"cosine", {{0.8858822684394599, 0.4590929067248888, 0.0, 0.06668065281211022}, {0.0, 0.33853702665039864, 0.9396674595215904, 0.049170591850696395}, {0.6463888650291916, 0.0, 0.7501514487942409, 0.1394784536700024}, {0.8248398643518212, 0.0, 0.5653664282357673, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"logarithmic", L"prob_idf", L"none", {{-1.1736001944781467, -0.6931471805599453, -0.0, 0.0}, {-0.0, -0.6931471805599453, -1.4546471909787544, 0.0}, {-0.6931471805599453, -0.0, -0.6931471805599453, 0.0}, {-1.1736001944781467, -0.0, -0.6931471805599453, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+    {L"logarithmic", L"prob_idf", L"cosine", {{-0.8610369959439765, -0.5085423203783268, -0.0, 0.0}, {-0.0, -0.430165282498796, -0.9027501480103624, 0.0}, {-0.7071067811865476, -0.0, -0.7071067811865476, 0.0}, {-0.8610369959439765, -0.0, -0.5085423203783268, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+    {L"augnorm", L"binary", L"none", {{1.0, 0.75, 0.0, 0.75}, {0.0, 0.6666666666666666, 1.0, 0.6666666666666666}, {0.75, 0.0, 0.75, 1.0}, {1.0, 0.0, 0.75, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"binary", L"cosine", {{0.6859943405700353, 0.5144957554275265, 0.0, 0.5144957554275265}, {0.0, 0.48507125007266594, 0.7276068751089989, 0.48507125007266594}, {0.5144957554275265, 0.0, 0.5144957554275265, 0.6859943405700353}, {0.8, 0.0, 0.6, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"inverse", L"none", {{1.2876820724517808, 0.9657615543388356, 0.0, 0.75}, {0.0, 0.8584547149678539, 1.2876820724517808, 0.6666666666666666}, {0.9657615543388356, 0.0, 0.9657615543388356, 1.0}, {1.2876820724517808, 0.0, 0.9657615543388356, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"inverse", L"cosine", {{0.7251445583431774, 0.543858418757383, 0.0, 0.4223545783485687}, {0.0, 0.5094427410207856, 0.7641641115311784, 0.3956277344537329}, {0.5705293418221704, 0.0, 0.5705293418221704, 0.5907559058019836}, {0.8, 0.0, 0.6, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"normal", L"none", {{0.4472135954999579, 0.5303300858899106, 0.0, 0.3061862178478973}, {0.0, 0.4714045207910316, 0.31622776601683794, 0.2721655269759087}, {0.33541019662496846, 0.0, 0.23717082451262844, 0.4082482904638631}, {0.4472135954999579, 0.0, 0.23717082451262844, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"normal", L"cosine", {{0.5897678246195885, 0.6993786061802353, 0.0, 0.4037864265436242}, {0.0, 0.7488308644489767, 0.5023310149673529, 0.43233770116711695}, {0.5791405068790081, 0.0, 0.40951417967396103, 0.7049073768502414}, {0.8834522085987725, 0.0, 0.46852128566581824, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"gf_idf", L"none", {{1.5, 0.75, 0.0, 1.0}, {0.0, 0.6666666666666666, 2.0, 0.8888888888888888}, {1.125, 0.0, 1.5, 1.3333333333333333}, {1.5, 0.0, 1.5, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"gf_idf", L"cosine", {{0.7682212795973759, 0.3841106397986879, 0.0, 0.5121475197315839}, {0.0, 0.2913857587071792, 0.8741572761215377, 0.38851434494290565}, {0.488973194741253, 0.0, 0.651964259655004, 0.5795237863600036}, {0.7071067811865476, 0.0, 0.7071067811865476, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"entropy", L"none", {{0.42061983571430506, 0.2768026848214069, 0.0, 0.04020402723211053}, {0.0, 0.2460468309523617, 0.4881404928570853, 0.035736913095209356}, {0.31546487678572877, 0.0, 0.3661053696428139, 0.05360536964281404}, {0.42061983571430506, 0.0, 0.3661053696428139, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"entropy", L"cosine", {{0.832694871245737, 0.5479821834992857, 0.0, 0.07959131842355913}, {0.0, 0.4491451598727518, 0.8910740238191023, 0.06523579874359026}, {0.6487905702228887, 0.0, 0.752938691471367, 0.11024573858088339}, {0.7542955478121646, 0.0, 0.6565350154795602, 0.0}, {0.0, 0.0, 0.0, 0.0}}},
+    {L"augnorm", L"prob_idf", L"none", {{-0.6931471805599453, -0.5198603854199589, -0.0, 0.0}, {-0.0, -0.46209812037329684, -0.6931471805599453, 0.0}, {-0.5198603854199589, -0.0, -0.5198603854199589, 0.0}, {-0.6931471805599453, -0.0, -0.5198603854199589, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+    {L"augnorm", L"prob_idf", L"cosine", {{-0.8, -0.6, -0.0, 0.0}, {-0.0, -0.5547001962252291, -0.8320502943378437, 0.0}, {-0.7071067811865476, -0.0, -0.7071067811865476, 0.0}, {-0.8, -0.0, -0.6, 0.0}, {-0.0, -0.0, -0.0, 0.0}}},
+};
+
+DataFrame weightingCorpus() {
+  return documents({L"apple apple banana fruit", L"banana cherry cherry cherry fruit", L"apple cherry fruit fruit"});
+}
+
+// The corpus, then fresh documents: a term out of the vocabulary, none.
+DataFrame weightingScored() {
+  return documents({L"apple apple banana fruit", L"banana cherry cherry cherry fruit", L"apple cherry fruit fruit",
+                    L"cherry apple apple kiwi", L""});
+}
+
+TfIdf::Model weightedModel(const WeightingCase& c) {
+  TfIdf::Estimator estimator;
+  estimator.fromKelvoString(L"{\"weightingSchemeTerm\": \"" + WString(c.term) + L"\", \"weightingSchemeDocument\": \"" +
+                            WString(c.document) + L"\", \"weightingSchemeNormalization\": \"" +
+                            WString(c.normalization) + L"\"}");
+  return estimator.fit(weightingCorpus());
+}
+
+TEST(TextMiningTest, EveryWeightingMatchesItsFormula) {
+  for (const WeightingCase& c : kWeightingCases) {
+    SCOPED_TRACE(toUtf8(WString(c.term) + L" " + c.document + L" " + c.normalization));
+    expectRowsNear(weightedModel(c).transform(weightingScored()), c.rows, 1e-12);
+  }
+}
+
+// Fitted, written as JSON or PMML, read back: the model scores new
+// documents to the very numbers of the fitted one. PMML names no entropy
+// weighting, so such a model refuses to write it.
+TEST(TextMiningTest, EveryWeightingScoresFromItsDocuments) {
+  const DataFrame fresh = documents({L"cherry apple apple kiwi", L"fruit banana banana", L""});
+  for (const WeightingCase& c : kWeightingCases) {
+    SCOPED_TRACE(toUtf8(WString(c.term) + L" " + c.document + L" " + c.normalization));
+    const TfIdf::Model model = weightedModel(c);
+    const DataFrame expected = model.transform(fresh);
+    const std::vector<std::vector<double>> rows{rowOf(expected, 0), rowOf(expected, 1), rowOf(expected, 2)};
+    Scoring::Transformer fromJson;
+    fromJson.fromJSONString(model.toJSON());
+    expectRowsNear(fromJson.transform(fresh), rows, 0.0);
+    if (WString(c.document) == L"entropy") {
+      try {
+        model.toPMML();
+        ADD_FAILURE() << "entropy written as PMML";
+      } catch (const Exception& failure) {
+        EXPECT_STREQ(failure.what(), "PMML has no entropy weighting: write the tf-idf model as JSON.");
+      }
+      continue;
+    }
+    Scoring::Transformer fromPmml;
+    fromPmml.fromPMMLString(model.toPMML());
+    expectRowsNear(fromPmml.transform(fresh), rows, 0.0);
+  }
+}
+
+// A document written before the term totals were kept reads and scores
+// by its own weighting; a weighting that needs the totals is refused.
+TEST(TextMiningTest, DocumentsWithoutTermTotalsKeepToTheirWeighting) {
+  const TfIdf::Model fitted = TfIdf::Estimator().fit(weightingCorpus());
+  web::json::value document = vexaro_test::parsedReport(fitted.toJSON());
+  document.erase("termTotals");
+  TfIdf::Model read = TfIdf::Model::ofDocument(document);
+  // The default weighting: raw counts, inverse, cosine.
+  expectRowsNear(read.transform(weightingScored()), kWeightingCases[3].rows, 1e-12);
+  read.setWeightingSchemeDocument(WeightingScheme::Normal);
+  try {
+    read.transform(weightingScored());
+    ADD_FAILURE() << "weighted without term totals";
+  } catch (const Exception& failure) {
+    EXPECT_STREQ(failure.what(), "The tf-idf model's document holds no term totals for the normal weighting.");
+  }
+  document.at("weighting")["weightingSchemeDocument"] = web::json::value::string("gf_idf");
+  EXPECT_THROW(TfIdf::Model::ofDocument(document), Exception);
+  // Totals that no counts could give.
+  web::json::value wrong = vexaro_test::parsedReport(fitted.toJSON());
+  wrong.at("termTotals")[0][0] = web::json::value::number(1);
+  EXPECT_THROW(TfIdf::Model::ofDocument(wrong), Exception);
+  wrong.at("termTotals")[0] = web::json::value::parse("[4, 8]");
+  EXPECT_THROW(TfIdf::Model::ofDocument(wrong), Exception);
 }
 
 // The PMML of a text model, parsed strictly on its own: the TextModel's
@@ -326,11 +477,13 @@ TEST(TextMiningTest, TextModelPmmlKeepsEveryWord) {
   written.terms = {L"new york", L"say \"hi\"", L"back\\slash", L"caf\u00E9"};
   written.singularValues = {2.5, 0.5};
   written.termConcepts = {{0.1, -0.2}, {0.3, 0.4}, {-0.5, 0.6}, {0.7, 1e-300}};
+  written.termTotals = {{1, 1, 0}, {3, 5, 1.3862943611198906}, {2, 2, 0}, {7, 49, 13.621371043387192}};
   const PmmlTextModel read = readTextModelPmml(textModelPmml(written));
   EXPECT_EQ(read.terms, written.terms);
   EXPECT_FALSE(read.documentField);
   EXPECT_EQ(read.singularValues, written.singularValues);
   EXPECT_EQ(read.termConcepts, written.termConcepts);
+  EXPECT_EQ(read.termTotals, written.termTotals);
   EXPECT_STREQ(read.globalTermWeights, "none");
 }
 
@@ -345,12 +498,13 @@ TEST(TextMiningTest, TextModelPmmlThatDoesNotHoldTogetherIsRefused) {
   };
   const PmmlTextModel read = readTextModelPmml(pmml);
   // A changed idf weight, a term dropped from the dictionary, a weighting
-  // PMML names but this model does not apply, another algorithm.
+  // that needs the term totals without them, another algorithm.
   const std::vector<WString> broken{
       replaced(pmml, L"name=\"idf\"", L"name=\"idfs\""),
       replaced(pmml, std::to_wstring(read.idf.size()) + L"\" type=\"string\"",
                std::to_wstring(read.idf.size() + 1) + L"\" type=\"string\""),
-      replaced(pmml, L"globalTermWeights=\"inverseDocumentFrequency\"", L"globalTermWeights=\"GFIDF\""),
+      replaced(replaced(pmml, L"globalTermWeights=\"inverseDocumentFrequency\"", L"globalTermWeights=\"GFIDF\""),
+               L"name=\"termTotals\"", L"name=\"totals\""),
       replaced(pmml, L"algorithmName=\"", L"algorithmName=\"x"),
   };
   for (const WString& text : broken) EXPECT_THROW(Scoring::Transformer().fromPMMLString(text), Exception);

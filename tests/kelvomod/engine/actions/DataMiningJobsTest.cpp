@@ -254,7 +254,8 @@ TEST_F(DataMiningJobsTest, AssociationMethodsAreChosenByTheirWords) {
 }
 
 // The tf-idf weighting words, in the estimator's parameters and in a
-// transform's, each change the weights; a weighting not built is refused.
+// transform's, each change the weights; the model reader refuses an
+// unknown word.
 TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
   const auto weights = [&](const std::wstring& parameters) {
     const web::json::value document =
@@ -269,6 +270,12 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
   const std::wstring changing[] = {
       L"weightingSchemeTerm: \"boolean\"",
       L"weightingSchemeTerm: \"logarithmic\"",
+      L"weightingSchemeTerm: \"augnorm\"",
+      L"weightingSchemeDocument: \"binary\"",
+      L"weightingSchemeDocument: \"entropy\"",
+      L"weightingSchemeDocument: \"gf_idf\"",
+      L"weightingSchemeDocument: \"normal\"",
+      L"weightingSchemeDocument: \"prob_idf\"",
       L"weightingSchemeNormalization: \"none\"",
   };
   for (const std::wstring& parameters : changing) {
@@ -285,12 +292,9 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
   ASSERT_FALSE(retransformed.is_null());
   EXPECT_EQ(transformed(retransformed, "t1").serialize(),
             weights(L"weightingSchemeTerm: \"logarithmic\""));
-  EXPECT_EQ(
-      failure(fitModel(L"textMining", L"tfIdf", L"notes.csv", L"weightingSchemeTerm: \"augnorm\"")),
-      "The weighting scheme 'augnorm' is not offered here.");
   EXPECT_EQ(failure(fitModel(L"textMining", L"tfIdf", L"notes.csv",
-                             L"weightingSchemeDocument: \"entropy\"")),
-            "The weighting scheme 'entropy' is not offered here.");
+                             L"weightingSchemeDocument: \"idf\"")),
+            "Location: Line3; Invalid enumeration value assigned to parameter or property. [idf]");
 }
 
 // Evaluations bound to a source of each kind: written, or the action fails
