@@ -1692,7 +1692,8 @@ std::vector<std::vector<double>> pmmlTermMatrix(const xmlNode* model, const char
   std::vector<std::vector<double>> rows;
   for (const xmlNode* row : pmmlChildren(matrix, "Array"))
     rows.push_back(pmmlRealArray(row, columns));
-  if (rows.size() != terms || static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbRows")) != terms)
+  if (rows.size() != terms ||
+      static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbRows")) != terms)
     throwBadModelInput(std::string("The PMML text model's \"") + name +
                        "\" does not match its vocabulary.");
   return rows;

@@ -28,8 +28,6 @@ int checkedCount(int value, int least, const char* what) {
   return value;
 }
 
-
-
 web::json::value jsonText(const WString& text) { return web::json::value::string(toUtf8(text)); }
 
 template <typename Item, typename ToJson>
@@ -96,8 +94,8 @@ WString schemeName(Enum scheme, const wchar_t* const (&names)[N]) {
 // no entropy weighting.
 const char* const kPmmlTermWeights[] = {"termFrequency", "binary", "logarithmic",
                                         "augmentedNormalizedTermFrequency"};
-const char* const kPmmlGlobalWeights[] = {
-    "none", "inverseDocumentFrequency", "normal", "GFIDF", nullptr, "probabilisticInverse"};
+const char* const kPmmlGlobalWeights[] = {"none",  "inverseDocumentFrequency", "normal", "GFIDF",
+                                          nullptr, "probabilisticInverse"};
 const char* const kPmmlNormalizations[] = {"none", "cosine"};
 
 template <typename Enum, std::size_t N>
@@ -212,9 +210,9 @@ Model Model::ofVocabulary(const WString& settingsText, StringVector vocabulary,
   std::vector<TermTotals> termTotals;
   for (std::size_t term = 0; term < totals.size(); ++term) {
     const std::vector<double>& row = totals[term];
-    if (row.size() != 3 || !std::all_of(row.begin(), row.end(), [](double value) {
-          return std::isfinite(value);
-        }) || row[0] < frequencies[term] || row[1] < row[0] || row[2] < 0.0)
+    if (row.size() != 3 ||
+        !std::all_of(row.begin(), row.end(), [](double value) { return std::isfinite(value); }) ||
+        row[0] < frequencies[term] || row[1] < row[0] || row[2] < 0.0)
       throwBadModelInput("The tf-idf model document's term totals are inconsistent.");
     termTotals.push_back({row[0], row[1], row[2]});
   }
@@ -361,7 +359,7 @@ std::vector<TermWeights> Model::weights(const std::vector<TermCounts>& counts) c
     for (const auto& [term, count] : row) {
       const auto f = static_cast<double>(count);
       const double tf = term_ == WeightingScheme::BinaryCount ? 1.0
-                        : term_ == WeightingScheme::LogCount ? 1.0 + std::log(f)
+                        : term_ == WeightingScheme::LogCount  ? 1.0 + std::log(f)
                         : term_ == WeightingScheme::AugmentedNormalizedCount
                             ? 0.5 + 0.5 * f / largest
                             : f;

@@ -268,14 +268,10 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
   EXPECT_EQ(weights(L"weightingSchemeDocument: \"inverse\""), plain);
   EXPECT_EQ(weights(L"weightingSchemeNormalization: \"cosine\""), plain);
   const std::wstring changing[] = {
-      L"weightingSchemeTerm: \"boolean\"",
-      L"weightingSchemeTerm: \"logarithmic\"",
-      L"weightingSchemeTerm: \"augnorm\"",
-      L"weightingSchemeDocument: \"binary\"",
-      L"weightingSchemeDocument: \"entropy\"",
-      L"weightingSchemeDocument: \"gf_idf\"",
-      L"weightingSchemeDocument: \"normal\"",
-      L"weightingSchemeDocument: \"prob_idf\"",
+      L"weightingSchemeTerm: \"boolean\"",       L"weightingSchemeTerm: \"logarithmic\"",
+      L"weightingSchemeTerm: \"augnorm\"",       L"weightingSchemeDocument: \"binary\"",
+      L"weightingSchemeDocument: \"entropy\"",   L"weightingSchemeDocument: \"gf_idf\"",
+      L"weightingSchemeDocument: \"normal\"",    L"weightingSchemeDocument: \"prob_idf\"",
       L"weightingSchemeNormalization: \"none\"",
   };
   for (const std::wstring& parameters : changing) {
@@ -292,9 +288,9 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
   ASSERT_FALSE(retransformed.is_null());
   EXPECT_EQ(transformed(retransformed, "t1").serialize(),
             weights(L"weightingSchemeTerm: \"logarithmic\""));
-  EXPECT_EQ(failure(fitModel(L"textMining", L"tfIdf", L"notes.csv",
-                             L"weightingSchemeDocument: \"idf\"")),
-            "Location: Line3; Invalid enumeration value assigned to parameter or property. [idf]");
+  EXPECT_EQ(
+      failure(fitModel(L"textMining", L"tfIdf", L"notes.csv", L"weightingSchemeDocument: \"idf\"")),
+      "Location: Line3; Invalid enumeration value assigned to parameter or property. [idf]");
 }
 
 // Evaluations bound to a source of each kind: written, or the action fails
