@@ -73,31 +73,25 @@ std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>
       const void* cell = nullptr;
       // A row short of fields leaves its last cells empty, and so does a
       // blank field of a number column.
-      const CellKind kind = c < row.size() ? cellKindOf(clientCodes[c]) : CellKind::None;
-      const bool blankNumber =
-          (kind == CellKind::Integer || kind == CellKind::Double) && trimLeft(row[c]).empty();
-      if (!blankNumber) {
-        switch (kind) {
-          case CellKind::Integer:
-            if (const auto integer = readInt32(row[c])) {
-              cell = &cells.integers.emplace_back(*integer);
-            } else {
-              refused =
-                  refusal(r, names[c], row[c], L"a whole number from -2147483648 to 2147483647");
-              return std::nullopt;
-            }
-            break;
-          case CellKind::Double:
-            if (const auto number = readNumber(row[c])) {
-              cell = &cells.doubles.emplace_back(*number);
-            } else {
-              refused = refusal(r, names[c], row[c], L"a finite number");
-              return std::nullopt;
-            }
-            break;
-          case CellKind::Text: cell = cells.texts.emplace_back(widen(row[c])).c_str(); break;
-          case CellKind::None: break;
+      const auto number = [&](auto read, auto& store, const wchar_t* wanted) {
+        if (trimLeft(row[c]).empty()) return true;
+        if (const auto value = read(row[c])) {
+          cell = &store.emplace_back(*value);
+          return true;
         }
+        refused = refusal(r, names[c], row[c], wanted);
+        return false;
+      };
+      switch (c < row.size() ? cellKindOf(clientCodes[c]) : CellKind::None) {
+        case CellKind::Integer:
+          if (!number(readInt32, cells.integers, L"a whole number from -2147483648 to 2147483647"))
+            return std::nullopt;
+          break;
+        case CellKind::Double:
+          if (!number(readNumber, cells.doubles, L"a finite number")) return std::nullopt;
+          break;
+        case CellKind::Text: cell = cells.texts.emplace_back(widen(row[c])).c_str(); break;
+        case CellKind::None: break;
       }
       cells.pointers.push_back(cell);
     }
