@@ -20,8 +20,7 @@ void printDocument(const std::string& document, std::ostream& out) {
 }
 
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-  if (isWorkbookFile(options.model) || isProgramFile(options.model))
-    return solveWorkflowFile(options, out, err);
+  if (usesWorkbookDrivers(options.model)) return solveWorkflowFile(options, out, err);
   bool workflow = false;
   try {
     workflow = isWorkflowText(Vexaro::Util::readFile(fromUtf8(options.model)));

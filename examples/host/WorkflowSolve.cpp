@@ -152,10 +152,11 @@ bool isWorkbookFile(const std::string& path) {
   return Vexaro::Xlsx::startsAsZipArchive(start) || path.ends_with(".xlsx");
 }
 
-bool isProgramFile(const std::string& path) {
-  // The extension as the workflow modeler tells it: exact, lower case.
+bool usesWorkbookDrivers(const std::string& path) {
+  // A program's extension as the workflow modeler tells it: exact, lower
+  // case.
   const std::string extension = std::filesystem::path(path).extension().string();
-  return extension == ".lp" || extension == ".mps";
+  return isWorkbookFile(path) || extension == ".lp" || extension == ".mps";
 }
 
 bool isStandaloneEngineModel(const std::string& path) {
@@ -172,9 +173,9 @@ bool isStandaloneEngineModel(const std::string& path) {
 }
 
 int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-  const bool workbook = isWorkbookFile(options.model) || isProgramFile(options.model);
+  const bool workbookDrivers = usesWorkbookDrivers(options.model);
   return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
-    if (workbook) {
+    if (workbookDrivers) {
       modeler.solveExcelOrLPMPS(options.stage ? fromUtf8(*options.stage) : std::wstring());
     } else if (options.stage) {
       modeler.solve(fromUtf8(*options.stage));
@@ -186,10 +187,10 @@ int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostre
 
 int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,
                          std::ostream& err) {
-  const bool workbook = isWorkbookFile(options.model) || isProgramFile(options.model);
+  const bool workbookDrivers = usesWorkbookDrivers(options.model);
   return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
     modeler.setDiagnosticVerboseFormat(verbose);
-    if (workbook) {
+    if (workbookDrivers) {
       modeler.diagnoseExcelOrLPMPS(options.stage ? fromUtf8(*options.stage) : std::wstring());
     } else if (options.stage) {
       modeler.diagnose(fromUtf8(*options.stage));

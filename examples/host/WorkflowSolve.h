@@ -18,11 +18,11 @@ bool isWorkflowText(const std::wstring& text);
 // zip archive) or its name ends in ".xlsx".
 bool isWorkbookFile(const std::string& path);
 
-// True when the file's name ends in ".lp" or ".mps": a linear program.
-// Such a file, like a workbook, goes through the workflow modeler's
+// True for a workbook and for a linear program (a file whose name ends in
+// ".lp" or ".mps"): such a file goes through the workflow modeler's
 // workbook drivers (solveExcelOrLPMPS and diagnoseExcelOrLPMPS, the item
 // that of --stage).
-bool isProgramFile(const std::string& path);
+bool usesWorkbookDrivers(const std::string& path);
 
 // True when the model text (no workflow) is one optimization, simulation,
 // calculation or decision model, which the workflow modeler solves; false
