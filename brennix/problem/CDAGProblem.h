@@ -133,12 +133,13 @@ class CDAGProblem : public CDAGIdentity {
   void set_SimulationIndex(std::int32_t index);
   // Optimizes each optimization of the loaded optimization model, or the
   // program, in turn (solve type 7: only evaluates its functions at the
-  // initial values). The evaluators of kinds 0x200000
-  // (each iteration; 2 or 3 stops the run, as does a stop request, see
-  // kelvo::requestStop) and 2 (each integer solution) are called, and messages 8 (start), 64 (progress) and 16 (end) go to
-  // the message callback. Throws CSolverException for a model it cannot
-  // solve; that optimization's status then stays "not run", as do the
-  // ones after a run stopped by request.
+  // initial values). The evaluators of kinds 0x200000 (each iteration; 2
+  // or 3 stops the run, as does a stop request, see kelvo::requestStop)
+  // and 2 (each integer solution) are called, and messages 8 (start), 64
+  // (progress) and 16 (end) go to the message callback. Throws
+  // CSolverException for a model it cannot solve; that optimization's
+  // status then stays "not run", as do the ones after a run stopped by
+  // request.
   void Optimize(std::int32_t solveType, std::int32_t subType);
   // The optimizations of the loaded model ("engineSettings" "optimizations";
   // one for a program); the status of the current one (-10 for an index

@@ -46,14 +46,17 @@ ModelStructure analyseStructure(const NamedProgram& named) {
   const auto n = static_cast<std::size_t>(program.variables);
   ModelStructure structure;
   structure.variables = named.variableNames;
-  // A maximum's program minimises the negated objective: its gradient in
-  // the model's own sense.
+  // A maximum's program minimises the negated objective: its gradient and
+  // Hessian in the model's own sense.
   std::vector<double> gradient = program.objective;
-  if (named.maximize)
+  std::vector<double> hessian = program.hessian;
+  if (named.maximize) {
     for (double& g : gradient) g = -g;
+    for (double& h : hessian) h = -h;
+  }
   FunctionStructure objective{
       named.objectiveName, L"", true, 0, 0, FunctionClass::linear, std::move(gradient),
-      program.hessian};
+      std::move(hessian)};
   if (std::any_of(program.hessian.begin(), program.hessian.end(), [](double x) { return x != 0; }))
     objective.functionClass = FunctionClass::quadratic;
   structure.functions.push_back(std::move(objective));

@@ -2,8 +2,9 @@
 // The engine's own vocabulary: the property names and values it reads from
 // model entries and the words of its frame documents (the keys of database
 // connection strings are in platform/pellum/ConnectionString.cpp).
-// Comparisons with them are exact unless the caller says otherwise. The data-mining library's words
-// are Keyword, ModelType and ModelAlgorithm (platform/vexarosdk/KelvoWords.h).
+// Comparisons with them are exact unless the caller says otherwise. The
+// data-mining library's words are Keyword, ModelType and ModelAlgorithm
+// (platform/vexarosdk/KelvoWords.h).
 
 #include <string>
 

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -70,18 +71,29 @@ bool readWholeFile(const char* file, std::string& text) {
   return !input.bad();
 }
 
-// Whether the last word of the LP text is its closing "End" (any letter
-// case). CoinLpIO reads on past the end of a text without one, beyond its
-// own buffers.
+// Whether the last word of the LP text, its comments (from a backslash to
+// the end of its line) left out, is its closing "End" (any letter case).
+// CoinLpIO reads on past the end of a text without one, beyond its own
+// buffers.
 bool endsWithEndKeyword(const std::string& text) {
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  if (last == std::string::npos || last < 2) return false;
-  const std::size_t first = last - 2;
-  if (first > 0 && !std::isspace(static_cast<unsigned char>(text[first - 1]))) return false;
-  std::string word = text.substr(first, 3);
-  std::transform(word.begin(), word.end(), word.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return word == "end";
+  for (std::size_t end = text.size(); end > 0;) {
+    const std::size_t newline = text.rfind('\n', end - 1);
+    const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+    std::string_view line(text.data() + start, end - start);
+    line = line.substr(0, line.find('\\'));
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    if (last != std::string_view::npos) {
+      // One past the blank before the word: 0 when there is none (npos + 1).
+      const std::size_t first = line.find_last_of(" \t", last) + 1;
+      std::string word(line.substr(first, last + 1 - first));
+      std::transform(word.begin(), word.end(), word.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      return word == "end";
+    }
+    if (newline == std::string::npos) break;
+    end = newline;
+  }
+  return false;
 }
 
 // Reads the MPS file, without its OBJSENSE section when it has one: that

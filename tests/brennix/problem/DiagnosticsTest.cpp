@@ -1,8 +1,12 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/CSignificanceReport.h"
 #include "brennix/problem/CSolverDiagnostics.h"
+#include "brennix/problem/ModelStructure.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
 
 namespace Corvane::DAG {
 namespace {
@@ -111,6 +115,36 @@ TEST(SolverDiagnostics, ABlockCountsCellByCell) {
   EXPECT_EQ(d.get_AllDpns(), 5);
   EXPECT_NEAR(d.get_Sparsity(), 100.0 * 5 / 8, 1e-12);
   EXPECT_EQ(d.get_Bounds(), 3);
+}
+
+// The structure of a maximum's program is in the model's own sense: the
+// program minimises the negated objective, gradient and Hessian alike.
+TEST(SolverDiagnostics, AProgramsMaximumKeepsItsOwnSense) {
+  NamedProgram named;
+  named.maximize = true;
+  named.objectiveName = L"profit";
+  named.variableNames = {L"x", L"y"};
+  named.rowNames = {L"labour"};
+  BoundedProgram& p = named.program;
+  p.variables = 2;
+  p.lower = {0, -std::numeric_limits<double>::infinity()};
+  p.upper = {3, std::numeric_limits<double>::infinity()};
+  p.integer = {false, true};
+  p.objective = {-3, -2};    // profit = 3 x + 2 y - x^2
+  p.hessian = {2, 0, 0, 0};  // of -profit
+  p.rows = {1, 1};
+  p.rowLower = {-std::numeric_limits<double>::infinity()};
+  p.rowUpper = {4};
+  const ModelStructure structure = analyseStructure(named);
+  ASSERT_EQ(structure.functions.size(), 2u);
+  const FunctionStructure& objective = structure.functions[0];
+  EXPECT_EQ(objective.name, L"profit");
+  EXPECT_EQ(objective.functionClass, FunctionClass::quadratic);
+  EXPECT_EQ(objective.gradient, (std::vector<double>{3, 2}));
+  EXPECT_EQ(objective.hessian, (std::vector<double>{-2, 0, 0, 0}));
+  EXPECT_EQ(structure.functions[1].gradient, (std::vector<double>{1, 1}));
+  EXPECT_EQ(structure.finiteBounds, 2);
+  EXPECT_EQ(structure.integers, 1);
 }
 
 }  // namespace

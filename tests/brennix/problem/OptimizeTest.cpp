@@ -260,16 +260,27 @@ TEST(Optimize, ProgramFilesThroughCoinUtilsReaders) {
   EXPECT_THROW(problem.Load((dir / "missing-program.mps").wstring(), Load_Format_File, L""),
                CSolverException);
   EXPECT_THROW(problem.Load(L"book.xlsx", Load_Format_File, L""), CSolverException);
-  // An LP text cut off before its closing End is no LP file, every time.
-  std::ofstream(lp) << "Maximize\n profit: 3 x +\n";
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    try {
-      problem.Load(lp.wstring(), Load_Format_File, L"");
-      ADD_FAILURE() << "read";
-    } catch (const CSolverException& e) {
-      EXPECT_NE(e.get_Description().find(L"is no LP file."), std::wstring::npos);
+  // An LP text cut off before its closing End is no LP file, every time,
+  // also when a comment after the cut ends in "end".
+  for (const char* cut :
+       {"Maximize\n profit: 3 x +\n", "Maximize\n profit: 3 x +\n\\ the end\n"}) {
+    std::ofstream(lp) << cut;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      try {
+        problem.Load(lp.wstring(), Load_Format_File, L"");
+        ADD_FAILURE() << "read: " << cut;
+      } catch (const CSolverException& e) {
+        EXPECT_NE(e.get_Description().find(L"is no LP file."), std::wstring::npos);
+      }
     }
   }
+  // A comment after the End is no part of the program.
+  std::ofstream(lp) << "Maximize\n profit: 3 x\nSubject To\n c: x <= 2\nEnd\n"
+                       "\\ written by hand\n";
+  problem.Load(lp.wstring(), Load_Format_File, L"");
+  problem.Optimize(DAGSolve_Type_Default, 0);
+  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal);
+  EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, 6, 1e-9);
   std::filesystem::remove(lp);
 }
 
