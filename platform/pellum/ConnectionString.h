@@ -20,8 +20,9 @@ struct ConnectionSettings {
 };
 
 // Never fails: a piece without "=" or with more than one is skipped, and
-// missing keys keep their defaults. When a key occurs in several pieces the
-// last one counts.
+// missing keys keep their defaults. A piece that repeats an earlier one
+// exactly is skipped; of the other pieces with one key the last counts
+// ("Server=a;Server=b;Server=a" gives "b").
 ConnectionSettings parseConnectionString(const std::wstring& text);
 
 }  // namespace Vexaro::Kelvo

@@ -50,7 +50,8 @@ std::optional<double> parseNumber(std::wstring_view text) {
 std::optional<double> parseCNumber(std::string_view text) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
   const std::string terminated(text);
-  if (cLocale == locale_t{} || terminated.empty() || terminated.find('\0') != std::string::npos) return std::nullopt;
+  if (cLocale == locale_t{} || terminated.empty() || terminated.find('\0') != std::string::npos)
+    return std::nullopt;
   char* end = nullptr;
   const double value = strtod_l(terminated.c_str(), &end, cLocale);
   if (end != terminated.c_str() + terminated.size()) return std::nullopt;

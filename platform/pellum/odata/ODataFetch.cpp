@@ -4,16 +4,14 @@
 #include "platform/pellum/JsonFrames.h"
 #include "platform/pellum/JsonScanner.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/Watchdog.h"
 
 #include <cpprest/http_client.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <set>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace Vexaro::OData {
@@ -61,17 +59,9 @@ bool sameOrigin(const uri& a, const uri& b) {
 class Deadline {
  public:
   explicit Deadline(std::chrono::milliseconds allowed)
-      : allowed_(allowed), end_(Clock::now() + allowed), watcher_([this] { watch(); }) {}
-  ~Deadline() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      finished_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
-  }
-  Deadline(const Deadline&) = delete;
-  Deadline& operator=(const Deadline&) = delete;
+      : allowed_(allowed),
+        end_(Clock::now() + allowed),
+        watcher_(end_, [this] { source_.cancel(); }) {}
 
   pplx::cancellation_token token() const { return source_.get_token(); }
   std::chrono::milliseconds left() const {
@@ -85,18 +75,10 @@ class Deadline {
   }
 
  private:
-  void watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!wake_.wait_until(lock, end_, [this] { return finished_; })) source_.cancel();
-  }
-
   const std::chrono::milliseconds allowed_;
   const Clock::time_point end_;
   pplx::cancellation_token_source source_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool finished_ = false;
-  std::thread watcher_;  // last: it starts once the members above are made
+  const Watchdog watcher_;  // last: it starts once the members above are made
 };
 
 // Cancels a request when it goes out of scope, so that a request given up

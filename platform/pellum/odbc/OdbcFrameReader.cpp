@@ -5,6 +5,7 @@
 #include "platform/pellum/ParameterText.h"
 #include "platform/pellum/Utf16.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/Watchdog.h"
 #include "platform/pellum/odbc/OdbcConnection.h"
 #include "platform/pellum/odbc/QueryLimits.h"
 #include "platform/pellum/odbc/ReadOnlyQuery.h"
@@ -186,7 +187,9 @@ void bindParameters(const Handle& statement, const Connection& connection, Bound
 // limit fail the read.
 std::vector<ResultColumn> readRows(const Connection& connection, const Handle& statement) {
   const QueryLimits limits = queryLimits();
-  const StatementDeadline deadline(statement, limits.maxTime);
+  // Drivers take SQLCancel from another thread.
+  const Watchdog deadline(std::chrono::steady_clock::now() + limits.maxTime,
+                          [&statement] { SQLCancel(statement.get()); });
   const auto passedTimeLimit = [&] {
     return Exception(
         "The query ran past its time limit of " + std::to_string(limits.maxTime.count()) + " s.",
@@ -198,7 +201,7 @@ std::vector<ResultColumn> readRows(const Connection& connection, const Handle& s
     std::vector<ResultColumn> columns = reading.describe();
     for (std::int64_t rows = 0;; ++rows) {
       const SQLRETURN fetched = SQLFetch(statement.get());
-      if (deadline.expired()) throw passedTimeLimit();
+      if (deadline.fired()) throw passedTimeLimit();
       if (fetched == SQL_NO_DATA) return columns;
       check(fetched, statement, "reading a row", connection.secrets());
       if (rows == limits.maxRows)
@@ -209,7 +212,7 @@ std::vector<ResultColumn> readRows(const Connection& connection, const Handle& s
     }
   } catch (const Exception&) {
     // A cancelled call fails with the driver's own words.
-    if (deadline.expired()) throw passedTimeLimit();
+    if (deadline.fired()) throw passedTimeLimit();
     throw;
   }
 }

@@ -24,24 +24,4 @@ QueryLimits queryLimits() {
           std::chrono::seconds(limitSetting("PELLUM_ODBC_QUERY_SECONDS", 30, 1000000000))};
 }
 
-StatementDeadline::StatementDeadline(const Handle& statement, std::chrono::seconds maxTime)
-    : statement_(statement),
-      watchdog_(&StatementDeadline::watch, this, std::chrono::steady_clock::now() + maxTime) {}
-
-StatementDeadline::~StatementDeadline() {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    done_ = true;
-  }
-  ended_.notify_one();
-  watchdog_.join();
-}
-
-void StatementDeadline::watch(std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (ended_.wait_until(lock, deadline, [this] { return done_; })) return;
-  expired_ = true;
-  SQLCancel(statement_.get());
-}
-
 }  // namespace Vexaro::Odbc

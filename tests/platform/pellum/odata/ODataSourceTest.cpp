@@ -260,8 +260,8 @@ TEST(ODataSourceMemory, ReadsALargePageRowByRow) {
   body = std::string();
   const long before = peakResidentKilobytes();
   const DataFrame people = OData::fetchRows(server.origin() + "/people", {});
-  // The frame's cells, the page's text and the server's copy of it take
-  // about ten times the page; holding the page as JSON values took 18.
+  // The frame's cells, the page's text and the server's copy of it stay
+  // within twelve times the page.
   if (residentSizeTells) {
     EXPECT_LT(std::size_t(peakResidentKilobytes() - before) * 1024, 12 * size);
   }
