@@ -1,11 +1,14 @@
 #include "platform/pellum/JsonScanner.h"
 
+#include "platform/pellum/JsonNumberText.h"
+
 namespace Vexaro {
 namespace {
 
 bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 }  // namespace
 
@@ -101,27 +104,9 @@ void JsonScanner::skipString() {
 }
 
 void JsonScanner::skipNumber() {
-  if (at_ < text_.size() && text_[at_] == '-') ++at_;
-  if (at_ < text_.size() && text_[at_] == '0') {
-    ++at_;
-  } else {
-    skipDigits();
-  }
-  if (at_ < text_.size() && text_[at_] == '.') {
-    ++at_;
-    skipDigits();
-  }
-  if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-    ++at_;
-    if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
-    skipDigits();
-  }
-}
-
-void JsonScanner::skipDigits() {
-  const std::size_t start = at_;
-  while (at_ < text_.size() && isDigit(text_[at_])) ++at_;
-  if (at_ == start) throw Fault("a digit expected at byte " + std::to_string(at_));
+  const std::size_t length = jsonNumberLength(text_.substr(at_));
+  if (length == 0) throw Fault("a value expected at byte " + std::to_string(at_));
+  at_ += length;
 }
 
 void JsonScanner::skipWord(std::string_view word) {

@@ -37,7 +37,6 @@ class JsonScanner {
   void skipValue(int depth);
   void skipString();
   void skipNumber();
-  void skipDigits();
   void skipWord(std::string_view word);
 
   std::string_view text_;

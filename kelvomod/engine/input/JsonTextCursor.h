@@ -4,6 +4,8 @@
 // such a reader is sure of, it throws JsonTextUnsure and the caller leaves
 // the text to the JSON library.
 
+#include "platform/pellum/JsonNumberText.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -38,32 +40,16 @@ class JsonTextCursor {
   // The number that starts here as the JSON grammar writes it (no leading
   // zeros, no lone point or exponent), as its text.
   std::string_view number() {
-    const char* start = p_;
-    if (p_ != end_ && *p_ == '-') ++p_;
-    if (!isDigit()) jsonTextUnsure();
-    if (*p_++ != '0') digits();
-    if (p_ != end_ && *p_ == '.') {
-      ++p_;
-      if (!isDigit()) jsonTextUnsure();
-      digits();
-    }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (!isDigit()) jsonTextUnsure();
-      digits();
-    }
-    return std::string_view(start, static_cast<std::size_t>(p_ - start));
+    const std::size_t length =
+        jsonNumberLength(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+    if (length == 0) jsonTextUnsure();
+    const std::string_view text(p_, length);
+    p_ += length;
+    return text;
   }
 
   const char* p_;
   const char* end_;
-
- private:
-  bool isDigit() const { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; }
-  void digits() {
-    while (isDigit()) ++p_;
-  }
 };
 
 }  // namespace Vexaro::Kelvo
