@@ -16,10 +16,10 @@ thread_local bool tPreparingQuery = false;
 
 // Pragmas that only report, whatever argument they are given.
 constexpr std::string_view kReadOnlyPragmas[] = {
-    "collation_list", "compile_options", "data_version",  "database_list", "foreign_key_check",
-    "foreign_key_list", "freelist_count", "function_list", "index_info",   "index_list",
-    "index_xinfo",    "integrity_check", "module_list",   "page_count",    "pragma_list",
-    "quick_check",    "table_info",      "table_list",    "table_xinfo"};
+    "collation_list",   "compile_options", "data_version",  "database_list", "foreign_key_check",
+    "foreign_key_list", "freelist_count",  "function_list", "index_info",    "index_list",
+    "index_xinfo",      "integrity_check", "module_list",   "page_count",    "pragma_list",
+    "quick_check",      "table_info",      "table_list",    "table_xinfo"};
 
 bool isReadOnlyPragma(const char* name) {
   if (!name) return false;
@@ -36,12 +36,15 @@ int authorize(void*, int action, const char* detail, const char*, const char*, c
     return SQLITE_DENY;
   if (!tPreparingQuery) return SQLITE_OK;
   switch (action) {
-    case SQLITE_PRAGMA: return isReadOnlyPragma(detail) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_PRAGMA:
+      return isReadOnlyPragma(detail) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
     case SQLITE_REINDEX:
-    case SQLITE_ANALYZE: return SQLITE_DENY;
-    default: return SQLITE_OK;
+    case SQLITE_ANALYZE:
+      return SQLITE_DENY;
+    default:
+      return SQLITE_OK;
   }
 }
 
@@ -55,7 +58,7 @@ void guardConnection(sqlite3* connection) {
 }
 
 QueryBudget queryBudget() {
-  return {positiveSetting("FALWICK_QUERY_MAX_ROWS", 1000000, INT64_MAX),
+  return {Vexaro::positiveSetting("FALWICK_QUERY_MAX_ROWS", 1000000, INT64_MAX),
           std::chrono::seconds(secondsSetting("FALWICK_QUERY_SECONDS", 30))};
 }
 

@@ -1,22 +1,10 @@
 #include "platform/falwick/Settings.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace Falwick {
-
-std::int64_t positiveSetting(const char* name, std::int64_t fallback, std::int64_t largest) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const long long value = std::strtoll(text, &end, 10);
-  if (*end != '\0' || value <= 0) return fallback;
-  return std::min<std::int64_t>(value, largest);
-}
 
 std::int64_t secondsSetting(const char* name, std::int64_t fallback) {
   constexpr std::int64_t kSecondsInADay = 24 * 60 * 60;
-  return positiveSetting(name, fallback, kSecondsInADay);
+  return Vexaro::positiveSetting(name, fallback, kSecondsInADay);
 }
 
 }  // namespace Falwick

@@ -1,14 +1,12 @@
 #pragma once
-// Settings read from the environment when they are needed.
+// Time settings of the database read from the environment when they are
+// needed (Vexaro::positiveSetting for the others).
+
+#include "platform/pellum/EnvironmentSetting.h"
 
 #include <cstdint>
 
 namespace Falwick {
-
-// The whole positive number the variable holds, at most largest (a larger
-// one reads as largest), or the fallback when it is unset or holds anything
-// else.
-std::int64_t positiveSetting(const char* name, std::int64_t fallback, std::int64_t largest);
 
 // A number of seconds, at most a day.
 std::int64_t secondsSetting(const char* name, std::int64_t fallback);
