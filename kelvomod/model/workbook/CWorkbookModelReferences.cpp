@@ -270,12 +270,7 @@ std::optional<Symbol*> CWorkbookModel::openRangeByText(Resolution& r) {
     r.sheet = 0;
     r.location.sheet = 0;
   }
-  // A name of the sheet's own hides the book's name of that spelling.
-  std::wstring sheetLevel;
-  const std::int32_t scope = nameScope(r.bookIndex, r.sheetOfName, r.text);
-  const bool ownName = !r.isCellReference && !r.structured && scope > 0 &&
-                       readNameFormula(r.bookIndex, scope, r.text, sheetLevel);
-  if (!r.range && r.bookIndex == 0 && !ownName) host_->getRangeByText(sendText, r.range);
+  if (!r.range && r.bookIndex == 0 && !isOwnSheetName(r)) host_->getRangeByText(sendText, r.range);
   if (r.range) return std::nullopt;
   if (Symbol* named = resolveDefinedName(r.bookIndex, r.sheetOfName, r.text, r.found, r.suffix)) {
     if (!r.isCellReference && !r.structured) symbols_->insertAlias(aliasKey, named);
@@ -607,6 +602,13 @@ std::int32_t CWorkbookModel::nameScope(std::int32_t book, std::int32_t sheet,
   }
   std::int32_t index = -1;
   return findSheet(book, sheetText, index) ? index : -1;
+}
+
+bool CWorkbookModel::isOwnSheetName(const Resolution& r) {
+  if (r.isCellReference || r.structured) return false;
+  const std::int32_t scope = nameScope(r.bookIndex, r.sheetOfName, r.text);
+  std::wstring formula;
+  return scope > 0 && readNameFormula(r.bookIndex, scope, r.text, formula);
 }
 
 bool CWorkbookModel::readScopedNameFormula(std::int32_t book, std::int32_t sheet,
