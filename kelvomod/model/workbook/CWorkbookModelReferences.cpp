@@ -5,6 +5,7 @@
 
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/workbook/A1Reference.h"
+#include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -593,15 +594,8 @@ std::int32_t CWorkbookModel::nameScope(std::int32_t book, std::int32_t sheet,
                                        const std::wstring& name) const {
   const std::size_t bang = name.rfind(L'!');
   if (bang == std::wstring::npos) return sheet;
-  std::wstring sheetText = name.substr(0, bang);
-  if (sheetText.size() >= 2 && sheetText.front() == L'\'' && sheetText.back() == L'\'') {
-    sheetText = sheetText.substr(1, sheetText.size() - 2);
-    std::int32_t position = 0;
-    while (replaceInText(sheetText, L"''", L"'", &position)) {
-    }
-  }
   std::int32_t index = -1;
-  return findSheet(book, sheetText, index) ? index : -1;
+  return findSheet(book, sheetNameOf(std::wstring_view(name).substr(0, bang)), index) ? index : -1;
 }
 
 bool CWorkbookModel::isOwnSheetName(const Resolution& r) {
