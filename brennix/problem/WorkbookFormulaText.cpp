@@ -1,5 +1,6 @@
 #include "brennix/problem/WorkbookFormulaText.h"
 
+#include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/model/workbook/FunctionPrefixes.h"
 #include "brennix/problem/SimulationErrors.h"
 #include "kelvomod/runtime/AsciiCase.h"
@@ -40,15 +41,6 @@ std::size_t quotedEnd(std::wstring_view text, std::size_t i) {
   refuse(L"A quoted sheet name is not closed: " + std::wstring(text));
 }
 
-std::wstring unquoted(std::wstring_view quoted) {
-  std::wstring name;
-  for (std::size_t k = 1; k + 1 < quoted.size(); ++k) {
-    name.push_back(quoted[k]);
-    if (quoted[k] == L'\'') ++k;
-  }
-  return name;
-}
-
 class FormulaRewriter {
  public:
   FormulaRewriter(std::wstring_view text, std::int32_t sheet, WorkbookReferenceResolver& resolver)
@@ -65,7 +57,7 @@ class FormulaRewriter {
         copyErrorLiteral();
       } else if (c == L'\'') {
         const std::size_t end = quotedEnd(text_, i_);
-        const std::wstring sheet = unquoted(text_.substr(i_, end + 1 - i_));
+        const std::wstring sheet = kelvo::sheetNameOf(text_.substr(i_, end + 1 - i_));
         i_ = end + 1;
         sheetReference(sheet);
       } else if (c == L'[') {
@@ -225,11 +217,7 @@ std::optional<WorkbookReference> parseWorkbookReference(std::wstring_view text, 
   text = trimmed(text);
   const std::size_t bang = text.rfind(L'!');
   if (bang != std::wstring_view::npos) {
-    std::wstring_view name = text.substr(0, bang);
-    const std::wstring sheetName = name.size() >= 2 && name.front() == L'\'' && name.back() == L'\''
-                                       ? unquoted(name)
-                                       : std::wstring(name);
-    sheet = resolver.sheetNamed(sheetName);
+    sheet = resolver.sheetNamed(kelvo::sheetNameOf(text.substr(0, bang)));
     if (sheet < 0) return std::nullopt;
     text.remove_prefix(bang + 1);
   }

@@ -200,6 +200,9 @@ class CWorkbookModel {
   // sheet it is qualified with (Sheet!Name), else sheet; -1 for a sheet
   // the book does not have.
   std::int32_t nameScope(std::int32_t book, std::int32_t sheet, const std::wstring& name) const;
+  // Whether the text resolved is a defined name of its sheet's own (which
+  // hides the book's name of that spelling).
+  bool isOwnSheetName(const Resolution& r);
   // The formula of the name read on sheet: the scope's own name, else the
   // book's.
   bool readScopedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,

@@ -5,6 +5,7 @@
 
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/workbook/A1Reference.h"
+#include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -270,12 +271,7 @@ std::optional<Symbol*> CWorkbookModel::openRangeByText(Resolution& r) {
     r.sheet = 0;
     r.location.sheet = 0;
   }
-  // A name of the sheet's own hides the book's name of that spelling.
-  std::wstring sheetLevel;
-  const std::int32_t scope = nameScope(r.bookIndex, r.sheetOfName, r.text);
-  const bool ownName = !r.isCellReference && !r.structured && scope > 0 &&
-                       readNameFormula(r.bookIndex, scope, r.text, sheetLevel);
-  if (!r.range && r.bookIndex == 0 && !ownName) host_->getRangeByText(sendText, r.range);
+  if (!r.range && r.bookIndex == 0 && !isOwnSheetName(r)) host_->getRangeByText(sendText, r.range);
   if (r.range) return std::nullopt;
   if (Symbol* named = resolveDefinedName(r.bookIndex, r.sheetOfName, r.text, r.found, r.suffix)) {
     if (!r.isCellReference && !r.structured) symbols_->insertAlias(aliasKey, named);
@@ -598,15 +594,15 @@ std::int32_t CWorkbookModel::nameScope(std::int32_t book, std::int32_t sheet,
                                        const std::wstring& name) const {
   const std::size_t bang = name.rfind(L'!');
   if (bang == std::wstring::npos) return sheet;
-  std::wstring sheetText = name.substr(0, bang);
-  if (sheetText.size() >= 2 && sheetText.front() == L'\'' && sheetText.back() == L'\'') {
-    sheetText = sheetText.substr(1, sheetText.size() - 2);
-    std::int32_t position = 0;
-    while (replaceInText(sheetText, L"''", L"'", &position)) {
-    }
-  }
   std::int32_t index = -1;
-  return findSheet(book, sheetText, index) ? index : -1;
+  return findSheet(book, sheetNameOf(std::wstring_view(name).substr(0, bang)), index) ? index : -1;
+}
+
+bool CWorkbookModel::isOwnSheetName(const Resolution& r) {
+  if (r.isCellReference || r.structured) return false;
+  const std::int32_t scope = nameScope(r.bookIndex, r.sheetOfName, r.text);
+  std::wstring formula;
+  return scope > 0 && readNameFormula(r.bookIndex, scope, r.text, formula);
 }
 
 bool CWorkbookModel::readScopedNameFormula(std::int32_t book, std::int32_t sheet,

@@ -21,6 +21,20 @@ inline std::size_t quotedSectionEnd(std::wstring_view formula, std::size_t start
   return end < formula.size() ? end + 1 : formula.size();
 }
 
+// The sheet name a formula writes before its '!': a 'quoted' name without
+// its quotes and with each doubled quote inside single; any other text as
+// it stands.
+inline std::wstring sheetNameOf(std::wstring_view written) {
+  if (written.size() < 2 || written.front() != L'\'' || written.back() != L'\'')
+    return std::wstring(written);
+  std::wstring name;
+  for (std::size_t k = 1; k + 1 < written.size(); ++k) {
+    name.push_back(written[k]);
+    if (written[k] == L'\'' && written[k + 1] == L'\'') ++k;
+  }
+  return name;
+}
+
 // The formula rewritten outside its quoted sections: at each position
 // rewrite(formula, i, out) appends what it makes of the text at i and
 // returns where to go on, or returns i itself to have the character

@@ -9,6 +9,8 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
+#include <vector>
+
 namespace kelvo {
 
 WorkbookCalculation::WorkbookCalculation(XlsxWorkbookHost& host)
@@ -23,30 +25,34 @@ WorkbookCalculation::WorkbookCalculation(XlsxWorkbookHost& host)
 bool WorkbookCalculation::calculate() {
   Context& c = context();
   const bool circleIsError = !c.workbook->primaryModel->iterativeCalculation;
-  std::vector<Symbol*> formulas;
+  struct Formula {
+    Symbol* symbol;
+    std::int32_t sheet;
+    const Vexaro::Xlsx::Cell* cell;
+  };
+  std::vector<Formula> formulas;
+  // The place of the cell whose formula failed: "'S'!B2".
+  auto failedAt = [&](std::int32_t sheet, const Vexaro::Xlsx::Cell& cell) {
+    failedCell_ =
+        L"'" + host_.sheetAt(1, sheet)->name + L"'!" + Vexaro::Xlsx::cellName(cell.position);
+    return false;
+  };
   for (std::int32_t sheet = 1; host_.sheetAt(1, sheet) != nullptr; ++sheet) {
     for (const Vexaro::Xlsx::Cell& cell : host_.sheetAt(1, sheet)->cells.cells) {
       if (cell.formula.empty()) continue;
       bool found = false;
-      const std::wstring a1 = Vexaro::Xlsx::cellName(cell.position);
-      cells_.push_back(L"'" + host_.sheetAt(1, sheet)->name + L"'!" + a1);
-      Symbol* symbol = c.workbook->resolveReference(0, sheet, a1, found, nullptr);
-      if (symbol == nullptr || !compile(*symbol, circleIsError)) {
-        failedCell_ = cells_.back();
-        return false;
-      }
-      formulas.push_back(symbol);
+      Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position),
+                                                    found, nullptr);
+      if (symbol == nullptr || !compile(*symbol, circleIsError)) return failedAt(sheet, cell);
+      formulas.push_back({symbol, sheet, &cell});
     }
   }
   if (!c.formulaCompiler->finishCompiling()) return false;
   // As the run driver does: one pass, a circular formula iterated until it settles.
   double number = 0;
-  for (std::size_t k = 0; k < formulas.size(); ++k) {
-    if (!c.evaluator->evaluateIterative(formulas[k], k == 0, number)) {
-      failedCell_ = cells_[k];
-      return false;
-    }
-  }
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    if (!c.evaluator->evaluateIterative(formulas[k].symbol, k == 0, number))
+      return failedAt(formulas[k].sheet, *formulas[k].cell);
   return error() == kNoError;
 }
 

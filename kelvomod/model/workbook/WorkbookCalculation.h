@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kelvo {
 
@@ -44,9 +43,8 @@ class WorkbookCalculation {
   bool compile(Symbol& formula, bool circleIsError);
 
   XlsxWorkbookHost& host_;
-  FormulaEvaluation session_;        // an equipped context with the workbook attached
-  std::vector<std::wstring> cells_;  // the formula cells compiled ("'S'!B2"), in order
-  std::wstring failedCell_;          // the cell whose formula failed, if one did
+  FormulaEvaluation session_;  // an equipped context with the workbook attached
+  std::wstring failedCell_;    // the cell whose formula failed, if one did
 };
 
 }  // namespace kelvo

@@ -1,5 +1,6 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 
+#include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/model/workbook/ShownFormula.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
@@ -215,15 +216,7 @@ std::optional<HostRect> XlsxWorkbookHost::locate(const std::wstring& text) const
     if (formula == nullptr || formula->find(L'!') == std::wstring::npos) return std::nullopt;
     return locate(formula->front() == L'=' ? formula->substr(1) : *formula);
   }
-  std::wstring sheetName = text.substr(0, bang);
-  if (sheetName.size() >= 2 && sheetName.front() == L'\'' && sheetName.back() == L'\'') {
-    std::wstring unquoted;
-    for (std::size_t i = 1; i + 1 < sheetName.size(); ++i) {
-      unquoted += sheetName[i];
-      if (sheetName[i] == L'\'' && sheetName[i + 1] == L'\'') ++i;
-    }
-    sheetName = unquoted;
-  }
+  const std::wstring sheetName = sheetNameOf(std::wstring_view(text).substr(0, bang));
   for (std::size_t i = 0; i < sheets_.size(); ++i) {
     if (!sameName(sheets_[i].name, sheetName)) continue;
     CellLocation at;

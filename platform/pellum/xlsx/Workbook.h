@@ -26,8 +26,9 @@ namespace Vexaro::Xlsx {
 
 enum class CellKind { Empty, Number, Text, Boolean, Error };
 
-// The most cells with a value or a formula that one sheet may hold, and the
-// most cells that a range read from it spans.
+// The most cells with a value or a formula that one sheet may hold, the
+// most cells that a range read from it spans, and the most shared strings a
+// workbook may hold.
 inline constexpr std::int64_t kMaxSheetCells = std::int64_t{1} << 23;
 
 struct Cell {

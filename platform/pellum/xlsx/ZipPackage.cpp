@@ -34,12 +34,6 @@ bool ZipPackage::has(const std::string& member) const {
 }
 
 std::string ZipPackage::read(const std::string& member) const {
-  if (!has(member)) fail(member, "is missing");
-  return readIfPresent(member);
-}
-
-std::string ZipPackage::readIfPresent(const std::string& member) const {
-  if (!has(member)) return {};
   ZipMember reader = open(member);
   // One byte more than announced lets the reader tell a member that is
   // longer than its directory entry says.
@@ -49,6 +43,10 @@ std::string ZipPackage::readIfPresent(const std::string& member) const {
     filled += got;
   content.resize(filled);
   return content;
+}
+
+std::string ZipPackage::readIfPresent(const std::string& member) const {
+  return has(member) ? read(member) : std::string();
 }
 
 ZipMember ZipPackage::open(const std::string& member) const {

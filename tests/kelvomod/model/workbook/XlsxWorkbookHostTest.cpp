@@ -260,10 +260,6 @@ TEST(WorkbookCalculationPeers, AFormulaThatFailsToCompileNamesItsCell) {
       << run.calculation().errorDetail();
 }
 
-}  // namespace
-
-namespace {
-
 TEST(WorkbookCalculationPeers, ARunningBalanceOf50000RowsCalculates) {
   PeerBookCalculation run(kelvo::test::runningBalanceBook(50000));
   ASSERT_TRUE(run.calculation().calculate()) << run.calculation().errorDetail();

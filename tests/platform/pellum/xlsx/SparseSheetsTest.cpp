@@ -121,8 +121,8 @@ TEST_F(SparseSheetFiles, MillionsOfEmptyCellsAreReadWithinABoundOfMemory) {
 #ifdef KELVO_TEST_ADDRESS_SANITIZER
   GTEST_SKIP() << "the memory bound does not hold under AddressSanitizer";
 #endif
-  // 160 rows of 16,000 cells that hold nothing, 13 MB of XML: held as a
-  // tree, these took some 130 bytes a cell.
+  // 160 rows of 16,000 cells that hold nothing, 2,560,000 elements: a tree
+  // of the whole part would not fit in the bound.
   std::string cells;
   for (std::int32_t column = 0; column < 16000; ++column) cells += "<c/>";
   std::string rows;
