@@ -35,6 +35,7 @@ class TrialStreams {
   void openBlock(std::int32_t offset, std::int32_t count);
   // Selects trial j of the block (1-based); any other j selects none.
   void select(std::int32_t j) { selected_ = j >= 1 && j <= blockCount_ ? j : 0; }
+  std::int32_t selected() const { return selected_; }
   bool hasSelection() const { return selected_ != 0; }
   // The next uniform number of the selected trial's stream.
   double next();
