@@ -25,6 +25,7 @@
 #include "kelvomod/numeric/random/CRandomGenerator.h"
 #include "kelvomod/numeric/random/SamplingWorkspace.h"
 #include "kelvomod/numeric/random/SobolSequenceState.h"
+#include "kelvomod/numeric/random/TrialSelection.h"
 #include "kelvomod/numeric/random/TrialStreams.h"
 
 #include <cstdint>
@@ -64,11 +65,9 @@ class CVariateGenerator {
     return trialStreams && trialStreams->hasSelection() ? trialStreams->next()
                                                         : mainGenerator->nextUniform();
   }
-  // The trial of the block being evaluated (1-based) whose stream gives the
-  // fresh uniforms from now on; nothing without trial streams.
-  void selectTrial(std::int32_t j) {
-    if (trialStreams) trialStreams->select(j);
-  }
+  // The selection of the trials of the block being evaluated for a loop
+  // over them; it selects nothing without trial streams.
+  TrialSelection trialSelection() { return TrialSelection(trialStreams.get()); }
   // u itself when 0 <= u <= 1, else a fresh uniform.
   double uniformOrGiven(double u) { return (u >= 0.0 && u <= 1.0) ? u : freshUniform(); }
   // The same from stream e when 0 < e <= streamCount, else freshUniform.

@@ -42,12 +42,13 @@ Value *drawAtCallSite(FunctionCall &call, std::int32_t instance, const Value *bo
   const PreparedUniforms prepared(*call.context, instance);
   const TrialPosition trial = call.context->trialInfo().at(call.context->threadIndex());
   const std::int32_t n = trial.trialCount;
+  const TrialSelection selection = generator.trialSelection();
   const auto draw = [&](std::int32_t j) {
     const double a = bottom ? boundInTrial(*bottom, j) : 0;
     const double b = top ? boundInTrial(*top, j) : 1;
     const std::int32_t position = n > 1 ? j : std::max(1, trial.currentTrial);
     const double u = prepared.exist() ? prepared.at(position) : kUniformDrawFresh;
-    generator.selectTrial(j);
+    selection.select(j);
     return generator.drawUniform(a, b, integer, u, instance);
   };
   if (n > 1) {

@@ -43,22 +43,23 @@ void TrialStreams::openBlock(std::int32_t offset, std::int32_t count) {
   blockCount_ = count;
   firstTrial_ = offset + 1;
   selected_ = 0;
-  const std::int64_t first = static_cast<std::int64_t>(reserved_) + 1 + firstTrial_;
-  if (kind_ == generator::mrg32k3a) {
-    mrg_.resize(static_cast<std::size_t>(count));
-    for (std::int32_t j = 0; j < count; ++j) {
-      const MrgState state = mrgStart(first + j);
-      for (int i = 0; i < 6; ++i) mrg_[j][i] = static_cast<std::int64_t>(state[i]);
-    }
-    return;
-  }
+  mrg_.clear();
   others_.clear();
-  others_.resize(static_cast<std::size_t>(count));
+  if (kind_ != generator::mrg32k3a) others_.resize(static_cast<std::size_t>(count));
 }
 
 double TrialStreams::next() {
   const auto j = static_cast<std::size_t>(selected_ - 1);
-  if (kind_ == generator::mrg32k3a) return stepMrg(mrg_[j]);
+  if (kind_ == generator::mrg32k3a) {
+    // The block's trial states up to the drawing trial's, in rising order.
+    while (mrg_.size() <= j) {
+      const MrgState state = mrgStart(static_cast<std::int64_t>(reserved_) + 1 + firstTrial_ +
+                                      static_cast<std::int64_t>(mrg_.size()));
+      MrgWords& words = mrg_.emplace_back();
+      for (int i = 0; i < 6; ++i) words[i] = static_cast<std::int64_t>(state[i]);
+    }
+    return stepMrg(mrg_[j]);
+  }
   std::unique_ptr<CRandomGenerator>& stream = others_[j];
   if (!stream) {
     const std::int64_t k = static_cast<std::int64_t>(reserved_) + 1 + firstTrial_ + selected_ - 1;

@@ -29,11 +29,13 @@ class TrialStreams {
   // trial.
   void seedRunStream(CRandomGenerator& generator);
 
-  // Makes the streams of trials offset + 1 .. offset + count, the block
-  // evaluated next, and selects none of them.
+  // Opens the streams of trials offset + 1 .. offset + count, the block
+  // evaluated next, and selects none of them. A stream is made on the first
+  // draw of the block that reaches it: a block without fresh draws makes none.
   void openBlock(std::int32_t offset, std::int32_t count);
   // Selects trial j of the block (1-based); any other j selects none.
   void select(std::int32_t j) { selected_ = j >= 1 && j <= blockCount_ ? j : 0; }
+  std::int32_t selected() const { return selected_; }
   bool hasSelection() const { return selected_ != 0; }
   // The next uniform number of the selected trial's stream.
   double next();
@@ -52,7 +54,9 @@ class TrialStreams {
   std::int32_t blockCount_ = 0;
   std::int32_t firstTrial_ = 0;  // the block's first trial
   std::int32_t selected_ = 0;
-  std::vector<MrgWords> mrg_;  // MRG32k3a: the block's trial states
+  // MRG32k3a: the states of the block's first trials, up to the last one
+  // that drew.
+  std::vector<MrgWords> mrg_;
   // The other kinds: the block's trial generators, made on their first draw.
   std::vector<std::unique_ptr<CRandomGenerator>> others_;
 };

@@ -84,8 +84,9 @@ Value* drawMultivariate(Value* means, Value* covariance, Context* ctx, bool loga
   ValueArray& result = *call.scratch.array;
   if (trials > 1 && !makeTrialElements(result, trials)) return call.error(errorvalue::na);
   CVariateGenerator& generator = *c.variateGenerator;
+  const TrialSelection selection = generator.trialSelection();
   for (std::int32_t i = 1; i <= std::max(trials, 1); ++i) {
-    generator.selectTrial(i);
+    selection.select(i);
     const bool drawn =
         logarithmic ? generator.drawMultiLogNormal(n, draws.get(), mu.data(), sigma, false, false)
                     : generator.drawMultiNormal(n, draws.get(), mu.data(), sigma, false, false);
@@ -162,6 +163,7 @@ Value* resampleTable(Value* table, Context* ctx, const wchar_t* name) {
   const std::int32_t rows = source.rows;
   const std::int32_t columns = source.columns;
   CVariateGenerator& generator = *ctx->variateGenerator;
+  const TrialSelection selection = generator.trialSelection();
   const auto drawIndex = [&](double choices) {
     return static_cast<std::int32_t>(
         generator.drawUniform(0, choices - 1, true, kFreshUniform, kMainStream));
@@ -170,14 +172,14 @@ Value* resampleTable(Value* table, Context* ctx, const wchar_t* name) {
     // A single cell: one element of the table per draw.
     const double choices = static_cast<double>(rows) * columns;
     if (trials <= 1) {
-      generator.selectTrial(1);
+      selection.select(1);
       const std::int32_t h = drawIndex(choices);
       return call.copyOf(source.at(h / columns, h % columns));
     }
     if (!call.scratch.setKindSized(kind::trialVector, trials) || !call.scratch.payload)
       return call.error(errorvalue::na);
     for (std::int32_t i = 1; i <= trials; ++i) {
-      generator.selectTrial(i);
+      selection.select(i);
       const std::int32_t h = drawIndex(choices);
       setTrial(call.scratch, i, source.at(h / columns, h % columns).number);
     }
@@ -191,7 +193,7 @@ Value* resampleTable(Value* table, Context* ctx, const wchar_t* name) {
   if (trials > 1 && !makeTrialElements(result, trials)) return call.error(errorvalue::na);
   const std::int32_t length = alongRow ? columns : rows;
   for (std::int32_t i = 1; i <= std::max(trials, 1); ++i) {
-    generator.selectTrial(i);
+    selection.select(i);
     const std::int32_t h = drawIndex(alongRow ? rows : columns);
     for (std::int32_t k = 0; k < length; ++k)
       takeElement(result, k, source, alongRow ? h * columns + k : k * columns + h, trials, i);
@@ -216,8 +218,9 @@ Value* shuffleTable(Value* table, Context* ctx, const wchar_t* name) {
   ValueArray& result = *call.scratch.array;
   if (trials > 1 && !makeTrialElements(result, trials)) return call.error(errorvalue::na);
   CVariateGenerator& generator = *ctx->variateGenerator;
+  const TrialSelection selection = generator.trialSelection();
   for (std::int32_t i = 1; i <= std::max(trials, 1); ++i) {
-    generator.selectTrial(i);
+    selection.select(i);
     if (!generator.randomPermutation(count, permutation.get(), kMainStream))
       return call.error(errorvalue::na);
     for (std::int32_t k = 0; k < count; ++k)

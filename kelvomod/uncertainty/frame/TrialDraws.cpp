@@ -112,8 +112,9 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
   TrialBounds bounds;
   UncertainVar* variable = s.variable;
   const bool compound = variable && s.member.sum;
+  const TrialSelection selection = generator.trialSelection();
   for (std::int32_t j = 1; j <= count; ++j) {
-    generator.selectTrial(j);
+    selection.select(j);
     if (count > 1 && uniforms.exist()) u = uniforms.at(s.trial.trialOffset + j);
     if (j == 1 || !constant) {
       if (!parameters.selectTrial(j)) return call.error(errorvalue::value);

@@ -78,11 +78,9 @@ double GeneratorParameters::at(std::int32_t i, std::int32_t j) const {
 GeneratorTrials::GeneratorTrials(const Context& context, const TrialSlot& trial,
                                  std::int32_t variableIndex)
     : uniforms_(context, variableIndex, true),
-      generator_(*context.variateGenerator),
+      streams_(context.variateGenerator->trialStreams.get()),
       count_(trial.trialCount > 0 ? trial.trialCount : 1),
       single_(trial.trialIndex > 1 ? trial.trialIndex : 1) {}
-
-void GeneratorTrials::selectTrial(std::int32_t j) const { generator_.selectTrial(j); }
 
 VectorValue* GeneratorTrials::openTrialVector(Value& scratch) const {
   if (!scratch.setKindSized(kind::trialVector, count_) || !scratch.payload) return nullptr;

@@ -6,6 +6,7 @@
 
 #include "kelvomod/distributions/base/DistKind.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/numeric/random/TrialSelection.h"
 #include "kelvomod/uncertainty/frame/PreparedUniforms.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
 
@@ -15,7 +16,6 @@
 namespace kelvo {
 
 class Context;
-class CVariateGenerator;
 class Value;
 class VectorValue;
 
@@ -81,12 +81,13 @@ class GeneratorTrials {
   Value* draw(FunctionCall& call, Draw drawTrial) const {
     VectorValue* vector = nullptr;
     if (count_ > 1 && !(vector = openTrialVector(call.scratch))) return call.error(errorvalue::na);
+    const TrialSelection selection(streams_);
     if (!vector) {
-      selectTrial(1);
+      selection.select(1);
       return call.number(drawTrial(1, uniform(1)));
     }
     for (std::int32_t j = 1; j <= count_; ++j) {
-      selectTrial(j);
+      selection.select(j);
       putTrial(*vector, j, drawTrial(j, uniform(j)));
     }
     return call.result();
@@ -95,11 +96,9 @@ class GeneratorTrials {
  private:
   VectorValue* openTrialVector(Value& scratch) const;
   static void putTrial(VectorValue& vector, std::int32_t j, double x);
-  // Trial j's stream gives the fresh uniforms of the draws that follow.
-  void selectTrial(std::int32_t j) const;
 
   PreparedUniforms uniforms_;
-  CVariateGenerator& generator_;
+  TrialStreams* streams_;  // the fresh uniforms of trial j's draws; null outside trials
   std::int32_t count_;
   std::int32_t single_;
 };

@@ -203,6 +203,22 @@ TEST(SimulationRun, WithoutASeedEachRunDrawsAnew) {
   }
 }
 
+// A draw that selects no trial (RANDARRAY) between two compound inputs
+// takes the run's stream, not the stream of the trial drawn last: the later
+// input's trials stay those of one block.
+TEST(SimulationRun, DrawsOutsideTheTrialsLeaveTheTrialStreamsAlone) {
+  const std::wstring model =
+      L"{uncertainVariables: {x: {formula: \"=QorUniform(1,2,QorCompound(3))\"}, z: {formula: "
+      L"\"=0*SUM(RANDARRAY(2))+QorUniform(1,2,QorCompound(3))\"}}, uncertainFunctions: {out: "
+      L"{formula: \"=z\"}}, engineSettings: {trials: 30, seed: 5}}";
+  const std::vector<double> whole = outputTrials(model);
+  for (const std::int32_t size : {29, 7, 1}) {
+    SimulationRun::Overrides blocked;
+    blocked.blockTrials = size;
+    EXPECT_EQ(whole, outputTrials(model, blocked)) << size;
+  }
+}
+
 // The generator families read prepared number j in trial j of every block,
 // so blocks of 10^4 trials give the trials of one block of 25,000; their
 // names are known inside simulation models.
