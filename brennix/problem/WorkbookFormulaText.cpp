@@ -118,9 +118,16 @@ class FormulaRewriter {
     out_.append(text_.substr(start, i_ - start));
   }
 
-  // A cell, or a range when ":" and a second cell follow.
+  // A cell, or a range when ":" and a second cell follow. Columns joined by
+  // ":" (A:C, a whole column's reference) are refused: the model reads the
+  // cells a formula names, not every row of the grid.
   std::optional<Vexaro::Xlsx::CellRange> cellOrRange(std::wstring_view first) {
     const auto corner = Vexaro::Xlsx::parseCellPosition(first);
+    if (!corner && at(i_) == L':' && isColumnName(first))
+      refuse(
+          L"Whole-column references are not read in a workbook model (name the cells, such "
+          L"as A1:A100): " +
+          std::wstring(text_));
     if (!corner) return std::nullopt;
     if (at(i_) == L':') {
       const std::size_t colon = i_++;
@@ -130,6 +137,14 @@ class FormulaRewriter {
       i_ = colon;
     }
     return Vexaro::Xlsx::CellRange{*corner, *corner};
+  }
+
+  static bool isColumnName(std::wstring_view word) {
+    std::size_t k = word.starts_with(L'$') ? 1 : 0;
+    if (k == word.size()) return false;
+    for (; k < word.size(); ++k)
+      if (!Vexaro::Xlsx::isColumnLetter(word[k])) return false;
+    return true;
   }
 
   void sheetReference(const std::wstring& sheetName) {

@@ -210,6 +210,8 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
        L"S!A1: The marker in S!C1 is read by a formula."},
       {{{"A1", "=SUM(B1:XFD1048576)"}},
        L"S!A1: The range S!B1:XFD1048576 is too large for a workbook model."},
+      {{{"A1", "=SUM(B:B)"}}, L"S!A1: Whole-column references are not read"},
+      {{{"A1", "=SUM(S!$B:$C)"}}, L"S!A1: Whole-column references are not read"},
       {{{"A1", "=QorVar(B1:C1048576)"}}, L"S!A1: The range S!B1:C1048576 is too large"},
   };
   for (const Case& c : cases) {
