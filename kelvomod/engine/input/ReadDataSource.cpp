@@ -10,6 +10,7 @@
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/xlsx/SheetSelection.h"
 #include "platform/vexarosdk/KelvoWords.h"
 
 namespace Vexaro::Kelvo {
@@ -56,13 +57,10 @@ WString readerHeaderText(const ModelerSettings& settings) {
 
 DataFrame readWorksheetSource(const WString& path, const WString& selection, bool header,
                               const WString& parameters, const std::wstring& content) {
-  const std::size_t mark = selection.find(L'!');
-  const WString sheet = selection.substr(0, mark);
-  WString range;
-  if (mark != std::wstring::npos)
-    range = selection.substr(mark + 1, selection.find(L'!', mark + 1) - mark - 1);
+  const Xlsx::SheetSelection parsed = Xlsx::parseSheetSelection(selection);
+  const WString range = parsed.rest.substr(0, parsed.rest.find(L'!'));
   const DataFrame table =
-      Reader::excelTableQuery(path, sheet, range, header, selection, parameters);
+      Reader::excelTableQuery(path, parsed.sheet, range, header, selection, parameters);
   if (content == L"itemset") return Util::itemsetToBinary(table);
   if (isFittedModelContent(content)) return Util::dfToFittedModelDF(table);
   return table;

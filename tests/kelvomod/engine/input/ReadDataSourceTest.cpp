@@ -203,6 +203,23 @@ TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
   ASSERT_EQ(range.getNumRows(), 2u);
   EXPECT_EQ(range(1, 1).toDouble(), 4.5);
 
+  // A quoted sheet name may hold "!" and, doubled, "'".
+  Writer::excelFile(sales, book, L"O'Br!en");
+  source->stringProperties[L"selection"] = L"'O''Br!en'!A1:B2";
+  const DataFrame quoted = readDataSource(engine, source);
+  EXPECT_EQ(quoted.getColNames(), (StringVector{L"x", L"y"}));
+  ASSERT_EQ(quoted.getNumRows(), 1u);
+  EXPECT_EQ(quoted(0, 1).toDouble(), 2.5);
+  source->stringProperties[L"selection"] = L"'O''Br!en'";
+  EXPECT_EQ(readDataSource(engine, source).getNumRows(), 3u);
+  source->stringProperties[L"selection"] = L"O'Br!en";
+  try {
+    readDataSource(engine, source);
+    FAIL() << "no failure";
+  } catch (const Vexaro::Exception& e) {
+    EXPECT_STREQ(e.what(), "Workbook of data source 'sales' has no sheet 'O'Br'.");
+  }
+
   source->stringProperties[L"selection"] = L"Baskets";
   source->stringProperties[L"content"] = L"itemset";
   const DataFrame items = readDataSource(engine, source);
