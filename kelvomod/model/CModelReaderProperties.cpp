@@ -104,7 +104,7 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
   if (key == L"formula"sv) {
     // The most frequent key first.
     if (!expectStringValue()) return false;
-    entry.formula.setString(lexer_.token().raw);
+    entry.formula.setString(lexer_.token().formulaText());
     entry.formulaFlag = true;
   } else if (key == L"comment"sv) {
     if (!readStringProperty(text)) return false;
@@ -171,7 +171,7 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
     (key == L"if"sv     ? entry.ifText
      : key == L"then"sv ? entry.thenText
                         : entry.elseText)
-        .setString(lexer_.token().raw);
+        .setString(lexer_.token().formulaText());
   } else {
     return readParameterProperty(state, entry, written);
   }
