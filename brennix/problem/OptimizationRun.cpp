@@ -180,8 +180,10 @@ bool needsSmoothEngine(const OptimizationModel& model, const AnalysedModel& a) {
          });
 }
 
-OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
-                             const IterationCallback& onIteration) {
+// The model as a program of the smooth engines, which evaluate its
+// formulas at each point they try.
+SmoothProgram smoothProgramOf(const OptimizationModel& model, const AnalysedModel& a,
+                              const IterationCallback& onIteration) {
   const double sign = model.maximize() ? -1.0 : 1.0;
   SmoothProgram p;
   p.variables = static_cast<std::int32_t>(a.variables.names.size());
@@ -195,7 +197,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     p.rowLower.push_back(c.lower);
     p.rowUpper.push_back(c.upper);
   }
-  p.evaluate = [&](std::int32_t function, const std::vector<double>& x) {
+  p.evaluate = [&model, &a, sign](std::int32_t function, const std::vector<double>& x) {
     const std::wstring& formula =
         function == 0 ? model.objective().formula
                       : model.constraints()[static_cast<std::size_t>(function - 1)].formula;
@@ -210,6 +212,12 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     return value;
   };
   p.onIteration = inModelSense(onIteration, sign);
+  return p;
+}
+
+OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
+                             const IterationCallback& onIteration) {
+  const SmoothProgram p = smoothProgramOf(model, a, onIteration);
   const ProgramSolution s = hasIntegers(model) ? solveMixedSmoothProgram(p) : solveSmoothProgram(p);
   NamedProgram named;
   named.variableNames = a.variables.names;
@@ -224,6 +232,27 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   // A solution of the smooth engines is a local optimum.
   if (r.status == DAGOptimize_Status_Optimal) r.status = DAGOptimize_Status_LocalOptimum;
   return r;
+}
+
+// A convex quadratic program on Clp. Its quadratic simplex can still stop
+// at a bound that a variable should leave (and call the point optimal);
+// such a solution, which fails its check, is replaced by Ipopt's, which is
+// the optimum of a convex program and is checked in the same way.
+OptimizationResult runConvexQuadratic(const OptimizationModel& model, const AnalysedModel& a,
+                                      const IterationCallback& onIteration) {
+  const NamedProgram named = buildProgram(model, a);
+  BoundedProgram program = named.program;
+  program.onIteration = inModelSense(onIteration, model.maximize() ? -1.0 : 1.0);
+  ProgramSolution s = solveBoundedProgram(program);
+  if (s.outcome == ProgramOutcome::optimal &&
+      !optimumFault(named, s, toleranceOf(s.engine)).empty()) {
+    s = solveSmoothProgram(smoothProgramOf(model, a, onIteration));
+    // Ipopt gives the constraint functions' values; the program's rows are
+    // the functions less their shifts.
+    for (std::size_t c = 0; c < s.rowActivities.size() && c < named.rowShift.size(); ++c)
+      s.rowActivities[c] -= named.rowShift[c];
+  }
+  return describeSolution(named, s);
 }
 
 // The result with each element's value at the initial values.
@@ -303,6 +332,8 @@ OptimizationResult runOptimization(const OptimizationModel& model, bool evaluate
   const AnalysedModel a = analyse(model);
   if (!evaluateOnly && needsSmoothEngine(model, a))
     return withInitialValues(runSmooth(model, a, onIteration), a);
+  if (!evaluateOnly && a.objective.functionClass == FunctionClass::quadratic)
+    return withInitialValues(runConvexQuadratic(model, a, onIteration), a);
   if (!evaluateOnly) return withInitialValues(runProgram(buildProgram(model, a), onIteration), a);
   OptimizationResult r;
   r.status = DAGOptimize_Status_Optimal;

@@ -102,8 +102,10 @@ std::wstring optimumFault(const NamedProgram& named, const ProgramSolution& solu
   const BoundedProgram& p = named.program;
   const bool objectiveKnown = p.objective.size() == named.variableNames.size() &&
                               p.rows.size() == named.variableNames.size() * named.rowNames.size();
-  if (fault.empty() && objectiveKnown && allFinite(solution.duals) &&
-      allFinite(solution.reducedCosts))
+  // The reduced costs come from the gradient, so the rows' duals are all
+  // that the engine must give (CBC gives none).
+  if (fault.empty() && objectiveKnown && solution.duals.size() == named.rowNames.size() &&
+      allFinite(solution.duals))
     fault = stationarityFault(named, solution, tolerance);
   return fault;
 }

@@ -176,7 +176,8 @@ std::wstring twoVariableModel(const std::wstring& formula, const std::wstring& c
 // whose output reference/optimum-reference.txt holds): quadratics of one
 // variable with the optimum inside, at and beyond either bound, convex
 // quadratics of two with and without constraint rows, a linear and an
-// integer program. Every optimum is reported as optimal only when it is.
+// integer program. Every optimum is reported as optimal only when it
+// passes its check.
 TEST(Optimize, SmallProgramsMeetScipysOptima) {
   struct Case {
     const char* name;
@@ -222,6 +223,14 @@ TEST(Optimize, SmallProgramsMeetScipysOptima) {
       {"coupled-row-equal",
        twoVariableModel(coupled, L"\"c\": {\"formula\": \"=x-y\", \"lower\": 2, \"upper\": 2}"),
        L"Clp", -6.75, 2.5, 0.5},
+      // Clp's quadratic simplex stops short at a bound here, a point that
+      // fails its check; Ipopt's solution of the convex program is the
+      // optimum.
+      {"leaves-a-bound",
+       L"{\"variables\": {\"x\": {\"value\": 1, \"lower\": -2, \"upper\": 0.2}, "
+       L"\"y\": {\"value\": 1, \"lower\": -1.6, \"upper\": 0.6}}, \"objective\": "
+       L"{\"formula\": \"=0.7175*x^2-2.385*x*y+12.74*x+2.1275*y^2-5*y\"}}",
+       L"Ipopt", -22.6162162162, -2, 0.0540540684},
       {"lp",
        twoVariableModel(L"=x+2*y", L"\"c1\": {\"formula\": \"=x+y\", \"lower\": 3}, "
                                    L"\"c2\": {\"formula\": \"=x-y\", \"upper\": 1}"),

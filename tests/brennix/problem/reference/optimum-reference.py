@@ -61,6 +61,10 @@ quadratic("coupled-inside", coupled, [(0, 10), (0, 10)])
 quadratic("coupled-at-bound", coupled, [(0, 1), (0, 10)])
 quadratic("coupled-row-lower", coupled, [(0, 10), (0, 10)], [([1, 2], 6, INF)])
 quadratic("coupled-row-equal", coupled, [(0, 10), (0, 10)], [([1, -1], 2, 2)])
+# One on which Clp's quadratic simplex stops short at a bound.
+quadratic("leaves-a-bound",
+          lambda x: 0.7175 * x[0] ** 2 - 2.385 * x[0] * x[1] + 12.74 * x[0]
+          + 2.1275 * x[1] ** 2 - 5 * x[1], [(-2, 0.2), (-1.6, 0.6)])
 
 lp = linprog([1, 2], A_ub=[[-1, -1], [1, -1]], b_ub=[-3, 1], bounds=[(0, 10), (0, 10)],
              method="highs")
