@@ -174,6 +174,7 @@ class ActionRun {
       fitted = action.supervisedModel.get();
     } else if (const auto transformerEstimator = findTransformerEstimator(engine_, action)) {
       action.transformer = transformerEstimator->fit(features(0), targetsOrEmpty());
+      if (!parameters.empty()) action.transformer->fromKelvoString(parameters);
       nameFitted(*action.transformer);
       record(Reporter::transformation(exports_, reportName_, database, action.transformer,
                                       parameters, featuresOrEmpty(), targetsOrEmpty()));
