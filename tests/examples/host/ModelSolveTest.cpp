@@ -502,8 +502,8 @@ TEST(WorkbookSolve, ACircleThatDoesNotSettleOrIsNotIteratedFails) {
     int code;
     const char* detail;
   } cases[] = {
-      {"growing", 45, "[Sheet_A1]"},  // 1, 3, 7, 15, ... for the 20 iterations allowed
-      {"settling-off", 23, "[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"},
+      {"growing", 45, "[Sheet!A1]"},  // 1, 3, 7, 15, ... for the 20 iterations allowed
+      {"settling-off", 23, "[Sheet!A1 -> Sheet!B1 -> Sheet!A1]"},
   };
   kelvo::test::TempDirectory folder;
   for (const auto& c : cases) {
