@@ -9,6 +9,7 @@
 #include "platform/pellum/odbc/OdbcConnection.h"
 #include "platform/pellum/odbc/QueryLimits.h"
 #include "platform/pellum/odbc/ReadOnlyQuery.h"
+#include "platform/pellum/odbc/SqliteQueryCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,16 +159,24 @@ class Reading {
 // texts (the database converts them where a number is compared), never
 // spliced into the query; they must outlive its run. A query with more
 // markers than values is refused; values beyond its markers are unused, as
-// they are by a selection that names a table.
+// they are by a selection that names a table. Where SQLite counted the
+// query's markers (see SqliteQueryCheck.h), the driver must count as many,
+// so that every value goes where SQLite reads a marker.
 struct BoundValues {
   std::vector<std::u16string> texts;
   std::vector<SQLLEN> lengths;
 };
 
-void bindParameters(const Handle& statement, const Connection& connection, BoundValues& values) {
+void bindParameters(const Handle& statement, const Connection& connection, BoundValues& values,
+                    std::optional<std::size_t> sqliteMarkers) {
   SQLSMALLINT markers = 0;
   check(SQLNumParams(statement.get(), &markers), statement, "counting the query's markers",
         connection.secrets());
+  if (sqliteMarkers && *sqliteMarkers != std::size_t(markers))
+    throw Exception("The SQLite driver reads " + std::to_string(markers) +
+                        " parameter markers in the query where SQLite reads " +
+                        std::to_string(*sqliteMarkers) + ".",
+                    InvalidData);
   if (std::size_t(markers) > values.texts.size())
     throw Exception("The query has " + std::to_string(markers) + " parameter markers but " +
                         std::to_string(values.texts.size()) + " parameters are given.",
@@ -220,7 +229,7 @@ std::vector<ResultColumn> readRows(const Connection& connection, const Handle& s
 }  // namespace
 
 DataFrame readSelection(const std::wstring& connectionText, const std::wstring& selection,
-                        const std::wstring& parameters) {
+                        const std::wstring& parameters, Author author) {
   const std::wstring table = selectedTable(selection);
   // The query is checked before anything is reached.
   const std::wstring query = table.empty() ? readOnlyQuery(selection) : std::wstring();
@@ -228,12 +237,16 @@ DataFrame readSelection(const std::wstring& connectionText, const std::wstring& 
   for (const auto& [name, value] : parameterPairs(parameters))
     values.texts.push_back(toUtf16(value));
 
-  const Connection connection(connectionText, Access::ReadOnly);
+  const Connection connection(connectionText, Access::ReadOnly, author);
   const Handle statement(SQL_HANDLE_STMT, connection.handle().get());
   const std::wstring sql =
       table.empty() ? query : L"SELECT * FROM " + connection.quotedTableName(table);
+  // SQLite's own parser has the last word on what its driver is handed.
+  refuseUnfaithful(sql);
+  std::optional<std::size_t> sqliteMarkers;
+  if (connection.sqliteFile()) sqliteMarkers = sqliteCheckedMarkers(*connection.sqliteFile(), sql);
   check(connection.prepare(statement, sql), statement, "preparing the query", connection.secrets());
-  if (table.empty()) bindParameters(statement, connection, values);
+  if (table.empty()) bindParameters(statement, connection, values, sqliteMarkers);
   try {
     const std::vector<ResultColumn> columns = readRows(connection, statement);
     DataFrame frame;
