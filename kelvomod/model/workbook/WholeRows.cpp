@@ -7,7 +7,7 @@
 namespace kelvo {
 namespace {
 
-bool continuesName(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\'; }
+bool continuesRowName(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\'; }
 
 // The end of "$12" at i (the "$" optional); i itself when there is none.
 std::size_t rowNumberEnd(std::wstring_view text, std::size_t i) {
@@ -23,11 +23,11 @@ std::wstring withWholeRowsAsRanges(std::wstring_view formula) {
   if (formula.find(L':') == std::wstring_view::npos) return std::wstring(formula);
   return rewrittenOutsideQuotes(
       formula, [](std::wstring_view text, std::size_t i, std::wstring& out) {
-        if (!out.empty() && (continuesName(out.back()) || out.back() == L'$')) return i;
+        if (!out.empty() && (continuesRowName(out.back()) || out.back() == L'$')) return i;
         const std::size_t first = rowNumberEnd(text, i);
         if (first == i || first >= text.size() || text[first] != L':') return i;
         const std::size_t last = rowNumberEnd(text, first + 1);
-        if (last == first + 1 || (last < text.size() && (continuesName(text[last]) ||
+        if (last == first + 1 || (last < text.size() && (continuesRowName(text[last]) ||
                                                          text[last] == L'(' || text[last] == L'!')))
           return i;
         const auto corner = [&](std::size_t from, std::size_t to, const wchar_t* column) {
