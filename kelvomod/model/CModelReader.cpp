@@ -1,5 +1,6 @@
 #include "kelvomod/model/CModelReader.h"
 
+#include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/model/statements/CIfStatement.h"
@@ -197,7 +198,8 @@ bool CModelReader::readModelMembers(std::initializer_list<SectionState> onlySet,
     const SectionState state = sectionStateOf(key);
     if (state == section::none)
       return failWith(kErrorUnsupportedModelSection,
-                      lexer_.token().text.empty() ? key : lexer_.token().text);
+                      refusedWordDetail(lexer_.token().text.empty() ? key : lexer_.token().text,
+                                        sectionKeyNames()));
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
     if (tokenKind_ == K::BeginArray || tokenKind_ == K::BeginObject) {

@@ -211,6 +211,7 @@ class CModelReader {
                          const std::wstring& keyRaw, const std::wstring& written);
   // A parameter of an algorithm by the keyword list that holds its name.
   bool readParameterProperty(SectionState state, EntryRecord& entry, const std::wstring& written);
+  bool failUnknownKey(SectionState state, const std::wstring& written);
   bool readStringProperty(std::wstring& out);
   bool expectColon();
   bool expectStringValue();
