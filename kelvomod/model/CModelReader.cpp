@@ -199,7 +199,7 @@ bool CModelReader::readModelMembers(std::initializer_list<SectionState> onlySet,
     if (state == section::none)
       return failWith(kErrorUnsupportedModelSection,
                       refusedWordDetail(lexer_.token().text.empty() ? key : lexer_.token().text,
-                                        sectionKeyNames()));
+                                        sectionKeyNames(), sectionKeyNames().size()));
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
     if (tokenKind_ == K::BeginArray || tokenKind_ == K::BeginObject) {
