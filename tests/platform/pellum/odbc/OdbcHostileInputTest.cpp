@@ -305,6 +305,10 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
   }
 }
 
+std::size_t checkedMarkers(const std::string& file, const std::wstring& query) {
+  return Odbc::SqliteQueryCheck(file, query).markers();
+}
+
 TEST_F(OdbcHostileInput, SQLitesOwnParserRefusesWhatATextCheckMisreads) {
   const std::string unknownFunction = "SQLite refuses the query: no such function: ";
   const std::string expected[] = {
@@ -314,7 +318,7 @@ TEST_F(OdbcHostileInput, SQLitesOwnParserRefusesWhatATextCheckMisreads) {
   const std::vector<std::wstring> hidden = hiddenCalls(folder());
   for (std::size_t q = 0; q < hidden.size(); ++q) {
     EXPECT_EQ(
-        kelvo::test::failureOf([&] { Odbc::sqliteCheckedMarkers(database().string(), hidden[q]); }),
+        kelvo::test::failureOf([&] { checkedMarkers(database().string(), hidden[q]); }),
         expected[q % 4])
         << toUtf8(hidden[q]);
     expectUntouched();
@@ -322,18 +326,18 @@ TEST_F(OdbcHostileInput, SQLitesOwnParserRefusesWhatATextCheckMisreads) {
   // With nothing else to refuse, the named parameter is.
   EXPECT_EQ(
       kelvo::test::failureOf([&] {
-        Odbc::sqliteCheckedMarkers(database().string(),
+        checkedMarkers(database().string(),
                                    L"SELECT id FROM obs WHERE id = $a(') OR '?' --'");
       }),
       "A query marks its parameters with \"?\" alone: SQLite reads \"$a(')\" as a named one.");
-  EXPECT_EQ(Odbc::sqliteCheckedMarkers(database().string(),
+  EXPECT_EQ(checkedMarkers(database().string(),
                                        L"SELECT id FROM obs WHERE id > ? AND label <> '?'"),
             1u);
   // A database in memory is checked against an empty one.
-  EXPECT_EQ(kelvo::test::failureOf([&] { Odbc::sqliteCheckedMarkers("", L"SELECT * FROM obs"); }),
+  EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers("", L"SELECT * FROM obs"); }),
             "SQLite refuses the query: no such table: obs.");
   EXPECT_EQ(kelvo::test::failureOf(
-                [&] { Odbc::sqliteCheckedMarkers(database().string(), L"SELECT 1; SELECT 2"); }),
+                [&] { checkedMarkers(database().string(), L"SELECT 1; SELECT 2"); }),
             "A query is one statement; nothing may follow it.");
   expectUntouched();
 }
@@ -402,11 +406,12 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   expectUntouched();
 }
 
-// Reads one text of 50 million characters with 200 MiB of address space
-// left, printing the failure's message; exits with 0 (without running the
-// destructors of statics, which would remove the driver's registration
-// that the parent process goes on reading).
-[[noreturn]] void readPastTheMemoryLeft(const std::wstring& connection) {
+// Reads the query with 200 MiB of address space left, printing the
+// failure's message; exits with 0 (without running the destructors of
+// statics, which would remove the driver's registration that the parent
+// process goes on reading).
+[[noreturn]] void readWithLittleMemoryLeft(const std::wstring& connection,
+                                           const std::wstring& query) {
   std::size_t used = 0;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -414,8 +419,7 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   const rlim_t room = used + (rlim_t(200) << 20);
   const rlimit limit{room, room};
   setrlimit(RLIMIT_AS, &limit);
-  std::cerr << kelvo::test::failureOf(
-      [&] { Reader::odbcDatabase(connection, L"SELECT printf('%.*c', 50000000, 'x') AS t", L""); });
+  std::cerr << kelvo::test::failureOf([&] { Reader::odbcDatabase(connection, query, L""); });
   _exit(0);
 }
 
@@ -423,8 +427,24 @@ TEST_F(OdbcHostileInput, ARunOutOfMemoryIsNamed) {
 #ifdef KELVO_TEST_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
 #endif
-  EXPECT_EXIT(readPastTheMemoryLeft(connection()), ::testing::ExitedWithCode(0),
-              "out of memory|fit in memory");
+  // One text of 50 million characters.
+  EXPECT_EXIT(readWithLittleMemoryLeft(connection(), L"SELECT printf('%.*c', 50000000, 'x') AS t"),
+              ::testing::ExitedWithCode(0), "out of memory|fit in memory");
+  expectUntouched();
+}
+
+TEST_F(OdbcHostileInput, TheRowLimitHoldsBeforeTheRowsFillMemory) {
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
+#endif
+  // Rows are stepped: ten million of them, which the driver would otherwise
+  // gather (about 900 MB) before the first is fetched, stop at the limit.
+  setenv("PELLUM_ODBC_MAX_ROWS", "1000", 1);
+  EXPECT_EXIT(readWithLittleMemoryLeft(connection(),
+                                       L"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                       L"FROM c LIMIT 10000000) SELECT x FROM c"),
+              ::testing::ExitedWithCode(0), "The query returns more than 1000 rows\\.");
+  unsetenv("PELLUM_ODBC_MAX_ROWS");
   expectUntouched();
 }
 
