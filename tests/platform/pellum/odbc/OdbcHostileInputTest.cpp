@@ -169,6 +169,20 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
   const std::string refusedFunction = ": it writes files, reads files or loads code.";
   const std::string refusedSetting =
       ": it would load code, write a file or change the database file.";
+  const std::string escapes =
+      "A query for the SQLite driver may not hold \"{\": the driver rewrites ODBC escapes "
+      "wherever it reads one, also inside what SQLite reads as a comment or a quoted name, and "
+      "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
+      "brace).";
+  const std::string namedLibrary =
+      "The connection's DRIVER may not name a file: the driver manager would load it; name an "
+      "installed driver.";
+  const std::string fileOfSettings =
+      "The connection may not set FILEDSN: the driver manager would read settings from a file, "
+      "which may load code.";
+  const std::string fileToWrite =
+      "The connection may not set SAVEFILE: the driver manager would write the connection to a "
+      "file.";
   struct Case {
     std::wstring connection;  // "SQLITE" is the database's text, "DIR" the folder
     std::wstring selection;
@@ -196,16 +210,9 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
       // would rewrite them where SQLite reads none.
       {L"SQLITE", L"SELECT id, value FROM obs WHERE id > ?", L"low=18;",
        "id:1,value:2|19,19.5|20,20.5"},
-      {L"SQLITE", L"SELECT id, {fn ABS(value)} AS value FROM obs", L"",
-       "A query for the SQLite driver may not hold \"{\": the driver rewrites ODBC escapes "
-       "wherever it reads one, also inside what SQLite reads as a comment or a quoted name, and "
-       "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
-       "brace)."},
+      {L"SQLITE", L"SELECT id, {fn ABS(value)} AS value FROM obs", L"", escapes},
       {L"SQLITE", L"SELECT id /* it's */ || '{fn ABS(-1)}' AS t FROM obs WHERE id = 1", L"",
-       "A query for the SQLite driver may not hold \"{\": the driver rewrites ODBC escapes "
-       "wherever it reads one, also inside what SQLite reads as a comment or a quoted name, and "
-       "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
-       "brace)."},
+       escapes},
       // Functions that reach files or load code, however their name is written.
       {L"SQLITE", L"SELECT blob_export(x'4f574e4544', 'DIR/pwned.txt')", L"",
        "A query may not call blob_export" + refusedFunction},
@@ -250,26 +257,14 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
       // ... and what the driver manager acts on before any driver: a library
       // named as the driver, a file of settings (x.dsn loads evil.so), a file
       // to write the text to.
-      {L"Driver=DIR/evil.so;Database=DIR/obs.db;", L"obs", L"",
-       "The connection's DRIVER may not name a file: the driver manager would load it; name an "
-       "installed driver."},
-      {L"SQLITEDRIVER={DIR/evil.so};", L"obs", L"",
-       "The connection's DRIVER may not name a file: the driver manager would load it; name an "
-       "installed driver."},
+      {L"Driver=DIR/evil.so;Database=DIR/obs.db;", L"obs", L"", namedLibrary},
+      {L"SQLITEDRIVER={DIR/evil.so};", L"obs", L"", namedLibrary},
       {L"Driver=evil.so;Database=DIR/obs.db;", L"obs", L"",
        "The ODBC driver 'evil.so' is not installed."},
-      {L"FILEDSN=DIR/x.dsn;", L"obs", L"",
-       "The connection may not set FILEDSN: the driver manager would read settings from a file, "
-       "which may load code."},
-      {L"SQLITE filedsn = DIR/x.dsn", L"obs", L"",
-       "The connection may not set FILEDSN: the driver manager would read settings from a file, "
-       "which may load code."},
-      {L"SQLITESAVEFILE=DIR/saved.dsn;", L"obs", L"",
-       "The connection may not set SAVEFILE: the driver manager would write the connection to a "
-       "file."},
-      {L"SQLITESAVEFILE=DIR/private.txt", L"obs", L"",
-       "The connection may not set SAVEFILE: the driver manager would write the connection to a "
-       "file."},
+      {L"FILEDSN=DIR/x.dsn;", L"obs", L"", fileOfSettings},
+      {L"SQLITE filedsn = DIR/x.dsn", L"obs", L"", fileOfSettings},
+      {L"SQLITESAVEFILE=DIR/saved.dsn;", L"obs", L"", fileToWrite},
+      {L"SQLITESAVEFILE=DIR/private.txt", L"obs", L"", fileToWrite},
       // A doubled brace stands for one, for the driver manager too: the
       // SAVEFILE inside is part of the value.
       {L"SQLITETimeout={1}};SAVEFILE=DIR/saved.dsn}", L"SELECT count(*) AS n FROM obs", L"",
@@ -317,28 +312,25 @@ TEST_F(OdbcHostileInput, SQLitesOwnParserRefusesWhatATextCheckMisreads) {
       unknownFunction + "blob_import."};
   const std::vector<std::wstring> hidden = hiddenCalls(folder());
   for (std::size_t q = 0; q < hidden.size(); ++q) {
-    EXPECT_EQ(
-        kelvo::test::failureOf([&] { checkedMarkers(database().string(), hidden[q]); }),
-        expected[q % 4])
+    EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers(database().string(), hidden[q]); }),
+              expected[q % 4])
         << toUtf8(hidden[q]);
     expectUntouched();
   }
   // With nothing else to refuse, the named parameter is.
   EXPECT_EQ(
       kelvo::test::failureOf([&] {
-        checkedMarkers(database().string(),
-                                   L"SELECT id FROM obs WHERE id = $a(') OR '?' --'");
+        checkedMarkers(database().string(), L"SELECT id FROM obs WHERE id = $a(') OR '?' --'");
       }),
       "A query marks its parameters with \"?\" alone: SQLite reads \"$a(')\" as a named one.");
-  EXPECT_EQ(checkedMarkers(database().string(),
-                                       L"SELECT id FROM obs WHERE id > ? AND label <> '?'"),
-            1u);
+  EXPECT_EQ(
+      checkedMarkers(database().string(), L"SELECT id FROM obs WHERE id > ? AND label <> '?'"), 1u);
   // A database in memory is checked against an empty one.
   EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers("", L"SELECT * FROM obs"); }),
             "SQLite refuses the query: no such table: obs.");
-  EXPECT_EQ(kelvo::test::failureOf(
-                [&] { checkedMarkers(database().string(), L"SELECT 1; SELECT 2"); }),
-            "A query is one statement; nothing may follow it.");
+  EXPECT_EQ(
+      kelvo::test::failureOf([&] { checkedMarkers(database().string(), L"SELECT 1; SELECT 2"); }),
+      "A query is one statement; nothing may follow it.");
   expectUntouched();
 }
 
