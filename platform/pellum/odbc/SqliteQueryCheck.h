@@ -1,14 +1,14 @@
 #pragma once
 // A query for a SQLite database, checked by SQLite's own parser before the
-// ODBC driver is handed it: prepared (and run, if at all, only to its first
-// row: see firstRowTypes) on the database file, opened
-// read-only with extension loading off, under an authorizer that allows
-// reading only (SELECT, reading columns, recursive common table
-// expressions) and calls of SQLite's own functions (those its
-// pragma_function_list names on a connection of this library) less those
-// that reach past the data read: load_extension loads code, fts3_tokenizer
-// and fts5 hand out memory addresses (fts3_tokenizer also takes one to
-// call), optimize writes to full-text tables, sqlite_log writes to the log.
+// ODBC driver is handed it: prepared on the database file (and run, if at
+// all, only to its first row: see firstRowTypes), opened read-only with
+// extension loading off, under an authorizer that allows reading only
+// (SELECT, reading columns, recursive common table expressions) and calls
+// of SQLite's own functions (those its pragma_function_list names on a
+// connection of this library) less those that reach past the data read:
+// load_extension loads code, fts3_tokenizer and fts5 hand out memory
+// addresses (fts3_tokenizer also takes one to call), optimize writes to
+// full-text tables, sqlite_log writes to the log.
 // The driver's own functions (blob_export, blob_import) do not exist there,
 // in the query or in a view it reads, so they are never reached. The query
 // must be one statement with nothing but blanks after it, and its
