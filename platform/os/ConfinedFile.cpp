@@ -160,6 +160,11 @@ int replaceFileContent(const std::string& path, std::string_view bytes) {
   const std::string holder = holderOf(path, slash);
   HeldDescriptor folder(openFile(holder, O_PATH | O_DIRECTORY));
   if (folder.get() < 0) return errno;
+  // The new file keeps the permissions of the one it replaces.
+  struct stat replaced {};
+  const bool keepsMode =
+      ::fstatat(folder.get(), name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(replaced.st_mode);
   std::string temporary;
   HeldDescriptor file(-1);
   for (unsigned attempt = 0; file.get() < 0; ++attempt) {
@@ -167,6 +172,11 @@ int replaceFileContent(const std::string& path, std::string_view bytes) {
     file.reset(::openat(folder.get(), temporary.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.get() < 0 && (errno != EEXIST || attempt == kTemporaryNameAttempts)) return errno;
+  }
+  if (keepsMode && ::fchmod(file.get(), replaced.st_mode & 07777) != 0) {
+    const int error = errno;
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    return error;
   }
   int error = writeAndClose(file.release(), bytes);
   if (error == 0 && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)

@@ -32,8 +32,9 @@ int writeFileContent(const std::string& path, std::string_view bytes);
 
 // Writes bytes to a new file in the folder of the file at path (opened as
 // openFile opens it) and renames it over that file's name there, so that a
-// failure leaves the file as it was: 0, or the errno of the failure. A link
-// at that name is replaced, not followed.
+// failure leaves the file as it was: 0, or the errno of the failure. The new
+// file keeps the old one's permissions; a link at that name is replaced, not
+// followed.
 int replaceFileContent(const std::string& path, std::string_view bytes);
 
 // The ways openFile opens inside beneath the open folder: the kernel's

@@ -17,27 +17,43 @@ struct Listed {
   std::wstring target;
 };
 
-std::wstring fromListing(const SQLCHAR* bytes) {
+std::wstring fromListing(const char* bytes) {
   std::wstring text;
-  if (!decodeUtf8(reinterpret_cast<const char*>(bytes), text)) return std::wstring();
+  if (!decodeUtf8(bytes, text)) return std::wstring();
   return text;
+}
+
+// The entries of one of the driver manager's lists (SQLDrivers,
+// SQLDataSources, called as list(direction, name, nameSize, detail,
+// detailSize)): each name with its detail, NUL-ended texts one after the
+// other, the last followed by another NUL (the buffers' last bytes stay
+// NUL, so a cut text ends too).
+template <typename List>
+std::vector<std::pair<std::wstring, std::string>> listing(List list) {
+  std::vector<std::pair<std::wstring, std::string>> entries;
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
+    std::string name(512, '\0'), detail(8192, '\0');
+    if (!SQL_SUCCEEDED(list(direction, reinterpret_cast<SQLCHAR*>(name.data()),
+                            SQLSMALLINT(name.size() - 1), reinterpret_cast<SQLCHAR*>(detail.data()),
+                            SQLSMALLINT(detail.size() - 2))))
+      return entries;
+    entries.emplace_back(fromListing(name.c_str()), std::move(detail));
+  }
 }
 
 // The installed drivers with the library files their "Driver" attribute names.
 std::vector<Listed> installedDrivers(const Handle& environment) {
   std::vector<Listed> drivers;
-  SQLCHAR name[512];
-  SQLCHAR attributes[8192];
-  SQLSMALLINT nameLength = 0, attributesLength = 0;
-  for (SQLUSMALLINT direction = SQL_FETCH_FIRST; SQL_SUCCEEDED(
-           SQLDrivers(environment.get(), direction, name, SQLSMALLINT(sizeof name), &nameLength,
-                      attributes, SQLSMALLINT(sizeof attributes), &attributesLength));
-       direction = SQL_FETCH_NEXT) {
-    Listed driver{fromListing(name), std::wstring()};
-    // "key=value" texts, each ended by a NUL, the list by another.
-    for (const char* pair = reinterpret_cast<const char*>(attributes); *pair;
-         pair += std::strlen(pair) + 1) {
-      const std::wstring attribute = fromListing(reinterpret_cast<const SQLCHAR*>(pair));
+  SQLSMALLINT nameLength = 0, detailLength = 0;
+  const auto list = [&](SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize,
+                        SQLCHAR* detail, SQLSMALLINT detailSize) {
+    return SQLDrivers(environment.get(), direction, name, nameSize, &nameLength, detail, detailSize,
+                      &detailLength);
+  };
+  for (const auto& [name, attributes] : listing(list)) {
+    Listed driver{name, std::wstring()};
+    for (const char* pair = attributes.c_str(); *pair; pair += std::strlen(pair) + 1) {
+      const std::wstring attribute = fromListing(pair);
       const std::size_t equals = attribute.find(L'=');
       if (equals != std::wstring::npos && sameKey(attribute.substr(0, equals), L"Driver"))
         driver.target = attribute.substr(equals + 1);
@@ -47,16 +63,17 @@ std::vector<Listed> installedDrivers(const Handle& environment) {
   return drivers;
 }
 
+// The defined data sources with their drivers.
 std::vector<Listed> definedDataSources(const Handle& environment) {
   std::vector<Listed> sources;
-  SQLCHAR name[512];
-  SQLCHAR driver[512];
-  SQLSMALLINT nameLength = 0, driverLength = 0;
-  for (SQLUSMALLINT direction = SQL_FETCH_FIRST; SQL_SUCCEEDED(
-           SQLDataSources(environment.get(), direction, name, SQLSMALLINT(sizeof name), &nameLength,
-                          driver, SQLSMALLINT(sizeof driver), &driverLength));
-       direction = SQL_FETCH_NEXT)
-    sources.push_back({fromListing(name), fromListing(driver)});
+  SQLSMALLINT nameLength = 0, detailLength = 0;
+  const auto list = [&](SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize,
+                        SQLCHAR* detail, SQLSMALLINT detailSize) {
+    return SQLDataSources(environment.get(), direction, name, nameSize, &nameLength, detail,
+                          detailSize, &detailLength);
+  };
+  for (const auto& [name, driver] : listing(list))
+    sources.push_back({name, fromListing(driver.c_str())});
   return sources;
 }
 

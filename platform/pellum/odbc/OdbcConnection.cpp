@@ -83,7 +83,7 @@ Connection::Connection(const std::wstring& text, Access access, Author author)
   // A connection handle is freed only once disconnected.
   try {
     if (access == Access::ReadOnly) {
-      connect(withoutCreating(text), text);
+      connect(forReading(text), text);
       sqliteFile_ = sqliteDatabaseFile(*connection_, secrets_);
       if (sqliteFile_ && !sqliteFile_->empty()) {
         disconnect();

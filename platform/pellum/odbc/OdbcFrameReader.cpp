@@ -68,7 +68,9 @@ class Reading {
   Reading(const Connection& connection, const Handle& statement)
       : connection_(connection), statement_(statement) {}
 
-  std::vector<ResultColumn> describe() const {
+  // The columns as the driver describes them, but where typed holds a
+  // column's type (see SqliteQueryCheck::firstRowTypes).
+  std::vector<ResultColumn> describe(const std::vector<std::optional<SQLSMALLINT>>& typed) const {
     SQLSMALLINT count = 0;
     check(SQLNumResultCols(statement_.get(), &count), statement_, "reading the query's columns",
           connection_.secrets());
@@ -76,7 +78,8 @@ class Reading {
     std::vector<ResultColumn> columns;
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
       ColumnDescription column = connection_.describeColumn(statement_, c);
-      const Fetched fetched = fetchedAs(column.sqlType, column.name);
+      const std::optional<SQLSMALLINT> type = c <= typed.size() ? typed[c - 1] : std::nullopt;
+      const Fetched fetched = fetchedAs(type.value_or(column.sqlType), column.name);
       columns.push_back({std::move(column.name), fetched, CellColumn()});
     }
     return columns;
@@ -168,14 +171,14 @@ struct BoundValues {
 };
 
 void bindParameters(const Handle& statement, const Connection& connection, BoundValues& values,
-                    std::optional<std::size_t> sqliteMarkers) {
+                    const SqliteQueryCheck* sqlite) {
   SQLSMALLINT markers = 0;
   check(SQLNumParams(statement.get(), &markers), statement, "counting the query's markers",
         connection.secrets());
-  if (sqliteMarkers && *sqliteMarkers != std::size_t(markers))
+  if (sqlite && sqlite->markers() != std::size_t(markers))
     throw Exception("The SQLite driver reads " + std::to_string(markers) +
                         " parameter markers in the query where SQLite reads " +
-                        std::to_string(*sqliteMarkers) + ".",
+                        std::to_string(sqlite->markers()) + ".",
                     InvalidData);
   if (std::size_t(markers) > values.texts.size())
     throw Exception("The query has " + std::to_string(markers) + " parameter markers but " +
@@ -191,26 +194,22 @@ void bindParameters(const Handle& statement, const Connection& connection, Bound
   }
 }
 
-// Runs the prepared statement and reads its rows into columns, within the
-// limits: a run past the time limit is cancelled, more rows than the row
-// limit fail the read.
-std::vector<ResultColumn> readRows(const Connection& connection, const Handle& statement) {
-  const QueryLimits limits = queryLimits();
+// Runs the prepared statement and reads its rows into columns (typed as
+// Reading::describe says), within the limits: a run past the deadline is
+// cancelled, more rows than the row limit fail the read.
+std::vector<ResultColumn> readRows(const Connection& connection, const Handle& statement,
+                                   const std::vector<std::optional<SQLSMALLINT>>& typed,
+                                   const QueryLimits& limits,
+                                   std::chrono::steady_clock::time_point due) {
   // Drivers take SQLCancel from another thread.
-  const Watchdog deadline(std::chrono::steady_clock::now() + limits.maxTime,
-                          [&statement] { SQLCancel(statement.get()); });
-  const auto passedTimeLimit = [&] {
-    return Exception(
-        "The query ran past its time limit of " + std::to_string(limits.maxTime.count()) + " s.",
-        DatabaseFailure);
-  };
+  const Watchdog deadline(due, [&statement] { SQLCancel(statement.get()); });
   try {
     check(SQLExecute(statement.get()), statement, "running the query", connection.secrets());
     Reading reading(connection, statement);
-    std::vector<ResultColumn> columns = reading.describe();
+    std::vector<ResultColumn> columns = reading.describe(typed);
     for (std::int64_t rows = 0;; ++rows) {
       const SQLRETURN fetched = SQLFetch(statement.get());
-      if (deadline.fired()) throw passedTimeLimit();
+      if (deadline.fired()) throw passedTimeLimit(limits.maxTime);
       if (fetched == SQL_NO_DATA) return columns;
       check(fetched, statement, "reading a row", connection.secrets());
       if (rows == limits.maxRows)
@@ -221,7 +220,7 @@ std::vector<ResultColumn> readRows(const Connection& connection, const Handle& s
     }
   } catch (const Exception&) {
     // A cancelled call fails with the driver's own words.
-    if (deadline.fired()) throw passedTimeLimit();
+    if (deadline.fired()) throw passedTimeLimit(limits.maxTime);
     throw;
   }
 }
@@ -237,18 +236,24 @@ DataFrame readSelection(const std::wstring& connectionText, const std::wstring& 
   for (const auto& [name, value] : parameterPairs(parameters))
     values.texts.push_back(toUtf16(value));
 
+  const QueryLimits limits = queryLimits();
+  const auto deadline = std::chrono::steady_clock::now() + limits.maxTime;
   const Connection connection(connectionText, Access::ReadOnly, author);
   const Handle statement(SQL_HANDLE_STMT, connection.handle().get());
   const std::wstring sql =
       table.empty() ? query : L"SELECT * FROM " + connection.quotedTableName(table);
   // SQLite's own parser has the last word on what its driver is handed.
   refuseUnfaithful(sql);
-  std::optional<std::size_t> sqliteMarkers;
-  if (connection.sqliteFile()) sqliteMarkers = sqliteCheckedMarkers(*connection.sqliteFile(), sql);
+  std::optional<SqliteQueryCheck> sqlite;
+  if (connection.sqliteFile()) sqlite.emplace(*connection.sqliteFile(), sql);
   check(connection.prepare(statement, sql), statement, "preparing the query", connection.secrets());
-  if (table.empty()) bindParameters(statement, connection, values, sqliteMarkers);
+  if (table.empty()) bindParameters(statement, connection, values, sqlite ? &*sqlite : nullptr);
   try {
-    const std::vector<ResultColumn> columns = readRows(connection, statement);
+    const std::vector<std::optional<SQLSMALLINT>> typed =
+        sqlite ? sqlite->firstRowTypes(values.texts, deadline, limits.maxTime)
+               : std::vector<std::optional<SQLSMALLINT>>();
+    const std::vector<ResultColumn> columns =
+        readRows(connection, statement, typed, limits, deadline);
     DataFrame frame;
     frame.setName(WString(table));
     for (const ResultColumn& column : columns)

@@ -79,7 +79,9 @@ void refuseSettingsTheDriverDoesNotRead(const std::vector<std::wstring>& librari
                       InvalidData);
 }
 
-std::wstring withoutCreating(const std::wstring& connection) { return L"NoCreat=1;" + connection; }
+std::wstring forReading(const std::wstring& connection) {
+  return L"StepAPI=1;NoCreat=1;" + connection;
+}
 
 std::optional<std::string> sqliteDatabaseFile(const Handle& connection,
                                               const std::vector<std::wstring>& secrets) {
@@ -119,7 +121,7 @@ std::wstring readOnlyFileConnection(const std::wstring& connection, const std::s
       uri += wchar_t(hex[c & 15]);
     }
   }
-  return withoutCreating(L"Database=" + uri + L"?mode=ro;" + connection);
+  return forReading(L"Database=" + uri + L"?mode=ro;" + connection);
 }
 
 void throwWhenFileMissing(const std::wstring& connection, const Diagnostics& failure) {

@@ -131,8 +131,11 @@ TEST_F(ConfinedFileTest, ConfinedPathsOpenBeneathTheirFolderAndReadAsPlainPaths)
 TEST_F(ConfinedFileTest, ReplacementsRenameANewFileOverTheNameInsideTheFolder) {
   EXPECT_EQ(replaceFileContent(confined("sub/in.csv"), "replaced"), 0);
   EXPECT_EQ(contentOf(data() / "sub" / "in.csv"), "replaced");
+  fs::permissions(data() / "in.csv", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(replaceFileContent(confined("in.csv"), "top"), 0);
   EXPECT_EQ(contentOf(data() / "in.csv"), "top");
+  EXPECT_EQ(fs::status(data() / "in.csv").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(replaceFileContent(confined("secret.csv"), "mine"), 0);
   EXPECT_FALSE(fs::is_symlink(data() / "secret.csv"));
   EXPECT_EQ(contentOf(outside() / "secret.csv"), "secret");

@@ -294,19 +294,22 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
       "Location: Line3; Invalid enumeration value assigned to parameter or property. [idf]");
 }
 
+// A fit whose coefficients are written to the source "out" of the kind and
+// connection.
+std::wstring fitWithTarget(const std::wstring& kind, const std::wstring& connection) {
+  return L"{dataSources: {train: {type: \"csv\", connection: \"train.csv\"},\n"
+         L"  out: {type: \"" +
+         kind + L"\", connection: \"" + connection +
+         L"\", direction: \"export\"}},\n datasets: {d1: {binding: \"train\", targetCol: "
+         L"\"y\"}},\n"
+         L" estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
+         L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
+         L" evaluations: [{name: \"coefficients\", binding: \"out\"}]}}}";
+}
+
 // Evaluations bound to a source of each kind: written, or the action fails
 // naming the evaluation; a database's password never appears.
 TEST_F(DataMiningJobsTest, EvaluationsAreWrittenToEveryTargetKindOrFail) {
-  const auto fitWithTarget = [&](const std::wstring& kind, const std::wstring& connection) {
-    return L"{dataSources: {train: {type: \"csv\", connection: \"train.csv\"},\n"
-           L"  out: {type: \"" +
-           kind + L"\", connection: \"" + connection +
-           L"\", direction: \"export\"}},\n datasets: {d1: {binding: \"train\", targetCol: "
-           L"\"y\"}},\n"
-           L" estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
-           L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
-           L" evaluations: [{name: \"coefficients\", binding: \"out\"}]}}}";
-  };
   const struct {
     const wchar_t* kind;
     const char* file;
@@ -351,15 +354,6 @@ TEST_F(DataMiningJobsTest, ExportsAndReadsNeverFollowALinkOutOfTheDataFolder) {
   fs::create_directories(folder() / "sub");
   fs::create_directory_symlink(outside, folder() / "out");
   fs::create_symlink(root.path() / "outside.csv", folder() / "leak.csv");
-  const auto exported = [&](const std::wstring& kind, const std::wstring& connection) {
-    return L"{dataSources: {train: {type: \"csv\", connection: \"train.csv\"},\n"
-           L"  target: {type: \"" +
-           kind + L"\", connection: \"" + connection +
-           L"\", direction: \"export\"}},\n datasets: {d1: {binding: \"train\", targetCol: "
-           L"\"y\"}},\n estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
-           L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
-           L" evaluations: [{name: \"coefficients\", binding: \"target\"}]}}}";
-  };
   for (const char* extension : {"csv", "json", "xml", "xlsx"}) {
     const std::string name = std::string("dl.") + extension;
     fs::create_symlink(outside / (std::string("new.") + extension), folder() / name);
@@ -371,12 +365,12 @@ TEST_F(DataMiningJobsTest, ExportsAndReadsNeverFollowALinkOutOfTheDataFolder) {
           L"sub/../" + kelvo::fromUtf8(name), L"out/" + kelvo::fromUtf8(name),
           L"sub/../../outside/" + kelvo::fromUtf8(name)}) {
       SCOPED_TRACE(kelvo::toUtf8(connection));
-      EXPECT_EQ(failure(exported(kind, connection)),
-                "Data source 'target' lies outside the data folder.");
+      EXPECT_EQ(failure(fitWithTarget(kind, connection)),
+                "Data source 'out' lies outside the data folder.");
     }
     const std::wstring inside = kelvo::fromUtf8(std::string("in.") + extension);
-    solved(exported(kind, kelvo::fromUtf8((folder() / "sub").string()) + L"/" + inside));
-    solved(exported(kind, L"sub/../" + inside));
+    solved(fitWithTarget(kind, kelvo::fromUtf8((folder() / "sub").string()) + L"/" + inside));
+    solved(fitWithTarget(kind, L"sub/../" + inside));
     EXPECT_TRUE(fs::is_regular_file(folder() / "sub" / kelvo::toUtf8(inside)));
     EXPECT_TRUE(fs::is_regular_file(folder() / kelvo::toUtf8(inside)));
   }

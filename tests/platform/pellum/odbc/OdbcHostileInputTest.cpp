@@ -169,6 +169,20 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
   const std::string refusedFunction = ": it writes files, reads files or loads code.";
   const std::string refusedSetting =
       ": it would load code, write a file or change the database file.";
+  const std::string escapes =
+      "A query for the SQLite driver may not hold \"{\": the driver rewrites ODBC escapes "
+      "wherever it reads one, also inside what SQLite reads as a comment or a quoted name, and "
+      "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
+      "brace).";
+  const std::string namedLibrary =
+      "The connection's DRIVER may not name a file: the driver manager would load it; name an "
+      "installed driver.";
+  const std::string fileOfSettings =
+      "The connection may not set FILEDSN: the driver manager would read settings from a file, "
+      "which may load code.";
+  const std::string fileToWrite =
+      "The connection may not set SAVEFILE: the driver manager would write the connection to a "
+      "file.";
   struct Case {
     std::wstring connection;  // "SQLITE" is the database's text, "DIR" the folder
     std::wstring selection;
@@ -196,16 +210,9 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
       // would rewrite them where SQLite reads none.
       {L"SQLITE", L"SELECT id, value FROM obs WHERE id > ?", L"low=18;",
        "id:1,value:2|19,19.5|20,20.5"},
-      {L"SQLITE", L"SELECT id, {fn ABS(value)} AS value FROM obs", L"",
-       "A query for the SQLite driver may not hold \"{\": the driver rewrites ODBC escapes "
-       "wherever it reads one, also inside what SQLite reads as a comment or a quoted name, and "
-       "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
-       "brace)."},
+      {L"SQLITE", L"SELECT id, {fn ABS(value)} AS value FROM obs", L"", escapes},
       {L"SQLITE", L"SELECT id /* it's */ || '{fn ABS(-1)}' AS t FROM obs WHERE id = 1", L"",
-       "A query for the SQLite driver may not hold \"{\": the driver rewrites ODBC escapes "
-       "wherever it reads one, also inside what SQLite reads as a comment or a quoted name, and "
-       "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
-       "brace)."},
+       escapes},
       // Functions that reach files or load code, however their name is written.
       {L"SQLITE", L"SELECT blob_export(x'4f574e4544', 'DIR/pwned.txt')", L"",
        "A query may not call blob_export" + refusedFunction},
@@ -250,26 +257,14 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
       // ... and what the driver manager acts on before any driver: a library
       // named as the driver, a file of settings (x.dsn loads evil.so), a file
       // to write the text to.
-      {L"Driver=DIR/evil.so;Database=DIR/obs.db;", L"obs", L"",
-       "The connection's DRIVER may not name a file: the driver manager would load it; name an "
-       "installed driver."},
-      {L"SQLITEDRIVER={DIR/evil.so};", L"obs", L"",
-       "The connection's DRIVER may not name a file: the driver manager would load it; name an "
-       "installed driver."},
+      {L"Driver=DIR/evil.so;Database=DIR/obs.db;", L"obs", L"", namedLibrary},
+      {L"SQLITEDRIVER={DIR/evil.so};", L"obs", L"", namedLibrary},
       {L"Driver=evil.so;Database=DIR/obs.db;", L"obs", L"",
        "The ODBC driver 'evil.so' is not installed."},
-      {L"FILEDSN=DIR/x.dsn;", L"obs", L"",
-       "The connection may not set FILEDSN: the driver manager would read settings from a file, "
-       "which may load code."},
-      {L"SQLITE filedsn = DIR/x.dsn", L"obs", L"",
-       "The connection may not set FILEDSN: the driver manager would read settings from a file, "
-       "which may load code."},
-      {L"SQLITESAVEFILE=DIR/saved.dsn;", L"obs", L"",
-       "The connection may not set SAVEFILE: the driver manager would write the connection to a "
-       "file."},
-      {L"SQLITESAVEFILE=DIR/private.txt", L"obs", L"",
-       "The connection may not set SAVEFILE: the driver manager would write the connection to a "
-       "file."},
+      {L"FILEDSN=DIR/x.dsn;", L"obs", L"", fileOfSettings},
+      {L"SQLITE filedsn = DIR/x.dsn", L"obs", L"", fileOfSettings},
+      {L"SQLITESAVEFILE=DIR/saved.dsn;", L"obs", L"", fileToWrite},
+      {L"SQLITESAVEFILE=DIR/private.txt", L"obs", L"", fileToWrite},
       // A doubled brace stands for one, for the driver manager too: the
       // SAVEFILE inside is part of the value.
       {L"SQLITETimeout={1}};SAVEFILE=DIR/saved.dsn}", L"SELECT count(*) AS n FROM obs", L"",
@@ -305,6 +300,10 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
   }
 }
 
+std::size_t checkedMarkers(const std::string& file, const std::wstring& query) {
+  return Odbc::SqliteQueryCheck(file, query).markers();
+}
+
 TEST_F(OdbcHostileInput, SQLitesOwnParserRefusesWhatATextCheckMisreads) {
   const std::string unknownFunction = "SQLite refuses the query: no such function: ";
   const std::string expected[] = {
@@ -313,28 +312,25 @@ TEST_F(OdbcHostileInput, SQLitesOwnParserRefusesWhatATextCheckMisreads) {
       unknownFunction + "blob_import."};
   const std::vector<std::wstring> hidden = hiddenCalls(folder());
   for (std::size_t q = 0; q < hidden.size(); ++q) {
-    EXPECT_EQ(
-        kelvo::test::failureOf([&] { Odbc::sqliteCheckedMarkers(database().string(), hidden[q]); }),
-        expected[q % 4])
+    EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers(database().string(), hidden[q]); }),
+              expected[q % 4])
         << toUtf8(hidden[q]);
     expectUntouched();
   }
   // With nothing else to refuse, the named parameter is.
   EXPECT_EQ(
       kelvo::test::failureOf([&] {
-        Odbc::sqliteCheckedMarkers(database().string(),
-                                   L"SELECT id FROM obs WHERE id = $a(') OR '?' --'");
+        checkedMarkers(database().string(), L"SELECT id FROM obs WHERE id = $a(') OR '?' --'");
       }),
       "A query marks its parameters with \"?\" alone: SQLite reads \"$a(')\" as a named one.");
-  EXPECT_EQ(Odbc::sqliteCheckedMarkers(database().string(),
-                                       L"SELECT id FROM obs WHERE id > ? AND label <> '?'"),
-            1u);
+  EXPECT_EQ(
+      checkedMarkers(database().string(), L"SELECT id FROM obs WHERE id > ? AND label <> '?'"), 1u);
   // A database in memory is checked against an empty one.
-  EXPECT_EQ(kelvo::test::failureOf([&] { Odbc::sqliteCheckedMarkers("", L"SELECT * FROM obs"); }),
+  EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers("", L"SELECT * FROM obs"); }),
             "SQLite refuses the query: no such table: obs.");
-  EXPECT_EQ(kelvo::test::failureOf(
-                [&] { Odbc::sqliteCheckedMarkers(database().string(), L"SELECT 1; SELECT 2"); }),
-            "A query is one statement; nothing may follow it.");
+  EXPECT_EQ(
+      kelvo::test::failureOf([&] { checkedMarkers(database().string(), L"SELECT 1; SELECT 2"); }),
+      "A query is one statement; nothing may follow it.");
   expectUntouched();
 }
 
@@ -402,11 +398,12 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   expectUntouched();
 }
 
-// Reads one text of 50 million characters with 200 MiB of address space
-// left, printing the failure's message; exits with 0 (without running the
-// destructors of statics, which would remove the driver's registration
-// that the parent process goes on reading).
-[[noreturn]] void readPastTheMemoryLeft(const std::wstring& connection) {
+// Reads the query with 200 MiB of address space left, printing the
+// failure's message; exits with 0 (without running the destructors of
+// statics, which would remove the driver's registration that the parent
+// process goes on reading).
+[[noreturn]] void readWithLittleMemoryLeft(const std::wstring& connection,
+                                           const std::wstring& query) {
   std::size_t used = 0;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -414,8 +411,7 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   const rlim_t room = used + (rlim_t(200) << 20);
   const rlimit limit{room, room};
   setrlimit(RLIMIT_AS, &limit);
-  std::cerr << kelvo::test::failureOf(
-      [&] { Reader::odbcDatabase(connection, L"SELECT printf('%.*c', 50000000, 'x') AS t", L""); });
+  std::cerr << kelvo::test::failureOf([&] { Reader::odbcDatabase(connection, query, L""); });
   _exit(0);
 }
 
@@ -423,8 +419,24 @@ TEST_F(OdbcHostileInput, ARunOutOfMemoryIsNamed) {
 #ifdef KELVO_TEST_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
 #endif
-  EXPECT_EXIT(readPastTheMemoryLeft(connection()), ::testing::ExitedWithCode(0),
-              "out of memory|fit in memory");
+  // One text of 50 million characters.
+  EXPECT_EXIT(readWithLittleMemoryLeft(connection(), L"SELECT printf('%.*c', 50000000, 'x') AS t"),
+              ::testing::ExitedWithCode(0), "out of memory|fit in memory");
+  expectUntouched();
+}
+
+TEST_F(OdbcHostileInput, TheRowLimitHoldsBeforeTheRowsFillMemory) {
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
+#endif
+  // Rows are stepped: ten million of them, which the driver would otherwise
+  // gather (about 900 MB) before the first is fetched, stop at the limit.
+  setenv("PELLUM_ODBC_MAX_ROWS", "1000", 1);
+  EXPECT_EXIT(readWithLittleMemoryLeft(connection(),
+                                       L"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                       L"FROM c LIMIT 10000000) SELECT x FROM c"),
+              ::testing::ExitedWithCode(0), "The query returns more than 1000 rows\\.");
+  unsetenv("PELLUM_ODBC_MAX_ROWS");
   expectUntouched();
 }
 
