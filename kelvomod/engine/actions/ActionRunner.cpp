@@ -238,7 +238,7 @@ class ActionRun {
 
   void predictWithScoringModel() {
     const auto model = findScoringModel(engine_, *action_);
-    if (!model) throw UnsupportedPredictor();
+    if (!model) throw UnsupportedPredictor(fittedModelChoices(engine_, *action_));
     simulationText_ = model->simulationText;
     const ModelLocation source = scoringModelSource(engine_, *model);
     const FormatTests tests = formatTestsOf(model->format);

@@ -125,4 +125,26 @@ TEST(DataMiningFlow, AParentsPredictionsHandOnThePredictionsAloneWhateverTheInpu
   }
 }
 
+TEST(DataMiningFlow, ABindingToAResultTheParentDoesNotListSaysWhatItLists) {
+  kelvo::test::TempDirectory folder;
+  std::ofstream(folder.path() / "flow.kelvo")
+      << "{flowName: \"f\",\n"
+         " Plan: {modelType: \"optimization\", outputResults: {chairs: {finalValue: []}},\n"
+         "        variables: {chairs: {value: 0, lower: 0, upper: 10}},\n"
+         "        objective: {name: \"profit\", formula: \"=30*chairs\", sense: \"max\"}},\n"
+         " Report: {modelType: \"calculation\",\n"
+         "          inputParameters: {made: {value: \"Plan.tables.finalValue\"}},\n"
+         "          outputResults: {revenue: {finalValue: []}},\n"
+         "          formulas: {revenue: {formula: \"=2*made\"}}}}";
+  IModeler engine;
+  engine.model = (folder.path() / "flow.kelvo").wstring();
+  engine.resultJSONFile = (folder.path() / "result.json").wstring();
+  engine.solve();
+  EXPECT_NE(engine.statusCode, 0);
+  EXPECT_NE(engine.statusMessage.find(L"tables.finalValue; stage 'Plan' lists no such result in its "
+                                      L"outputResults (it lists chairs.finalValue)"),
+            std::wstring::npos)
+      << Vexaro::toUtf8(engine.statusMessage);
+}
+
 }  // namespace
