@@ -68,14 +68,21 @@ std::wstring stationarityFault(const NamedProgram& named, const ProgramSolution&
                                double tolerance) {
   const BoundedProgram& p = named.program;
   const std::size_t n = named.variableNames.size(), m = named.rowNames.size();
+  // The tolerance of the multipliers is relative to the largest of them and
+  // of the terms that make up a reduced cost.
   std::vector<double> reduced(p.objective.begin(), p.objective.end());
   double size = 0;
   for (std::size_t j = 0; j < n; ++j) {
     if (!p.hessian.empty())
       for (std::size_t k = 0; k < n; ++k) reduced[j] += p.hessian[j * n + k] * s.values[k];
-    size = std::max(size, std::abs(reduced[j]));
-    for (std::size_t i = 0; i < m; ++i) reduced[j] -= p.rows[i * n + j] * s.duals[i];
+    double terms = std::abs(reduced[j]);
+    for (std::size_t i = 0; i < m; ++i) {
+      reduced[j] -= p.rows[i * n + j] * s.duals[i];
+      terms += std::abs(p.rows[i * n + j] * s.duals[i]);
+    }
+    size = std::max(size, terms);
   }
+  for (std::size_t i = 0; i < m; ++i) size = std::max(size, std::abs(s.duals[i]));
   const double multiplierTolerance = scaled(tolerance, size);
   for (std::size_t j = 0; j < n; ++j)
     if (!multiplierFits(reduced[j], s.values[j], p.lower[j], p.upper[j], tolerance,
