@@ -3,6 +3,7 @@
 // naming the line and the word where the reader tells them; the readers'
 // own messages never come before it.
 
+#include "support/AddressSanitizer.h"
 #include "support/FileText.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempDirectory.h"
@@ -30,6 +31,12 @@ int solveProgramFile(const fs::path& file, const fs::path& folder) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+constexpr bool kReaderLeaksAreReported = true;
+#else
+constexpr bool kReaderLeaksAreReported = false;
+#endif
+
 constexpr const char* kProductMixLp =
     "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\n"
     " machine: x + 3 y <= 6\nBounds\n x <= 3\nEnd\n";
@@ -50,6 +57,9 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
     const char* name;
     std::string text;
     const char* refusal;  // in the status text; empty: the file is solved
+    // CoinLpIO throws on the text and leaks its buffers, which the leak
+    // checker reports on the standard error when the program ends.
+    bool readerThrows = false;
   };
   const Case cases[] = {
       {"unknown-row.mps", withReplaced(kProductMixMps, "    x machine 1\n", "    x c9 1\n"),
@@ -69,10 +79,11 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
       {"repeated-row.lp", withReplaced(kProductMixLp, "machine:", "labour:"),
        "is no LP file. Line 5: \"labour\" names a second row."},
       {"no-operator.lp", withReplaced(kProductMixLp, "x + 3 y <= 6", "x + 3 y @ 6"),
-       "is no LP file."},
+       "is no LP file.", true},
       {"no-monomial.lp", withReplaced(kProductMixLp, "<= 6\nBounds\n x <= 3\n", "<= 6 zz\n"),
-       "is no LP file. Unable to read row monomial."},
-      {"bound-words.lp", withReplaced(kProductMixLp, "x <= 3\n", "x <= 3 4\n"), "is no LP file."},
+       "is no LP file. Unable to read row monomial.", true},
+      {"bound-words.lp", withReplaced(kProductMixLp, "x <= 3\n", "x <= 3 4\n"), "is no LP file.",
+       true},
       {"cut-off.lp", "Maximize\n profit: 3 x +\n", "is no LP file."},
       {"mix.lp", kProductMixLp, ""},
       {"mix.mps", kProductMixMps, ""},
@@ -82,7 +93,9 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
     const fs::path file = folder.path() / c.name;
     std::ofstream(file) << c.text;
     const bool solved = *c.refusal == '\0';
-    EXPECT_EQ(solveProgramFile(file, folder.path()), solved ? 0 : 1) << c.name;
+    const int exitStatus = solveProgramFile(file, folder.path());
+    const bool leakReported = kReaderLeaksAreReported && c.readerThrows;
+    if (!leakReported) EXPECT_EQ(exitStatus, solved ? 0 : 1) << c.name;
     const std::string out = kelvo::test::fileText(folder.path() / "stdout");
     std::error_code error;
     const web::json::value document = web::json::value::parse(out, error);
@@ -93,7 +106,7 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
     const std::string text = status.at("codeText").as_string();
     if (solved) EXPECT_EQ(text, "Optimal solution found.") << c.name;
     else EXPECT_NE(text.find(c.refusal), std::string::npos) << c.name << ": " << text;
-    EXPECT_EQ(kelvo::test::fileText(folder.path() / "stderr"), "") << c.name;
+    if (!leakReported) EXPECT_EQ(kelvo::test::fileText(folder.path() / "stderr"), "") << c.name;
   }
 }
 
