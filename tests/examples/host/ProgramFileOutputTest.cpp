@@ -95,7 +95,10 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
     const bool solved = *c.refusal == '\0';
     const int exitStatus = solveProgramFile(file, folder.path());
     const bool leakReported = kReaderLeaksAreReported && c.readerThrows;
-    if (!leakReported) EXPECT_EQ(exitStatus, solved ? 0 : 1) << c.name;
+    if (!leakReported) {
+      EXPECT_EQ(exitStatus, solved ? 0 : 1) << c.name;
+      EXPECT_EQ(kelvo::test::fileText(folder.path() / "stderr"), "") << c.name;
+    }
     const std::string out = kelvo::test::fileText(folder.path() / "stdout");
     std::error_code error;
     const web::json::value document = web::json::value::parse(out, error);
@@ -104,9 +107,11 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
     const web::json::value& status = document.at("status");
     EXPECT_EQ(status.at("success").as_bool(), solved) << c.name << ": " << out;
     const std::string text = status.at("codeText").as_string();
-    if (solved) EXPECT_EQ(text, "Optimal solution found.") << c.name;
-    else EXPECT_NE(text.find(c.refusal), std::string::npos) << c.name << ": " << text;
-    if (!leakReported) EXPECT_EQ(kelvo::test::fileText(folder.path() / "stderr"), "") << c.name;
+    if (solved) {
+      EXPECT_EQ(text, "Optimal solution found.") << c.name;
+    } else {
+      EXPECT_NE(text.find(c.refusal), std::string::npos) << c.name << ": " << text;
+    }
   }
 }
 
