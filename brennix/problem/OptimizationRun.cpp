@@ -257,6 +257,9 @@ OptimizationResult runConvexQuadratic(const OptimizationModel& model, const Anal
     // the functions less their shifts.
     for (std::size_t c = 0; c < s.rowActivities.size() && c < named.rowShift.size(); ++c)
       s.rowActivities[c] -= named.rowShift[c];
+    // Ipopt gives no reduced costs; those of the program follow from its
+    // duals.
+    if (s.outcome == ProgramOutcome::optimal) s.reducedCosts = reducedCostsAt(named, s);
   }
   return describeSolution(named, s);
 }

@@ -81,16 +81,11 @@ std::wstring stationarityFault(const NamedProgram& named, const ProgramSolution&
   const std::size_t n = named.variableNames.size(), m = named.rowNames.size();
   // The tolerance of the multipliers is relative to the largest of them and
   // of the terms that make up a reduced cost.
-  std::vector<double> reduced(p.objective.begin(), p.objective.end());
+  const std::vector<double> reduced = reducedCostsAt(named, s);
   double size = 0;
   for (std::size_t j = 0; j < n; ++j) {
-    if (!p.hessian.empty())
-      for (std::size_t k = 0; k < n; ++k) reduced[j] += p.hessian[j * n + k] * s.values[k];
     double terms = std::abs(reduced[j]);
-    for (std::size_t i = 0; i < m; ++i) {
-      reduced[j] -= p.rows[i * n + j] * s.duals[i];
-      terms += std::abs(p.rows[i * n + j] * s.duals[i]);
-    }
+    for (std::size_t i = 0; i < m; ++i) terms += std::abs(p.rows[i * n + j] * s.duals[i]);
     size = std::max(size, terms);
   }
   for (std::size_t i = 0; i < m; ++i) size = std::max(size, std::abs(s.duals[i]));
@@ -113,6 +108,18 @@ bool allFinite(const std::vector<double>& values) {
 }
 
 }  // namespace
+
+std::vector<double> reducedCostsAt(const NamedProgram& named, const ProgramSolution& solution) {
+  const BoundedProgram& p = named.program;
+  const std::size_t n = named.variableNames.size(), m = named.rowNames.size();
+  std::vector<double> reduced(p.objective.begin(), p.objective.end());
+  for (std::size_t j = 0; j < n; ++j) {
+    if (!p.hessian.empty())
+      for (std::size_t k = 0; k < n; ++k) reduced[j] += p.hessian[j * n + k] * solution.values[k];
+    for (std::size_t i = 0; i < m; ++i) reduced[j] -= p.rows[i * n + j] * solution.duals[i];
+  }
+  return reduced;
+}
 
 std::wstring optimumFault(const NamedProgram& named, const ProgramSolution& solution,
                           double tolerance) {

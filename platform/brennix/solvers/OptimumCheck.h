@@ -13,8 +13,13 @@
 #include "platform/brennix/solvers/NamedProgram.h"
 
 #include <string>
+#include <vector>
 
 namespace Corvane {
+
+// The reduced costs c + Hx - Aᵀy at the solution, from its values and its
+// rows' duals, for a program with its objective and rows.
+std::vector<double> reducedCostsAt(const NamedProgram& named, const ProgramSolution& solution);
 
 // The first condition that the solution breaks, as a sentence naming the
 // variable or constraint; empty when it meets them all. The engine's
