@@ -1,9 +1,9 @@
 #include "brennix/problem/OptimizationRun.h"
 
 #include "brennix/problem/FunctionForm.h"
-#include "platform/brennix/solvers/OptimumCheck.h"
 #include "kelvomod/numeric/linalg/EigenDecomposition.h"
 #include "platform/brennix/solvers/CSolverException.h"
+#include "platform/brennix/solvers/OptimumCheck.h"
 #include "platform/brennix/solvers/SmoothProgram.h"
 
 #include <algorithm>
@@ -234,6 +234,14 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   return r;
 }
 
+// The program solved by Clp or CBC, onIteration called in the model's
+// sense.
+ProgramSolution solveNamedProgram(const NamedProgram& named, const IterationCallback& onIteration) {
+  BoundedProgram program = named.program;
+  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
+  return solveBoundedProgram(program);
+}
+
 // A convex quadratic program on Clp. Its quadratic simplex can still stop
 // at a bound that a variable should leave (and call the point optimal);
 // such a solution, which fails its check, is replaced by Ipopt's, which is
@@ -241,9 +249,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
 OptimizationResult runConvexQuadratic(const OptimizationModel& model, const AnalysedModel& a,
                                       const IterationCallback& onIteration) {
   const NamedProgram named = buildProgram(model, a);
-  BoundedProgram program = named.program;
-  program.onIteration = inModelSense(onIteration, model.maximize() ? -1.0 : 1.0);
-  ProgramSolution s = solveBoundedProgram(program);
+  ProgramSolution s = solveNamedProgram(named, onIteration);
   if (s.outcome == ProgramOutcome::optimal &&
       !optimumFault(named, s, toleranceOf(s.engine)).empty()) {
     s = solveSmoothProgram(smoothProgramOf(model, a, onIteration));
@@ -251,6 +257,9 @@ OptimizationResult runConvexQuadratic(const OptimizationModel& model, const Anal
     // the functions less their shifts.
     for (std::size_t c = 0; c < s.rowActivities.size() && c < named.rowShift.size(); ++c)
       s.rowActivities[c] -= named.rowShift[c];
+    // Ipopt gives no reduced costs; those of the program follow from its
+    // duals.
+    if (s.outcome == ProgramOutcome::optimal) s.reducedCosts = reducedCostsAt(named, s);
   }
   return describeSolution(named, s);
 }
@@ -283,9 +292,7 @@ std::wstring optimizeStatusText(std::int32_t status) {
 
 OptimizationResult runProgram(const NamedProgram& named,
                               const IterationCallback& onIteration) {
-  BoundedProgram program = named.program;
-  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
-  return describeSolution(named, solveBoundedProgram(program));
+  return describeSolution(named, solveNamedProgram(named, onIteration));
 }
 
 OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolution& s) {

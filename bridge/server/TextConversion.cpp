@@ -86,8 +86,7 @@ std::optional<double> readNumber(std::string_view field) {
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value) ||
-      (value == 0 && errno == ERANGE))
+  if (end != text.c_str() + text.size() || !std::isfinite(value) || (value == 0 && errno == ERANGE))
     return std::nullopt;
   return value;
 }

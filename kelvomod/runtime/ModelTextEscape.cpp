@@ -45,17 +45,14 @@ EscapedCharacter decodeUnicodeEscape(const char* p) {
 
 EscapedCharacter escapedLineBreak(std::wstring_view text) {
   if (text.size() < 6 || text.substr(0, 5) != L"\\u000") return {0, 0};
-  switch (text[5]) {
-    case L'a':
-    case L'A': return {L'\n', 6};
-    case L'd':
-    case L'D': return {L'\r', 6};
-    default: return {0, 0};
-  }
+  const wchar_t letter = text[5] | 0x20;  // either letter case
+  if (letter == L'a') return {L'\n', 6};
+  if (letter == L'd') return {L'\r', 6};
+  return {0, 0};
 }
 
 std::wstring formulaWithEscapedLineBreaks(const std::wstring& formula,
-                                         const std::vector<std::size_t>& positions) {
+                                          const std::vector<std::size_t>& positions) {
   std::wstring out;
   out.reserve(formula.size() + 5 * positions.size());
   bool inText = false;  // inside a double-quoted text: a doubled quote toggles twice

@@ -37,6 +37,6 @@ EscapedCharacter escapedLineBreak(std::wstring_view text);
 // that stand inside its double-quoted texts written as their escapes
 // "\u000a" and "\u000d"; the others stay, to be passed over as any line break.
 std::wstring formulaWithEscapedLineBreaks(const std::wstring& formula,
-                                         const std::vector<std::size_t>& positions);
+                                          const std::vector<std::size_t>& positions);
 
 }  // namespace kelvo

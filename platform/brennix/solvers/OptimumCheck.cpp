@@ -43,6 +43,17 @@ bool multiplierFits(double multiplier, double value, double lower, double upper,
   return std::abs(multiplier) <= multiplierTolerance;
 }
 
+// The activity of row i at the solution: A·x where the program has its
+// rows, else the engine's (the smooth engines' constraint values).
+double rowActivity(const NamedProgram& named, const ProgramSolution& s, std::size_t i) {
+  const BoundedProgram& p = named.program;
+  const std::size_t n = named.variableNames.size();
+  if (p.rows.size() != n * named.rowNames.size()) return s.rowActivities[i];
+  double activity = 0;
+  for (std::size_t j = 0; j < n; ++j) activity += p.rows[i * n + j] * s.values[j];
+  return activity;
+}
+
 std::wstring feasibilityFault(const NamedProgram& named, const ProgramSolution& s,
                               double tolerance) {
   const BoundedProgram& p = named.program;
@@ -55,7 +66,7 @@ std::wstring feasibilityFault(const NamedProgram& named, const ProgramSolution& 
       return L"the integer variable " + named.variableNames[j] + L" is " + number(x);
   }
   for (std::size_t i = 0; i < named.rowNames.size(); ++i) {
-    const double activity = s.rowActivities[i];
+    const double activity = rowActivity(named, s, i);
     if (!std::isfinite(activity) || below(activity, p.rowLower[i], tolerance) ||
         above(activity, p.rowUpper[i], tolerance))
       return L"the constraint " + named.rowNames[i] + L" is not met";
@@ -68,14 +79,16 @@ std::wstring stationarityFault(const NamedProgram& named, const ProgramSolution&
                                double tolerance) {
   const BoundedProgram& p = named.program;
   const std::size_t n = named.variableNames.size(), m = named.rowNames.size();
-  std::vector<double> reduced(p.objective.begin(), p.objective.end());
+  // The tolerance of the multipliers is relative to the largest of them and
+  // of the terms that make up a reduced cost.
+  const std::vector<double> reduced = reducedCostsAt(named, s);
   double size = 0;
   for (std::size_t j = 0; j < n; ++j) {
-    if (!p.hessian.empty())
-      for (std::size_t k = 0; k < n; ++k) reduced[j] += p.hessian[j * n + k] * s.values[k];
-    size = std::max(size, std::abs(reduced[j]));
-    for (std::size_t i = 0; i < m; ++i) reduced[j] -= p.rows[i * n + j] * s.duals[i];
+    double terms = std::abs(reduced[j]);
+    for (std::size_t i = 0; i < m; ++i) terms += std::abs(p.rows[i * n + j] * s.duals[i]);
+    size = std::max(size, terms);
   }
+  for (std::size_t i = 0; i < m; ++i) size = std::max(size, std::abs(s.duals[i]));
   const double multiplierTolerance = scaled(tolerance, size);
   for (std::size_t j = 0; j < n; ++j)
     if (!multiplierFits(reduced[j], s.values[j], p.lower[j], p.upper[j], tolerance,
@@ -83,8 +96,8 @@ std::wstring stationarityFault(const NamedProgram& named, const ProgramSolution&
       return L"the objective still falls along the variable " + named.variableNames[j] +
              L" (reduced cost " + number(reduced[j]) + L")";
   for (std::size_t i = 0; i < m; ++i)
-    if (!multiplierFits(s.duals[i], s.rowActivities[i], p.rowLower[i], p.rowUpper[i], tolerance,
-                        multiplierTolerance))
+    if (!multiplierFits(s.duals[i], rowActivity(named, s, i), p.rowLower[i], p.rowUpper[i],
+                        tolerance, multiplierTolerance))
       return L"the dual value " + number(s.duals[i]) + L" of the constraint " +
              named.rowNames[i] + L" has the wrong sign";
   return {};
@@ -95,6 +108,18 @@ bool allFinite(const std::vector<double>& values) {
 }
 
 }  // namespace
+
+std::vector<double> reducedCostsAt(const NamedProgram& named, const ProgramSolution& solution) {
+  const BoundedProgram& p = named.program;
+  const std::size_t n = named.variableNames.size(), m = named.rowNames.size();
+  std::vector<double> reduced(p.objective.begin(), p.objective.end());
+  for (std::size_t j = 0; j < n; ++j) {
+    if (!p.hessian.empty())
+      for (std::size_t k = 0; k < n; ++k) reduced[j] += p.hessian[j * n + k] * solution.values[k];
+    for (std::size_t i = 0; i < m; ++i) reduced[j] -= p.rows[i * n + j] * solution.duals[i];
+  }
+  return reduced;
+}
 
 std::wstring optimumFault(const NamedProgram& named, const ProgramSolution& solution,
                           double tolerance) {

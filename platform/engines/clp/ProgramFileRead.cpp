@@ -1,11 +1,11 @@
 // Programs read from .lp and .mps files by CoinUtils' readers.
 #include "platform/engines/clp/ClpSolves.h"
 
+#include "platform/engines/clp/LpReadingFault.h"
 #include "platform/engines/clp/MpsObjectiveSense.h"
 #include "platform/engines/clp/ReaderMessages.h"
 
 #include <CoinLpIO.hpp>
-#include <CoinMessageHandler.hpp>
 #include <CoinMpsIO.hpp>
 #include <CoinPackedMatrix.hpp>
 
@@ -17,7 +17,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -28,12 +27,6 @@ double fromCoin(double v, double infinity) {
   if (v >= infinity) return std::numeric_limits<double>::infinity();
   if (v <= -infinity) return -std::numeric_limits<double>::infinity();
   return v;
-}
-
-std::wstring widen(const char* text) {
-  std::wstring wide;
-  for (const char* c = text ? text : ""; *c; ++c) wide.push_back(static_cast<unsigned char>(*c));
-  return wide;
 }
 
 // The program of a reader with CoinMpsIO's and CoinLpIO's accessors.
@@ -50,7 +43,7 @@ NamedProgram programOf(const Reader& reader, double infinity) {
     p.upper.push_back(fromCoin(reader.getColUpper()[j], infinity));
     p.integer.push_back(reader.isInteger(j));
     p.objective.push_back(objective[j]);
-    named.variableNames.push_back(widen(reader.columnName(j)));
+    named.variableNames.push_back(readerText(reader.columnName(j)));
   }
   p.rows.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(n), 0.0);
   const CoinPackedMatrix& matrix = *reader.getMatrixByRow();
@@ -61,7 +54,7 @@ NamedProgram programOf(const Reader& reader, double infinity) {
              static_cast<std::size_t>(row.getIndices()[k])] = row.getElements()[k];
     p.rowLower.push_back(fromCoin(reader.getRowLower()[i], infinity));
     p.rowUpper.push_back(fromCoin(reader.getRowUpper()[i], infinity));
-    named.rowNames.push_back(widen(reader.rowName(i)));
+    named.rowNames.push_back(readerText(reader.rowName(i)));
   }
   return named;
 }
@@ -119,88 +112,6 @@ int readMpsText(CoinMpsIO& reader, const char* file, const MpsObjectiveSense& se
   return errors;
 }
 
-// Whether c may be part of a name in an LP text.
-bool isNameCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) ||
-         std::string_view("\"!#$%&().;?@_'`{}~[]").find(c) != std::string_view::npos;
-}
-
-// The 1-based line of the occurrence-th appearance of word as a whole name
-// in the LP text, comments left out; 0 when there is none.
-int lineOfName(const std::string& text, const std::string& word, int occurrence) {
-  int line = 1;
-  for (std::size_t start = 0; start < text.size(); ++line) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view content(text.data() + start, end - start);
-    content = content.substr(0, content.find('\\'));
-    for (std::size_t at = content.find(word); at != std::string_view::npos;
-         at = content.find(word, at + 1)) {
-      const bool whole = (at == 0 || !isNameCharacter(content[at - 1])) &&
-                         (at + word.size() == content.size() ||
-                          !isNameCharacter(content[at + word.size()]));
-      if (whole && --occurrence == 0) return line;
-    }
-    start = end + 1;
-  }
-  return 0;
-}
-
-std::wstring wideText(const std::string& text) { return widen(text.c_str()); }
-
-// The place of a word in the text, as "Line 6: "Bounds"".
-std::wstring placeOf(const std::string& text, const std::string& word, int occurrence) {
-  const int line = lineOfName(text, word, occurrence);
-  return (line > 0 ? L"Line " + std::to_wstring(line) + L": \"" : L"\"") + wideText(word) + L"\"";
-}
-
-// The first row label (a name before a colon) that the text gives twice.
-std::string repeatedLabel(const std::string& text) {
-  std::vector<std::string> labels;
-  for (std::size_t colon = text.find(':'); colon != std::string::npos;
-       colon = text.find(':', colon + 1)) {
-    std::size_t end = colon;
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    std::size_t begin = end;
-    while (begin > 0 && isNameCharacter(text[begin - 1])) --begin;
-    if (begin == end) continue;
-    std::string label = text.substr(begin, end - begin);
-    if (std::find(labels.begin(), labels.end(), label) != labels.end()) return label;
-    labels.push_back(std::move(label));
-  }
-  return {};
-}
-
-// The reader's own account as a sentence: without its marks ("### ",
-// "ERROR: "), its place in its code ("CoinLpIO::readLp(): ") and the
-// blanks after it.
-std::wstring plainMessage(std::string message) {
-  for (const std::string_view mark : {"### ", "ERROR: "})
-    if (message.rfind(mark, 0) == 0) message.erase(0, mark.size());
-  const std::size_t source = message.find("(): ");
-  if (source != std::string::npos) message.erase(0, source + 4);
-  message.erase(message.find_last_not_of(" \n") + 1);
-  return wideText(message) + L".";
-}
-
-// What the LP reader could not read, from its messages: a word it could
-// not keep as a name, a row name given twice, or its own account.
-std::wstring lpFault(const std::string& text, const std::vector<std::string>& problems) {
-  for (const std::string& problem : problems) {
-    const std::size_t invalid = problem.find("Invalid name: ");
-    if (invalid != std::string::npos) {
-      std::string word = problem.substr(problem.rfind(": ") + 2);
-      word.erase(word.find_last_not_of(" \n") + 1);
-      if (!word.empty()) return placeOf(text, word, 1) + L" cannot be a name.";
-    }
-    if (problem.find("non distinct") != std::string::npos) {
-      const std::string label = repeatedLabel(text);
-      if (!label.empty()) return placeOf(text, label, 2) + L" names a second row.";
-    }
-  }
-  return plainMessage(problems.front());
-}
-
 }  // namespace
 
 ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& named,
@@ -219,17 +130,17 @@ ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& name
     try {
       reader.readLp(input);
     } catch (const CoinError& e) {
-      fault = plainMessage(e.message());
+      fault = readerSentence(e.message());
       return ProgramFileReading::malformed;
     }
     // A warning means a line it did not understand or names it replaced
     // by its own (x0, cons0, ...).
     if (!messages.problems().empty()) {
-      fault = lpFault(text, messages.problems());
+      fault = lpReadingFault(text, messages.problems());
       return ProgramFileReading::malformed;
     }
     named = programOf(reader, reader.getInfinity());
-    named.objectiveName = widen(reader.getObjName());
+    named.objectiveName = readerText(reader.getObjName());
     named.program.constant = -reader.objectiveOffset();
     // The reader negates a maximum's objective.
     named.maximize = reader.wasMaximization();
@@ -241,11 +152,11 @@ ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& name
   reader.passInMessageHandler(&messages);
   // Its messages name the line and the word.
   if (readMpsText(reader, file, sense) != 0 || !messages.problems().empty()) {
-    if (!messages.problems().empty()) fault = plainMessage(messages.problems().front());
+    if (!messages.problems().empty()) fault = readerSentence(messages.problems().front());
     return ProgramFileReading::malformed;
   }
   named = programOf(reader, reader.getInfinity());
-  named.objectiveName = widen(reader.getObjectiveName());
+  named.objectiveName = readerText(reader.getObjectiveName());
   named.program.constant = -reader.objectiveOffset();
   if (sense.maximize) {
     // As the LP reader gives a maximum: the negated objective minimised.

@@ -21,4 +21,12 @@ class ReaderMessages : public CoinMessageHandler {
   std::vector<std::string> problems_;
 };
 
+// A text of the readers (a name, a message) as a wide text, byte by byte.
+std::wstring readerText(const char* text);
+
+// A message of the readers as a sentence: without its marks ("### ",
+// "ERROR: "), its place in their code ("CoinLpIO::readLp(): ") and the
+// blanks after it, ending in a full stop.
+std::wstring readerSentence(std::string message);
+
 }  // namespace Corvane::ClpEngine

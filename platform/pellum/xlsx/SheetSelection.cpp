@@ -14,9 +14,9 @@ SheetSelection parseSheetSelection(const WString& selection) {
     std::size_t at = 1;
     for (;; ++at) {
       if (at >= selection.size())
-        throw Exception("The selection " + Vexaro::quoted(selection) +
-                            " does not close its quoted sheet name.",
-                        InvalidData);
+        throw Exception(
+            "The selection " + Vexaro::quoted(selection) + " does not close its quoted sheet name.",
+            InvalidData);
       if (selection[at] != L'\'') {
         parsed.sheet += selection[at];
       } else if (at + 1 < selection.size() && selection[at + 1] == L'\'') {

@@ -251,6 +251,10 @@ TEST(Optimize, SmallProgramsMeetScipysOptima) {
     const OptimizationResult& r = problem.get_OptimizationResult();
     EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.name;
     EXPECT_NEAR(named(r.variables, L"x").finalValue, c.x, 1e-6) << c.name;
+    // A continuous optimum has its reduced costs, Ipopt's as well.
+    if (!r.isInteger) {
+      EXPECT_TRUE(std::isfinite(named(r.variables, L"x").dual)) << c.name;
+    }
     if (!std::isnan(c.y)) {
       EXPECT_NEAR(named(r.variables, L"y").finalValue, c.y, 1e-6) << c.name;
     }

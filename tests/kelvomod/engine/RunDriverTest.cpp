@@ -151,12 +151,11 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
 // over, as every line break of a formula is, and only that one is a line of
 // the model text.
 TEST_F(RunDriverTest, EscapedLineBreaksInFormulaTextsAreKept) {
-  ASSERT_TRUE(runPreprocessor(
-      L"x: {value: 1}",
-      L"feed: {formula: \"=LEN(\\\"a\\u000ab\\\")\"},\n"
-      L" ret: {formula: '=\"a\\u000Db\\u0009\"&\\u000a\"c\"'},\n"
-      L" written: {formula: \"=LEN(\\\"a\nb\\\")\"},\n"
-      L" picked: {if: \"x = 1\", then: '=\"p\\u000aq\"'}"))
+  ASSERT_TRUE(runPreprocessor(L"x: {value: 1}",
+                              L"feed: {formula: \"=LEN(\\\"a\\u000ab\\\")\"},\n"
+                              L" ret: {formula: '=\"a\\u000Db\\u0009\"&\\u000a\"c\"'},\n"
+                              L" written: {formula: \"=LEN(\\\"a\nb\\\")\"},\n"
+                              L" picked: {if: \"x = 1\", then: '=\"p\\u000aq\"'}"))
       << reportedMessage();
   EXPECT_EQ(valueOf(L"feed").number, 3);
   EXPECT_EQ(valueOf(L"ret").text, L"a\rb\tc");

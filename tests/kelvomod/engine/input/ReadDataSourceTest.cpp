@@ -8,6 +8,7 @@
 #include "platform/pellum/Writer.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "support/FixtureServer.h"
+#include "support/SourceResults.h"
 #include "support/SqliteOdbc.h"
 #include "support/TempDirectory.h"
 
@@ -131,33 +132,27 @@ TEST_F(ReadDataSourceTest, RefusesCustomHeadersThatWouldForgeOthers) {
   auto odata = csvSource(std::wstring(origin.begin(), origin.end()) + L"/svc");
   odata->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_ODATA;
   odata->stringProperties[L"selection"] = L"Sales";
-  const std::string badValue =
-      " holds '@Header=', a line break or a null character.";
-  const std::string badName =
-      " holds ':', '@Header=', a line break or a null character.";
+  const std::string badValue = " holds '@Header=', a line break or a null character.";
+  const std::string badName = " holds ':', '@Header=', a line break or a null character.";
   const struct {
     std::wstring name, value;
     std::string message;
   } cases[] = {
       {L"X-Trace", L"v@Header=Host:evil.example@Header=Authorization:Bearer forged",
        "The value of custom header 'X-Trace'" + badValue},
-      {L"X-Trace", L"v\r\nAuthorization: Bearer forged", "The value of custom header 'X-Trace'" + badValue},
+      {L"X-Trace", L"v\r\nAuthorization: Bearer forged",
+       "The value of custom header 'X-Trace'" + badValue},
       {L"X-Trace", L"v\nHost: evil.example", "The value of custom header 'X-Trace'" + badValue},
       {L"X-Trace", std::wstring(L"v\0Host", 6), "The value of custom header 'X-Trace'" + badValue},
       {L"Host:evil.example@Header=X", L"v",
        "The name of custom header 'Host:evil.example@Header=X'" + badName},
-      {L"Authorization:Bearer forged", L"", "The name of custom header 'Authorization:Bearer forged'" + badName},
+      {L"Authorization:Bearer forged", L"",
+       "The name of custom header 'Authorization:Bearer forged'" + badName},
       {L"X\rY", L"v", "The name of custom header 'X\rY'" + badName},
   };
   for (const auto& [name, value, message] : cases) {
     engine.settings.customHeaders = {{name, value}};
-    try {
-      readDataSource(engine, odata);
-      ADD_FAILURE() << message;
-    } catch (const Vexaro::Exception& e) {
-      EXPECT_EQ(e.what(), message);
-      EXPECT_EQ(e.code(), Vexaro::InvalidData);
-    }
+    EXPECT_EQ(kelvo::test::failureOf([&] { readDataSource(engine, odata); }), message);
   }
   EXPECT_TRUE(server.requests().empty());
   // A colon inside a value is its own.
@@ -213,12 +208,8 @@ TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
   source->stringProperties[L"selection"] = L"'O''Br!en'";
   EXPECT_EQ(readDataSource(engine, source).getNumRows(), 3u);
   source->stringProperties[L"selection"] = L"O'Br!en";
-  try {
-    readDataSource(engine, source);
-    FAIL() << "no failure";
-  } catch (const Vexaro::Exception& e) {
-    EXPECT_STREQ(e.what(), "Workbook of data source 'sales' has no sheet 'O'Br'.");
-  }
+  EXPECT_EQ(kelvo::test::failureOf([&] { readDataSource(engine, source); }),
+            "Workbook of data source 'sales' has no sheet 'O'Br'.");
 
   source->stringProperties[L"selection"] = L"Baskets";
   source->stringProperties[L"content"] = L"itemset";

@@ -235,7 +235,8 @@ TEST(ODataSource, ReadsAVeryWideRow) {
     row += (m ? ",\"m" : "{\"m") + std::to_string(m) + "\":" + std::to_string(m * 3);
   row += "}";
   FixtureServer server;
-  server.respond("/wide", FixtureServer::response("200 OK", R"({"value":[)" + row + "," + row + "]}"));
+  server.respond("/wide",
+                 FixtureServer::response("200 OK", R"({"value":[)" + row + "," + row + "]}"));
   const DataFrame wide = OData::fetchRows(server.origin() + "/wide", {});
   ASSERT_EQ(wide.getNumCols(), members);
   ASSERT_EQ(wide.getNumRows(), 2u);

@@ -43,9 +43,9 @@ TEST(SheetSelection, RefusesAQuotedNameThatIsNotClosedOrNotFollowedByTheMark) {
       {L"'Data'A1", "The selection ''Data'A1' does not follow its quoted sheet name with '!'."},
       {L"'Data' !A1", "The selection ''Data' !A1' does not follow its quoted sheet name with '!'."},
   };
-  for (const auto& [selection, message] : cases)
-    EXPECT_EQ(kelvo::test::failureOf([&] { Xlsx::parseSheetSelection(selection); }), message)
-        << selection;
+  for (const auto& c : cases)
+    EXPECT_EQ(kelvo::test::failureOf([&] { Xlsx::parseSheetSelection(c.first); }), c.second)
+        << c.first;
 }
 
 }  // namespace
