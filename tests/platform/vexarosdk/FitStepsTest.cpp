@@ -6,6 +6,7 @@
 #include "platform/vexarosdk/Clustering/Hierarchical.h"
 #include "platform/vexarosdk/Clustering/KMeans.h"
 #include "platform/vexarosdk/FitSteps.h"
+#include "platform/vexarosdk/FrequentItemsets.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
 #include "platform/vexarosdk/Smoothing/TimeSeries.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace Vexaro;
+using Association::Itemset;
 
 // Rows of two noisy columns x1, x2; the class "b" where x1 + x2 (with
 // noise) is positive, else "a"; the number x1 - 2 x2 + noise.
@@ -88,6 +90,19 @@ std::shared_ptr<Supervised::Modelable> supervisedFit(const wchar_t* algorithm, b
                         DataFrame());
 }
 
+// Baskets of eight items: basket b holds the items of the bits of b % 256,
+// so that itemsets of every size are frequent.
+std::vector<Itemset> allKindsOfBaskets() {
+  std::vector<Itemset> baskets;
+  for (std::size_t basket = 0; basket < 1024; ++basket) {
+    Itemset items;
+    for (std::size_t item = 0; item < 8; ++item)
+      if ((basket % 256) >> item & 1) items.push_back(item);
+    baskets.push_back(items);
+  }
+  return baskets;
+}
+
 struct LoopFamily {
   const char* name;
   const char* step;        // what the loop tells
@@ -146,6 +161,8 @@ std::vector<LoopFamily> loopFamilies() {
          estimator.setAutoRegressiveOrder(2).setMovingAverageOrder(2).setDifference(1);
          estimator.fit(noisySeries(300));
        }},
+      {"apriori levels", "itemset level", 8,
+       [] { Association::aprioriItemsets(allKindsOfBaskets(), 8, 0.001); }},
       {"smoothing search", "trial", 5000,
        [] {
          Smoothing::AddHoltWinters::Estimator estimator;
@@ -208,13 +225,22 @@ TEST_F(FitStepsTest, ARequestFromAnotherThreadEndsALongNeighbourSearch) {
   requester.join();
 }
 
-// Without a watcher a fit only reads the request; a fit that a stop ended
-// does not keep the request from being withdrawn.
+// Without a watcher a fit only reads the request, also where it tells no
+// progress (the recursive itemset searches); a fit that a stop ended does
+// not keep the request from being withdrawn.
 TEST_F(FitStepsTest, AStopRequestedBeforeAFitEndsItAtItsFirstStep) {
-  platform::os::requestStop();
-  EXPECT_THROW(Clustering::Hierarchical::Estimator().fit(vexaro_test::twoGroups()), FitStopped);
-  platform::os::withdrawStopRequest();
-  EXPECT_NO_THROW(Clustering::Hierarchical::Estimator().fit(vexaro_test::twoGroups()));
+  const std::vector<Itemset> baskets = allKindsOfBaskets();
+  const std::function<void()> fits[] = {
+      [] { Clustering::Hierarchical::Estimator().fit(vexaro_test::twoGroups()); },
+      [&] { Association::eclatItemsets(baskets, 8, 0.001); },
+      [&] { Association::fpGrowthItemsets(baskets, 8, 0.001); },
+  };
+  for (const std::function<void()>& fit : fits) {
+    platform::os::requestStop();
+    EXPECT_THROW(fit(), FitStopped);
+    platform::os::withdrawStopRequest();
+    EXPECT_NO_THROW(fit());
+  }
 }
 
 }  // namespace
