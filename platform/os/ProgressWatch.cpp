@@ -5,12 +5,10 @@
 namespace platform::os {
 
 // The thread's watcher and when it was last told (steady-clock
-// nanoseconds, 0: not yet). They have external linkage, like the stop
-// flag, so that every copy of this file in a process (the interpreter's
-// library's and that of a program that links the platform layer as well)
-// shares one state.
-thread_local ProgressWatcher* tProgressWatcher = nullptr;
-thread_local long long tProgressTold = 0;
+// nanoseconds, 0: not yet). Weak external definitions, as the stop flag's
+// (StopRequest.cpp): every copy of this file in a process shares them.
+[[gnu::weak]] thread_local ProgressWatcher* tProgressWatcher = nullptr;
+[[gnu::weak]] thread_local long long tProgressTold = 0;
 
 namespace {
 
