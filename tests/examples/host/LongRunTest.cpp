@@ -171,7 +171,7 @@ TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
   for (const char* name : {"train.csv", "test.csv"}) {
     std::ofstream rows(folder.path() / name);
     rows << "x1,x2,label\n";
-    for (int row = 0; row < 100000; ++row)
+    for (long long row = 0; row < 100000; ++row)
       rows << (row * 7919 % 100003) / 1000.0 << ',' << (row * 104729 % 100019) / 1000.0 << ','
            << (row % 3 == 0 ? "a" : "b") << '\n';
   }
