@@ -4,9 +4,11 @@
 #include "dagkelvo/engine/SharedTextOperations.h"
 #include "dagkelvo/engine/StageRun.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
+#include "dagkelvo/results/ProgressEvaluators.h"
 #include "kelvomod/engine/Modeler.h"
 #include "platform/pellum/Utf8.h"
 
+#include <optional>
 #include <string>
 
 namespace DAG::Kelvo {
@@ -39,10 +41,30 @@ void handOverFittedModel(const IModeler& engine, const FittedModel& fitted,
   modeler.setFittedModel(resolveModelText(name, found->second));
 }
 
+// Hands how far the stage's fits are to the workflow's tracker, as the
+// progress message that a simulation's trials give ("[Progress] epoch
+// 12.000000%"; without a known total "[Progress] likelihood evaluation").
+class StageFitProgress : public Vexaro::Kelvo::ProgressTracker {
+ public:
+  explicit StageFitProgress(const WorkflowTracker& tracker) : tracker_(tracker) {}
+  void onFitProgress(const Vexaro::WString& step, std::size_t done,
+                     std::size_t total) const override {
+    tracker_.state().progressMessage = Vexaro::WString(progressMessageText(
+        total > 0 ? step + L" " : std::wstring(step), static_cast<double>(done),
+        static_cast<double>(total)));
+    tracker_.progressCallback();
+  }
+
+ private:
+  const WorkflowTracker& tracker_;
+};
+
 }  // namespace
 
 std::int32_t runDataMiningStage(IModeler& engine, StageRun& run) {
   Vexaro::Kelvo::Modeler modeler;
+  std::optional<StageFitProgress> fitProgress;
+  if (engine.tracker) modeler.setProgressTracking(fitProgress.emplace(*engine.tracker));
   Vexaro::Kelvo::IModeler& implementation = *modeler.impl;
   if (run.stageRecord) handOverStageRecord(engine, *run.stageRecord, implementation);
   modeler.setUserID(engine.userID)

@@ -30,6 +30,15 @@ bool HostActionTracker::getTerminated() const {
   return interruptSignal() != 0 || ProgressTracker::getTerminated();
 }
 
+void HostActionTracker::onFitProgress(const Vexaro::WString& step, std::size_t done,
+                                      std::size_t total) const {
+  std::string text = "action " + std::to_string(getNumSolvedActions() + 1) + " of " +
+                     std::to_string(getNumActions()) + ": " + toUtf8(step) + " " +
+                     std::to_string(done);
+  if (total > 0) text += " of " + std::to_string(total);
+  line_.show(text);
+}
+
 void HostActionTracker::onActionSolve() const {
   line_.show("action " + std::to_string(getNumSolvedActions()) + " of " +
              std::to_string(getNumActions()) + " done");

@@ -1,7 +1,8 @@
 #pragma once
 // The host's trackers of a workflow's stages and a data-science model's
-// actions: they show what runs (on a progress line) and stop the run when an
-// interrupt asked for it.
+// actions: they show what runs (on a progress line: the stage, the action,
+// the steps of the action's fit) and stop the run when an interrupt asked
+// for it.
 
 #include "dagkelvo/engine/WorkflowTracker.h"
 #include "examples/host/ProgressLine.h"
@@ -27,6 +28,8 @@ class HostActionTracker : public Vexaro::Kelvo::ProgressTracker {
 
   bool getTerminated() const override;
   void onActionSolve() const override;
+  void onFitProgress(const Vexaro::WString& step, std::size_t done,
+                     std::size_t total) const override;
 
  private:
   ProgressLine& line_;

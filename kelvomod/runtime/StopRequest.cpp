@@ -1,20 +1,13 @@
 #include "kelvomod/runtime/StopRequest.h"
 
-#include <atomic>
+#include "platform/os/StopRequest.h"
 
 namespace kelvo {
-namespace {
 
-// Lock-free, so that a signal handler may set it.
-std::atomic<bool> gStopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+void requestStop() noexcept { platform::os::requestStop(); }
 
-}  // namespace
+bool stopRequested() noexcept { return platform::os::stopRequested(); }
 
-void requestStop() noexcept { gStopRequested.store(true, std::memory_order_relaxed); }
-
-bool stopRequested() noexcept { return gStopRequested.load(std::memory_order_relaxed); }
-
-void withdrawStopRequest() noexcept { gStopRequested.store(false, std::memory_order_relaxed); }
+void withdrawStopRequest() noexcept { platform::os::withdrawStopRequest(); }
 
 }  // namespace kelvo

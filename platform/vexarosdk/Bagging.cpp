@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/Bagging.h"
 
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -115,6 +116,7 @@ BaggedModel BaggingEstimator::fit(const DataFrame& X, const DataFrameColumn& y) 
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
   std::vector<std::shared_ptr<Supervised::Modelable>> learners;
   for (int i = 0; i < numLearners_; ++i) {
+    fitStep("learner", static_cast<std::size_t>(i), static_cast<std::size_t>(numLearners_));
     const std::vector<std::size_t> rows =
         drawnRows(allRows(X.getNumRows()), X.getNumRows(), true, random);
     std::unique_ptr<Supervised::Estimatable> learner =

@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/BoostedEnsemble.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
@@ -70,6 +71,7 @@ BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y,
   const DataFrame Y(y);
   std::vector<double> weights(n, 1.0 / static_cast<double>(n));
   for (int round = 0; round < rounds.rounds; ++round) {
+    fitStep("round", static_cast<std::size_t>(round), static_cast<std::size_t>(rounds.rounds));
     std::shared_ptr<Supervised::Modelable> model;
     if (weighted) {
       std::vector<double> counts = weights;
@@ -131,6 +133,7 @@ BoostedEnsemble residualEnsemble(const DataFrame& X, const DataFrameColumn& y,
   std::vector<double> fitted(targets.size(), ensemble.start);
   const std::unique_ptr<Supervised::Estimatable> estimator = learner.make(false);
   for (int round = 0; round < rounds.rounds; ++round) {
+    fitStep("round", static_cast<std::size_t>(round), static_cast<std::size_t>(rounds.rounds));
     std::vector<double> residuals(targets.size());
     for (std::size_t row = 0; row < targets.size(); ++row)
       residuals[row] = targets[row] - fitted[row];

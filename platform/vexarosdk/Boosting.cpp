@@ -7,6 +7,7 @@
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -425,6 +426,7 @@ BoostedModel BoostingEstimator::xgboostFit(const DataFrame& X, const DataFrameCo
   booster.set("max_depth", std::to_string(maxDepth_));
   booster.set("seed", std::to_string(seed_));
   for (int round = 0; round < rounds_; ++round) {
+    fitStep("round", static_cast<std::size_t>(round), static_cast<std::size_t>(rounds_));
     checkBoosting(xgboost().XGBoosterUpdateOneIter(booster.handle, round, matrix.handle));
   }
   bst_ulong length = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/evaluator/Metrics.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -290,6 +291,7 @@ BestModel BestModelEstimator::search(const DataFrame& X, const DataFrameColumn& 
   const DataFrame& scoreY = validated ? validY : Y;
   std::vector<ScoredLearner> fitted;
   for (const auto& [algorithm, parameters] : learners_) {
+    stopFitIfRequested();
     std::unique_ptr<Supervised::Estimatable> learner =
         makeSupervisedLearner(algorithm, classifier_);
     learner->fromKelvoString(parameters);

@@ -1,5 +1,7 @@
 #include "platform/vexarosdk/FrequentItemsets.h"
 
+#include "platform/vexarosdk/FitSteps.h"
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -71,6 +73,7 @@ void eclatExtend(const Itemset& prefix,
                  const std::vector<std::pair<std::size_t, TransactionList>>& extensions,
                  Collector& collector) {
   for (std::size_t i = 0; i < extensions.size(); ++i) {
+    stopFitIfRequested();
     Itemset itemset = prefix;
     itemset.push_back(extensions[i].first);
     collector.add(itemset, extensions[i].second.size());
@@ -130,6 +133,7 @@ class PatternTree {
 
 void fpGrow(const std::vector<std::pair<Itemset, std::size_t>>& transactions, const Itemset& suffix,
             Collector& collector) {
+  stopFitIfRequested();
   std::map<std::size_t, std::size_t> counts;
   for (const auto& [items, count] : transactions)
     for (std::size_t item : items) counts[item] += count;
@@ -165,9 +169,11 @@ FrequentItemsets aprioriItemsets(const std::vector<Itemset>& transactions, std::
   Collector collector(transactions.size(), minSupport);
   std::vector<Itemset> level;
   for (std::size_t item = 0; item < numItems; ++item) level.push_back({item});
-  while (!level.empty()) {
+  for (std::size_t size = 1; !level.empty(); ++size) {
+    fitStep("itemset level", size - 1, numItems);
     std::vector<Itemset> frequent;
     for (const Itemset& candidate : level) {
+      stopFitIfRequested();
       std::size_t count = 0;
       for (const Itemset& transaction : transactions)
         count += std::includes(transaction.begin(), transaction.end(), candidate.begin(),

@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/NetworkTrainer.h"
 
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
@@ -321,6 +322,7 @@ void NetworkTrainer::runEpoch() {
   NetworkLayers& layers = network_.layers;
   const auto batchSize = static_cast<std::size_t>(setup_.minibatchSize);
   for (std::size_t first = 0; first < order.size(); first += batchSize) {
+    stopFitIfRequested();
     const std::size_t last = std::min(order.size(), first + batchSize);
     const auto rows = static_cast<double>(last - first);
     NetworkLayers gradient = velocities_;

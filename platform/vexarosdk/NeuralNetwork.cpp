@@ -3,6 +3,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/EstimatorSettings.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -218,6 +219,8 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
   int sinceBest = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int epoch = 1;; ++epoch) {
+    fitStep("epoch", static_cast<std::size_t>(epoch - 1),
+            static_cast<std::size_t>(settings_.numEpochs));
     trainer.runEpoch();
     const double trainingError = trainer.meanError(data.rows, targets);
     const double validationError =

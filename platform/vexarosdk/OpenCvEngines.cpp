@@ -6,6 +6,7 @@
 #include "platform/vexarosdk/OpenCvEngine.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -35,13 +36,24 @@ std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training,
   return openCvEngine().nearestTrainingRows(training, query, k);
 }
 
-}  // namespace
+// The query rows from first, count of them.
+NumericRows queryBlock(const NumericRows& query, std::size_t first, std::size_t count) {
+  NumericRows block;
+  block.rows = count;
+  block.cols = query.cols;
+  block.values.reserve(count * query.cols);
+  for (std::size_t col = 0; col < query.cols; ++col) {
+    const auto start = query.values.begin() + static_cast<std::ptrdiff_t>(col * query.rows + first);
+    block.values.insert(block.values.end(), start, start + static_cast<std::ptrdiff_t>(count));
+  }
+  return block;
+}
 
-std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& training,
-                                                      const NumericRows& query, std::size_t k,
-                                                      bool includeTies, bool stable) {
-  if (k < 1 || k > training.rows)
-    throwBadModelInput("numNeighbors must lie between 1 and the number of rows.");
+// As nearestNeighbours, for query rows that the engine searches in one call.
+std::vector<std::vector<Neighbour>> nearestNeighboursInOneSearch(const NumericRows& training,
+                                                                 const NumericRows& query,
+                                                                 std::size_t k, bool includeTies,
+                                                                 bool stable) {
   const auto distance = [&](std::size_t queryRow, std::size_t trainingRow) {
     double sum = 0.0;
     for (std::size_t col = 0; col < query.cols; ++col) {
@@ -82,6 +94,33 @@ std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& trainin
   }
 }
 
+}  // namespace
+
+std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& training,
+                                                      const NumericRows& query, std::size_t k,
+                                                      bool includeTies, bool stable) {
+  if (k < 1 || k > training.rows)
+    throwBadModelInput("numNeighbors must lie between 1 and the number of rows.");
+  // The engine searches a block of query rows in one call, so a stop is
+  // read between blocks: a block of 2^30 column differences takes about
+  // a third of a second where a search of 150,000 rows among 150,000 (two
+  // columns) takes 12. Smaller blocks would keep the engine's threads from
+  // sharing the work well.
+  constexpr std::size_t kBlockDistances = std::size_t{1} << 30;
+  const std::size_t perRow = training.rows * std::max<std::size_t>(query.cols, 1);
+  const std::size_t blockRows = std::max<std::size_t>(kBlockDistances / perRow, 64);
+  std::vector<std::vector<Neighbour>> lists;
+  lists.reserve(query.rows);
+  for (std::size_t first = 0; first < query.rows; first += blockRows) {
+    fitStep("query row", first, query.rows);
+    const std::size_t count = std::min(blockRows, query.rows - first);
+    for (std::vector<Neighbour>& list : nearestNeighboursInOneSearch(
+             training, queryBlock(query, first, count), k, includeTies, stable))
+      lists.push_back(std::move(list));
+  }
+  return lists;
+}
+
 namespace Clustering::KMeans {
 
 DataFrame Model::predict(const DataFrame& data) const {
@@ -108,6 +147,7 @@ Model Estimator::fitted(const DataFrame& data) const {
   std::uint64_t bestState = state;
   KMeansStart best;
   for (int start = 0; start < numStarts_; ++start) {
+    fitStep("k-means start", static_cast<std::size_t>(start), static_cast<std::size_t>(numStarts_));
     KMeansStart run = engine.kmeansStart(rows, numClusters_, iterationLimit, state);
     search.startClusters.push_back(numberedByFirstAppearance(run.labels));
     const std::uint64_t nextState = run.nextState;
@@ -122,6 +162,7 @@ Model Estimator::fitted(const DataFrame& data) const {
   int low = 2;
   int high = iterationLimit;
   while (low < high) {
+    stopFitIfRequested();
     const int middle = low + (high - low) / 2;
     if (engine.kmeansStart(rows, numClusters_, middle, bestState).centres == best.centres) {
       high = middle;

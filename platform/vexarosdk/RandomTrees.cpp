@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/RandomTrees.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -156,6 +157,8 @@ RandomTreesModel RandomTreesEstimator::fit(const DataFrame& X, const DataFrameCo
   std::iota(allCols.begin(), allCols.end(), std::size_t{0});
   std::vector<DecisionTreeModel> trees;
   for (int tree = 0; tree < forest_.numWeakLearners; ++tree) {
+    fitStep("tree", static_cast<std::size_t>(tree),
+            static_cast<std::size_t>(forest_.numWeakLearners));
     std::vector<std::size_t> rows(data.rows.rows);
     for (std::size_t& row : rows) row = anyRow(bootstrap);
     std::vector<std::size_t> chosen = allCols;

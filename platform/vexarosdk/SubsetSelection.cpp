@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/SubsetSelection.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -140,6 +141,7 @@ class SubsetSearch {
   }
 
   std::optional<double> tryCriterion(const std::vector<std::size_t>& subset) const {
+    stopFitIfRequested();
     try {
       return scorer_.criterion(subset);
     } catch (const Exception&) {

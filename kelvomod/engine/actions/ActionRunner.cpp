@@ -15,7 +15,9 @@
 #include "kelvomod/engine/input/DataFilePath.h"
 #include "kelvomod/engine/input/FittedModelLocations.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/os/ProgressWatch.h"
 #include "platform/vexarosdk/BigData.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SQLTransformer.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
@@ -371,6 +373,19 @@ class ActionRun {
   ExportList exports_;
 };
 
+// Hands the progress of the actions' fits to the caller's tracker, if any.
+class FitProgressRelay final : public platform::os::ProgressWatcher {
+ public:
+  explicit FitProgressRelay(const ProgressTracker* tracker) : tracker_(tracker) {}
+  void onProgress(const platform::os::WorkProgress& progress) override {
+    if (tracker_)
+      tracker_->onFitProgress(kelvo::fromUtf8(progress.step), progress.done, progress.total);
+  }
+
+ private:
+  const ProgressTracker* tracker_;
+};
+
 }  // namespace
 
 std::wstring IEngine::runActions(RunMode mode) {
@@ -386,10 +401,18 @@ std::wstring IEngine::runActions(RunMode mode) {
     if (tracker) tracker->setNumActions(static_cast<int>(order.size()));
 
     ActionRun run(*this, mode, document);
+    FitProgressRelay relay(tracker);
+    const platform::os::WatchedProgress watched(relay);
     for (const std::wstring& name : order) {
       const std::shared_ptr<Action> action = getAction(name);
       if (!action) continue;
-      run.runAction(name, *action);
+      try {
+        run.runAction(name, *action);
+      } catch (const FitStopped&) {
+        // A stop requested during a fit ends the run as a stop between
+        // actions does.
+        throw Terminated();
+      }
       if (!solving || !tracker) continue;
       tracker->addSolvedAction(name);
       tracker->onActionSolve();

@@ -97,7 +97,7 @@ void forecastTargets(Series targets, Series values, Series timeline, EtsModel& m
 }  // namespace
 
 std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::int32_t period,
-                         EtsModel& model) {
+                         EtsModel& model, const EtsTrialCallback& beforeTrial) {
   model = EtsModel{};
   if (std::int32_t s = checkShapes(values, timeline)) return s;
   const std::size_t n = values.size();
@@ -134,6 +134,7 @@ std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::in
   double best = kDoubleMax;
   bool found = false;
   for (int trial = 0; trial < kTrials; ++trial) {
+    if (beforeTrial) beforeTrial(trial, kTrials);
     const double alpha = random.uniform(0.0, 1.0);
     const double beta = random.uniform(0.0, 1.0);
     const double gamma = m ? random.uniform(0.0, 1.0 - alpha) : 0.0;

@@ -6,6 +6,7 @@
 // symmetric mean absolute percentage error of the one-step fitted values.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kelvomod/numeric/forecast/SeriesStatistics.h"
@@ -36,8 +37,12 @@ struct EtsModel {
 };
 
 // The values pair with the first values.size() entries of the timeline.
+// beforeTrial, when given, hears of each trial of the search before it runs
+// (its number from 0, and the number of trials); what it throws ends the
+// fit.
+using EtsTrialCallback = std::function<void(int trial, int trials)>;
 std::int32_t fitEtsModel(Series targets, Series values, Series timeline, std::int32_t period,
-                         EtsModel& model);
+                         EtsModel& model, const EtsTrialCallback& beforeTrial = {});
 
 std::int32_t etsForecast(Series targets, Series values, Series timeline, std::int32_t period,
                          std::vector<double>& forecasts, std::vector<double>* standardErrors);

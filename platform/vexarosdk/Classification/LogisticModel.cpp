@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -303,6 +304,8 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   std::vector<double> beta(p, 0.0);
   for (int iteration = 0;; ++iteration) {
     if (iteration == maxIterations_) throwBadModelInput("Logistic regression did not converge.");
+    fitStep("iteration", static_cast<std::size_t>(iteration),
+            static_cast<std::size_t>(maxIterations_));
     // Normal equations of the step: (X'WX) step = X'W(y - mu).
     std::vector<double> step(p, 0.0);
     for (std::size_t r = 0; r < rows.size(); ++r) {

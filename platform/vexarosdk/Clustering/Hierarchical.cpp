@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/Clustering/Hierarchical.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -37,6 +38,7 @@ std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
   const std::size_t n = points.size();
   std::vector<double> dissimilarity(n * n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
+    stopFitIfRequested();
     for (std::size_t j = i + 1; j < n; ++j) {
       const double squared = squaredDistance(points[i], points[j]);
       dissimilarity[i * n + j] = dissimilarity[j * n + i] =
@@ -50,6 +52,7 @@ std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
   std::vector<std::size_t> chain;
   std::vector<Merge> merges;
   for (std::size_t remaining = n; remaining > 1;) {
+    fitStep("merge", n - remaining, n - 1);
     if (chain.empty()) {
       chain.push_back(
           static_cast<std::size_t>(std::find(active.begin(), active.end(), true) - active.begin()));

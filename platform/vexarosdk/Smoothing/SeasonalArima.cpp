@@ -2,6 +2,7 @@
 
 #include "kelvomod/numeric/linalg/LuDecomposition.h"
 #include "kelvomod/numeric/solvers/QuasiNewtonMinimiser.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <algorithm>
@@ -424,12 +425,15 @@ ArimaFit fitSeasonalArima(const std::vector<double>& series, const ArimaOrders& 
 
   const FreeParameters free(orders, center, spread);
   const std::vector<double> zero(free.size(), 0.0);
+  std::size_t evaluations = 0;
   const kelvo::QuasiNewtonResult start = kelvo::minimizeQuasiNewton(
       [&](const std::vector<double>& x) {
+        fitStep("likelihood evaluation", evaluations++, 0);
         return 0.5 * std::log(conditionalMeanSquare(orders, free.coefficients(x), w));
       },
       zero, std::max(maxIterations, 1), 1e-6);
   const auto negativeLogLikelihood = [&](const std::vector<double>& x) {
+    fitStep("likelihood evaluation", evaluations++, 0);
     const ArimaCoefficients c = free.coefficients(x);
     return -concentratedLogLikelihood(filterSums(stateSpaceOf(orders, c), w, c.mean), n) / n;
   };

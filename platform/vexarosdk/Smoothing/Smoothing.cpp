@@ -2,6 +2,7 @@
 
 #include "kelvomod/numeric/forecast/EtsForecast.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -43,7 +44,10 @@ kelvo::EtsModel fittedEtsModel(const std::vector<double>& series, int period) {
   std::iota(timeline.begin(), timeline.end(), 1.0);
   kelvo::EtsModel fitted;
   const double target = static_cast<double>(series.size() + 1);
-  if (kelvo::fitEtsModel({&target, 1}, series, timeline, period, fitted) != kelvo::kEtsOk) {
+  const auto step = [](int trial, int trials) {
+    fitStep("trial", static_cast<std::size_t>(trial), static_cast<std::size_t>(trials));
+  };
+  if (kelvo::fitEtsModel({&target, 1}, series, timeline, period, fitted, step) != kelvo::kEtsOk) {
     throwBadModelInput("The smoothing parameters cannot be fitted to this series.");
   }
   return fitted;

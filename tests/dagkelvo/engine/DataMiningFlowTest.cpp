@@ -2,6 +2,7 @@
 // data-science engine.
 
 #include "dagkelvo/engine/IModeler.h"
+#include "dagkelvo/engine/WorkflowTracker.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/Utf8.h"
@@ -10,10 +11,12 @@
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace DAG::Kelvo;
 
@@ -145,6 +148,30 @@ TEST(DataMiningFlow, ABindingToAResultTheParentDoesNotListSaysWhatItLists) {
                                       L"outputResults (it lists chairs.finalValue)"),
             std::wstring::npos)
       << Vexaro::toUtf8(engine.statusMessage);
+}
+
+// Hears the progress messages of the run.
+class ProgressMessages : public WorkflowTracker {
+ public:
+  void progressCallback() const override { heard.push_back(getProgressMessage()); }
+  mutable std::vector<std::wstring> heard;
+};
+
+TEST(DataMiningFlow, AStagesFitTellsTheWorkflowTrackerHowFarItIs) {
+  ExampleFlow flow;
+  std::wstring model = Vexaro::Util::readFile(examplePath("datamining/regression.kelvo"));
+  const std::wstring algorithm = L"algorithm: \"linearRegression\"";
+  model.replace(model.find(algorithm), algorithm.size(),
+                L"algorithm: \"neuralNetwork\", parameters: {numEpochs: 40}");
+  const std::filesystem::path path = flow.folder.path() / "network.kelvo";
+  std::ofstream(path) << Vexaro::toUtf8(model);
+  flow.engine.model = path.wstring();
+  ProgressMessages tracker;
+  flow.engine.tracker = &tracker;
+  flow.engine.solve();
+  EXPECT_EQ(flow.engine.statusCode, 0) << Vexaro::toUtf8(flow.engine.statusMessage);
+  EXPECT_NE(std::find(tracker.heard.begin(), tracker.heard.end(), L"[Progress] epoch 0.000000%"),
+            tracker.heard.end());
 }
 
 }  // namespace

@@ -147,6 +147,26 @@ TEST(LongRun, OneSignalStopsAnEndlessCircle) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
+// A nearest-neighbour classification of 100,000 rows among 100,000 (some
+// seconds) ends at one SIGINT, as a simulation does.
+TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
+  kelvo::test::TempDirectory folder;
+  for (const char* name : {"train.csv", "test.csv"}) {
+    std::ofstream rows(folder.path() / name);
+    rows << "x1,x2,label\n";
+    for (long long row = 0; row < 100000; ++row)
+      rows << (row * 7919 % 100003) / 1000.0 << ',' << (row * 104729 % 100019) / 1000.0 << ','
+           << (row % 3 == 0 ? "a" : "b") << '\n';
+  }
+  const fs::path model = lengthened("datamining/classification.kelvo", "numNeighbors: 3",
+                                    "numNeighbors: 5", folder.path());
+  const pid_t pid = start({"solve", model.string()}, folder.path());
+  ASSERT_TRUE(stillRunning(pid));
+  EXPECT_EQ(exitStatusAfter(pid, SIGINT), 130);
+  EXPECT_EQ(fileText(folder.path() / "stdout"), "");
+  EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal\n");
+}
+
 // Two SIGINTs 50 ms apart while the run reads a model of a million
 // numbers (half a second, with no check for a stop): the second one ends
 // the process, unless the run has ended at the first already; its private

@@ -1,6 +1,7 @@
 #include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/Modeler.h"
 #include "kelvomod/engine/ProgressTracker.h"
+#include "kelvomod/runtime/StopRequest.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "support/TempDirectory.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace Vexaro::Kelvo {
 namespace {
@@ -189,6 +191,43 @@ TEST_F(ActionRunnerTest, ATrackerStopsTheRunAfterTheActionInProgress) {
   EXPECT_EQ(deaf.getSolvedActions(), (StringVector{L"fit1", L"p1", L"p2"}));
   EXPECT_NE(solved.find(L"\"results\":[\"p1.r2\"],\"p1\":{\"r2\":1}"), std::wstring::npos)
       << solved;
+}
+
+// Hears how far the fits are; asked to, it requests a stop (as a host's
+// signal handler does) when it first hears of one.
+class FitWatchingTracker : public ProgressTracker {
+ public:
+  explicit FitWatchingTracker(bool stop) : stop_(stop) {}
+  void onFitProgress(const WString& step, std::size_t done, std::size_t total) const override {
+    heard.push_back(step + L" " + std::to_wstring(done) + L" of " + std::to_wstring(total));
+    if (stop_) kelvo::requestStop();
+  }
+  mutable std::vector<std::wstring> heard;
+
+ private:
+  bool stop_;
+};
+
+TEST_F(ActionRunnerTest, AFitTellsTheTrackerHowFarItIsAndAStopDuringItEndsTheRun) {
+  std::wstring network = model(L"regression", L"neuralNetwork", kFit);
+  const std::wstring algorithm = L"algorithm: \"neuralNetwork\"";
+  network.replace(network.find(algorithm), algorithm.size(),
+                  algorithm + L", parameters: {numEpochs: 50}");
+
+  FitWatchingTracker watching(false);
+  modeler.setProgressTracking(watching);
+  const std::wstring solved = modeler.solveToString(network);
+  EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << solved;
+  ASSERT_FALSE(watching.heard.empty());
+  EXPECT_EQ(watching.heard[0], L"epoch 0 of 50");
+
+  FitWatchingTracker stopping(true);
+  modeler.setProgressTracking(stopping);
+  EXPECT_EQ(modeler.solveToString(network), failure(1, L"Terminated by user request."));
+  kelvo::withdrawStopRequest();
+  EXPECT_EQ(modeler.getStatusCode(), StatusTerminated);
+  EXPECT_EQ(stopping.heard, std::vector<std::wstring>{L"epoch 0 of 50"});
+  EXPECT_TRUE(stopping.getSolvedActions().empty());
 }
 
 TEST_F(ActionRunnerTest, DiagnosisReportsTheModelsKindAndTrainingSize) {
