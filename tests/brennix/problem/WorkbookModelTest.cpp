@@ -125,6 +125,33 @@ TEST_F(WorkbookModelTest, IntegerVariablesAndInputsReplacedByInputParameters) {
   EXPECT_NEAR(withInput.get_OptimizationResult().objective.finalValue, 14, 1e-9);
 }
 
+// A calculation's input is its marker cell, whose value an input parameter
+// of its name replaces; the formulas that read it, a range among them, take
+// that value.
+TEST_F(WorkbookModelTest, ACalculationsInputIsReplacedByItsInputParameter) {
+  const std::wstring path = write({{SketchSheet{"S",
+                                                {{"A1", "=QorInput(3)"},
+                                                 {"A2", "4"},
+                                                 {"B1", "=A1*2"},
+                                                 {"B2", "=SUM(A1:A2)"}}}},
+                                   {{"rate", "=S!$A$1"}},
+                                   {}});
+  for (const auto& [given, doubled] : {std::pair<const wchar_t*, double>{nullptr, 6},
+                                       std::pair<const wchar_t*, double>{L"10", 20}}) {
+    CDAGProblem problem;
+    if (given) problem.get_InputParams()[L"rate"].set_ValueAsString(given);
+    problem.Load(path, Load_Format_Workbook, L"");
+    EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    ASSERT_EQ(o.get_Count(), 2);
+    EXPECT_EQ(o[0].get_Value(), doubled);
+    EXPECT_EQ(o[1].get_Value(), doubled / 2 + 4);
+  }
+}
+
 TEST_F(WorkbookModelTest, TwoInputSimulationMatchesItsClosedForm) {
   // X ~ Normal(10, 2) and Y ~ Uniform(0, 6): X + Y has mean 13 and
   // variance 4 + 3.
