@@ -489,6 +489,24 @@ TEST_F(WorkbookModelTest, ACircleOf20000CellsIsError23NamingItsCells) {
   }
 }
 
+// A1 = A2+1, …, A19999 = A20000+1, A20000 = 1: a chain that runs up the
+// sheet, each cell reading the one below, calculates however deep it is.
+TEST_F(WorkbookModelTest, AChainOf20000CellsEachReadingTheOneBelowCalculates) {
+  SketchSheet sheet{"C", {{"A20000", "1"}, {"B1", "=SUM(A:A)"}}};
+  for (int row = 1; row < 20000; ++row)
+    sheet.cells.push_back({"A" + std::to_string(row), "=A" + std::to_string(row + 1) + "+1"});
+  CDAGProblem problem;
+  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  std::map<std::wstring, double> values;
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+  EXPECT_EQ(values[L"C_A1"], 20000);
+  EXPECT_EQ(values[L"C_B1"], 20000.0 * 20001 / 2);
+}
+
 // The circle books of the peer script (A1 and B1 reading each other),
 // written by openpyxl; empty when it is not installed.
 std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
