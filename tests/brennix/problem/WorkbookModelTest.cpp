@@ -68,6 +68,18 @@ class WorkbookModelTest : public ::testing::Test {
     }
     return L"no failure";
   }
+  // The numbers of a calculation that finishes, by result name.
+  std::map<std::wstring, double> calculatedNumbers(const std::wstring& path) {
+    CDAGProblem problem;
+    problem.Load(path, Load_Format_Workbook, L"");
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    EXPECT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+    std::map<std::wstring, double> values;
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+    return values;
+  }
   std::vector<double> kinds(CDAGProblem& problem) {
     auto& p = problem.get_ModelParams();
     return {p[L"OptModel"].get_Value(), p[L"SimModel"].get_Value(), p[L"CalcModel"].get_Value()};
@@ -443,14 +455,7 @@ TEST_F(WorkbookModelTest, ARangeOfManyFormulaCellsIsReadWhole) {
     sheet.cells.push_back({"A" + r, r});
     sheet.cells.push_back({"B" + r, "=A" + r + "*2"});
   }
-  CDAGProblem problem;
-  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
-  CJSONCalculator calculator(problem);
-  calculator.Calculate();
-  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
-  std::map<std::wstring, double> values;
-  const CDAGObservationCollection& o = calculator.get_Observations();
-  for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+  std::map<std::wstring, double> values = calculatedNumbers(write({{sheet}, {}, {}}));
   EXPECT_EQ(values.size(), 603u);
   EXPECT_EQ(values[L"S_C1"], 600 * 601);
   EXPECT_EQ(values[L"S_C2"], 1.5 * 600 * 601);
@@ -495,14 +500,7 @@ TEST_F(WorkbookModelTest, AChainOf20000CellsEachReadingTheOneBelowCalculates) {
   SketchSheet sheet{"C", {{"A20000", "1"}, {"B1", "=SUM(A:A)"}}};
   for (int row = 1; row < 20000; ++row)
     sheet.cells.push_back({"A" + std::to_string(row), "=A" + std::to_string(row + 1) + "+1"});
-  CDAGProblem problem;
-  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
-  CJSONCalculator calculator(problem);
-  calculator.Calculate();
-  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
-  std::map<std::wstring, double> values;
-  const CDAGObservationCollection& o = calculator.get_Observations();
-  for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+  std::map<std::wstring, double> values = calculatedNumbers(write({{sheet}, {}, {}}));
   EXPECT_EQ(values[L"C_A1"], 20000);
   EXPECT_EQ(values[L"C_B1"], 20000.0 * 20001 / 2);
 }
