@@ -163,8 +163,6 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   try {
     if (workbook.kind == ModelTextKind::optimization)
       optimizationModels_.emplace_back(workbook.text);
-    else if (workbook.kind == ModelTextKind::simulation)
-      model_ = std::make_unique<SimulationModel>(workbook.text);
     else if (workbook.calculation)
       model_ = std::make_unique<SimulationModel>(workbook);
   } catch (const EntryError& e) {

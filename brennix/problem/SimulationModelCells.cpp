@@ -55,7 +55,8 @@ std::wstring inputFormula(const EntryScalar& value) {
 SimulationModel::SimulationModel(const WorkbookModel& workbook)
     : context_(std::make_unique<kelvo::Context>()) {
   equipContext();
-  context_->iteration = workbook.iteration;
+  // Only a calculation's circles are iterated.
+  if (workbook.kind == ModelTextKind::calculation) context_->iteration = workbook.iteration;
   settings_ = workbook.text.settings;
   attachWorkbook(workbook);
   defineCells(workbook);

@@ -159,7 +159,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     for (std::size_t k = 0; k < formulas.size(); ++k) {
       const auto& [sheet, cell] = formulas[k];
       atCell(sheet, *cell, [&] {
-        if (model_.optimization || model_.simulation)
+        if (model_.optimization)
           addFormula(sheet, *cell, outputs[k]);
         else
           addFormulaCell(sheet, *cell, outputs[k]);
@@ -681,9 +681,10 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
-    if (model_.kind != ModelTextKind::calculation) model_.cells.clear();
-    for (WorkbookCellEntry& cell : model_.cells)
-      if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
+    if (model_.kind == ModelTextKind::optimization) model_.cells.clear();
+    if (model_.kind == ModelTextKind::calculation)
+      for (WorkbookCellEntry& cell : model_.cells)
+        if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
     std::vector<SimulationEntryText>& entries = model_.text.entries;
     entries = std::move(data_);
     if (model_.kind == ModelTextKind::optimization) {

@@ -363,6 +363,71 @@ TEST_F(WorkbookModelTest, ASimulationSumsFormulaCellsOverUncertainOnes) {
 // A formula that cannot be compiled is its cell's error value, which what
 // reads it gives on; the warning names the cell and the cause, and every
 // other cell calculates.
+// Two normal cells correlated by one matrix (rank correlation 0.8), held
+// in cells or in a defined name of them: their trials' correlation is near
+// 0.8 (a normal copula's Pearson correlation of normal margins is
+// 2 sin(0.8 pi / 6) = 0.813), their means and deviations those of the
+// margins.
+TEST_F(WorkbookModelTest, CellsCorrelatedByAMatrixInCellsOrANameDrawTogether) {
+  for (const char* matrix : {"F1:G2", "Corr"}) {
+    SCOPED_TRACE(matrix);
+    const std::string m = matrix;
+    WorkbookSketch sketch{{SketchSheet{"S",
+                                       {{"F1", "1"}, {"G1", "0.8"}, {"F2", "0.8"}, {"G2", "1"},
+                                        {"A1", "=QorNormal(10,2,QorCorrMatrix(" + m + ",1))"},
+                                        {"A2", "=QorNormal(20,3,QorCorrMatrix(" + m + ",2))"},
+                                        {"B1", "=QorOutput(A1)"},
+                                        {"B2", "=QorOutput(A2)"},
+                                        {"D1", "=QorModel(\"trials\",4000)"},
+                                        {"D2", "=QorModel(\"seed\",5)"}}}},
+                          {{"Corr", "=S!$F$1:$G$2"}},
+                          {}};
+    CDAGProblem problem;
+    problem.Load(write(sketch), Load_Format_Workbook, L"");
+    EXPECT_EQ(kinds(problem), (std::vector<double>{0, 1, 1}));
+    problem.Simulate(-1);
+    const std::span<const double> x = problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+    const std::span<const double> y = problem.get_Function(Element_Type_Uncertain, 1).get_AllTrials();
+    ASSERT_EQ(x.size(), 4000u);
+    ASSERT_EQ(y.size(), 4000u);
+    double mx = 0, my = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) mx += x[k] / 4000, my += y[k] / 4000;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      sxx += (x[k] - mx) * (x[k] - mx);
+      syy += (y[k] - my) * (y[k] - my);
+      sxy += (x[k] - mx) * (y[k] - my);
+    }
+    EXPECT_NEAR(mx, 10, 5 * 2 / std::sqrt(4000.0));
+    EXPECT_NEAR(my, 20, 5 * 3 / std::sqrt(4000.0));
+    EXPECT_NEAR(std::sqrt(sxx / 3999), 2, 0.15);
+    EXPECT_NEAR(sxy / std::sqrt(sxx * syy), 0.81, 0.04);
+  }
+}
+
+// A simulation's range of 1,000 uncertain cells, Uniform(0, 1) each, summed:
+// the sum has the mean 500 and the deviation sqrt(1000 / 12).
+TEST_F(WorkbookModelTest, ASimulationSumsALargeRangeOfUncertainCells) {
+  SketchSheet sheet{"U",
+                    {{"B1", "=QorOutput(SUM(A1:A1000))"},
+                     {"D1", "=QorModel(\"trials\",2000)"},
+                     {"D2", "=QorModel(\"seed\",9)"}}};
+  for (int row = 1; row <= 1000; ++row)
+    sheet.cells.push_back({"A" + std::to_string(row), "=QorUniform(0,1)"});
+  CDAGProblem problem;
+  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+  problem.Simulate(-1);
+  const std::span<const double> sums =
+      problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+  ASSERT_EQ(sums.size(), 2000u);
+  double mean = 0, square = 0;
+  for (double t : sums) mean += t / 2000;
+  for (double t : sums) square += (t - mean) * (t - mean) / 1999;
+  const double deviation = std::sqrt(1000 / 12.0);
+  EXPECT_NEAR(mean, 500, 5 * deviation / std::sqrt(2000.0));
+  EXPECT_NEAR(std::sqrt(square), deviation, 0.1 * deviation);
+}
+
 TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) {
   struct Case {
     std::string formula;
