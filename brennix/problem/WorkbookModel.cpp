@@ -157,7 +157,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       outputs.push_back(output);
     }
     for (std::size_t k = 0; k < formulas.size(); ++k) {
-      const auto& [sheet, cell] = formulas[k];
+      const std::int32_t sheet = formulas[k].first;
+      const Cell* cell = formulas[k].second;
       atCell(sheet, *cell, [&] {
         if (model_.optimization)
           addFormula(sheet, *cell, outputs[k]);
