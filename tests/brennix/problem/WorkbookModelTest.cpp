@@ -428,6 +428,32 @@ TEST_F(WorkbookModelTest, ASimulationSumsALargeRangeOfUncertainCells) {
   EXPECT_NEAR(std::sqrt(square), deviation, 0.1 * deviation);
 }
 
+// A simulation output that is an error value fails the run naming its cell
+// and the error: one that cannot be compiled, one that is an error in every
+// trial.
+TEST_F(WorkbookModelTest, ASimulationOutputThatIsAnErrorFailsNamingItsCell) {
+  const std::pair<std::string, std::wstring> cases[] = {
+      {"=QorOutput(A1*SUMA(1))", L"Sim!B1: #NAME? ("},
+      {"=QorOutput(A1*\"abc\")", L"Sim!B1: an error value in every trial."}};
+  for (const auto& [output, failure] : cases) {
+    SCOPED_TRACE(output);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"Sim",
+                                     {{"A1", "=QorNormal(10,1)"},
+                                      {"B1", output},
+                                      {"B2", "=QorOutput(A1)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    try {
+      problem.Simulate(-1);
+      ADD_FAILURE() << "the simulation ran";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_Description().find(failure), 0u) << e.get_Description();
+    }
+  }
+}
+
 TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) {
   struct Case {
     std::string formula;
