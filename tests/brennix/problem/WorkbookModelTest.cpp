@@ -428,6 +428,34 @@ TEST_F(WorkbookModelTest, ASimulationSumsALargeRangeOfUncertainCells) {
   EXPECT_NEAR(std::sqrt(square), deviation, 0.1 * deviation);
 }
 
+// An objective that is an error value at the solver's point fails the run
+// with that error, naming the objective's cell.
+TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {
+  const std::pair<std::string, std::wstring> cases[] = {{"=B1*A1", L"Plan!B2: #VALUE!"},
+                                                        {"=LN(B1-5)", L"Plan!B2: #NUM!"}};
+  for (const auto& [objective, failure] : cases) {
+    SCOPED_TRACE(objective);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"Plan",
+                                     {{"A1", "abc"},
+                                      {"B1", "0"},
+                                      {"B2", objective},
+                                      {"D1", "=QorVar(B1,0,10)"},
+                                      {"D2", "=QorObj(B2,\"max\")"},
+                                      {"D3", "=QorCon(B1,\"<=\",5)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    try {
+      problem.Optimize(DAGSolve_Type_Default, -1);
+      ADD_FAILURE() << "the optimization ran";
+    } catch (const CSolverException& e) {
+      EXPECT_NE(e.get_ErrorCode(), kelvo::kErrorGeneralJson);
+      EXPECT_EQ(e.get_Description(), failure);
+    }
+  }
+}
+
 // A simulation output that is an error value fails the run naming its cell
 // and the error: one that cannot be compiled, one that is an error in every
 // trial.
