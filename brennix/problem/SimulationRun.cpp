@@ -9,6 +9,8 @@
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/CVarVec.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -149,8 +151,18 @@ void SimulationRun::registrationPass() {
   c.registrationPass = true;
   for (const SimulationModelEntry* e : model_.evaluationOrder()) model_.evaluate(*e);
   c.registrationPass = false;
-  for (const ElementTrials& o : outputs_)
+  for (const ElementTrials& o : outputs_) {
     if (o.entry->entry) o.entry->entry->role = kOutputRole;
+    // An output that is an error value whatever the draws fails the run,
+    // naming its cell and the error (and why its formula does not compile).
+    const kelvo::Value& v = o.entry->symbol->value;
+    if (v.kind == kelvo::kind::error)
+      throw CSolverException(
+          kSolverErrorBadArgument,
+          o.entry->label() + L": " +
+              kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false) +
+              (o.entry->failure.empty() ? L"" : L" (" + o.entry->failure + L")"));
+  }
 }
 
 void SimulationRun::prepareUniforms() {
@@ -299,8 +311,16 @@ void SimulationRun::storeOutputTrials() {
     value.setContext(&c);
     if (!value.setKind(kelvo::kind::trialVector) || !value.payload) model_.throwPendingError();
     static_cast<kelvo::VectorValue&>(*value.payload).share(plan_.trials, o.store, &c);
+    std::int32_t failed = 0;
     for (std::int32_t j = 1; j <= plan_.trials; ++j)
-      if (std::isnan(o.store[j])) c.simulation->trialCompleted[j] = 0;
+      if (std::isnan(o.store[j])) {
+        c.simulation->trialCompleted[j] = 0;
+        ++failed;
+      }
+    // An output that is an error value in every trial fails the run.
+    if (failed == plan_.trials)
+      throw CSolverException(kSolverErrorBadArgument,
+                             o.entry->label() + L": an error value in every trial.");
     kelvo::FormulaEntry* entry = o.entry->entry;
     if (!entry) continue;
     entry->value.setContext(&c);
