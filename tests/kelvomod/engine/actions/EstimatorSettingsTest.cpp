@@ -40,6 +40,21 @@ const struct {
     {"scale", "x,y\n1,-3\n2,0\n4,5\n7,10\n", nullptr},
     {"baskets", "beer,chips,cola\n0,1,1\n1,1,0\n1,1,1\n1,0,1\n0,1,1\n1,1,0\n1,1,1\n0,0,1\n",
      nullptr},
+    {"hc", "x,y\n15,8\n17,11\n3,15\n5,0\n12,11\n8,13\n0,1\n19,19\n", nullptr},
+    {"bin", "a,b,c,d,e\n1,0,1,0,0\n0,1,1,1,0\n1,1,0,1,1\n1,1,0,1,0\n0,0,1,1,1\n0,0,0,0,1\n0,1,0,1,1\n",
+     nullptr},
+    // The Minkowski (p = 3) distances of the points of "hc".
+    {"dist",
+     "d1,d2,d3,d4,d5,d6,d7,d8\n"
+     "0,3.271066,12.746571,11.477587,3.779763,7.763936,15.491844,11.173556\n"
+     "3.271066,0,14.108008,14.516430,5,9.032802,18.082950,8.041452\n"
+     "12.746571,14.108008,0,15.011842,9.256022,5.104469,14.045769,16.082903\n"
+     "11.477587,14.516430,15.011842,0,11.873675,13.053038,5.013298,21.255385\n"
+     "3.779763,5,9.256022,11.873675,0,4.160168,13.972736,9.491220\n"
+     "7.763936,9.032802,5.104469,13.053038,4.160168,0,13.084265,11.565474\n"
+     "15.491844,18.082950,14.045769,5.013298,13.972736,13.084265,0,23.325553\n"
+     "11.173556,8.041452,16.082903,21.255385,9.491220,11.565474,23.325553,0\n",
+     nullptr},
     {"parts",
      "id,part\n1,training\n2,test\n3,training\n4,training\n5,test\n6,training\n7,training\n"
      "8,training\n9,test\n10,training\n",
@@ -81,6 +96,8 @@ const SettingCase kCases[] = {
      "The estimator 'rescaling' takes no setting 'method'; it takes 'technique'."},
     {L"transformation", L"partitioning", L"partitionMethod: \"manual\"", "parts",
      "transformedData", "", "A manual partition needs one partition variable"},
+    {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
+     "A dissimilarity matrix needs as many columns as rows."},
 };
 
 class EstimatorSettingsTest : public ::testing::Test {
