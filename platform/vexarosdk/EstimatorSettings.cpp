@@ -37,9 +37,6 @@ consteval const wchar_t* word(std::wstring_view parameter, std::wstring_view val
   throw "not a word of the parameter";
 }
 
-// The value of a word that names an option the library does not build.
-constexpr int kNotBuilt = -1;
-
 struct WordRow {
   const wchar_t* key;
   const wchar_t* word;
@@ -98,20 +95,20 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"metric", L"chi2", 0),
     VEXARO_WORD(L"metric", L"ftest", 1),
     VEXARO_WORD(L"metric", L"mutualinfo", 2),
-    VEXARO_WORD(L"metric", L"cramersv", kNotBuilt),
-    VEXARO_WORD(L"metric", L"fisher", kNotBuilt),
-    VEXARO_WORD(L"metric", L"gainratio", kNotBuilt),
-    VEXARO_WORD(L"metric", L"gini", kNotBuilt),
-    VEXARO_WORD(L"metric", L"kendall", kNotBuilt),
-    VEXARO_WORD(L"metric", L"pearson", kNotBuilt),
-    VEXARO_WORD(L"metric", L"spearman", kNotBuilt),
-    VEXARO_WORD(L"metric", L"welch", kNotBuilt),
+    VEXARO_WORD(L"metric", L"cramersv", 8),
+    VEXARO_WORD(L"metric", L"fisher", 7),
+    VEXARO_WORD(L"metric", L"gainratio", 9),
+    VEXARO_WORD(L"metric", L"gini", 10),
+    VEXARO_WORD(L"metric", L"kendall", 3),
+    VEXARO_WORD(L"metric", L"pearson", 5),
+    VEXARO_WORD(L"metric", L"spearman", 4),
+    VEXARO_WORD(L"metric", L"welch", 6),
     VEXARO_WORD(L"binningTypeFeatures", L"equal_interval", 0),
     VEXARO_WORD(L"binningTypeFeatures", L"equal_count", 1),
-    VEXARO_WORD(L"binningTypeFeatures", L"none", kNotBuilt),
+    VEXARO_WORD(L"binningTypeFeatures", L"none", 2),
     VEXARO_WORD(L"binningTypeTarget", L"equal_interval", 0),
     VEXARO_WORD(L"binningTypeTarget", L"equal_count", 1),
-    VEXARO_WORD(L"binningTypeTarget", L"none", kNotBuilt),
+    VEXARO_WORD(L"binningTypeTarget", L"none", 2),
 };
 
 #undef VEXARO_WORD
@@ -174,6 +171,11 @@ const AlgorithmRow kAlgorithmRows[] = {
     {&ModelType::CLUSTERING,
      &ModelAlgorithm::KMEANS,
      {key(L"numClusters"), key(L"maxIterations"), key(L"numStarts"), key(L"seed")}},
+    {&ModelType::FEATURE_SELECTION,
+     &ModelAlgorithm::FS_UNIVARIATE,
+     {key(L"metric"), key(L"binningTypeFeatures"), key(L"binningTypeTarget"),
+      key(L"numBinsFeatures"), key(L"numBinsTarget"), key(L"categoricalTarget"),
+      key(L"categoricalFeaturesNames"), key(L"numTopFeatures"), key(L"usePvalueForSelection")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PCA,
      {key(L"numPrincipalComponents"), key(L"matrixMethod")}},
@@ -223,7 +225,7 @@ const AlgorithmRow* rowOf(const WString& family, const WString& algorithm) {
 
 std::optional<int> settingWord(std::wstring_view setting, std::wstring_view text) {
   for (const WordRow& row : kWordRows) {
-    if (row.key == setting && equalFolded(row.word, text) && row.value != kNotBuilt)
+    if (row.key == setting && equalFolded(row.word, text))
       return row.value;
   }
   return std::nullopt;
@@ -232,7 +234,7 @@ std::optional<int> settingWord(std::wstring_view setting, std::wstring_view text
 std::string settingWords(std::wstring_view setting) {
   std::string joined;
   for (const WordRow& row : kWordRows)
-    if (row.key == setting && row.value != kNotBuilt)
+    if (row.key == setting)
       joined += (joined.empty() ? "" : ", ") + quoted(row.word);
   return joined;
 }
@@ -258,9 +260,8 @@ void checkEstimatorSettings(const WString& family, const WString& algorithm,
     std::wstring text;
     decodeUtf8(value.as_string(), text);
     if (!settingWord(setting, text)) {
-      throwBadModelInput("The estimator " + estimator + " does not build the word " +
-                         quoted(text) + " of the setting " + quoted(setting) + "; it takes " +
-                         settingWords(setting) + ".");
+      throwBadModelInput("The setting " + quoted(setting) + " of the estimator " + estimator +
+                         " takes " + settingWords(setting) + ", not " + quoted(text) + ".");
     }
   }
 }
