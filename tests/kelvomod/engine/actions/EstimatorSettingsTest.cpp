@@ -55,6 +55,11 @@ const struct {
      "15.491844,18.082950,14.045769,5.013298,13.972736,13.084265,0,23.325553\n"
      "11.173556,8.041452,16.082903,21.255385,9.491220,11.565474,23.325553,0\n",
      nullptr},
+    {"tree",
+     "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
+     "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n",
+     "x,y\n1.5,1\n3.5,1\n5.5,1\n7.5,1\n9.5,5\n11.5,5\n13.5,5\n15.5,5\n"},
+    {"net", "x,label\n1,0\n2,0\n3,1\n4,0\n5,1\n6,1\n7,0\n8,1\n", "x,label\n2.5,0\n4.5,1\n6.5,1\n"},
     {"parts",
      "id,part\n1,training\n2,test\n3,training\n4,training\n5,test\n6,training\n7,training\n"
      "8,training\n9,test\n10,training\n",
@@ -100,6 +105,36 @@ const SettingCase kCases[] = {
      "A dissimilarity matrix needs as many columns as rows."},
 };
 
+// The words without a peer here: each changes the output from that of the
+// same model without it (the tree pruned on the validation rows, another
+// activation or order of learning).
+struct ChangeCase {
+  const wchar_t* family;
+  const wchar_t* algorithm;
+  const wchar_t* parameters;
+  const wchar_t* changed;  // the same parameters and the setting
+  const char* data;
+  const char* evaluation;
+};
+
+const ChangeCase kChanges[] = {
+    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
+     L"prunedTreeType: \"manual\", prunedTreeNumDecisionNodes: 1, minNumRecordsInLeaves: 1", "tree",
+     "predictions"},
+    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
+     L"prunedTreeType: \"min_error\", minNumRecordsInLeaves: 1", "tree", "predictions"},
+    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
+     L"prunedTreeType: \"best_pruned\", minNumRecordsInLeaves: 1", "tree", "predictions"},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3]",
+     L"numNeurons: [3], hiddenLayerActivation: \"logistic_sigmoid\"", "net",
+     "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3]",
+     L"numNeurons: [3], outputLayerActivation: \"logistic_sigmoid\"", "net",
+     "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3], learningOrder: \"random\"",
+     L"numNeurons: [3], learningOrder: \"original\"", "net", "posteriorProbabilities"},
+};
+
 class EstimatorSettingsTest : public ::testing::Test {
  protected:
   EstimatorSettingsTest() {
@@ -133,7 +168,8 @@ class EstimatorSettingsTest : public ::testing::Test {
             c.algorithm + L"\", parameters: {" + c.parameters + L"}}},\n actions: {fit1: {action: "
             L"\"fit\", data: \"d1\", estimator: \"e1\"";
     if (predicts(c)) {
-      text += L"}, predict1: {action: \"predict\", fittedModel: \"fit1\", data: \"d2\"";
+      text += L", validData: \"d2\"}, predict1: {action: \"predict\", fittedModel: \"fit1\","
+              L" data: \"d2\"";
     }
     return text + L", evaluations: [\"" + evaluation + L"\"]}}}";
   }
@@ -202,6 +238,22 @@ void EstimatorSettingsTest::check(const SettingCase& c) {
 
 TEST_F(EstimatorSettingsTest, EachSettingGivesItsPeersOutputOrIsRefused) {
   for (const SettingCase& c : kCases) check(c);
+}
+
+TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
+  for (const ChangeCase& c : kChanges) {
+    SCOPED_TRACE(kelvo::toUtf8(c.changed));
+    const auto output = [&](const wchar_t* parameters) {
+      const SettingCase setting{c.family, c.algorithm, parameters, c.data, c.evaluation, ""};
+      const std::string document = kelvo::toUtf8(modeler.solveToString(model(setting)));
+      EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+      if (modeler.getStatusCode() != StatusSuccess) return std::string();
+      return web::json::value::parse(document).at("predict1").at(c.evaluation).serialize();
+    };
+    const std::string before = output(c.parameters);
+    const std::string after = output(c.changed);
+    EXPECT_NE(before, after) << after;
+  }
 }
 
 }  // namespace
