@@ -135,6 +135,9 @@ struct AlgorithmRow {
       key(L"minRelativeErrorChangeComparedToNullModel"), key(L"numEpochs"),                  \
       key(L"responseCorrection"), key(L"weightDecay"), key(L"weightInitSeed"),               \
       key(L"weightMomentum"), key(L"numNeurons"), key(L"categoricalFeaturesNames")
+#define VEXARO_HOLT_WINTERS                                                             \
+  key(L"levelParam"), key(L"trendParam"), key(L"seasonalityParam"), key(L"period"), \
+      key(L"optimize"), key(L"numForecasts")
 #define VEXARO_FOREST                                                                  \
   VEXARO_TREE, key(L"numWeakLearners"), key(L"numSelectedFeatures"), key(L"bootstrapSeed"), \
       key(L"featureSelectionSeed"), key(L"categoricalFeaturesNames")
@@ -165,6 +168,41 @@ const AlgorithmRow kAlgorithmRows[] = {
     {&ModelType::REGRESSION,
      &ModelAlgorithm::LINEAR_REGRESSION,
      {key(L"fitIntercept"), key(L"weights"), key(L"categoricalFeaturesNames")}},
+    {&ModelType::CLASSIFICATION,
+     &ModelAlgorithm::BOOSTING,
+     {key(L"numWeakLearners"), key(L"learningRate"), key(L"maxNumLevels"), key(L"seed"),
+      key(L"weakLearner")}},
+    {&ModelType::REGRESSION,
+     &ModelAlgorithm::BOOSTING,
+     {key(L"numWeakLearners"), key(L"learningRate"), key(L"maxNumLevels"), key(L"seed"),
+      key(L"weakLearner")}},
+    {&ModelType::CLASSIFICATION,
+     &ModelAlgorithm::BAGGING,
+     {key(L"numWeakLearners"), key(L"seed"), key(L"weakLearner")}},
+    {&ModelType::REGRESSION,
+     &ModelAlgorithm::BAGGING,
+     {key(L"numWeakLearners"), key(L"seed"), key(L"weakLearner")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::EXPONENTIAL,
+     {key(L"levelParam"), key(L"optimize"), key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::DOUBLE_EXPONENTIAL,
+     {key(L"levelParam"), key(L"trendParam"), key(L"optimize"), key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::MOVING_AVERAGE,
+     {key(L"movingAverageOrder"), key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES, &ModelAlgorithm::ADD_HOLT_WINTERS, {VEXARO_HOLT_WINTERS}},
+    {&ModelType::TIME_SERIES, &ModelAlgorithm::MUL_HOLT_WINTERS, {VEXARO_HOLT_WINTERS}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::NO_TREND_HOLT_WINTERS,
+     {key(L"levelParam"), key(L"seasonalityParam"), key(L"period"), key(L"optimize"),
+      key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::ARIMA,
+     {key(L"autoRegressiveOrder"), key(L"difference"), key(L"movingAverageOrder"),
+      key(L"seasonalAutoRegressiveOrder"), key(L"seasonalDifference"),
+      key(L"seasonalMovingAverageOrder"), key(L"period"), key(L"maxNumIterations"),
+      key(L"numForecasts")}},
     {&ModelType::CLUSTERING,
      &ModelAlgorithm::HIERARCHICAL,
      {key(L"numClusters"), key(L"linkage"), key(L"dissimilarity"), key(L"inputDataType")}},
@@ -193,6 +231,7 @@ const AlgorithmRow kAlgorithmRows[] = {
 #undef VEXARO_KNN
 #undef VEXARO_NETWORK
 #undef VEXARO_FOREST
+#undef VEXARO_HOLT_WINTERS
 
 wchar_t foldedAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
