@@ -138,6 +138,10 @@ struct AlgorithmRow {
 #define VEXARO_HOLT_WINTERS                                                             \
   key(L"levelParam"), key(L"trendParam"), key(L"seasonalityParam"), key(L"period"), \
       key(L"optimize"), key(L"numForecasts")
+#define VEXARO_WRAPPING                                                                   \
+  key(L"fIn"), key(L"fOut"), key(L"fitIntercept"), key(L"maxNumSubsetsExhaustive"),      \
+      key(L"maxSubsetSize"), key(L"method"), key(L"numIterations"), key(L"weights"),        \
+      key(L"categoricalFeaturesNames")
 #define VEXARO_FOREST                                                                  \
   VEXARO_TREE, key(L"numWeakLearners"), key(L"numSelectedFeatures"), key(L"bootstrapSeed"), \
       key(L"featureSelectionSeed"), key(L"categoricalFeaturesNames")
@@ -214,6 +218,19 @@ const AlgorithmRow kAlgorithmRows[] = {
      {key(L"metric"), key(L"binningTypeFeatures"), key(L"binningTypeTarget"),
       key(L"numBinsFeatures"), key(L"numBinsTarget"), key(L"categoricalTarget"),
       key(L"categoricalFeaturesNames"), key(L"numTopFeatures"), key(L"usePvalueForSelection")}},
+    {&ModelType::FEATURE_SELECTION, &ModelAlgorithm::FS_LINEAR, {VEXARO_WRAPPING}},
+    {&ModelType::FEATURE_SELECTION, &ModelAlgorithm::FS_LOGISTIC, {VEXARO_WRAPPING}},
+    {&ModelType::TEXT_MINING,
+     &ModelAlgorithm::TF_IDF,
+     {key(L"startPhrase"), key(L"endPhrase"), key(L"emailToken"), key(L"urlToken"),
+      key(L"moneyToken"), key(L"numberToken"), key(L"maxDocumentFrequency"),
+      key(L"minDocumentFrequency"), key(L"maxTermLength"), key(L"minStemmedTermLength"),
+      key(L"maxVocabulary"), key(L"preprocessing"), key(L"stopwordsExtraTerms"),
+      key(L"exclusionTerms"), key(L"exclusiveInclusionTerms"), key(L"weightingSchemeTerm"),
+      key(L"weightingSchemeDocument"), key(L"weightingSchemeNormalization")}},
+    {&ModelType::TEXT_MINING,
+     &ModelAlgorithm::LSA,
+     {key(L"maxNumConcepts"), key(L"minPercentExplained")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PCA,
      {key(L"numPrincipalComponents"), key(L"matrixMethod")}},
@@ -232,6 +249,7 @@ const AlgorithmRow kAlgorithmRows[] = {
 #undef VEXARO_NETWORK
 #undef VEXARO_FOREST
 #undef VEXARO_HOLT_WINTERS
+#undef VEXARO_WRAPPING
 
 wchar_t foldedAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
