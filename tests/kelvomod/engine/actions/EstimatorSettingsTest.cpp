@@ -55,6 +55,10 @@ const struct {
      "15.491844,18.082950,14.045769,5.013298,13.972736,13.084265,0,23.325553\n"
      "11.173556,8.041452,16.082903,21.255385,9.491220,11.565474,23.325553,0\n",
      nullptr},
+    {"fs",
+     "x1,x2,x3,c\n1,0,2.5,p\n3,1,3.1,q\n2,0,4.7,p\n3,1,1.2,q\n1,0,5.5,q\n2,0,0.3,p\n3,1,3.9,q\n"
+     "1,1,2.2,p\n2,0,6.1,p\n3,1,4.4,q\n1,1,1.8,q\n2,0,5.0,p\n",
+     nullptr},
     {"tree",
      "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
      "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n",
@@ -82,6 +86,14 @@ struct SettingCase {
 
 const SettingCase kCases[] = {
 #include "reference/estimator-settings-reference.txt"
+    // univariate: the feature of the least chi-square p-value (x1), and of the largest
+    // statistic (x3, by value twelve groups), as FeatureSelectionTest's peer scores have them.
+    {L"featureSelection", L"univariate",
+     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1, usePvalueForSelection: true",
+     "fs", "transformedData", R"({"x1": [1, 3, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2]})"},
+    {L"featureSelection", L"univariate",
+     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1", "fs",
+     "transformedData", R"({"x3": [2.5, 3.1, 4.7, 1.2, 5.5, 0.3, 3.9, 2.2, 6.1, 4.4, 1.8, 5.0]})"},
     // partitioning: by definition, the shares taken in row order, or the parts that a
     // column names.
     {L"transformation", L"partitioning",
@@ -154,12 +166,16 @@ class EstimatorSettingsTest : public ::testing::Test {
   // test data for a supervised estimator.
   static std::wstring model(const SettingCase& c) {
     const std::wstring data = kelvo::fromUtf8(c.data);
-    const std::wstring target = c.family == std::wstring(L"classification") ? L"label" : L"y";
+    const std::wstring family = c.family;
+    const std::wstring target = family == L"classification"     ? L"label"
+                                : family == L"featureSelection" ? L"c"
+                                                                : L"y";
     const std::wstring evaluation =
         kelvo::fromUtf8(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
     std::wstring text = L"{dataSources: {s: {type: \"csv\", connection: \"" + data + L".csv\"}";
     if (predicts(c)) text += L", t: {type: \"csv\", connection: \"" + data + L"-test.csv\"}";
     text += L"},\n datasets: {d1: {binding: \"s\"";
+    if (family == L"featureSelection") text += L", targetCol: \"" + target + L"\"";
     if (predicts(c)) {
       text += L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target +
               L"\"";
@@ -233,6 +249,10 @@ void EstimatorSettingsTest::check(const SettingCase& c) {
     for (const auto& [name, values] : expected.as_object()) {
       SCOPED_TRACE(name);
       expectSameValues(column(name), values);
+    }
+    // A selection keeps the expected features alone.
+    if (c.family == std::wstring(L"featureSelection")) {
+      EXPECT_EQ(table.at("colNames").size(), expected.size()) << table.serialize();
     }
 }
 
