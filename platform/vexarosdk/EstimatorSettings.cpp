@@ -43,7 +43,8 @@ struct WordRow {
   int value;
 };
 
-#define VEXARO_WORD(k, w, value) {key(k), word(k, w), value}
+#define VEXARO_WORD(k, w, value) \
+  { key(k), word(k, w), value }
 
 // The value of each word is the library's own for the setting it stands
 // for (the enumerations of NeighbourSearch.h, NeuralNetwork.h,
@@ -121,28 +122,29 @@ struct AlgorithmRow {
 };
 
 #define VEXARO_PRIORS key(L"priorProbMethod"), key(L"priorProb")
-#define VEXARO_TREE                                                                   \
-  key(L"maxNumLevels"), key(L"maxNumLevelsTreeDiagram"), key(L"maxNumNodes"),         \
-      key(L"maxNumSplits"), key(L"minNumRecordsInLeaves"), key(L"prunedTreeType"),    \
+#define VEXARO_TREE                                                                \
+  key(L"maxNumLevels"), key(L"maxNumLevelsTreeDiagram"), key(L"maxNumNodes"),      \
+      key(L"maxNumSplits"), key(L"minNumRecordsInLeaves"), key(L"prunedTreeType"), \
       key(L"prunedTreeNumDecisionNodes"), key(L"successClass"), key(L"successProbability")
-#define VEXARO_KNN \
-  key(L"numNeighbors"), key(L"includeTies"), key(L"stable"), key(L"weightingScheme"), key(L"weights")
-#define VEXARO_NETWORK                                                                       \
-  key(L"costFunction"), key(L"dataForErrorComputation"), key(L"errorTolerance"),             \
-      key(L"hiddenLayerActivation"), key(L"outputLayerActivation"), key(L"learningOrder"),   \
+#define VEXARO_KNN                                                                    \
+  key(L"numNeighbors"), key(L"includeTies"), key(L"stable"), key(L"weightingScheme"), \
+      key(L"weights")
+#define VEXARO_NETWORK                                                                        \
+  key(L"costFunction"), key(L"dataForErrorComputation"), key(L"errorTolerance"),              \
+      key(L"hiddenLayerActivation"), key(L"outputLayerActivation"), key(L"learningOrder"),    \
       key(L"learningOrderSeed"), key(L"learningRate"), key(L"maxNumEpochsWithNoImprovement"), \
-      key(L"maxTrainingTimeSeconds"), key(L"minRelativeErrorChange"),                        \
-      key(L"minRelativeErrorChangeComparedToNullModel"), key(L"numEpochs"),                  \
-      key(L"responseCorrection"), key(L"weightDecay"), key(L"weightInitSeed"),               \
+      key(L"maxTrainingTimeSeconds"), key(L"minRelativeErrorChange"),                         \
+      key(L"minRelativeErrorChangeComparedToNullModel"), key(L"numEpochs"),                   \
+      key(L"responseCorrection"), key(L"weightDecay"), key(L"weightInitSeed"),                \
       key(L"weightMomentum"), key(L"numNeurons"), key(L"categoricalFeaturesNames")
-#define VEXARO_HOLT_WINTERS                                                             \
+#define VEXARO_HOLT_WINTERS                                                         \
   key(L"levelParam"), key(L"trendParam"), key(L"seasonalityParam"), key(L"period"), \
       key(L"optimize"), key(L"numForecasts")
-#define VEXARO_WRAPPING                                                                   \
-  key(L"fIn"), key(L"fOut"), key(L"fitIntercept"), key(L"maxNumSubsetsExhaustive"),      \
-      key(L"maxSubsetSize"), key(L"method"), key(L"numIterations"), key(L"weights"),        \
+#define VEXARO_WRAPPING                                                              \
+  key(L"fIn"), key(L"fOut"), key(L"fitIntercept"), key(L"maxNumSubsetsExhaustive"),  \
+      key(L"maxSubsetSize"), key(L"method"), key(L"numIterations"), key(L"weights"), \
       key(L"categoricalFeaturesNames")
-#define VEXARO_FOREST                                                                  \
+#define VEXARO_FOREST                                                                       \
   VEXARO_TREE, key(L"numWeakLearners"), key(L"numSelectedFeatures"), key(L"bootstrapSeed"), \
       key(L"featureSelectionSeed"), key(L"categoricalFeaturesNames")
 
@@ -282,8 +284,7 @@ const AlgorithmRow* rowOf(const WString& family, const WString& algorithm) {
 
 std::optional<int> settingWord(std::wstring_view setting, std::wstring_view text) {
   for (const WordRow& row : kWordRows) {
-    if (row.key == setting && equalFolded(row.word, text))
-      return row.value;
+    if (row.key == setting && equalFolded(row.word, text)) return row.value;
   }
   return std::nullopt;
 }
@@ -291,8 +292,7 @@ std::optional<int> settingWord(std::wstring_view setting, std::wstring_view text
 std::string settingWords(std::wstring_view setting) {
   std::string joined;
   for (const WordRow& row : kWordRows)
-    if (row.key == setting)
-      joined += (joined.empty() ? "" : ", ") + quoted(row.word);
+    if (row.key == setting) joined += (joined.empty() ? "" : ", ") + quoted(row.word);
   return joined;
 }
 

@@ -160,7 +160,8 @@ Score mutualInformationScore(const CountTable& cells) {
   for (std::size_t r = 0; r < cells.size(); ++r) {
     for (std::size_t c = 0; c < cells[r].size(); ++c) {
       if (cells[r][c] > 0.0)
-        information += cells[r][c] / m.total * std::log(cells[r][c] * m.total / (m.rows[r] * m.cols[c]));
+        information +=
+            cells[r][c] / m.total * std::log(cells[r][c] * m.total / (m.rows[r] * m.cols[c]));
     }
   }
   return {information, kNoPValue};
@@ -276,10 +277,10 @@ Score kendallScore(const std::vector<double>& values, const std::vector<double>&
     throwBadModelInput("A correlation needs a feature and a target that are not constant.");
   const double m = n * (n - 1.0);
   const double variance = (m * (2.0 * n + 5.0) - x.weighted - y.weighted) / 18.0 +
-                          x.pairs * y.pairs / (2.0 * m) + x.triples * y.triples / (9.0 * m * (n - 2.0));
+                          x.pairs * y.pairs / (2.0 * m) +
+                          x.triples * y.triples / (9.0 * m * (n - 2.0));
   const double z = concordantMinusDiscordant / std::sqrt(variance);
-  return {concordantMinusDiscordant / denominator,
-          2.0 * kelvo::normalCdf(-std::fabs(z), 0.0, 1.0)};
+  return {concordantMinusDiscordant / denominator, 2.0 * kelvo::normalCdf(-std::fabs(z), 0.0, 1.0)};
 }
 
 Score welchScore(const std::vector<double>& values, const std::vector<int>& groups) {

@@ -13,11 +13,12 @@ const std::vector<double> kX2{0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0};
 const std::vector<double> kX3{2.5, 3.1, 4.7, 1.2, 5.5, 0.3, 3.9, 2.2, 6.1, 4.4, 1.8, 5.0};
 
 DataFrameColumn numericTarget() {
-  return DataFrameColumn(L"y", Vector({1.0, 2.5, 2.0, 4.1, 0.5, 3.3, 2.7, 1.4, 3.9, 4.6, 0.9, 2.2}));
+  return DataFrameColumn(L"y",
+                         Vector({1.0, 2.5, 2.0, 4.1, 0.5, 3.3, 2.7, 1.4, 3.9, 4.6, 0.9, 2.2}));
 }
 DataFrameColumn classTarget() {
-  return DataFrameColumn(L"c", StringVector({L"p", L"q", L"p", L"q", L"q", L"p", L"q", L"p", L"p",
-                                             L"q", L"q", L"p"}));
+  return DataFrameColumn(
+      L"c", StringVector({L"p", L"q", L"p", L"q", L"q", L"p", L"q", L"p", L"p", L"q", L"q", L"p"}));
 }
 
 struct MetricCase {
@@ -80,10 +81,12 @@ TEST(FeatureSelectionTest, ModelKeysConfigureTheSelection) {
 
   FeatureSelection::Estimator estimator;
   estimator.fromKelvoString(
-      L"parameters: {\"metric\": \"pearson\", \"categoricalTarget\": false, \"numTopFeatures\": 1}");
+      L"parameters: {\"metric\": \"pearson\", \"categoricalTarget\": false, \"numTopFeatures\": "
+      L"1}");
   EXPECT_EQ(estimator.fit(X, numericTarget()).getColNames(), StringVector({L"x1"}));
-  estimator.fromKelvoString(L"parameters: {\"metric\": \"chi2\", \"binningTypeFeatures\": \"none\", "
-                            L"\"numTopFeatures\": 1, \"usePvalueForSelection\": true}");
+  estimator.fromKelvoString(
+      L"parameters: {\"metric\": \"chi2\", \"binningTypeFeatures\": \"none\", "
+      L"\"numTopFeatures\": 1, \"usePvalueForSelection\": true}");
   // x3 has the largest statistic, x1 the smallest p-value.
   EXPECT_EQ(estimator.fit(X, classTarget()).getColNames(), StringVector({L"x1"}));
 
@@ -94,7 +97,8 @@ TEST(FeatureSelectionTest, ModelKeysConfigureTheSelection) {
     EXPECT_THROW(FeatureSelection::Estimator().fromKelvoString(refused), Exception);
   }
   FeatureSelection::Estimator fisher;
-  fisher.fromKelvoString(L"parameters: {\"metric\": \"fisher\", \"binningTypeFeatures\": \"none\"}");
+  fisher.fromKelvoString(
+      L"parameters: {\"metric\": \"fisher\", \"binningTypeFeatures\": \"none\"}");
   EXPECT_THROW(fisher.fit(X, classTarget()), Exception);  // x1 has three groups
   FeatureSelection::Estimator welch;
   welch.fromKelvoString(L"parameters: {\"metric\": \"welch\"}");

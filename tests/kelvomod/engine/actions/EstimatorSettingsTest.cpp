@@ -41,7 +41,8 @@ const struct {
     {"baskets", "beer,chips,cola\n0,1,1\n1,1,0\n1,1,1\n1,0,1\n0,1,1\n1,1,0\n1,1,1\n0,0,1\n",
      nullptr},
     {"hc", "x,y\n15,8\n17,11\n3,15\n5,0\n12,11\n8,13\n0,1\n19,19\n", nullptr},
-    {"bin", "a,b,c,d,e\n1,0,1,0,0\n0,1,1,1,0\n1,1,0,1,1\n1,1,0,1,0\n0,0,1,1,1\n0,0,0,0,1\n0,1,0,1,1\n",
+    {"bin",
+     "a,b,c,d,e\n1,0,1,0,0\n0,1,1,1,0\n1,1,0,1,1\n1,1,0,1,0\n0,0,1,1,1\n0,0,0,0,1\n0,1,0,1,1\n",
      nullptr},
     // The Minkowski (p = 3) distances of the points of "hc".
     {"dist",
@@ -89,11 +90,12 @@ const SettingCase kCases[] = {
     // univariate: the feature of the least chi-square p-value (x1), and of the largest
     // statistic (x3, by value twelve groups), as FeatureSelectionTest's peer scores have them.
     {L"featureSelection", L"univariate",
-     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1, usePvalueForSelection: true",
+     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1, usePvalueForSelection: "
+     L"true",
      "fs", "transformedData", R"({"x1": [1, 3, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2]})"},
     {L"featureSelection", L"univariate",
-     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1", "fs",
-     "transformedData", R"({"x3": [2.5, 3.1, 4.7, 1.2, 5.5, 0.3, 3.9, 2.2, 6.1, 4.4, 1.8, 5.0]})"},
+     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1", "fs", "transformedData",
+     R"({"x3": [2.5, 3.1, 4.7, 1.2, 5.5, 0.3, 3.9, 2.2, 6.1, 4.4, 1.8, 5.0]})"},
     // partitioning: by definition, the shares taken in row order, or the parts that a
     // column names.
     {L"transformation", L"partitioning",
@@ -101,8 +103,8 @@ const SettingCase kCases[] = {
      "transformedData",
      R"({"Partition": ["training", "training", "training", "training", "training", "training",
                        "training", "test", "test", "test"]})"},
-    {L"transformation", L"partitioning", L"partitionMethod: \"manual\", partitionVariable: [\"part\"]",
-     "parts", "transformedData",
+    {L"transformation", L"partitioning",
+     L"partitionMethod: \"manual\", partitionVariable: [\"part\"]", "parts", "transformedData",
      R"({"Partition": ["training", "test", "training", "training", "test", "training", "training",
                        "training", "test", "training"]})"},
     // The refusals: a key the estimator does not take, a word it does not build.
@@ -111,8 +113,8 @@ const SettingCase kCases[] = {
      "The estimator 'nearestNeighbors' takes no setting 'maxNumLevels'; it takes 'numNeighbors',"},
     {L"transformation", L"rescaling", L"method: \"normalize\"", "scale", "transformedData", "",
      "The estimator 'rescaling' takes no setting 'method'; it takes 'technique'."},
-    {L"transformation", L"partitioning", L"partitionMethod: \"manual\"", "parts",
-     "transformedData", "", "A manual partition needs one partition variable"},
+    {L"transformation", L"partitioning", L"partitionMethod: \"manual\"", "parts", "transformedData",
+     "", "A manual partition needs one partition variable"},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
 };
@@ -153,7 +155,8 @@ class EstimatorSettingsTest : public ::testing::Test {
     fs::create_directories(root.path());
     for (const auto& data : kData) {
       std::ofstream(root.path() / (std::string(data.name) + ".csv")) << data.training;
-      if (data.test) std::ofstream(root.path() / (std::string(data.name) + "-test.csv")) << data.test;
+      if (data.test)
+        std::ofstream(root.path() / (std::string(data.name) + "-test.csv")) << data.test;
     }
     modeler.setDataPath(WString(root.path().wstring())).setResourceID(L"r");
   }
@@ -177,15 +180,17 @@ class EstimatorSettingsTest : public ::testing::Test {
     text += L"},\n datasets: {d1: {binding: \"s\"";
     if (family == L"featureSelection") text += L", targetCol: \"" + target + L"\"";
     if (predicts(c)) {
-      text += L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target +
-              L"\"";
+      text +=
+          L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target + L"\"";
     }
     text += L"}},\n estimator: {e1: {type: \"" + std::wstring(c.family) + L"\", algorithm: \"" +
-            c.algorithm + L"\", parameters: {" + c.parameters + L"}}},\n actions: {fit1: {action: "
+            c.algorithm + L"\", parameters: {" + c.parameters +
+            L"}}},\n actions: {fit1: {action: "
             L"\"fit\", data: \"d1\", estimator: \"e1\"";
     if (predicts(c)) {
-      text += L", validData: \"d2\"}, predict1: {action: \"predict\", fittedModel: \"fit1\","
-              L" data: \"d2\"";
+      text +=
+          L", validData: \"d2\"}, predict1: {action: \"predict\", fittedModel: \"fit1\","
+          L" data: \"d2\"";
     }
     return text + L", evaluations: [\"" + evaluation + L"\"]}}}";
   }
@@ -227,33 +232,33 @@ void EstimatorSettingsTest::check(const SettingCase& c) {
         << kelvo::toUtf8(modeler.getStatusMessage());
     return;
   }
-    ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
-    const web::json::value result = web::json::value::parse(document);
-    const web::json::value& table =
-        result.at(predicts(c) ? "predict1" : "fit1")
-            .at(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
-    const auto column = [&table](const std::string& name) -> const web::json::value& {
-      const auto& names = table.at("colNames").as_array();
-      const auto found = std::find_if(names.begin(), names.end(), [&](const web::json::value& n) {
-        return n.as_string() == name;
-      });
-      EXPECT_NE(found, names.end()) << name << " in " << table.serialize();
-      return table.at("data").at(static_cast<std::size_t>(found - names.begin()));
-    };
-    const web::json::value expected = web::json::value::parse(c.expected);
-    if (c.evaluation == std::string("rules")) {
-      EXPECT_EQ(rulePairs(column("antecedent"), column("consequent")),
-                rulePairs(expected.at("antecedent"), expected.at("consequent")));
-      return;
-    }
-    for (const auto& [name, values] : expected.as_object()) {
-      SCOPED_TRACE(name);
-      expectSameValues(column(name), values);
-    }
-    // A selection keeps the expected features alone.
-    if (c.family == std::wstring(L"featureSelection")) {
-      EXPECT_EQ(table.at("colNames").size(), expected.size()) << table.serialize();
-    }
+  ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+  const web::json::value result = web::json::value::parse(document);
+  const web::json::value& table =
+      result.at(predicts(c) ? "predict1" : "fit1")
+          .at(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
+  const auto column = [&table](const std::string& name) -> const web::json::value& {
+    const auto& names = table.at("colNames").as_array();
+    const auto found = std::find_if(names.begin(), names.end(), [&](const web::json::value& n) {
+      return n.as_string() == name;
+    });
+    EXPECT_NE(found, names.end()) << name << " in " << table.serialize();
+    return table.at("data").at(static_cast<std::size_t>(found - names.begin()));
+  };
+  const web::json::value expected = web::json::value::parse(c.expected);
+  if (c.evaluation == std::string("rules")) {
+    EXPECT_EQ(rulePairs(column("antecedent"), column("consequent")),
+              rulePairs(expected.at("antecedent"), expected.at("consequent")));
+    return;
+  }
+  for (const auto& [name, values] : expected.as_object()) {
+    SCOPED_TRACE(name);
+    expectSameValues(column(name), values);
+  }
+  // A selection keeps the expected features alone.
+  if (c.family == std::wstring(L"featureSelection")) {
+    EXPECT_EQ(table.at("colNames").size(), expected.size()) << table.serialize();
+  }
 }
 
 TEST_F(EstimatorSettingsTest, EachSettingGivesItsPeersOutputOrIsRefused) {
