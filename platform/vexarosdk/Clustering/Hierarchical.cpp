@@ -84,15 +84,48 @@ std::vector<double> dissimilarities(const Points& points, Measure measure, Input
   return matrix;
 }
 
-// The merges of the nearest-neighbour chain, in the order found.
-std::vector<Merge> chainMerges(std::vector<double> dissimilarity, std::size_t n,
-                               LinkageType linkage) {
-  std::vector<double> sizes(n, 1.0);
-  std::vector<int> label(n);  // the merging-history number of each active slot
-  std::iota(label.begin(), label.end(), 0);
-  std::vector<bool> active(n, true);
-  std::vector<std::size_t> chain;
+// The clusters while they merge: n slots, each active slot a cluster with
+// its dissimilarities to the others, its size and its merging-history
+// number.
+struct MergingClusters {
+  MergingClusters(std::vector<double> matrix, std::size_t count, LinkageType how)
+      : dissimilarity(std::move(matrix)), n(count), linkage(how), sizes(count, 1.0),
+        label(count), active(count, true) {
+    std::iota(label.begin(), label.end(), 0);
+  }
+
+  // Records the merge of slots i < j at dissimilarity best, updates the
+  // dissimilarities of the union (kept in slot i) and retires slot j.
+  void join(std::size_t i, std::size_t j, double best) {
+    merges.push_back({std::min(label[i], label[j]), std::max(label[i], label[j]),
+                      squaresDissimilarities(linkage) ? std::sqrt(std::max(best, 0.0)) : best});
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!active[k] || k == i || k == j) continue;
+      const double updated =
+          lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
+                        sizes[j], sizes[k]);
+      dissimilarity[k * n + i] = dissimilarity[i * n + k] = updated;
+    }
+    active[j] = false;
+    sizes[i] += sizes[j];
+    label[i] = static_cast<int>(n + merges.size() - 1);
+  }
+
+  std::vector<double> dissimilarity;
+  std::size_t n;
+  LinkageType linkage;
+  std::vector<double> sizes;
+  std::vector<int> label;
+  std::vector<bool> active;
   std::vector<Merge> merges;
+};
+
+// The merges of the nearest-neighbour chain, in the order found.
+std::vector<Merge> chainMerges(std::vector<double> matrix, std::size_t n, LinkageType linkage) {
+  MergingClusters clusters(std::move(matrix), n, linkage);
+  const std::vector<double>& dissimilarity = clusters.dissimilarity;
+  const std::vector<bool>& active = clusters.active;
+  std::vector<std::size_t> chain;
   for (std::size_t remaining = n; remaining > 1;) {
     if (chain.empty()) {
       chain.push_back(
@@ -117,36 +150,21 @@ std::vector<Merge> chainMerges(std::vector<double> dissimilarity, std::size_t n,
     }
     chain.pop_back();
     chain.pop_back();
-    const std::size_t i = std::min(top, nearest);
-    const std::size_t j = std::max(top, nearest);
-    merges.push_back({std::min(label[i], label[j]), std::max(label[i], label[j]),
-                      squaresDissimilarities(linkage) ? std::sqrt(best) : best});
-    for (std::size_t k = 0; k < n; ++k) {
-      if (!active[k] || k == i || k == j) continue;
-      const double updated =
-          lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
-                        sizes[j], sizes[k]);
-      dissimilarity[k * n + i] = dissimilarity[i * n + k] = updated;
-    }
-    active[j] = false;
-    sizes[i] += sizes[j];
-    label[i] = static_cast<int>(n + merges.size() - 1);
+    clusters.join(std::min(top, nearest), std::max(top, nearest), best);
     --remaining;
   }
-  return merges;
+  return clusters.merges;
 }
 
 // The merges of the closest pair of all at each step, in the order made:
 // for the linkages whose heights may fall (centroid, median), where the
 // chain's shortcut does not hold and sorting by height would put a merge
 // before the merges of its parts.
-std::vector<Merge> closestPairMerges(std::vector<double> dissimilarity, std::size_t n,
+std::vector<Merge> closestPairMerges(std::vector<double> matrix, std::size_t n,
                                      LinkageType linkage) {
-  std::vector<double> sizes(n, 1.0);
-  std::vector<int> label(n);
-  std::iota(label.begin(), label.end(), 0);
-  std::vector<bool> active(n, true);
-  std::vector<Merge> merges;
+  MergingClusters clusters(std::move(matrix), n, linkage);
+  const std::vector<double>& dissimilarity = clusters.dissimilarity;
+  const std::vector<bool>& active = clusters.active;
   for (std::size_t step = 1; step < n; ++step) {
     std::size_t i = n, j = n;
     double best = std::numeric_limits<double>::infinity();
@@ -160,20 +178,9 @@ std::vector<Merge> closestPairMerges(std::vector<double> dissimilarity, std::siz
         }
       }
     }
-    merges.push_back({std::min(label[i], label[j]), std::max(label[i], label[j]),
-                      std::sqrt(std::max(best, 0.0))});
-    for (std::size_t k = 0; k < n; ++k) {
-      if (!active[k] || k == i || k == j) continue;
-      const double updated =
-          lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
-                        sizes[j], sizes[k]);
-      dissimilarity[k * n + i] = dissimilarity[i * n + k] = updated;
-    }
-    active[j] = false;
-    sizes[i] += sizes[j];
-    label[i] = static_cast<int>(n + merges.size() - 1);
+    clusters.join(i, j, best);
   }
-  return merges;
+  return clusters.merges;
 }
 
 // Merges sorted by height, renumbered so that a merged cluster's number is
