@@ -78,6 +78,8 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"technique", L"normalization", 1),
     VEXARO_WORD(L"technique", L"unit_normalization", 2),
     VEXARO_WORD(L"technique", L"adjusted_normalization", 3),
+    VEXARO_WORD(L"stratificationMethod", L"proportional", 0),
+    VEXARO_WORD(L"stratificationMethod", L"equal_size", 1),
     VEXARO_WORD(L"partitionMethod", L"random", 0),
     VEXARO_WORD(L"partitionMethod", L"sequential", 2),
     VEXARO_WORD(L"partitionMethod", L"manual", 3),
@@ -144,6 +146,9 @@ struct AlgorithmRow {
   key(L"fIn"), key(L"fOut"), key(L"fitIntercept"), key(L"maxNumSubsetsExhaustive"),  \
       key(L"maxSubsetSize"), key(L"method"), key(L"numIterations"), key(L"weights"), \
       key(L"categoricalFeaturesNames")
+#define VEXARO_SAMPLING                                                           \
+  key(L"sampleSize"), key(L"sampleFraction"), key(L"withReplacement"), key(L"sortIndexes"), \
+      key(L"seed")
 #define VEXARO_FOREST                                                                       \
   VEXARO_TREE, key(L"numWeakLearners"), key(L"numSelectedFeatures"), key(L"bootstrapSeed"), \
       key(L"featureSelectionSeed"), key(L"categoricalFeaturesNames")
@@ -240,6 +245,14 @@ const AlgorithmRow kAlgorithmRows[] = {
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PARTITIONING,
      {key(L"partitionMethod"), key(L"ratios"), key(L"partitionVariable"), key(L"seed")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::SAMPLING, {VEXARO_SAMPLING}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::STRATIFIED_SAMPLING,
+     {VEXARO_SAMPLING, key(L"stratificationMethod"), key(L"stratumSampleSize")}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::OVERSAMPLE_PARTITIONING,
+     {key(L"successClass"), key(L"successRatioInTraining"), key(L"testRatioFromValidation"),
+      key(L"seed")}},
     {&ModelType::AFFINITY,
      &ModelAlgorithm::ASSOCIATION_RULES,
      {key(L"method"), key(L"minSupport"), key(L"minConfidence")}},
@@ -252,6 +265,7 @@ const AlgorithmRow kAlgorithmRows[] = {
 #undef VEXARO_FOREST
 #undef VEXARO_HOLT_WINTERS
 #undef VEXARO_WRAPPING
+#undef VEXARO_SAMPLING
 
 wchar_t foldedAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 

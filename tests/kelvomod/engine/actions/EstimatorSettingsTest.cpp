@@ -60,6 +60,8 @@ const struct {
      "x1,x2,x3,c\n1,0,2.5,p\n3,1,3.1,q\n2,0,4.7,p\n3,1,1.2,q\n1,0,5.5,q\n2,0,0.3,p\n3,1,3.9,q\n"
      "1,1,2.2,p\n2,0,6.1,p\n3,1,4.4,q\n1,1,1.8,q\n2,0,5.0,p\n",
      nullptr},
+    {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n",
+     nullptr},
     {"tree",
      "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
      "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n",
@@ -147,6 +149,14 @@ const ChangeCase kChanges[] = {
      "posteriorProbabilities"},
     {L"classification", L"neuralNetwork", L"numNeurons: [3], learningOrder: \"random\"",
      L"numNeurons: [3], learningOrder: \"original\"", "net", "posteriorProbabilities"},
+    {L"transformation", L"stratifiedSampling",
+     L"sampleFraction: 0.5, stratificationMethod: \"proportional\", stratumSampleSize: 2",
+     L"sampleFraction: 0.5, stratificationMethod: \"equal_size\", stratumSampleSize: 2", "strata",
+     "transformedData"},
+    {L"transformation", L"oversamplePartitioning",
+     L"successClass: \"b\", successRatioInTraining: 0.5",
+     L"successClass: \"b\", successRatioInTraining: 0.5, testRatioFromValidation: 0.5", "strata",
+     "transformedData"},
 };
 
 class EstimatorSettingsTest : public ::testing::Test {
@@ -161,6 +171,14 @@ class EstimatorSettingsTest : public ::testing::Test {
     modeler.setDataPath(WString(root.path().wstring())).setResourceID(L"r");
   }
 
+  // The transformers that take the fit's target column as their strata or
+  // success class, and the selections scored against it.
+  static bool takesTarget(const SettingCase& c) {
+    const std::wstring algorithm = c.algorithm;
+    return c.family == std::wstring(L"featureSelection") || algorithm == L"stratifiedSampling" ||
+           algorithm == L"oversamplePartitioning";
+  }
+
   static bool predicts(const SettingCase& c) {
     return c.family == std::wstring(L"classification") || c.family == std::wstring(L"regression");
   }
@@ -170,15 +188,15 @@ class EstimatorSettingsTest : public ::testing::Test {
   static std::wstring model(const SettingCase& c) {
     const std::wstring data = kelvo::fromUtf8(c.data);
     const std::wstring family = c.family;
-    const std::wstring target = family == L"classification"     ? L"label"
-                                : family == L"featureSelection" ? L"c"
-                                                                : L"y";
+    const std::wstring target = family == L"featureSelection" ? L"c"
+                                : family == L"regression"       ? L"y"
+                                                                : L"label";
     const std::wstring evaluation =
         kelvo::fromUtf8(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
     std::wstring text = L"{dataSources: {s: {type: \"csv\", connection: \"" + data + L".csv\"}";
     if (predicts(c)) text += L", t: {type: \"csv\", connection: \"" + data + L"-test.csv\"}";
     text += L"},\n datasets: {d1: {binding: \"s\"";
-    if (family == L"featureSelection") text += L", targetCol: \"" + target + L"\"";
+    if (takesTarget(c)) text += L", targetCol: \"" + target + L"\"";
     if (predicts(c)) {
       text +=
           L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target + L"\"";
@@ -273,7 +291,10 @@ TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
       const std::string document = kelvo::toUtf8(modeler.solveToString(model(setting)));
       EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
       if (modeler.getStatusCode() != StatusSuccess) return std::string();
-      return web::json::value::parse(document).at("predict1").at(c.evaluation).serialize();
+      return web::json::value::parse(document)
+          .at(predicts(setting) ? "predict1" : "fit1")
+          .at(c.evaluation)
+          .serialize();
     };
     const std::string before = output(c.parameters);
     const std::string after = output(c.changed);
