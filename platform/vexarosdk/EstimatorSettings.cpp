@@ -49,7 +49,10 @@ struct WordRow {
 // The value of each word is the library's own for the setting it stands
 // for (the enumerations of NeighbourSearch.h, NeuralNetwork.h,
 // PriorProbabilities.h, DecisionTree.h, PrincipalComponents.h, Scaler.h,
-// Partitioner.h, Clustering/Hierarchical.h and FeatureSelection.h).
+// Partitioner.h, Clustering/Hierarchical.h, FeatureSelection.h,
+// TextMining.h, BigData.h and Sampling.h). "parquet" is a word the big-data
+// jobs refuse when they run (they read CSV and JSON files); the error
+// computation over the training and validation rows together is not built.
 constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"weightingScheme", L"equal", 0),
     VEXARO_WORD(L"weightingScheme", L"inverse_distance", 1),
@@ -78,6 +81,29 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"technique", L"normalization", 1),
     VEXARO_WORD(L"technique", L"unit_normalization", 2),
     VEXARO_WORD(L"technique", L"adjusted_normalization", 3),
+    VEXARO_WORD(L"weightingSchemeTerm", L"raw_frequency", 0),
+    VEXARO_WORD(L"weightingSchemeTerm", L"boolean", 1),
+    VEXARO_WORD(L"weightingSchemeTerm", L"logarithmic", 2),
+    VEXARO_WORD(L"weightingSchemeTerm", L"augnorm", 3),
+    VEXARO_WORD(L"weightingSchemeDocument", L"binary", 0),
+    VEXARO_WORD(L"weightingSchemeDocument", L"inverse", 1),
+    VEXARO_WORD(L"weightingSchemeDocument", L"normal", 2),
+    VEXARO_WORD(L"weightingSchemeDocument", L"gf_idf", 3),
+    VEXARO_WORD(L"weightingSchemeDocument", L"entropy", 4),
+    VEXARO_WORD(L"weightingSchemeDocument", L"prob_idf", 5),
+    VEXARO_WORD(L"weightingSchemeNormalization", L"none", 0),
+    VEXARO_WORD(L"weightingSchemeNormalization", L"cosine", 1),
+    VEXARO_WORD(L"dataFormat", L"csv", 0),
+    VEXARO_WORD(L"dataFormat", L"parquet", 1),
+    VEXARO_WORD(L"samplingType", L"exact", 0),
+    VEXARO_WORD(L"samplingType", L"approximate", 2),
+    VEXARO_WORD(L"aggregationType", L"sum", 1),
+    VEXARO_WORD(L"aggregationType", L"avg", 2),
+    VEXARO_WORD(L"aggregationType", L"min", 3),
+    VEXARO_WORD(L"aggregationType", L"max", 4),
+    VEXARO_WORD(L"aggregationType", L"stddev", 5),
+    VEXARO_WORD(L"dataForErrorComputation", L"only_train", 0),
+    VEXARO_WORD(L"dataForErrorComputation", L"only_valid", 1),
     VEXARO_WORD(L"stratificationMethod", L"proportional", 0),
     VEXARO_WORD(L"stratificationMethod", L"equal_size", 1),
     VEXARO_WORD(L"partitionMethod", L"random", 0),
