@@ -119,33 +119,46 @@ void reorderToRanks(std::vector<double>& values, const std::vector<double>& scor
 }
 
 // The trials whose copula draws are made at once.
-constexpr std::int32_t kDependenceBlock = 256;
+constexpr std::int32_t kDependenceBlock = 1024;
 
 // Each record's copula drawn once per trial: under Monte Carlo sampling
-// the draws are its members' numbers; otherwise each member's stratified
-// numbers are reordered to the ranks of its draws.
+// the draws are its members' numbers (written into their rows, which hold
+// nothing else); otherwise each member's stratified numbers are reordered
+// to the ranks of its draws.
 void applyDependence(const std::vector<DependenceRecord>& records, DependenceStream& stream,
                      SamplingMethod method, UniformRows& rows, std::int32_t trials) {
   std::vector<std::pair<double, std::int32_t>> ranked;
   std::vector<double> sorted;
+  const bool monteCarlo = method == SamplingMethod::monteCarlo;
   for (const DependenceRecord& record : records) {
     const std::size_t d = record.variables.size();
-    std::vector<std::vector<double>> draws(d, std::vector<double>(trials));
+    std::vector<std::vector<double>> scores(monteCarlo ? 0 : d, std::vector<double>(trials));
+    const auto drawsOf = [&](std::size_t k) -> std::vector<double>& {
+      return monteCarlo ? rows[record.variables[k] - 1] : scores[k];
+    };
     std::vector<double> block(d * kDependenceBlock);
     for (std::int32_t first = 0; first < trials; first += kDependenceBlock) {
       const std::int32_t count = std::min(kDependenceBlock, trials - first);
       kelvo::drawCopulaBlock(record.copula, stream, static_cast<std::size_t>(count), block.data());
-      for (std::int32_t t = 0; t < count; ++t)
-        for (std::size_t k = 0; k < d; ++k) draws[k][first + t] = block[t * d + k];
+      for (std::size_t k = 0; k < d; ++k) {
+        double* draws = drawsOf(k).data() + first;
+        for (std::int32_t t = 0; t < count; ++t) draws[t] = block[t * d + k];
+      }
     }
-    for (std::size_t k = 0; k < d; ++k) {
-      std::vector<double>& row = rows[record.variables[k] - 1];
-      if (method == SamplingMethod::monteCarlo)
-        row = std::move(draws[k]);
-      else
-        reorderToRanks(row, draws[k], ranked, sorted);
-    }
+    if (!monteCarlo)
+      for (std::size_t k = 0; k < d; ++k)
+        reorderToRanks(rows[record.variables[k] - 1], scores[k], ranked, sorted);
   }
+}
+
+// The variables whose Monte Carlo numbers are their dependence record's
+// draws: their own streams are not drawn from.
+std::vector<bool> drawnByDependence(const std::vector<DependenceRecord>& records,
+                                    std::int32_t count) {
+  std::vector<bool> bound(static_cast<std::size_t>(count) + 1, false);
+  for (const DependenceRecord& record : records)
+    for (std::int32_t v : record.variables) bound[static_cast<std::size_t>(v)] = true;
+  return bound;
 }
 
 // The name nameOf gives variable i, else its own name, else "variable i".
@@ -168,7 +181,10 @@ UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& r
   generator.reset(plan.seed, plan.generatorKind, count, 100);
   UniformRows rows(static_cast<std::size_t>(count));
   for (std::vector<double>& row : rows) kelvo::assignOnHugePages(row, plan.trials, 0.0);
+  const std::vector<bool> dependent = drawnByDependence(records, count);
   for (std::int32_t i = 1; i <= count; ++i) {
+    if (plan.method == SamplingMethod::monteCarlo && dependent[static_cast<std::size_t>(i)])
+      continue;
     const kelvo::UncertainVar* variable = registry.at(i);
     kelvo::CRandomGenerator reseeded;
     kelvo::CRandomGenerator* stream = &generator.streams[i];
