@@ -11,9 +11,11 @@ import numpy as np
 def main():
     trials = int(sys.argv[1])
     rng = np.random.default_rng(1)
-    a = rng.normal(10, 2, trials)
-    b = rng.uniform(1, 3, trials)
-    c = rng.triangular(0, 1, 4, trials)
+    a = rng.normal(1000, 150, trials)
+    b = rng.triangular(8, 10, 14, trials)
+    # The lognormal of mean 6 and standard deviation 1.5, by its logarithm's.
+    sigma = np.sqrt(np.log1p((1.5 / 6) ** 2))
+    c = rng.lognormal(np.log(6) - sigma**2 / 2, sigma, trials)
     out = a * b + c
     print("out.count =", out.size)
     print("out.mean =", out.mean())
