@@ -7,6 +7,8 @@ import sys
 
 import numpy as np
 
+from trial_statistics import print_statistics
+
 
 def main():
     trials = int(sys.argv[1])
@@ -17,14 +19,7 @@ def main():
     sigma = np.sqrt(np.log1p((1.5 / 6) ** 2))
     c = rng.lognormal(np.log(6) - sigma**2 / 2, sigma, trials)
     out = a * b + c
-    print("out.count =", out.size)
-    print("out.mean =", out.mean())
-    print("out.stdDev =", out.std(ddof=1))
-    print("out.min =", out.min())
-    print("out.max =", out.max())
-    levels = [1, 5, 10, 25, 50, 75, 90, 95, 99]
-    for level, value in zip(levels, np.percentile(out, levels)):
-        print(f"out.p{level} =", value)
+    print_statistics("out", out)
 
 
 if __name__ == "__main__":
