@@ -98,7 +98,7 @@ void SimulationRun::checkSettings(const Overrides& overrides) {
 }
 
 std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEach,
-                               const std::function<void(std::int32_t)>& afterBlock) {
+                                const std::function<void(std::int32_t)>& afterBlock) {
   kelvo::Context& c = model_.context();
   c.runKind = kSimulationRunKind;
   c.reuseValues = false;  // every pass computes every formula it reaches once
@@ -167,21 +167,26 @@ void SimulationRun::registrationPass() {
 
 void SimulationRun::prepareUniforms() {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
-  uniforms_ = sampleUniforms(plan_, registry, [&](std::int32_t i) { return variableName(i); });
-  blockReadVariables_.clear();
   const std::int32_t n = registry.uncertainVarCount();
-  if (n == 0) return;
-  kelvo::freeDoubleMatrix(registry.uniformTrials);
-  if (!kelvo::allocDoubleRows(n, plan_.trials, registry.uniformTrials))
-    throw simulationError(kelvo::kErrorNotEnoughMemory);
-  registry.trialCount = plan_.trials;
+  blockReadVariables_.clear();
+  uniforms_.assign(static_cast<std::size_t>(n), {});
+  // The numbers are drawn straight into the registry's rows.
+  UniformRows rows;
+  if (n > 0) {
+    kelvo::freeDoubleMatrix(registry.uniformTrials);
+    if (!kelvo::allocDoubleRows(n, plan_.trials, registry.uniformTrials))
+      throw simulationError(kelvo::kErrorNotEnoughMemory);
+    registry.trialCount = plan_.trials;
+    for (std::int32_t i = 1; i <= n; ++i)
+      rows.emplace_back(registry.uniformTrials[i] + 1, static_cast<std::size_t>(plan_.trials));
+  }
+  sampleUniforms(plan_, registry, rows, [&](std::int32_t i) { return variableName(i); });
   for (std::int32_t i = 1; i <= n; ++i) {
-    std::copy(uniforms_[i - 1].begin(), uniforms_[i - 1].end(), registry.uniformTrials[i] + 1);
     const kelvo::UncertainVar* variable = registry.at(i);
-    if (variable && variable->definingFamily >= 1 && variable->definingFamily <= 3)
+    if (variable && variable->definingFamily >= 1 && variable->definingFamily <= 3) {
       blockReadVariables_.push_back(i);
-    else
-      std::vector<double>().swap(uniforms_[i - 1]);
+      uniforms_[i - 1].assign(rows[i - 1].begin(), rows[i - 1].end());
+    }
   }
 }
 
