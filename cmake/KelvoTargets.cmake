@@ -66,6 +66,8 @@ function(kelvo_engine_module target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
   set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KELVO_ENGINE_MODULE_DIR}
                                              CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Installed beside the libraries that load it (KelvoInstall.cmake).
+  set_property(GLOBAL APPEND PROPERTY KELVO_ENGINE_MODULES ${target})
   if(NOT KELVO_SANITIZE AND NOT KELVO_BUILD_FUZZERS)
     # A symbol the module leaves to its loader would make it depend on the
     # project's libraries (the sanitizers' runtime comes from the program).

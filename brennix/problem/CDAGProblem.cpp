@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace Corvane::DAG {
 namespace {
@@ -50,6 +51,26 @@ CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t t
   if (type != Element_Type_Uncertain || i < 0 || i >= static_cast<std::int32_t>(elements.size()))
     throw CSolverException(kSolverErrorBadArgument, L"No such element.");
   return CDAGElement(elements[static_cast<std::size_t>(i)]);
+}
+
+// The description of a circle with its chain of entries ("[a -> b -> a]")
+// named by their cells ("[S!A1 -> S!B1 -> S!A1]").
+std::wstring circleOfCells(const std::wstring& description,
+                           const std::map<std::wstring, std::wstring>& places) {
+  const std::size_t open = description.rfind(L'[');
+  const std::size_t close = description.find(L']', open == std::wstring::npos ? 0 : open);
+  if (open == std::wstring::npos || close == std::wstring::npos) return description;
+  static const std::wstring kArrow = L" -> ";
+  std::wstring chain;
+  for (std::size_t from = open + 1; from <= close;) {
+    std::size_t to = description.find(kArrow, from);
+    if (to == std::wstring::npos || to > close) to = close;
+    const std::wstring name = description.substr(from, to - from);
+    const auto place = places.find(name);
+    chain += (chain.empty() ? L"" : kArrow) + (place != places.end() ? place->second : name);
+    from = to + (to == close ? 1 : kArrow.size());
+  }
+  return description.substr(0, open + 1) + chain + description.substr(close);
 }
 
 }  // namespace
@@ -145,17 +166,19 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
     else if (workbook.kind == ModelTextKind::simulation)
       model_ = std::make_unique<SimulationModel>(workbook.text);
     else if (workbook.calculation)
-      model_ = std::make_unique<SimulationModel>(workbook.text, workbook.iteration);
+      model_ = std::make_unique<SimulationModel>(workbook);
   } catch (const EntryError& e) {
     // The failure of a formula names its cell.
     const auto place = workbook.places.find(e.entry());
     if (place == workbook.places.end()) throw;
     throw CSolverException(e.get_ErrorCode(), place->second + L": " + e.get_Description());
   } catch (const CSolverException& e) {
+    if (e.get_ErrorCode() != kelvo::kErrorCircularReference) throw;
+    const std::wstring circle = circleOfCells(e.get_Description(), workbook.places);
     // The error's text blames an iteration setting that is on.
-    if (e.get_ErrorCode() != kelvo::kErrorCircularReference || !workbook.iteration.iterate) throw;
+    if (!workbook.iteration.iterate) throw CSolverException(e.get_ErrorCode(), circle);
     throw CSolverException(e.get_ErrorCode(),
-                           e.get_Description() +
+                           circle +
                                L" The workbook calculates iteratively, but only the formulas "
                                L"of a calculation are iterated: those of a simulation or an "
                                L"optimization may not form a circle.");

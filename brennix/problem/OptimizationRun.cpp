@@ -1,7 +1,9 @@
 #include "brennix/problem/OptimizationRun.h"
 
 #include "brennix/problem/FunctionForm.h"
+#include "kelvomod/numeric/linalg/EigenDecomposition.h"
 #include "platform/brennix/solvers/CSolverException.h"
+#include "platform/brennix/solvers/OptimumCheck.h"
 #include "platform/brennix/solvers/SmoothProgram.h"
 
 #include <algorithm>
@@ -91,6 +93,13 @@ NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a
   return named;
 }
 
+// The feasibility tolerance of an engine's solutions: Clp's and CBC's
+// primal and integer tolerances, Ipopt's (and Bonmin's) constraint
+// violation.
+double toleranceOf(const std::wstring& engine) {
+  return engine == L"Clp" || engine == L"CBC" ? 1e-6 : 1e-4;
+}
+
 std::int32_t statusOf(ProgramOutcome outcome) {
   switch (outcome) {
     case ProgramOutcome::optimal: return DAGOptimize_Status_Optimal;
@@ -132,18 +141,49 @@ bool hasIntegers(const OptimizationModel& model) {
                      [](const OptimizationVariable& v) { return v.integer; });
 }
 
-// Programs for the smooth engines: nonlinear ones, and quadratic objectives
-// over integers (which CBC's linear branch and bound cannot take).
+// Whether the quadratic objective is convex in the model's sense: its
+// Hessian has no negative eigenvalue (no positive one for a maximum),
+// within a tolerance relative to its largest entry.
+bool isConvexQuadratic(const OptimizationModel& model, const FunctionForm& f) {
+  const auto n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(f.hessian.size()))));
+  if (n == 0) return true;
+  const double sign = model.maximize() ? -1.0 : 1.0;
+  // The 1-based rows that the eigenvalue routine takes.
+  std::vector<std::vector<double>> rows(static_cast<std::size_t>(n) + 1,
+                                        std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0));
+  std::vector<double*> pointers;
+  double largest = 0;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      const double h = sign * f.hessian[static_cast<std::size_t>((i - 1) * n + (j - 1))];
+      rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = h;
+      largest = std::max(largest, std::abs(h));
+    }
+  for (auto& row : rows) pointers.push_back(row.data());
+  std::vector<double> eigenvalues(static_cast<std::size_t>(n) + 1, 0.0);
+  if (!kelvo::jacobiEigen(pointers.data(), n, eigenvalues.data(), nullptr, nullptr)) return false;
+  return std::all_of(eigenvalues.begin() + 1, eigenvalues.end(),
+                     [largest](double e) { return e >= -1e-9 * std::max(1.0, largest); });
+}
+
+// Programs for the smooth engines: nonlinear ones, quadratic objectives
+// that are not convex (whose optimum is then a local one), and quadratic
+// objectives over integers (which CBC's linear branch and bound cannot
+// take).
 bool needsSmoothEngine(const OptimizationModel& model, const AnalysedModel& a) {
-  if (a.objective.functionClass == FunctionClass::quadratic && hasIntegers(model)) return true;
+  if (a.objective.functionClass == FunctionClass::quadratic &&
+      (hasIntegers(model) || !isConvexQuadratic(model, a.objective)))
+    return true;
   return a.objective.functionClass == FunctionClass::smooth ||
          std::any_of(a.constraints.begin(), a.constraints.end(), [](const FunctionForm& g) {
            return g.functionClass != FunctionClass::linear;
          });
 }
 
-OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
-                             const IterationCallback& onIteration) {
+// The model as a program of the smooth engines, which evaluate its
+// formulas at each point they try.
+SmoothProgram smoothProgramOf(const OptimizationModel& model, const AnalysedModel& a,
+                              const IterationCallback& onIteration) {
   const double sign = model.maximize() ? -1.0 : 1.0;
   SmoothProgram p;
   p.variables = static_cast<std::int32_t>(a.variables.names.size());
@@ -157,7 +197,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     p.rowLower.push_back(c.lower);
     p.rowUpper.push_back(c.upper);
   }
-  p.evaluate = [&](std::int32_t function, const std::vector<double>& x) {
+  p.evaluate = [&model, &a, sign](std::int32_t function, const std::vector<double>& x) {
     const std::wstring& formula =
         function == 0 ? model.objective().formula
                       : model.constraints()[static_cast<std::size_t>(function - 1)].formula;
@@ -172,6 +212,12 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     return value;
   };
   p.onIteration = inModelSense(onIteration, sign);
+  return p;
+}
+
+OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
+                             const IterationCallback& onIteration) {
+  const SmoothProgram p = smoothProgramOf(model, a, onIteration);
   const ProgramSolution s = hasIntegers(model) ? solveMixedSmoothProgram(p) : solveSmoothProgram(p);
   NamedProgram named;
   named.variableNames = a.variables.names;
@@ -186,6 +232,36 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   // A solution of the smooth engines is a local optimum.
   if (r.status == DAGOptimize_Status_Optimal) r.status = DAGOptimize_Status_LocalOptimum;
   return r;
+}
+
+// The program solved by Clp or CBC, onIteration called in the model's
+// sense.
+ProgramSolution solveNamedProgram(const NamedProgram& named, const IterationCallback& onIteration) {
+  BoundedProgram program = named.program;
+  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
+  return solveBoundedProgram(program);
+}
+
+// A convex quadratic program on Clp. Its quadratic simplex can still stop
+// at a bound that a variable should leave (and call the point optimal);
+// such a solution, which fails its check, is replaced by Ipopt's, which is
+// the optimum of a convex program and is checked in the same way.
+OptimizationResult runConvexQuadratic(const OptimizationModel& model, const AnalysedModel& a,
+                                      const IterationCallback& onIteration) {
+  const NamedProgram named = buildProgram(model, a);
+  ProgramSolution s = solveNamedProgram(named, onIteration);
+  if (s.outcome == ProgramOutcome::optimal &&
+      !optimumFault(named, s, toleranceOf(s.engine)).empty()) {
+    s = solveSmoothProgram(smoothProgramOf(model, a, onIteration));
+    // Ipopt gives the constraint functions' values; the program's rows are
+    // the functions less their shifts.
+    for (std::size_t c = 0; c < s.rowActivities.size() && c < named.rowShift.size(); ++c)
+      s.rowActivities[c] -= named.rowShift[c];
+    // Ipopt gives no reduced costs; those of the program follow from its
+    // duals.
+    if (s.outcome == ProgramOutcome::optimal) s.reducedCosts = reducedCostsAt(named, s);
+  }
+  return describeSolution(named, s);
 }
 
 // The result with each element's value at the initial values.
@@ -216,9 +292,7 @@ std::wstring optimizeStatusText(std::int32_t status) {
 
 OptimizationResult runProgram(const NamedProgram& named,
                               const IterationCallback& onIteration) {
-  BoundedProgram program = named.program;
-  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
-  return describeSolution(named, solveBoundedProgram(program));
+  return describeSolution(named, solveNamedProgram(named, onIteration));
 }
 
 OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolution& s) {
@@ -248,6 +322,13 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
         activity, program.rowLower[c], program.rowUpper[c]));
   }
   r.objective = {named.objectiveName, sign * s.objective, 0, 0};
+  if (r.status == DAGOptimize_Status_Optimal) {
+    const std::wstring fault = optimumFault(named, s, toleranceOf(s.engine));
+    if (!fault.empty())
+      throw CSolverException(kSolverErrorBadArgument, L"The engine " + s.engine +
+                                                          L" reported an optimum that is none: " +
+                                                          fault + L".");
+  }
   if (r.status != DAGOptimize_Status_Optimal && r.status != DAGOptimize_Status_Stopped)
     r.warnings.push_back(optimizeStatusText(r.status));
   return r;
@@ -258,6 +339,8 @@ OptimizationResult runOptimization(const OptimizationModel& model, bool evaluate
   const AnalysedModel a = analyse(model);
   if (!evaluateOnly && needsSmoothEngine(model, a))
     return withInitialValues(runSmooth(model, a, onIteration), a);
+  if (!evaluateOnly && a.objective.functionClass == FunctionClass::quadratic)
+    return withInitialValues(runConvexQuadratic(model, a, onIteration), a);
   if (!evaluateOnly) return withInitialValues(runProgram(buildProgram(model, a), onIteration), a);
   OptimizationResult r;
   r.status = DAGOptimize_Status_Optimal;

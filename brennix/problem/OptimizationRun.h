@@ -3,8 +3,10 @@
 // variables' initial values, the program built from the coefficients and
 // handed to its engine (Clp for linear programs and convex quadratic
 // objectives, CBC with integer variables, Ipopt for smooth nonlinear
-// functions, whose optimum is a local one), and the outcome as the
-// problem's results.
+// functions and quadratic objectives that are not convex, whose optimum is
+// a local one), and the outcome as the problem's results. An optimum is
+// checked against its bounds, constraints and optimality conditions before
+// it is reported (platform/brennix/solvers/OptimumCheck.h).
 
 #include "brennix/problem/OptimizationModel.h"
 #include "platform/brennix/solvers/NamedProgram.h"
@@ -69,7 +71,8 @@ OptimizationResult runProgram(const NamedProgram& program,
                               const IterationCallback& onIteration);
 
 // The result of a solved program: its variables, rows and objective under
-// their names, and the engine's statistics.
+// their names, and the engine's statistics. Throws CSolverException for an
+// optimum that fails its check.
 OptimizationResult describeSolution(const NamedProgram& program, const ProgramSolution& solution);
 
 // Solves the model (evaluateOnly: only evaluates its functions at the

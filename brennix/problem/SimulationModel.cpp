@@ -8,6 +8,7 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
@@ -96,16 +97,22 @@ void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
   if (c.errorCount == 0) return;
   std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
   const SimulationModelEntry* at = nullptr;
-  if (c.errorLocation && c.errorLocation->sheet == kEntrySheet)
+  // A workbook's cells are where the workbook has them; entries of a model
+  // text follow one another on the entries' sheet.
+  const auto holds = [&](const kelvo::CellLocation& l) {
+    const kelvo::CellLocation& error = *c.errorLocation;
+    if (host_)
+      return l.sheet == error.sheet && l.row == error.row && l.column == error.column;
+    return l.sheet == kEntrySheet && l.row <= error.row && error.row <= l.lastRow;
+  };
+  if (c.errorLocation && (host_ || c.errorLocation->sheet == kEntrySheet))
     for (const SimulationModelEntry& e : entries_)
-      if (e.symbol->value.location && e.symbol->value.location->row <= c.errorLocation->row &&
-          c.errorLocation->row <= e.symbol->value.location->lastRow)
-        at = &e;
+      if (e.symbol->value.location && holds(*e.symbol->value.location)) at = &e;
   for (const SimulationModelEntry& e : entries_)
     if (!at && compiling && e.symbol == compiling) at = &e;
   if (!at) throw simulationError(c.errorCode, detail);
   // Without a detail of its own, the error names the entry it is located at.
-  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->name : detail), at->name);
+  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->label() : detail), at->name);
 }
 
 void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
@@ -119,6 +126,7 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
 }
 
 void SimulationModel::evaluate(const SimulationModelEntry& entry) {
+  if (!entry.failure.empty()) return;  // its error value is all it has
   kelvo::Context& c = *context_;
   c.formulaIndex = entry.formulaIndex;
   double number = 0;
@@ -127,7 +135,7 @@ void SimulationModel::evaluate(const SimulationModelEntry& entry) {
                              : c.evaluator->evaluateSymbol(entry.symbol, true, false);
   if (!evaluated || c.threadErrorCount() != 0) {
     throwPendingError();
-    throw simulationError(kelvo::kErrorGeneralJson, entry.name);
+    throw simulationError(kelvo::kErrorGeneralJson, entry.label());
   }
 }
 
@@ -150,7 +158,7 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
     cell.sheet = kEntrySheet;
     cell.row = cell.lastRow = row;
     cell.column = cell.lastColumn = 1;
-    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L"")};
+    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L""), {}, {}};
     if (e.value) {
       setEntryCell(symbol->value, *e.value);
     } else if (e.matrix) {
@@ -198,18 +206,30 @@ void SimulationModel::compileFormulas() {
   if (!c.model->rebuildIndexes(true)) throw simulationError(kelvo::kErrorGeneralJson, L"registry");
 }
 
-// Depth first over each formula's precedents among the entries, gathering
-// the formulas that read each other into groups: a formula met again while
-// its precedents are walked closes a circle, which error 23 names
-// ("a -> b -> a") unless the model calculates iteratively. Then each group
-// of several formulas, and a formula that reads itself, is a circle: its
-// formulas are marked circular (and no other) and follow one another in
-// entry order, after every formula the group reads.
+// Depth first over each formula's precedents among the entries (in a
+// workbook's model through whatever else they read, such as ranges and
+// defined names, to the cells behind them), gathering the formulas that
+// read each other into groups: a formula met again while its precedents
+// are walked closes a circle, which error 23 names ("a -> b -> a") unless
+// the model calculates iteratively. Then each group of several formulas,
+// and a formula that reads itself, is a circle: its formulas are marked
+// circular (and no other) and follow one another in entry order, after
+// every formula the group reads.
 void SimulationModel::orderFormulas() {
   const bool iterates = context_->iteration.iterate;
+  const bool throughAll = host_ != nullptr;
+  constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+  // The symbols walked: the formula entries' first (node k is entry k),
+  // then what else is met on the way.
+  std::vector<const kelvo::Symbol*> nodes;
+  std::vector<std::size_t> entryOf;
   std::unordered_map<const kelvo::Symbol*, std::size_t> bySymbol;
   for (std::size_t k = 0; k < entries_.size(); ++k) {
-    if (!entries_[k].entry) continue;
+    nodes.push_back(entries_[k].symbol);
+    const bool formula = entries_[k].entry != nullptr ||
+                         (throughAll && entries_[k].section != SimulationSection::data);
+    entryOf.push_back(formula ? k : kNoEntry);
+    if (!formula) continue;
     bySymbol[entries_[k].symbol] = k;
     entries_[k].symbol->flags &= ~kelvo::symbolflag::circular;
   }
@@ -219,10 +239,10 @@ void SimulationModel::orderFormulas() {
     bool onPath = false;      // its precedents are being walked
     bool grouped = false;     // its group is ordered
   };
-  std::vector<Walk> walks(entries_.size());
+  std::vector<Walk> walks(nodes.size());
   std::vector<std::size_t> ungrouped;  // reached, their group not yet ordered
   struct Frame {
-    std::size_t entry;
+    std::size_t node;
     const kelvo::SymbolList::Node* next;
   };
   std::vector<Frame> path;
@@ -230,20 +250,32 @@ void SimulationModel::orderFormulas() {
   const auto reach = [&](std::size_t k) {
     walks[k] = {++reachedCount, reachedCount, true, false};
     ungrouped.push_back(k);
-    path.push_back({k, entries_[k].symbol->list.head});
+    path.push_back({k, nodes[k]->list.head});
+  };
+  // The node of a precedent; kNoEntry for one that is not walked.
+  const auto nodeOf = [&](const kelvo::Symbol* symbol) {
+    const auto found = bySymbol.find(symbol);
+    if (found != bySymbol.end()) return found->second;
+    if (!throughAll || !symbol->list.head) return kNoEntry;
+    bySymbol[symbol] = nodes.size();
+    nodes.push_back(symbol);
+    entryOf.push_back(kNoEntry);
+    walks.emplace_back();
+    return nodes.size() - 1;
   };
   for (std::size_t root = 0; root < entries_.size(); ++root) {
-    if (!entries_[root].entry || walks[root].reached) continue;
+    if (entryOf[root] == kNoEntry || walks[root].reached) continue;
     reach(root);
     while (!path.empty()) {
-      const std::size_t k = path.back().entry;
+      const std::size_t k = path.back().node;
       if (const kelvo::SymbolList::Node* node = path.back().next) {
         path.back().next = node->next;
-        const auto found = bySymbol.find(node->symbol);
-        if (found == bySymbol.end()) continue;
-        const std::size_t p = found->second;
+        if (!node->symbol) continue;
+        const std::size_t p = nodeOf(node->symbol);
+        if (p == kNoEntry) continue;
         if (p == k) {
-          if (iterates) entries_[k].symbol->flags |= kelvo::symbolflag::circular;
+          if (iterates && entryOf[k] != kNoEntry)
+            entries_[k].symbol->flags |= kelvo::symbolflag::circular;
         } else if (!walks[p].reached) {
           reach(p);
         } else if (!walks[p].grouped) {
@@ -252,10 +284,13 @@ void SimulationModel::orderFormulas() {
             std::wstring chain;
             bool inChain = false;
             for (const Frame& f : path) {
-              inChain = inChain || f.entry == p;
-              if (inChain) chain += entries_[f.entry].name + L" -> ";
+              inChain = inChain || f.node == p;
+              if (inChain && entryOf[f.node] != kNoEntry)
+                chain += entries_[f.node].label() + L" -> ";
             }
-            throw simulationError(kelvo::kErrorCircularReference, chain + entries_[p].name);
+            const std::wstring again =
+                entryOf[p] != kNoEntry ? entries_[p].label() : nodes[p]->name.str();
+            throw simulationError(kelvo::kErrorCircularReference, chain + again);
           }
           walks[k].low = std::min(walks[k].low, walks[p].reached);
         }
@@ -264,15 +299,17 @@ void SimulationModel::orderFormulas() {
       path.pop_back();
       walks[k].onPath = false;
       if (!path.empty())
-        walks[path.back().entry].low = std::min(walks[path.back().entry].low, walks[k].low);
+        walks[path.back().node].low = std::min(walks[path.back().node].low, walks[k].low);
       if (walks[k].low != walks[k].reached) continue;
-      // k heads a group: it and the formulas reached after it, not grouped yet.
+      // k heads a group: it and the nodes reached after it, not grouped yet.
       const auto head = std::find(ungrouped.rbegin(), ungrouped.rend(), k).base() - 1;
-      std::vector<std::size_t> group(head, ungrouped.end());
+      std::vector<std::size_t> group;
+      for (auto g = head; g != ungrouped.end(); ++g)
+        if (entryOf[*g] != kNoEntry) group.push_back(*g);
+      for (auto g = head; g != ungrouped.end(); ++g) walks[*g].grouped = true;
       ungrouped.erase(head, ungrouped.end());
       std::sort(group.begin(), group.end());
       for (std::size_t g : group) {
-        walks[g].grouped = true;
         if (group.size() > 1) entries_[g].symbol->flags |= kelvo::symbolflag::circular;
         order_.push_back(&entries_[g]);
       }

@@ -8,6 +8,14 @@
 // formula comes after the formulas it reads. Formulas that read each other
 // form a circle: error 23, unless the model is given iteration settings
 // that iterate (a workbook's calculation), which calculate the circle.
+//
+// A workbook's calculation is compiled over the workbook itself: the
+// interpreter's workbook mode resolves each formula's references to the
+// cells of the file (ranges read from the sheet, whole columns cut to the
+// used range, defined names, tables, INDIRECT and OFFSET through the
+// workbook link), and each formula cell is an entry. A cell whose formula
+// cannot be compiled holds an error value (#NAME? for an unknown name or
+// function, #VALUE! otherwise) and the cause; every other cell calculates.
 #include "brennix/problem/ModelInputs.h"
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/IterationSettings.h"
@@ -19,11 +27,14 @@
 
 namespace kelvo {
 class Context;
+class XlsxWorkbookHost;
 class Symbol;
 struct FormulaEntry;
 }  // namespace kelvo
 
 namespace Corvane::DAG {
+
+struct WorkbookModel;
 
 struct SimulationModelEntry {
   SimulationSection section = SimulationSection::data;
@@ -32,6 +43,10 @@ struct SimulationModelEntry {
   kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
   std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
   std::wstring formula;                  // as written; empty for a data value
+  std::wstring place;    // of a workbook's cell, "Sheet!B4"; empty for a model text's entry
+  std::wstring failure;  // why a workbook cell's formula does not compile; empty when it does
+  // How messages name the entry: its cell, else its name.
+  const std::wstring& label() const { return place.empty() ? name : place; }
 };
 
 class SimulationModel {
@@ -45,6 +60,11 @@ class SimulationModel {
   // circles calculated as the iteration settings say.
   explicit SimulationModel(const SimulationModelText& model,
                            const kelvo::IterationSettings& iteration = {});
+  // Compiles the cells of a workbook's calculation (its inputs' values
+  // taken from its data entries); throws CSolverException when the
+  // workbook cannot be read or a circle that does not iterate is found
+  // (error 23 naming its cells).
+  explicit SimulationModel(const WorkbookModel& workbook);
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;
@@ -76,7 +96,18 @@ class SimulationModel {
   void defineEntries(const SimulationModelText& text);
   void compileFormulas();
   void orderFormulas();
+  // The workbook attached to the context in workbook mode.
+  void attachWorkbook(const WorkbookModel& workbook);
+  // An entry for each cell of the workbook's model.
+  void defineCells(const WorkbookModel& workbook);
+  // Compiles each formula cell and what it reads that is no cell of its
+  // own; a cell that fails keeps its error value and cause.
+  void compileCells();
+  // The first function the formula calls that nothing serves; empty when
+  // there is none.
+  std::wstring unknownFunctionOf(const std::wstring& formula) const;
 
+  std::unique_ptr<kelvo::XlsxWorkbookHost> host_;  // of a workbook's model; outlives the context
   std::unique_ptr<kelvo::Context> context_;
   SimulationSettings settings_;
   std::vector<SimulationModelEntry> entries_;

@@ -145,6 +145,7 @@ void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& after
 void SimulationRun::registrationPass() {
   kelvo::Context& c = model_.context();
   model_.startPass(kRegistrationMode, plan_.trials, 0);
+  ++c.model->registry().registrationPasses;
   c.registrationPass = true;
   for (const SimulationModelEntry* e : model_.evaluationOrder()) model_.evaluate(*e);
   c.registrationPass = false;

@@ -118,6 +118,9 @@ void reorderToRanks(std::vector<double>& values, const std::vector<double>& scor
   for (std::size_t k = 0; k < ranked.size(); ++k) values[ranked[k].second] = sorted[k];
 }
 
+// The trials whose copula draws are made at once.
+constexpr std::int32_t kDependenceBlock = 256;
+
 // Each record's copula drawn once per trial: under Monte Carlo sampling
 // the draws are its members' numbers; otherwise each member's stratified
 // numbers are reordered to the ranks of its draws.
@@ -128,10 +131,12 @@ void applyDependence(const std::vector<DependenceRecord>& records, DependenceStr
   for (const DependenceRecord& record : records) {
     const std::size_t d = record.variables.size();
     std::vector<std::vector<double>> draws(d, std::vector<double>(trials));
-    std::vector<double> point(d);
-    for (std::int32_t t = 0; t < trials; ++t) {
-      kelvo::drawCopula(record.copula, stream, point.data());
-      for (std::size_t k = 0; k < d; ++k) draws[k][t] = point[k];
+    std::vector<double> block(d * kDependenceBlock);
+    for (std::int32_t first = 0; first < trials; first += kDependenceBlock) {
+      const std::int32_t count = std::min(kDependenceBlock, trials - first);
+      kelvo::drawCopulaBlock(record.copula, stream, static_cast<std::size_t>(count), block.data());
+      for (std::int32_t t = 0; t < count; ++t)
+        for (std::size_t k = 0; k < d; ++k) draws[k][first + t] = block[t * d + k];
     }
     for (std::size_t k = 0; k < d; ++k) {
       std::vector<double>& row = rows[record.variables[k] - 1];

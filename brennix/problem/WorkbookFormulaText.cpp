@@ -12,7 +12,7 @@
 namespace Corvane::DAG {
 namespace {
 
-[[noreturn]] void refuse(const std::wstring& what) {
+[[noreturn]] void refuseFormula(const std::wstring& what) {
   throw CSolverException(kSolverErrorBadArgument, what);
 }
 
@@ -38,7 +38,7 @@ std::size_t quotedEnd(std::wstring_view text, std::size_t i) {
     }
     return k;
   }
-  refuse(L"A quoted sheet name is not closed: " + std::wstring(text));
+  refuseFormula(L"A quoted sheet name is not closed: " + std::wstring(text));
 }
 
 class FormulaRewriter {
@@ -61,7 +61,7 @@ class FormulaRewriter {
         i_ = end + 1;
         sheetReference(sheet);
       } else if (c == L'[') {
-        refuse(L"A reference into another workbook is not followed: " + std::wstring(text_));
+        refuseFormula(L"A reference into another workbook is not followed: " + std::wstring(text_));
       } else if (isDigit(c) || (c == L'.' && i_ + 1 < text_.size() && isDigit(text_[i_ + 1]))) {
         copyNumber();
       } else if (isNameStart(c)) {
@@ -124,7 +124,7 @@ class FormulaRewriter {
   std::optional<Vexaro::Xlsx::CellRange> cellOrRange(std::wstring_view first) {
     const auto corner = Vexaro::Xlsx::parseCellPosition(first);
     if (!corner && at(i_) == L':' && isColumnName(first))
-      refuse(
+      refuseFormula(
           L"Whole-column references are not read in a workbook model (name the cells, such "
           L"as A1:A100): " +
           std::wstring(text_));
@@ -148,10 +148,10 @@ class FormulaRewriter {
   }
 
   void sheetReference(const std::wstring& sheetName) {
-    if (at(i_) != L'!') refuse(L"A sheet name stands alone in: " + std::wstring(text_));
+    if (at(i_) != L'!') refuseFormula(L"A sheet name stands alone in: " + std::wstring(text_));
     ++i_;
     const std::int32_t sheet = resolver_.sheetNamed(sheetName);
-    if (sheet < 0) refuse(L"The workbook has no sheet '" + sheetName + L"'.");
+    if (sheet < 0) refuseFormula(L"The workbook has no sheet '" + sheetName + L"'.");
     const std::wstring word(readWord());
     if (const auto range = cellOrRange(word)) {
       out_ += resolver_.referenceText({sheet, *range});
@@ -170,7 +170,6 @@ class FormulaRewriter {
     if (at(after) == L'(') {
       const std::wstring lowerName = kelvo::lowerAscii(word);
       if (lowerName == L"let" || lowerName == L"lambda") addOwnNames(lowerName, after);
-      resolver_.functionCalled(lowerName);
       out_ += word;
       return;
     }
@@ -207,7 +206,7 @@ class FormulaRewriter {
                                          : text_.substr(i_ + 1, close - i_ - 1);
     if (close == std::wstring_view::npos || inside.empty() ||
         inside.find_first_of(L"[#@'") != std::wstring_view::npos)
-      refuse(L"Only Table[Column] references are read in a workbook model: " + std::wstring(text_));
+      refuseFormula(L"Only Table[Column] references are read in a workbook model: " + std::wstring(text_));
     i_ = close + 1;
     out_ += resolver_.tableColumnText(table, std::wstring(inside));
   }
@@ -225,6 +224,27 @@ class FormulaRewriter {
 std::wstring translateWorkbookFormula(std::wstring_view formula, std::int32_t sheet,
                                       WorkbookReferenceResolver& resolver) {
   return FormulaRewriter(formula, sheet, resolver).run();
+}
+
+std::vector<std::wstring> calledFunctionNames(std::wstring_view formula) {
+  std::vector<std::wstring> names;
+  for (std::size_t i = 0; i < formula.size();) {
+    const wchar_t c = formula[i];
+    if (c == L'"' || c == L'\'') {
+      const std::size_t close = formula.find(c, i + 1);
+      i = close == std::wstring_view::npos ? formula.size() : close + 1;
+    } else if (isNameStart(c)) {
+      const std::size_t start = i;
+      while (i < formula.size() && isNameChar(formula[i])) ++i;
+      std::size_t after = i;
+      while (after < formula.size() && formula[after] == L' ') ++after;
+      if (after < formula.size() && formula[after] == L'(')
+        names.push_back(kelvo::lowerAscii(kelvo::withoutFunctionPrefix(formula.substr(start, i - start))));
+    } else {
+      ++i;
+    }
+  }
+  return names;
 }
 
 std::optional<WorkbookReference> parseWorkbookReference(std::wstring_view text, std::int32_t sheet,

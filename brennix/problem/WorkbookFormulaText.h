@@ -37,13 +37,16 @@ class WorkbookReferenceResolver {
   virtual std::optional<std::wstring> nameText(const std::wstring& name, std::int32_t sheet) = 0;
   // The text in place of Table[Column].
   virtual std::wstring tableColumnText(const std::wstring& table, const std::wstring& column) = 0;
-  // Told of each function the formula calls, by its name in lower case.
-  virtual void functionCalled(const std::wstring& lowerName) = 0;
 };
 
 // The formula (without its leading "=") of a cell of sheet, rewritten.
 std::wstring translateWorkbookFormula(std::wstring_view formula, std::int32_t sheet,
                                       WorkbookReferenceResolver& resolver);
+
+// The names of the functions the formula calls, in lower case without the
+// marks of newer functions, in the order they are written (texts and quoted
+// sheet names skipped).
+std::vector<std::wstring> calledFunctionNames(std::wstring_view formula);
 
 // The reference the whole text is ([Sheet!]A1 or [Sheet!]A1:B2), read in a
 // formula of sheet; nothing when it is none.

@@ -115,6 +115,7 @@ struct CellRole {
 class WorkbookModelReader final : public WorkbookReferenceResolver {
  public:
   WorkbookModelReader(const std::wstring& path, const std::wstring& markerSheet) : book_(path) {
+    model_.path = path;
     if (!markerSheet.empty() && (markerSheet_ = book_.findSheet(markerSheet)) < 0)
       refuse(L"The workbook has no sheet '" + markerSheet + L"'.");
     cells_.resize(book_.sheets().size());
@@ -143,13 +144,24 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       }
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
+    std::vector<bool> outputs;  // of each formula: it calls an output marker
     for (const auto& [sheet, cell] : formulas) {
       roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula,
                                               nameOf(sheet, cell->position)};
       model_.calculation = true;
+      bool output = false;
+      for (const std::wstring& function : calledFunctionNames(cell->formula)) {
+        model_.simulation = model_.simulation || isDistribution(function);
+        output = output || isOutputMarker(function);
+      }
+      outputs.push_back(output);
     }
-    for (const auto& formula : formulas) {
-      atCell(formula.first, *formula.second, [&] { addFormula(formula.first, *formula.second); });
+    const bool overCells = !model_.optimization && !model_.simulation;
+    for (std::size_t k = 0; k < formulas.size(); ++k) {
+      const auto& [sheet, cell] = formulas[k];
+      atCell(sheet, *cell, [&] {
+        if (overCells) addFormulaCell(sheet, *cell); else addFormula(sheet, *cell, outputs[k]);
+      });
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
@@ -219,11 +231,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       refuse(L"The table '" + table + L"' has no column '" + column + L"'.");
     }
     refuse(L"The workbook has no table '" + table + L"'.");
-  }
-
-  void functionCalled(const std::wstring& lowerName) override {
-    if (isDistribution(lowerName)) model_.simulation = true;
-    if (isOutputMarker(lowerName)) callsOutput_ = true;
   }
 
  private:
@@ -480,6 +487,13 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       if (!entry.value) refuse(L"QorInput takes a constant.");
       roles_[keyOf(m.sheet, m.cell->position)] = {CellRole::Kind::input, entry.name};
       model_.inputs.push_back(entry.name);
+      WorkbookCellEntry input;
+      input.sheet = m.sheet + 1;
+      input.address = Vexaro::Xlsx::cellName(m.cell->position);
+      input.name = entry.name;
+      input.place = placeName(m.sheet, {m.cell->position, m.cell->position});
+      input.section = SimulationSection::data;
+      model_.cells.push_back(std::move(input));
       data_.push_back(std::move(entry));
     }
   }
@@ -620,14 +634,29 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     refuse(L"The setting '" + setting + L"' is unknown.");
   }
 
-  void addFormula(std::int32_t sheet, const Cell& cell) {
-    callsOutput_ = false;
+  // A formula of a calculation: the workbook's own cell, calculated where it is.
+  void addFormulaCell(std::int32_t sheet, const Cell& cell) {
+    WorkbookCellEntry entry;
+    entry.sheet = sheet + 1;
+    entry.address = Vexaro::Xlsx::cellName(cell.position);
+    entry.name = nameOf(sheet, cell.position);
+    entry.place = placeName(sheet, {cell.position, cell.position});
+    entry.formula = L"=" + cell.formula;
+    model_.places[entry.name] = entry.place;
+    model_.cells.push_back(std::move(entry));
+    SimulationEntryText listed;
+    listed.section = SimulationSection::formulas;
+    listed.name = model_.cells.back().name;
+    formulas_.push_back(std::move(listed));
+  }
+
+  void addFormula(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     SimulationEntryText entry;
     entry.name = nameOf(sheet, cell.position);
     entry.formula = L"=" + translateWorkbookFormula(cell.formula, sheet, *this);
     model_.places[entry.name] = placeName(sheet, {cell.position, cell.position});
     const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
-    if (callsOutput_) {
+    if (callsOutput) {
       entry.section = SimulationSection::uncertainFunctions;
       entry.results = {L"mean", L"stddev", L"min", L"max"};
     } else if (call && isDistribution(kelvo::lowerAscii(call->name))) {
@@ -643,6 +672,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
+    if (model_.kind != ModelTextKind::calculation) model_.cells.clear();
     std::vector<SimulationEntryText>& entries = model_.text.entries;
     entries = std::move(data_);
     if (model_.kind == ModelTextKind::optimization) {
@@ -679,7 +709,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   WorkbookModel model_;
   std::int32_t markerSheet_ = -1;  // the sheet whose markers count; -1: every sheet's
   int nameDepth_ = 0;
-  bool callsOutput_ = false;
 };
 
 }  // namespace

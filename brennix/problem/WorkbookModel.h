@@ -34,6 +34,18 @@
 
 namespace Corvane::DAG {
 
+// A cell of a calculation, calculated by the interpreter in workbook mode
+// where it is: a formula cell, or an input (a QorInput marker's cell, whose
+// value is its data entry's).
+struct WorkbookCellEntry {
+  std::int32_t sheet = 0;  // from 1
+  std::wstring address;    // "B4"
+  std::wstring name;       // the entry's name, as its results are named
+  std::wstring place;      // "Sheet!B4", as messages name it
+  std::wstring formula;    // as the file holds it; empty for an input
+  SimulationSection section = SimulationSection::formulas;
+};
+
 struct WorkbookModel {
   bool optimization = false;  // decision variables, an objective or constraints
   bool simulation = false;    // distribution calls
@@ -41,7 +53,11 @@ struct WorkbookModel {
   // The entries as a model of the kind that wins: an optimization, else a
   // simulation, else a calculation.
   ModelTextKind kind = ModelTextKind::calculation;
+  // For a calculation the entries only list the formulas (without their
+  // texts) and the inputs' values; the cells hold the formulas.
   SimulationModelText text;
+  std::wstring path;                     // of the workbook
+  std::vector<WorkbookCellEntry> cells;  // of a calculation; empty for other kinds
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
   // The cell of each formula's entry ("Sheet!B2"), by the entry's name.
   std::map<std::wstring, std::wstring> places;

@@ -2,6 +2,7 @@
 
 #include "platform/pellum/Utf8.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -79,9 +80,14 @@ std::optional<std::int32_t> readInt32(std::string_view field) {
 std::optional<double> readNumber(std::string_view field) {
   const std::string text(trimRight(trimLeft(field)));
   if (text.empty()) return std::nullopt;
+  const std::size_t digits = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  if (text.size() > digits + 1 && text[digits] == '0' && (text[digits + 1] | 0x20) == 'x')
+    return std::nullopt;
   char* end = nullptr;
+  errno = 0;
   const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (end != text.c_str() + text.size() || !std::isfinite(value) || (value == 0 && errno == ERANGE))
+    return std::nullopt;
   return value;
 }
 

@@ -29,8 +29,10 @@ void appendUtf8(std::string& bytes, std::wstring_view text);
 int toInt(std::string_view text);
 // The number a whole field holds, blanks around it allowed: for
 // readInt32 an optional sign and decimal digits within the 32-bit range,
-// for readNumber a finite number in strtod's forms. Nothing for an empty
-// field, any other text, or a number out of range.
+// for readNumber a decimal number in strtod's forms (no hexadecimal form,
+// no infinity or NaN) within the range of a double. Nothing for an empty
+// field, any other text, or a number out of range (one too small for a
+// double, which would become 0, included).
 std::optional<std::int32_t> readInt32(std::string_view field);
 std::optional<double> readNumber(std::string_view field);
 

@@ -88,7 +88,8 @@ std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>
             return std::nullopt;
           break;
         case CellKind::Double:
-          if (!number(readNumber, cells.doubles, L"a finite number")) return std::nullopt;
+          if (!number(readNumber, cells.doubles, L"a decimal number within the range of a double"))
+            return std::nullopt;
           break;
         case CellKind::Text: cell = cells.texts.emplace_back(widen(row[c])).c_str(); break;
         case CellKind::None: break;

@@ -145,6 +145,20 @@ bool CDAGModelReader::addResultItem(WorkflowSection section, const Entry& entry)
   return results_.add(std::move(item)) || fail(kErrorInvalidStageResult, entry.name);
 }
 
+namespace {
+
+// Why a binding to a parent's result fails: the parent lists no such
+// result among its outputResults, and what it does list.
+std::wstring unlistedResultDetail(const StageRecord& parent, const std::wstring& result) {
+  std::wstring listed;
+  for (const std::wstring& name : parent.outputResults)
+    listed += (listed.empty() ? L"" : L", ") + name;
+  return result + L"; stage '" + parent.name + L"' lists no such result in its outputResults" +
+         (listed.empty() ? std::wstring(L" (it lists none)") : L" (it lists " + listed + L")");
+}
+
+}  // namespace
+
 bool CDAGModelReader::linkStages() {
   std::unordered_map<const StageRecord*, std::unordered_set<std::wstring>> published;
   for (const std::unique_ptr<StageRecord>& record : flow_.stages) {
@@ -159,7 +173,8 @@ bool CDAGModelReader::linkStages() {
       if (results == published.end())
         results = published.emplace(parent, lowerCasedSet(parent->outputResults)).first;
       if (!results->second.count(kelvo::lowerAscii(binding[2])))
-        return failAtLine(kErrorInvalidStageResult, binding[2], stage.firstLine);
+        return failAtLine(kErrorInvalidStageResult, unlistedResultDetail(*parent, binding[2]),
+                          stage.firstLine);
       parent->resultsForChildren.add(binding[2]);
     }
   }

@@ -48,10 +48,12 @@ CMemoryDataFrame toMemoryDataFrame(const Vexaro::DataFrame& table) {
 CMemoryDataFrame readBrennixDataFrame(const Vexaro::Database::IDatabase& database,
                                       const Vexaro::WString& name) {
   Vexaro::DataFrame table = database.readDataFrame(name);
-  Vexaro::StringVector index;
-  for (std::size_t col = 0; col < table.getNumCols(); ++col)
-    if (table.getTypeCode(col) != 2) index.push_back(table.getColName(col));
-  table.setIndexedColNames(index);
+  if (table.getIndexedColNames().empty()) {
+    Vexaro::StringVector index;
+    for (std::size_t col = 0; col < table.getNumCols(); ++col)
+      if (table.getTypeCode(col) != 2) index.push_back(table.getColName(col));
+    table.setIndexedColNames(index);
+  }
   return toMemoryDataFrame(table);
 }
 

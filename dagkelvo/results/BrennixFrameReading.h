@@ -14,10 +14,11 @@ namespace DAG::Kelvo {
 Corvane::Data::CMemoryDataFrame toMemoryDataFrame(const Vexaro::DataFrame& table);
 
 // The database's table name read as an engine frame (readDataFrame, then
-// toMemoryDataFrame); the database's exceptions pass unchanged. The database
-// keeps no index columns: those of a result table are its integer and text
-// columns (run, trial and cell numbers, dimension element names), while its
-// values are reals, so these become the frame's primary index.
+// toMemoryDataFrame); the database's exceptions pass unchanged. A table
+// made with index columns (a predictions table's scored columns) keeps
+// them; one made without any (a table of an earlier run, a stage's result
+// table) takes its integer and text columns (run, trial and cell numbers,
+// dimension element names) for its index, as its values are reals.
 Corvane::Data::CMemoryDataFrame readBrennixDataFrame(const Vexaro::Database::IDatabase& database,
                                                      const Vexaro::WString& name);
 

@@ -48,7 +48,7 @@ struct ResultElement {
 
 class ElementWriter {
  public:
-  ElementWriter(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
+  ElementWriter(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                 const StageDocumentContext& context, RunPosition runs)
       : document_(document), problem_(problem), context_(context), runs_(runs) {}
 
@@ -116,7 +116,7 @@ class ElementWriter {
     return values;
   }
 
-  web::json::value& document_;
+  DocumentMembers& document_;
   Corvane::DAG::CDAGProblem& problem_;
   const StageDocumentContext& context_;
   RunPosition runs_;
@@ -153,7 +153,7 @@ std::vector<ResultElement> variableElements(Corvane::DAG::CDAGProblem& problem) 
 
 }  // namespace
 
-void addOptimizationResults(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
+void addOptimizationResults(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                             const StageDocumentContext& context, RunPosition runs) {
   ElementWriter writer(document, problem, context, runs);
   for (const ResultElement& element : variableElements(problem)) writer.write(element);

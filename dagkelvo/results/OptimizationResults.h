@@ -34,7 +34,7 @@ struct RunPosition {
 
 // Every variable, then every function (constraints, then the objective) of
 // the problem.
-void addOptimizationResults(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
+void addOptimizationResults(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                             const StageDocumentContext& context, RunPosition runs);
 
 }  // namespace DAG::Kelvo

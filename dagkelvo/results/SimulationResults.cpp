@@ -41,7 +41,7 @@ enum class Series { trials, percentiles };
 
 class SimulationElementWriter {
  public:
-  SimulationElementWriter(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
+  SimulationElementWriter(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                           const StageDocumentContext& context, RunPosition runs)
       : document_(document), problem_(problem), context_(context), runs_(runs) {}
 
@@ -54,7 +54,7 @@ class SimulationElementWriter {
       if (!isOptimizationOnlyResult(name)) asked.insert(name);
     if (asked.empty()) return;
     const std::wstring fullName = context_.prefix() + outputName;
-    web::json::value member = web::json::value::object(true);
+    DocumentMembers member;
     if (containsNoCase(asked, L"distInfo", true)) {
       if (element.get_IsVariable()) {
         member[U("distInfo")] = web::json::value::string(Vexaro::toUtf8(element.get_DistInfo()));
@@ -74,7 +74,7 @@ class SimulationElementWriter {
     }
     if (!context_.calculationOnly() && !asked.empty())
       writeStatistics(member, element, asked, fullName);
-    if (!member.as_object().empty()) document_[Vexaro::toUtf8(outputName)] = std::move(member);
+    if (!member.empty()) document_.set(Vexaro::toUtf8(outputName), member.take());
   }
 
  private:
@@ -106,13 +106,13 @@ class SimulationElementWriter {
     return values;
   }
 
-  void writeSeries(web::json::value& member, const CDAGElement& element, Series kind,
+  void writeSeries(DocumentMembers& member, const CDAGElement& element, Series kind,
                    const std::wstring& fullName) {
     const wchar_t* result = kind == Series::trials ? L"trials" : L"percentiles";
     const std::wstring tableName = fullName + L"." + result;
     const IndexShape shape = runs_.shape(element.get_Size(), problem_.get_NumSimulations());
-    const auto perCell = static_cast<std::int32_t>(
-        kind == Series::trials ? series(element, kind).size() : 99);
+    const auto perCell =
+        static_cast<std::int32_t>(kind == Series::trials ? series(element, kind).size() : 99);
     Vexaro::DataFrame table = simulationIndexFrame(
         shape, kind == Series::trials ? IndexFrameKind_Trials : IndexFrameKind_Percentiles,
         perCell);
@@ -122,7 +122,7 @@ class SimulationElementWriter {
   }
 
   // One column per statistic left in asked, named with its text.
-  void writeStatistics(web::json::value& member, const CDAGElement& element, const NameSet& asked,
+  void writeStatistics(DocumentMembers& member, const CDAGElement& element, const NameSet& asked,
                        const std::wstring& fullName) {
     const std::wstring tableName = fullName + L".statistics";
     auto& indexEntry = (*context_.resultIndex)[tableName];
@@ -160,7 +160,7 @@ class SimulationElementWriter {
     context_.writeTable(member, L"statistics", table, tableName);
   }
 
-  web::json::value& document_;
+  DocumentMembers& document_;
   Corvane::DAG::CDAGProblem& problem_;
   const StageDocumentContext& context_;
   RunPosition runs_;
@@ -168,7 +168,7 @@ class SimulationElementWriter {
 
 }  // namespace
 
-void addSimulationResults(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
+void addSimulationResults(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                           const StageDocumentContext& context, RunPosition runs) {
   SimulationElementWriter writer(document, problem, context, runs);
   for (std::int32_t i = 0; i < problem.get_NumVariables(Corvane::DAG::Element_Type_Uncertain); ++i)

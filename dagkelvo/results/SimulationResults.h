@@ -15,7 +15,7 @@ class CDAGProblem;
 namespace DAG::Kelvo {
 
 // Every uncertain variable, then every uncertain function of the problem.
-void addSimulationResults(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
+void addSimulationResults(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                           const StageDocumentContext& context, RunPosition runs);
 
 }  // namespace DAG::Kelvo

@@ -5,7 +5,7 @@
 
 namespace DAG::Kelvo {
 
-void StageDocumentContext::writeTable(web::json::value& document, const std::wstring& member,
+void StageDocumentContext::writeTable(DocumentMembers& document, const std::wstring& member,
                                       const Vexaro::DataFrame& table,
                                       const std::wstring& tableName) const {
   if (documentMode()) {

@@ -3,6 +3,7 @@
 // tables go, which results it declares and which later stages bind, and
 // how its tables are written.
 
+#include "dagkelvo/results/DocumentMembers.h"
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/StringVector.h"
@@ -52,7 +53,7 @@ struct StageDocumentContext {
   std::wstring prefix() const { return stageName.empty() ? std::wstring() : stageName + L"."; }
   // Puts table under member of document (compact when simplify is set) in
   // document mode, else into the result database as tableName.
-  void writeTable(web::json::value& document, const std::wstring& member,
+  void writeTable(DocumentMembers& document, const std::wstring& member,
                   const Vexaro::DataFrame& table, const std::wstring& tableName) const;
 };
 

@@ -1,5 +1,6 @@
 #include "dagkelvo/results/StageDocuments.h"
 
+#include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/OptimizationResults.h"
 #include "dagkelvo/results/ParametersTables.h"
@@ -28,10 +29,10 @@ value text(const std::wstring& wide) { return value::string(Vexaro::toUtf8(wide)
 // The head: the status object, and "results" null for a model without
 // stages.
 template <class Engine>
-value startDocument(const Engine& engine, std::int32_t code, const std::wstring& codeText,
-                    const std::vector<std::wstring>& warnings,
-                    const StageDocumentContext& context) {
-  value document = value::object(true);
+DocumentMembers startDocument(const Engine& engine, std::int32_t code, const std::wstring& codeText,
+                              const std::vector<std::wstring>& warnings,
+                              const StageDocumentContext& context) {
+  DocumentMembers document;
   document[U("status")] = makeStatusObject(engine, code, codeText, warnings);
   if (context.standalone) document[U("results")] = value::null();
   return document;
@@ -39,7 +40,7 @@ value startDocument(const Engine& engine, std::int32_t code, const std::wstring&
 
 // The run counts of a model that ran more than once; the run index only when
 // exactly one run was executed.
-void addRunCounts(value& document, const char* countKey, const char* executedKey,
+void addRunCounts(DocumentMembers& document, const char* countKey, const char* executedKey,
                   const char* indexKey, std::int32_t runs, std::int32_t executed,
                   std::int32_t current) {
   document[countKey] = value::number(runs);
@@ -60,8 +61,8 @@ struct RunStatus {
 
 // Replaces the status's code and text by "Completed" and lists the status
 // of every executed run.
-void addRunStatuses(value& document, const char* listKey, const char* indexKey, std::int32_t runs,
-                    const std::function<RunStatus(std::int32_t)>& runStatus) {
+void addRunStatuses(DocumentMembers& document, const char* listKey, const char* indexKey,
+                    std::int32_t runs, const std::function<RunStatus(std::int32_t)>& runStatus) {
   value& status = document.at(U("status"));
   status[U("code")] = value::number(0);
   status[U("codeText")] = text(L"Completed");
@@ -82,7 +83,7 @@ void addRunStatuses(value& document, const char* listKey, const char* indexKey, 
 
 // The stage's parameters table, in the document or as the database table
 // "parameters". A failure here only leaves the parameters out.
-void addParameters(value& document, const std::function<Vexaro::DataFrame()>& makeTable,
+void addParameters(DocumentMembers& document, const std::function<Vexaro::DataFrame()>& makeTable,
                    const StageDocumentContext& context) {
   try {
     const Vexaro::DataFrame table = makeTable();
@@ -123,7 +124,7 @@ Vexaro::DataFrame observationTable(const Corvane::DAG::CDAGObservation& observat
 
 // The calculation outputs: one table per output asked for, or, with several
 // executed calculations, one table per calculation in a list.
-void addCalculationOutputs(value& document, Corvane::DAG::CJSONCalculator& calculator,
+void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalculator& calculator,
                            std::int32_t executed, const StageDocumentContext& context) {
   const auto& observations = calculator.get_Observations();
   Corvane::CModelParamCollection ownParameters;
@@ -179,8 +180,8 @@ const std::unordered_set<std::int32_t>& calculationResultStatuses() {
 
 const std::unordered_set<std::int32_t>& optimizationResultStatuses() {
   static const std::unordered_set<std::int32_t> statuses{
-      0,  1,  2,  3,  4,  5,  6,  8,   10,  13,   14,   15,   16,   17,
-      18, 25, 27, 28, 29, 100, 200, 1000, 1002, 5002, 5010, -10};
+      0,  1,  2,  3,  4,  5,  6,   8,   10,   13,   14,   15,   16,
+      17, 18, 25, 27, 28, 29, 100, 200, 1000, 1002, 5002, 5010, -10};
   return statuses;
 }
 
@@ -191,35 +192,36 @@ const std::unordered_set<std::int32_t>& simulationResultStatuses() {
 
 value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
                                    const StageDocumentContext& context) {
-  value document = startDocument(calculator, calculator.get_Status(), calculator.get_StatusText(),
-                                 calculator.get_Warnings(), context);
-  if (!calculationResultStatuses().contains(calculator.get_Status())) return document;
+  DocumentMembers document =
+      startDocument(calculator, calculator.get_Status(), calculator.get_StatusText(),
+                    calculator.get_Warnings(), context);
+  if (!calculationResultStatuses().contains(calculator.get_Status())) return document.take();
   const std::int32_t runs = calculator.get_NumCalculations();
   const std::int32_t executed = countExecutedCalculations(calculator);
   if (runs > 1)
     addRunCounts(document, "numCalculations", "numExecutedCalculations", "calculationIndex", runs,
                  executed, calculator.get_CalculationIndex());
-  addParameters(document, [&] { return makeCalculationParametersTable(calculator, executed); },
-                context);
+  addParameters(
+      document, [&] { return makeCalculationParametersTable(calculator, executed); }, context);
   addCalculationOutputs(document, calculator, executed, context);
-  return document;
+  return document.take();
 }
 
 value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
                                     const StageDocumentContext& context) {
-  value document = startDocument(problem, problem.get_OptimizeStatus(),
-                                 problem.get_OptimizeStatusText(), problem.get_Warnings(), context);
+  DocumentMembers document =
+      startDocument(problem, problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
+                    problem.get_Warnings(), context);
   if (!context.calculationOnly() && !problem.get_EngineName().empty())
     document[U("engine")] = text(problem.get_EngineName());
   const std::int32_t runs = problem.get_NumOptimizations();
   const std::int32_t executed = countExecutedOptimizations(problem);
   const std::int32_t current = problem.get_OptimizationIndex();
   if (!optimizationResultStatuses().contains(problem.get_OptimizeStatus()) || executed == 0)
-    return document;
+    return document.take();
   if (runs > 1) {
-    addRunCounts(document, "numOptimizations",
-                 executedKey(context, "numExecutedOptimizations"), "optimizationIndex", runs,
-                 executed, current);
+    addRunCounts(document, "numOptimizations", executedKey(context, "numExecutedOptimizations"),
+                 "optimizationIndex", runs, executed, current);
     addRunStatuses(document, "optimizations", "optimizationIndex", runs, [&](std::int32_t i) {
       problem.set_OptimizationIndex(i);
       return RunStatus{
@@ -232,13 +234,13 @@ value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
       document, [&] { return makeProblemParametersTable(problem, executed, L"optimization"); },
       context);
   addOptimizationResults(document, problem, context, {executed, current});
-  return document;
+  return document.take();
 }
 
 value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
                                   const StageDocumentContext& context) {
-  value document = startDocument(problem, problem.get_SimulateStatus(),
-                                 problem.get_SimulateStatusText(), {}, context);
+  DocumentMembers document = startDocument(problem, problem.get_SimulateStatus(),
+                                           problem.get_SimulateStatusText(), {}, context);
   const std::int32_t runs = problem.get_NumSimulations();
   const std::int32_t executed = countExecutedSimulations(problem);
   const std::int32_t current = problem.get_SimulationIndex();
@@ -255,12 +257,12 @@ value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
     problem.set_SimulationIndex(current);
   }
   if (!simulationResultStatuses().contains(problem.get_SimulateStatus()) || executed == 0)
-    return document;
+    return document.take();
   addParameters(
       document, [&] { return makeProblemParametersTable(problem, executed, L"simulation"); },
       context);
   addSimulationResults(document, problem, context, {executed, current});
-  return document;
+  return document.take();
 }
 
 }  // namespace DAG::Kelvo

@@ -1,5 +1,6 @@
 #include "examples/host/ModelSolve.h"
 
+#include "examples/host/FailureDocument.h"
 #include "examples/host/HostTracker.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ProgressLine.h"
@@ -10,6 +11,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kelvo::host {
@@ -24,23 +27,25 @@ int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err
   bool workflow = false;
   try {
     workflow = isWorkflowText(Vexaro::Util::readFile(fromUtf8(options.model)));
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
+  } catch (const std::exception&) {
+    printCurrentException(options.model, out);
     return 1;
   }
   if (workflow || isStandaloneEngineModel(options.model))
     return solveWorkflowFile(options, out, err);
-  if (options.usesWorkflowOptions()) {
-    err << "kelvo: " << options.model << " is no workflow model: only --data applies\n";
+  if (options.usesWorkflowOnlyOptions()) {
+    err << "kelvo: " << options.model
+        << " is no workflow model: only --data, --out and --quiet apply\n";
     return 2;
   }
   const std::string data = dataFolderOf(options);
   return solveModelFile(options.model.c_str(), options.dataDirectory ? data.c_str() : nullptr, out,
-                        err, options.quiet);
+                        err, options.quiet,
+                        options.resultFile ? options.resultFile->c_str() : nullptr);
 }
 
 int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
-                   std::ostream& err, bool quiet) {
+                   std::ostream& err, bool quiet, const char* resultFile) {
   const std::filesystem::path model(modelPath);
   std::string dataPath;
   if (dataDirectory) {
@@ -57,18 +62,34 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
         .setDataPath(fromUtf8(dataPath))
         .setResourceID(fromUtf8(model.stem().string()))
         .setProgressTracking(tracker);
-    const std::wstring document = modeler.solveToString(fromUtf8(modelPath));
+    std::string document;
+    if (resultFile) {
+      // The engine writes the result file itself and says nothing when it
+      // cannot: the host reads the file back, so a missing one is told.
+      std::filesystem::remove(resultFile);
+      modeler.setResultFile(fromUtf8(resultFile));
+      modeler.solve(fromUtf8(modelPath));
+      std::ifstream written(resultFile, std::ios::binary);
+      document.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+    } else {
+      document = toUtf8(modeler.solveToString(fromUtf8(modelPath)));
+    }
     line.clear();
     if (interruptSignal() != 0) {
       err << "kelvo: stopped by a signal\n";
       return interruptedExitStatus();
     }
-    printDocument(toUtf8(document), out);
+    if (document.empty()) {
+      printDocument(failureDocument(modelPath, Vexaro::Kelvo::StatusException,
+                                    std::string("Cannot write the result file '") + resultFile +
+                                        "'."),
+                    out);
+      return 1;
+    }
+    printDocument(document, out);
     return modeler.getStatusCode() == Vexaro::Kelvo::StatusSuccess ? 0 : 1;
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
   } catch (...) {
-    err << "error: unknown failure\n";
+    printCurrentException(modelPath, out);
   }
   return 1;
 }

@@ -16,15 +16,17 @@ void printDocument(const std::string& document, std::ostream& out);
 // `kelvo solve`: a workflow, a model without stages of the optimization
 // engine (optimization, simulation, calculation, decision), a workbook
 // and a linear program go to the workflow modeler; a data-science model to
-// solveModelFile, which takes no workflow option (usage status 2).
+// solveModelFile, which takes --data, --out and --quiet only (another
+// option: usage status 2).
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
 // Solves the model file with the data folder dataDirectory (null: the
 // model's own folder) and the file's stem as the resource id; prints the
-// document to out. Exit status 0 when the document reports success, else
-// 1; an exception leaving the run prints "error: MESSAGE" to err, status 1.
-// Progress goes to a progress line unless quiet.
+// document to out, after the engine has written it to resultFile when one
+// is given. Exit status 0 when the document reports success, else 1; an
+// exception leaving the run prints its status document (FailureDocument)
+// to out, status 1. Progress goes to a progress line on err unless quiet.
 int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
-                   std::ostream& err, bool quiet = true);
+                   std::ostream& err, bool quiet = true, const char* resultFile = nullptr);
 
 }  // namespace kelvo::host

@@ -2,7 +2,9 @@
 
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/TrialSummary.h"
+#include "examples/host/FailureDocument.h"
 #include "examples/host/HostOutput.h"
+#include "examples/host/ModelSolve.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ProgressLine.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -36,22 +38,36 @@ bool parseWhole(const std::string& text, std::int32_t& out) {
   return error == std::errc() && stop == end && !text.empty();
 }
 
-bool readSimulateOptions(const std::vector<std::string>& arguments, SimulateOptions& options) {
+// Reads the arguments after "simulate"; false, with the problem, on a wrong
+// command line.
+bool readSimulateOptions(const std::vector<std::string>& arguments, SimulateOptions& options,
+                         std::string& problem) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    const bool valued = (a == "--trials" || a == "--seed") && i + 1 < arguments.size();
     if (a == "--quiet") {
       options.quiet = true;
-    } else if (valued) {
+    } else if (a == "--trials" || a == "--seed") {
       const bool trials = a == "--trials";
-      if (!parseWhole(arguments[++i], trials ? options.trials : options.seed)) return false;
+      if (i + 1 == arguments.size()) {
+        problem = a + " needs a value";
+        return false;
+      }
+      if (!parseWhole(arguments[++i], trials ? options.trials : options.seed)) {
+        problem = a + " takes a whole number: " + arguments[i];
+        return false;
+      }
       (trials ? options.hasTrials : options.hasSeed) = true;
-    } else if (options.path.empty() && !a.empty() && a[0] != '-') {
+    } else if (!a.empty() && a[0] == '-') {
+      problem = "unknown option " + a;
+      return false;
+    } else if (options.path.empty()) {
       options.path = a;
     } else {
+      problem = "more than one model file: " + a;
       return false;
     }
   }
+  if (options.path.empty()) problem = "no model file";
   return !options.path.empty();
 }
 
@@ -119,21 +135,26 @@ class SimulationWatch : public Corvane::IEvaluator, public Corvane::IMessageCall
   int done_ = 0;
 };
 
-// "error N: message [detail]", the message without its decoration.
-std::wstring errorLineOf(const CSolverException& e) {
+// "message [detail]", the message without its decoration.
+std::wstring errorTextOf(const CSolverException& e) {
   const std::wstring message = errorMessage(e.get_ErrorCode());
   const std::wstring& description = e.get_Description();
   std::wstring text = description;
   if (!message.empty() && description.rfind(message, 0) == 0)
     text = plainMessage(e.get_ErrorCode()) + description.substr(message.size());
-  return L"error " + std::to_wstring(e.get_ErrorCode()) + L": " + text;
+  return text;
 }
 
 }  // namespace
 
-int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) {
+int simulateModel(const std::vector<std::string>& arguments, std::ostream& out,
+                  std::ostream& err) {
   SimulateOptions options;
-  if (!readSimulateOptions(arguments, options)) return 2;
+  std::string wrongArguments;
+  if (!readSimulateOptions(arguments, options, wrongArguments)) {
+    err << "kelvo: " << wrongArguments << '\n';
+    return 2;
+  }
   CDAGProblem problem;
   ProgressLine line(options.quiet);
   SimulationWatch watch(line);
@@ -159,7 +180,11 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
     line.clear();
     // A signal ends the simulation within its trials.
     if (interruptSignal() != 0) return interruptedExitStatus();
-    out << toUtf8(errorLineOf(e)) << '\n';
+    printDocument(failureDocument(options.path, e.get_ErrorCode(), toUtf8(errorTextOf(e))), out);
+    return 1;
+  } catch (...) {
+    line.clear();
+    printCurrentException(options.path, out);
     return 1;
   }
   line.clear();

@@ -18,15 +18,19 @@ std::vector<std::string> commaSeparated(const std::string& list) {
 
 }  // namespace
 
-bool SolveOptions::usesWorkflowOptions() const {
+bool SolveOptions::usesWorkflowOnlyOptions() const {
   return stage || keepIntermediateResults || !parameters.empty() || !reusableModels.empty() ||
-         !stagesToSkip.empty() || reuse || reuseDatabase || resultDatabase || resultFile;
+         !stagesToSkip.empty() || reuse || reuseDatabase || resultDatabase;
 }
 
 bool readSolveOptions(const std::vector<std::string>& arguments, SolveOptions& options,
                       std::string& problem) {
   if (arguments.empty()) {
     problem = "no model file";
+    return false;
+  }
+  if (arguments.front().rfind("--", 0) == 0) {
+    problem = "the model file comes first, before " + arguments.front();
     return false;
   }
   options.model = arguments.front();

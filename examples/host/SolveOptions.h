@@ -13,7 +13,7 @@ struct SolveOptions {
   // --data DIR: the folder of the data files (default: the model's folder).
   std::optional<std::string> dataDirectory;
   bool quiet = false;  // --quiet: no progress line on a terminal
-  // Workflow models only.
+  // Workflow models only (--out: data-science models too).
   std::optional<std::string> stage;           // --stage S: solve S and its parents
   bool keepIntermediateResults = false;       // --keep
   std::vector<std::string> parameters;        // --param N=V, in order
@@ -24,7 +24,9 @@ struct SolveOptions {
   std::optional<std::string> resultDatabase;  // --db DB: results into a database file
   std::optional<std::string> resultFile;      // --out FILE: the result document's file
 
-  bool usesWorkflowOptions() const;
+  // True when an option that only workflow runs take is given (all but
+  // --data, --quiet and --out, which a data-science model takes too).
+  bool usesWorkflowOnlyOptions() const;
 };
 
 // Reads the arguments after "solve"; false, with the problem, on a wrong

@@ -2,6 +2,7 @@
 
 #include "dagkelvo/engine/Modeler.h"
 #include "dagkelvo/model/FlowHeader.h"
+#include "examples/host/FailureDocument.h"
 #include "examples/host/HostTracker.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ModelSolve.h"
@@ -115,18 +116,16 @@ int runWorkflowFile(const SolveOptions& options,
     }
     const std::string document = fileBytes(files.resultFile());
     if (document.empty()) {
-      err << "error: " << toUtf8(statusMessage) << '\n';
+      printDocument(failureDocument(options.model, Vexaro::Kelvo::StatusException,
+                                    toUtf8(statusMessage)),
+                    out);
       return 1;
     }
     files.keep();
     printDocument(document, out);
     return statusOf(document) == 0 ? 0 : 1;
-  } catch (const RefusedTarget& e) {
-    err << "kelvo: " << e.what() << '\n';
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
   } catch (...) {
-    err << "error: unknown failure\n";
+    printCurrentException(options.model, out);
   }
   return 1;
 }
@@ -203,8 +202,14 @@ int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream
 int printStoredResult(const std::string& path, const std::string& name, std::ostream& out,
                       std::ostream& err) {
   try {
-    printDocument(toUtf8(DAG::Kelvo::Modeler::getResultAsJSON(fromUtf8(path), fromUtf8(name))),
-                  out);
+    const std::string result =
+        toUtf8(DAG::Kelvo::Modeler::getResultAsJSON(fromUtf8(path), fromUtf8(name)));
+    // A result database answers null for a name it does not hold.
+    if (result == "null") {
+      err << "error: " << path << " holds no result " << name << '\n';
+      return 1;
+    }
+    printDocument(result, out);
     return 0;
   } catch (const web::json::json_exception&) {
     // The JSON library's own texts ("Key not found", a parse position) say

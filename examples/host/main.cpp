@@ -39,14 +39,22 @@
 //                           --verbose); exit status 0 when it reports
 //                           success
 //   kelvo result PATH NAME  prints the result NAME stored in the result
-//                           database or document at PATH
+//                           database or document at PATH (exit status 1
+//                           when it holds none)
 //   kelvo simulate MODEL_FILE [--trials N] [--seed S] [--quiet]
 //                           simulates a simulation model file (see
 //                           SimulationHost)
 //
+//   kelvo --help, kelvo COMMAND --help (or -h)
+//                           print what each command and option does on
+//                           the standard output (CommandHelp)
+//
 // solve, diagnose and simulate show their progress on the standard error
 // when it is a terminal (not with --quiet), and stop cleanly at SIGINT or
-// SIGTERM (exit status 130 or 143; see Interrupts).
+// SIGTERM (exit status 130 or 143; see Interrupts). Every failure of theirs
+// prints one status document on the standard output (FailureDocument); the
+// standard error carries progress and notes only. A wrong command line
+// names what is wrong on the standard error, exit status 2.
 //
 // Every formula runs in a fresh interpreter context and prints one line:
 // its result, or "error N: message" when the interpreter recorded an error
@@ -58,6 +66,7 @@
 // error, "error N: message [detail] at LOCATION", exit status 1, when the
 // run failed.
 #include "examples/host/BlasThreads.h"
+#include "examples/host/CommandHelp.h"
 #include "examples/host/HostOutput.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ModeOptions.h"
@@ -81,20 +90,11 @@
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: kelvo eval FORMULA...\n"
-               "       kelvo eval -   (one formula per line of standard input)\n"
-               "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
-               "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
-               "                  FORMULA... (or -)\n"
-               "       kelvo run MODEL_FILE\n"
-               "       kelvo simulate MODEL_FILE [--trials N] [--seed S] [--quiet]\n"
-               "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--quiet] [--param "
-               "N=V]...\n"
-               "                  [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]\n"
-               "                  [--reuse-db DB] [--db DB] [--out FILE]\n"
-               "       kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]\n"
-               "       kelvo result PATH NAME\n";
+// A wrong command line: what is wrong, then the synopsis, on the standard
+// error; exit status 2.
+int usage(const std::string& problem = {}) {
+  if (!problem.empty()) std::cerr << "kelvo: " << problem << '\n';
+  std::cerr << kelvo::host::synopsisText();
   return 2;
 }
 
@@ -130,58 +130,72 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
                                          kelvo::BuiltinNameTable::kUncertaintyNameGroups, shared));
 }
 
+// True when the command's arguments ask for its help: its first argument
+// for eval (whose other arguments are formulas), any argument otherwise.
+bool asksForHelp(std::string_view command, const std::vector<std::string>& arguments) {
+  if (command == "eval") return !arguments.empty() && kelvo::host::isHelpRequest(arguments[0]);
+  return std::any_of(arguments.begin(), arguments.end(),
+                     [](const std::string& a) { return kelvo::host::isHelpRequest(a); });
+}
+
 int runCommand(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "run") == 0)
-    return kelvo::host::runModel(argv[2], nullptr, std::cout) ? 0 : 1;
-  const bool longRun =
-      argc >= 3 && (std::strcmp(argv[1], "simulate") == 0 || std::strcmp(argv[1], "solve") == 0 ||
-                    std::strcmp(argv[1], "diagnose") == 0);
-  if (longRun) kelvo::host::watchInterrupts();
-  if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
-    const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
+  if (argc < 2) return usage();
+  const std::string command = argv[1];
+  if (kelvo::host::isHelpRequest(command) || command == "help") {
+    std::cout << kelvo::host::helpText();
+    return 0;
+  }
+  const std::string commandHelp = kelvo::host::commandHelpText(command);
+  if (commandHelp.empty()) return usage("unknown command '" + command + "'");
+  std::vector<std::string> arguments(argv + 2, argv + argc);
+  if (asksForHelp(command, arguments)) {
+    std::cout << commandHelp;
+    return 0;
+  }
+  if (command == "run") {
+    if (arguments.size() != 1) return usage("run takes one model file");
+    return kelvo::host::runModel(arguments[0].c_str(), nullptr, std::cout) ? 0 : 1;
+  }
+  if (command == "result") {
+    if (arguments.size() != 2) return usage("result takes a result file and a result name");
+    return kelvo::host::printStoredResult(arguments[0], arguments[1], std::cout, std::cerr);
+  }
+  if (command == "simulate" || command == "solve" || command == "diagnose")
+    kelvo::host::watchInterrupts();
+  if (command == "simulate") {
+    const int status = kelvo::host::simulateModel(arguments, std::cout, std::cerr);
     std::cout.flush();
     if (kelvo::host::interruptSignal() != 0) std::cerr << "kelvo: stopped by a signal\n";
     return status == 2 ? usage() : status;
   }
-  if (argc >= 3 && std::strcmp(argv[1], "solve") == 0) {
+  if (command == "solve") {
     kelvo::host::SolveOptions options;
     std::string problem;
-    if (!kelvo::host::readSolveOptions({argv + 2, argv + argc}, options, problem)) {
-      std::cerr << "kelvo: " << problem << '\n';
-      return usage();
-    }
+    if (!kelvo::host::readSolveOptions(arguments, options, problem)) return usage(problem);
     const int status = kelvo::host::solveModel(options, std::cout, std::cerr);
     return status == 2 ? usage() : status;
   }
-  if (argc >= 3 && std::strcmp(argv[1], "diagnose") == 0) {
-    std::vector<std::string> arguments(argv + 2, argv + argc);
+  if (command == "diagnose") {
     const auto verboseFlag = std::find(arguments.begin(), arguments.end(), "--verbose");
     const bool verbose = verboseFlag != arguments.end();
     if (verbose) arguments.erase(verboseFlag);
     kelvo::host::SolveOptions options;
     std::string problem;
-    if (!kelvo::host::readSolveOptions(arguments, options, problem)) {
-      std::cerr << "kelvo: " << problem << '\n';
-      return usage();
-    }
+    if (!kelvo::host::readSolveOptions(arguments, options, problem)) return usage(problem);
     return kelvo::host::diagnoseWorkflowFile(options, verbose, std::cout, std::cerr);
   }
-  if (argc == 4 && std::strcmp(argv[1], "result") == 0)
-    return kelvo::host::printStoredResult(argv[2], argv[3], std::cout, std::cerr);
-  if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
+  // eval
+  if (arguments.empty()) return usage("eval needs a formula or -");
   // The streams need not keep in step with C's: lines are read and written
   // through their own buffers.
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
-  std::vector<std::string> formulas(argv + 2, argv + argc);
+  std::vector<std::string> formulas = std::move(arguments);
   kelvo::host::ModeOptions modeOptions;
   const bool modeGiven = formulas.front().rfind("--mode=", 0) == 0;
   if (modeGiven) {
     std::string problem;
-    if (!kelvo::host::readModeOptions(formulas, modeOptions, problem)) {
-      std::cerr << "kelvo: " << problem << '\n';
-      return usage();
-    }
+    if (!kelvo::host::readModeOptions(formulas, modeOptions, problem)) return usage(problem);
     formulas = modeOptions.formulas;
   }
   const kelvo::host::ModeOptions* mode = modeGiven ? &modeOptions : nullptr;

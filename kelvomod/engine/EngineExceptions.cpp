@@ -24,6 +24,8 @@ KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedDataFormat, 302, "Unsupported data form
 KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedEstimator, 302, "Unsupported estimator.")
 KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedForecaster, 302, "Unsupported forecaster.")
 KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedPredictor, 302, "Unsupported predictor.")
+UnsupportedPredictor::UnsupportedPredictor(const std::string& detail)
+    : Exception("Unsupported predictor. " + detail, 302) {}
 KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedTransformer, 302, "Unsupported transformer.")
 KELVO_DEFINE_ENGINE_EXCEPTION(Terminated, 310, "Terminated by user request.")
 KELVO_DEFINE_NAMED_ENGINE_EXCEPTION(NoTargetColumn, 311,

@@ -37,7 +37,13 @@ KELVO_ENGINE_EXCEPTION(UnsupportedAction)                 // 302
 KELVO_ENGINE_EXCEPTION(UnsupportedDataFormat)             // 302
 KELVO_ENGINE_EXCEPTION(UnsupportedEstimator)              // 302
 KELVO_ENGINE_EXCEPTION(UnsupportedForecaster)             // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedPredictor)              // 302
+// 302; with a detail, the message is followed by it ("Unsupported
+// predictor. No fitted model 'fit9' ...").
+class UnsupportedPredictor : public Exception {
+ public:
+  UnsupportedPredictor();
+  explicit UnsupportedPredictor(const std::string& detail);
+};
 KELVO_ENGINE_EXCEPTION(UnsupportedTransformer)            // 302
 KELVO_ENGINE_EXCEPTION(Terminated)                        // 310
 KELVO_NAMED_ENGINE_EXCEPTION(NoTargetColumn)              // 311

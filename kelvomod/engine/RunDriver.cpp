@@ -54,7 +54,9 @@ bool RunDriver::run(const char* path, const wchar_t* text) {
                                            path ? nullptr : text);
   if (!clean()) return fail();
   if (!reader_->isDataScienceModel()) {
-    c.setErrorText(kErrorModelTypeMismatch, nullptr, 0, nullptr);
+    // A text that is not even well formed says so first: its model type
+    // may be what the broken text hides.
+    if (reader_->checkSyntax()) c.setErrorText(kErrorModelTypeMismatch, nullptr, 0, nullptr);
     return fail();
   }
   if (!c.evaluator) c.evaluator = std::make_unique<CEvaluator>(&c);

@@ -170,7 +170,9 @@ BuiltinCode CEvaluator::callBuiltin(EvalStack& s, Symbol* descriptor, std::int32
   CFunctionTable* table = context->functionTable.get();
   // The arguments stay on the stack during the call, so that a nested run
   // on the same stack (a LAMBDA) cannot overwrite them.
-  Value* args = s.topValues(argc);
+  const EvalStack::LentArrays lent(s);
+  Value* args =
+      CFunctionTable::readsArraysInPlace(code) ? s.topValuesLendingArrays(argc) : s.topValues(argc);
   if (!args || !table) {
     if (!table) context->setError(kErrorInternal, L"no function table");
     s.drop(args ? argc : s.depth());
@@ -277,8 +279,7 @@ const Value& CEvaluator::binaryOp(EvalStack& s, std::uint8_t opcode, std::int32_
   return applyOperator(opcode, *l, *r, out);
 }
 
-const Value& CEvaluator::applyOperator(std::uint8_t opcode, Value& left, Value& right,
-                                       Value& out) {
+const Value& CEvaluator::applyOperator(std::uint8_t opcode, Value& left, Value& right, Value& out) {
   const Value* result = nullptr;
   switch (opcode) {
     case OpPower: {

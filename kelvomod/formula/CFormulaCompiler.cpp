@@ -138,6 +138,13 @@ bool CFormulaCompiler::compileStatementFormula(Symbol* s, bool circularIsError) 
   return finishCompiling();
 }
 
+bool CFormulaCompiler::compileOwnStatement(Symbol* s) {
+  if (!s || pending()) return false;
+  if (compileOwnFormula(*s) && compileFunctionObjects(scope ? scope->owner : s))
+    symbols->setPassMark(*s, kCompiledFlag);
+  return !pending();
+}
+
 bool CFormulaCompiler::finishCompiling() {
   symbols->rebuildIdArray();
   // A model not made yet has nothing to index (its first use makes it).

@@ -94,6 +94,11 @@ class CFormulaCompiler {
   // rebuilds the symbol table's id array and indexes the model's uncertain
   // functions and the user-defined names.
   bool compileStatementFormula(Symbol* statement, bool circularIsError);
+  // Compiles the statement's own formula and its function objects, not the
+  // formulas it depends on: for a caller that walks and orders the
+  // statements itself (a workbook's cells, whatever the length of their
+  // chains). True when no error is pending afterwards.
+  bool compileOwnStatement(Symbol* statement);
   // The end of compiling statements one by one (compileStatement): rebuilds
   // the symbol table's id array (which clears the symbols' pass marks) and
   // indexes the model's uncertain functions and the user-defined names.

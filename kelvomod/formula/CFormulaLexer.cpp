@@ -4,6 +4,7 @@
 #include "kelvomod/formula/FormulaLiteral.h"
 #include "kelvomod/formula/NumberLiteral.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ModelTextEscape.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/NumberText.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -548,6 +549,10 @@ void CFormulaLexer::readText(bool tryNumber, Value& target) {
     source_.advance();
     source_.advance();
   }
+  // In model text, "\u000a" and "\u000d" stand for the line breaks they
+  // name (model text keeps those escapes in its formulas' texts); a
+  // backslash after an unescaped backslash escapes nothing, as there.
+  bool afterBackslash = false;
   for (wchar_t c = source_.current();; c = source_.current()) {
     const FormulaCharClass cls = classOf(c);
     if (cls == FormulaCharClass::EndOfText) {
@@ -559,6 +564,17 @@ void CFormulaLexer::readText(bool tryNumber, Value& target) {
       if (classOf(source_.current()) != FormulaCharClass::Quote) break;
       // A doubled quote stands for one.
     }
+    if (c == L'\\' && !afterBackslash && modelMode()) {
+      const EscapedCharacter lineBreak =
+          escapedLineBreak(std::wstring_view(source_.text).substr(source_.cursor));
+      if (lineBreak.size > 0) {
+        if (!takeChar(lineBreak.value)) return;
+        source_.cursor += lineBreak.size - 1;
+        source_.advance();
+        continue;
+      }
+    }
+    afterBackslash = c == L'\\' && !afterBackslash;
     if (!takeChar(c)) return;
     source_.advance();
   }

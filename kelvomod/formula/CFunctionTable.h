@@ -113,6 +113,10 @@ class CFunctionTable : public BuiltinCodeClass {
   // arguments pass whole; false, with the mask full, for a function that
   // has no such positions.
   static bool liftedArguments(BuiltinCode code, LiftMask& mask);
+  // Whether the function only reads its array arguments, neither keeping
+  // nor changing them: the evaluator then lends it the arrays of the Values
+  // they name instead of copies (EvalStack::topValuesLendingArrays).
+  static bool readsArraysInPlace(BuiltinCode code);
 
   // --- Call services -----------------------------------------------------------
   // The call of a user-defined name: served by the model object its entry

@@ -27,6 +27,10 @@ constexpr BuiltinCode kMakeInput = 9412;
 // array reaches them: INDIRECT, OFFSET and the source functions, and
 // QOR_MAKEINPUT through its count, deductible or limit. The value of a
 // compound input, a draw per trial, passes through QOR_MAKEINPUT whole.
+bool mayRefuseVectorArguments(BuiltinCode code) {
+  return code == kMakeInput || code == 809 || code == 812 || CFunctionTable::isFeelFunction(code);
+}
+
 bool refusesVectorArguments(BuiltinCode code, std::int32_t count, const Value* args) {
   if (code != kMakeInput) return code == 809 || code == 812 || CFunctionTable::isFeelFunction(code);
   for (std::int32_t i = 0; i < count; ++i)
@@ -128,7 +132,11 @@ void CFunctionTable::dispatch(BuiltinCode code, std::int32_t count, Value* args,
   if (answer == RegistryAnswer::done) return;
   if (answer != RegistryAnswer::recordTrials) {
     bool lifted = false;
-    if (*evalMode == kind::trialVector || *evalMode == kind::dimArray) {
+    // Only a call that is lifted over vectors or refuses them looks for
+    // them in its arguments (the elements of an array argument included,
+    // which would cost a scan of the array at every call).
+    if ((*evalMode == kind::trialVector || *evalMode == kind::dimArray) &&
+        (code < 0 || liftsOverVectors(code) || mayRefuseVectorArguments(code))) {
       const bool dimensioned = anyArgumentHasKind(count, args, kind::dimArray);
       const bool vectorArguments =
           dimensioned || anyArgumentHasKind(count, args, kind::trialVector) || isFeelFunction(code);

@@ -62,6 +62,13 @@ bool CFunctionTable::liftsArrays(BuiltinCode code) {
   return code > 0 && !inRanges(code, lifting::kWholeArrayCodes);
 }
 
+bool CFunctionTable::readsArraysInPlace(BuiltinCode code) {
+  // QorCorrMatrix: every member of a group of n variables names the whole
+  // n x n matrix.
+  constexpr BuiltinCode kCorrMatrix = 1352;
+  return code == kCorrMatrix;
+}
+
 bool CFunctionTable::liftedArguments(BuiltinCode code, LiftMask& mask) {
   mask.fill(1);
   for (const lifting::WholeArgumentPositions& entry : lifting::kWholeArgumentPositions) {

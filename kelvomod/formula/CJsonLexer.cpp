@@ -292,6 +292,7 @@ void CJsonLexer::writePendingRaw() const {
 
 bool CJsonLexer::readQuoted(char quote, std::size_t limit) {
   token_.raw.clear();
+  token_.decodedBreaks.clear();
   // The characters are appended a run at a time: a run ends before the
   // backslash of an escaped quote or character. A backslash that follows
   // an unescaped backslash escapes no character.
@@ -325,6 +326,8 @@ bool CJsonLexer::readQuoted(char quote, std::size_t limit) {
     }
     if (escaped.size > 0) {
       appendWidenedModelText(token_.raw, run, p);
+      if (escaped.value == L'\n' || escaped.value == L'\r')
+        token_.decodedBreaks.push_back(token_.raw.size());
       token_.raw.push_back(escaped.value);
       // The loop steps past the escape's last digit.
       p += escaped.size - 1;
@@ -344,8 +347,10 @@ void CJsonLexer::readString(bool unquote) {
   if (!readQuoted('"', kMaxStringLength)) return;
   std::wstring& s = token_.raw;
   if (unquote && s.size() >= 2 && s.front() == L'\'' && s.back() == L'\'' &&
-      s.find(L'\'', 1) == s.size() - 1)
+      s.find(L'\'', 1) == s.size() - 1) {
     s = s.substr(1, s.size() - 2);
+    for (std::size_t& at : token_.decodedBreaks) --at;
+  }
   token_.text = s;
 }
 

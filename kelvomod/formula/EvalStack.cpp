@@ -58,6 +58,7 @@ EvalStack::EvalStack(Context* c) : context(c), storage_(takeStorage()) {
 }
 
 EvalStack::~EvalStack() {
+  returnLentArrays(0);
   std::destroy_n(values, made_);
   if (!spare.storage) spare.storage = std::move(storage_);
 }
@@ -71,6 +72,7 @@ void EvalStack::makeValuesThrough(std::int32_t last) {
 }
 
 void EvalStack::reset() {
+  returnLentArrays(0);
   // Popping points a slot back at its own Value, so only the slots up to
   // the top can still point elsewhere.
   for (std::int32_t i = 0; i <= top; ++i) slots[i] = &values[i];
@@ -155,28 +157,63 @@ Value* EvalStack::pop(bool* underflow) {
   return popped;
 }
 
+void EvalStack::copyReferenced(std::int32_t i, bool lend) {
+  Value* own = &values[i];
+  Value* referenced = slots[i];
+  if (lend) {
+    own->setKind(kind::array);
+    own->declaredType = referenced->declaredType;
+    own->array.swap(referenced->array);
+    loans_.push_back({referenced, own});
+  } else {
+    own->assign(*referenced);
+  }
+  copyLocation(*own, *referenced);
+  own->linked.reset();
+  if (referenced->linked) {
+    own->linked = std::make_unique<Value>(context);
+    own->linked->assign(*referenced->linked);
+    copyLocation(*own->linked, *referenced->linked);
+  }
+  own->binding = referenced->binding;
+  slots[i] = own;
+}
+
 Value* EvalStack::topValues(std::int32_t n) {
   if (n > depth()) {
     context->setError(kErrorRuntimeStackEmpty);
     return nullptr;
   }
   const std::int32_t first = top - n + 1;
+  for (std::int32_t i = first; i <= top; ++i)
+    if (slots[i] != &values[i]) copyReferenced(i, false);
+  return &values[first];
+}
+
+Value* EvalStack::topValuesLendingArrays(std::int32_t n) {
+  if (n > depth()) {
+    context->setError(kErrorRuntimeStackEmpty);
+    return nullptr;
+  }
+  const std::int32_t first = top - n + 1;
   for (std::int32_t i = first; i <= top; ++i) {
-    Value* own = &values[i];
     const Value* referenced = slots[i];
-    if (referenced == own) continue;
-    own->assign(*referenced);
-    copyLocation(*own, *referenced);
-    own->linked.reset();
-    if (referenced->linked) {
-      own->linked = std::make_unique<Value>(context);
-      own->linked->assign(*referenced->linked);
-      copyLocation(*own->linked, *referenced->linked);
-    }
-    own->binding = referenced->binding;
-    slots[i] = own;
+    if (referenced == &values[i]) continue;
+    bool shared = false;
+    for (std::int32_t j = first; j <= top; ++j)
+      shared = shared || (j != i && slots[j] == referenced);
+    copyReferenced(i, !shared && referenced->kind == kind::array && referenced->array);
   }
   return &values[first];
+}
+
+void EvalStack::returnLentArrays(std::size_t mark) {
+  while (loans_.size() > mark) {
+    const Loan loan = loans_.back();
+    loans_.pop_back();
+    loan.owner->array.swap(loan.borrower->array);
+    loan.borrower->setKind(kind::empty);
+  }
 }
 
 void EvalStack::drop(std::int32_t n) {

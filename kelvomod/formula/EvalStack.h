@@ -60,19 +60,39 @@ class EvalStack {
   // that the callee sees what the referenced Value holds. Null, with error
   // 28 recorded, when the stack holds fewer than n entries.
   Value* topValues(std::int32_t n);
+  // topValues for a callee that only reads its arrays: an entry pushed by
+  // reference that holds an array (and that no other of the n entries
+  // references) lends the array itself to its slot's own Value instead of
+  // a copy of its elements, until the LentArrays of the call ends. The
+  // referenced Value holds the slot's former array meanwhile.
+  Value* topValuesLendingArrays(std::int32_t n);
   // Pops n entries (error 28 for each that is missing).
   void drop(std::int32_t n);
 
   std::int32_t depth() const { return top + 1; }
 
-  Value* values = nullptr;                // kCapacity contiguous Values, made as claimed
+  // The arrays lent during a call: given back to the Values they came from
+  // when this ends (also when the call throws).
+  class LentArrays {
+   public:
+    explicit LentArrays(EvalStack& stack) : stack_(stack), mark_(stack.loans_.size()) {}
+    ~LentArrays() { stack_.returnLentArrays(mark_); }
+    LentArrays(const LentArrays&) = delete;
+    LentArrays& operator=(const LentArrays&) = delete;
+
+   private:
+    EvalStack& stack_;
+    std::size_t mark_;
+  };
+
+  Value* values = nullptr;  // kCapacity contiguous Values, made as claimed
   // Slot i normally points at values[i]; slots past the made Values are set
   // as their Values are made.
   Value** slots = nullptr;
-  Value* popped = nullptr;                // the Value most recently popped
-  std::int32_t top = -1;                  // index of the top slot, -1 when empty
-  std::int32_t highWater = -1;            // the greatest top since the last reset
-  Context* context;                       // where stack errors are recorded; not owned
+  Value* popped = nullptr;      // the Value most recently popped
+  std::int32_t top = -1;        // index of the top slot, -1 when empty
+  std::int32_t highWater = -1;  // the greatest top since the last reset
+  Context* context;             // where stack errors are recorded; not owned
   // The pending calls of the recursive loops running on this stack, last in
   // first out.
   std::vector<std::unique_ptr<CallFrame>> callFrames;
@@ -83,6 +103,18 @@ class EvalStack {
   // Makes the Values up to index last, so that values[last] exists.
   void makeValuesThrough(std::int32_t last);
 
+  // The slot's own Value is ready for the call, its array from the
+  // referenced Value when lend is set.
+  void copyReferenced(std::int32_t i, bool lend);
+  // Gives back the arrays lent since the first mark loans.
+  void returnLentArrays(std::size_t mark);
+
+  // An array lent by owner to borrower (a slot's own Value).
+  struct Loan {
+    Value* owner;
+    Value* borrower;
+  };
+  std::vector<Loan> loans_;
   std::unique_ptr<Storage> storage_;
   std::int32_t made_ = 0;  // values[0 .. made_ - 1] exist
 };

@@ -2,10 +2,12 @@
 // The current token of the model-text lexer: its kind, its two texts and,
 // for numbers and constants, its value.
 
+#include "kelvomod/runtime/ModelTextEscape.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvo {
 
@@ -31,8 +33,18 @@ struct JsonToken {
   std::wstring raw;
   // A name as written, a string's content; empty for other kinds.
   std::wstring text;
+  // Where a string's raw content holds a line break decoded from its
+  // escape, in increasing order; a line break written as itself is not listed.
+  std::vector<std::size_t> decodedBreaks;
   // The number of a number token, the value of a constant.
   Value value;
+
+  // A string's content as the text of a formula: a decoded line break
+  // inside a quoted text of the formula keeps its escape, which the formula
+  // lexer reads there (it passes over every line break itself).
+  std::wstring formulaText() const {
+    return decodedBreaks.empty() ? raw : formulaWithEscapedLineBreaks(raw, decodedBreaks);
+  }
 };
 
 }  // namespace kelvo

@@ -1,5 +1,6 @@
 #include "kelvomod/model/CModelReader.h"
 
+#include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/model/statements/CIfStatement.h"
@@ -64,6 +65,63 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
 }
 
 bool CModelReader::isDataScienceModel() const { return dataScience_; }
+
+bool CModelReader::checkSyntax() {
+  if (!loaded_) return false;
+  struct Open {
+    wchar_t bracket;
+    std::int32_t line;
+    std::size_t column;
+  };
+  const char* text = namer_->modelText.c_str();
+  CJsonLexer lexer(context_);
+  if (!lexer.setText(text)) return false;
+  const char* lineStart = text;
+  std::int32_t lineOfStart = 1;
+  // The column of the current token, in characters from its line's start.
+  const auto column = [&]() {
+    const char* start = lexer.tokenStart();
+    for (; lineOfStart < lexer.lineNumber; ++lineOfStart)
+      while (*lineStart && *lineStart++ != '\n') {
+      }
+    std::size_t count = 1;
+    for (const char* p = lineStart; p < start; ++p)
+      if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++count;
+    return count;
+  };
+  const auto where = [](std::int32_t line, std::size_t col) {
+    return L"line " + std::to_wstring(line) + L", column " + std::to_wstring(col);
+  };
+  std::vector<Open> open;
+  for (K kind = lexer.advance(false); kind != K::End; kind = lexer.advance(false)) {
+    if (context_->errorCount != 0) return false;
+    if (kind == K::BeginObject || kind == K::BeginArray) {
+      open.push_back({kind == K::BeginObject ? L'{' : L'[', lexer.lineNumber, column()});
+    } else if (kind == K::EndObject || kind == K::EndArray) {
+      const wchar_t closing = kind == K::EndObject ? L'}' : L']';
+      const wchar_t expected = open.empty() ? 0 : open.back().bracket == L'{' ? L'}' : L']';
+      if (closing != expected) {
+        const std::wstring detail =
+            L"syntax error: '" + std::wstring(1, closing) + L"' at " +
+            where(lexer.lineNumber, column()) +
+            (open.empty() ? std::wstring(L" closes nothing")
+                          : L" closes the '" + std::wstring(1, open.back().bracket) +
+                                L"' of " + where(open.back().line, open.back().column));
+        context_->setErrorText(kErrorExpectingCloseBracket, detail.c_str(), lexer.lineNumber,
+                               nullptr);
+        return false;
+      }
+      open.pop_back();
+    }
+  }
+  if (context_->errorCount != 0) return false;
+  if (open.empty()) return true;
+  const std::wstring detail = L"syntax error: the '" + std::wstring(1, open.back().bracket) +
+                              L"' of " + where(open.back().line, open.back().column) +
+                              L" is never closed";
+  context_->setErrorText(kErrorExpectingCloseBracket, detail.c_str(), lexer.lineNumber, nullptr);
+  return false;
+}
 
 bool CModelReader::holdsDataScienceWord() const {
   static constexpr const char* kWords[] = {
@@ -197,7 +255,8 @@ bool CModelReader::readModelMembers(std::initializer_list<SectionState> onlySet,
     const SectionState state = sectionStateOf(key);
     if (state == section::none)
       return failWith(kErrorUnsupportedModelSection,
-                      lexer_.token().text.empty() ? key : lexer_.token().text);
+                      refusedWordDetail(lexer_.token().text.empty() ? key : lexer_.token().text,
+                                        sectionKeyNames(), sectionKeyNames().size()));
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
     if (tokenKind_ == K::BeginArray || tokenKind_ == K::BeginObject) {

@@ -65,6 +65,10 @@ class CModelReader {
   // (datasets, actions, estimator, transformer, fittedModel, with a first
   // capital or not) anywhere.
   bool isDataScienceModel() const;
+  // Reads the whole text token by token and checks that its brackets pair
+  // up; false, with the error recorded (the lexer's own, or error 142 naming
+  // the bracket's line and column), when they do not.
+  bool checkSyntax();
 
   // Starts reading the model text from its beginning at line 1 and reads
   // the first token; false when no model is loaded.
@@ -211,6 +215,7 @@ class CModelReader {
                          const std::wstring& keyRaw, const std::wstring& written);
   // A parameter of an algorithm by the keyword list that holds its name.
   bool readParameterProperty(SectionState state, EntryRecord& entry, const std::wstring& written);
+  bool failUnknownKey(SectionState state, const std::wstring& written);
   bool readStringProperty(std::wstring& out);
   bool expectColon();
   bool expectStringValue();

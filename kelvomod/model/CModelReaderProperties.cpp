@@ -2,7 +2,9 @@
 // entry may hold, the value forms each key accepts, the checks made on the
 // value, and what goes into the entry's record.
 #include "kelvomod/formula/DepthLimit.h"
+#include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/CModelReader.h"
+#include "kelvomod/model/EntryKeys.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/StrictJsonText.h"
 #include "kelvomod/model/dimensions/DataObject.h"
@@ -99,84 +101,121 @@ bool CModelReader::readEntryProperty(SectionState state, EntryRecord& entry) {
 
 bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std::wstring_view key,
                                      const std::wstring& keyRaw, const std::wstring& written) {
-  const bool dataSources = state == section::dataSources;
   std::wstring text;
-  if (key == L"formula"sv) {
-    // The most frequent key first.
-    if (!expectStringValue()) return false;
-    entry.formula.setString(lexer_.token().raw);
-    entry.formulaFlag = true;
-  } else if (key == L"comment"sv) {
-    if (!readStringProperty(text)) return false;
-    entry.comment = text;
-    entry.setTextProperty(L"comment", text);
-  } else if (key == L"name"sv) {
-    if (!readStringProperty(text)) return false;
-    if (entry.name.empty()) {
-      entry.name = lowerAscii(text);
-      entry.writtenName = text;
+  switch (const EntryKey which = entryKeyOf(key, state)) {
+    case EntryKey::formula:
+      if (!expectStringValue()) return false;
+      entry.formula.setString(lexer_.token().formulaText());
+      entry.formulaFlag = true;
+      break;
+    case EntryKey::comment:
+      if (!readStringProperty(text)) return false;
+      entry.comment = text;
+      entry.setTextProperty(L"comment", text);
+      break;
+    case EntryKey::name:
+      if (!readStringProperty(text)) return false;
+      if (entry.name.empty()) {
+        entry.name = lowerAscii(text);
+        entry.writtenName = text;
+      }
+      entry.line = lexer_.lineNumber;
+      break;
+    case EntryKey::connection:
+    case EntryKey::selection:
+    case EntryKey::content:
+    case EntryKey::direction: {
+      if (!readStringProperty(text)) return false;
+      setOnce(which == EntryKey::connection  ? entry.connection
+              : which == EntryKey::selection ? entry.selection
+              : which == EntryKey::content   ? entry.content
+                                             : entry.direction,
+              text);
+      entry.setTextProperty(which == EntryKey::connection  ? L"connection"
+                            : which == EntryKey::selection ? L"selection"
+                            : which == EntryKey::content   ? L"content"
+                                                           : L"direction",
+                            text);
+      break;
     }
-    entry.line = lexer_.lineNumber;
-  } else if (key == L"connection"sv || key == L"selection"sv ||
-             (dataSources && (key == L"content"sv || key == L"direction"sv))) {
-    if (!readStringProperty(text)) return false;
-    setOnce(key == L"connection"sv  ? entry.connection
-            : key == L"selection"sv ? entry.selection
-            : key == L"content"sv   ? entry.content
-                                  : entry.direction,
-            text);
-    entry.setTextProperty(key == L"connection"sv  ? L"connection"
-                          : key == L"selection"sv ? L"selection"
-                          : key == L"content"sv   ? L"content"
-                                                : L"direction",
-                          text);
-  } else if (dataSources && (key == L"colindex"sv || key == L"rowindex"sv)) {
-    if (!readStringProperty(text)) return false;
-    setOnce(key == L"colindex"sv ? entry.colIndex : entry.rowIndex, text);
-  } else if (key == L"binding"sv) {
-    if (!readStringProperty(text)) return false;
-    entry.setTextProperty(L"binding", text);
-    entry.binding = text;
-  } else if (key == L"modelname"sv && state == section::fittedModel) {
-    if (!readStringProperty(text)) return false;
-    entry.setTextProperty(L"modelName", text);
-    entry.modelName = text;
-  } else if (key == L"dimensions"sv) {
-    if (!expectColon()) return false;
-    if (nextToken() != K::BeginArray) return fail(kErrorExpectingOpenBracket);
-    if (!readDimensions(ensure(entry.valueArray))) return fail(kErrorJsonArrayDimensions);
-  } else if (key == L"value"sv) {
-    if (!readValueProperty(entry)) return false;
-  } else if (key == L"parameters"sv || key == L"params"sv) {
-    return dataSources ? readDataSourceParameters(entry) : readParametersObject(state, entry);
-  } else if (key == L"learners"sv) {
-    return readCapturedText("learners : ", entry.learnersText);
-  } else if (key == L"simulation"sv) {
-    return readCapturedText("simulation : ", entry.simulationText);
-  } else if (key == L"type"sv) {
-    if (!readTypeProperty(state, entry, keyRaw)) return false;
-  } else if (key == L"algorithm"sv) {
-    if (!readStringProperty(text)) return false;
-    if (!isAlgorithmName(text)) return fail(kErrorInvalidAlgorithmName);
-    entry.setTextProperty(L"algorithm", text);
-  } else if (key == L"evaluations"sv) {
-    return readEvaluationsProperty(entry);
-  } else if (key == L"levels"sv || key == L"synonyms"sv) {
-    if (!expectColon()) return false;
-    if (nextToken() != K::BeginArray) return fail(kErrorInvalidJsonDataType);
-    if (!readLevelList(ensure(key == L"levels"sv ? entry.levels : entry.synonyms)))
-      return fail(kErrorJsonDataArray);
-  } else if (key == L"if"sv || key == L"then"sv || key == L"else"sv) {
-    if (!expectStringValue()) return false;
-    (key == L"if"sv     ? entry.ifText
-     : key == L"then"sv ? entry.thenText
-                        : entry.elseText)
-        .setString(lexer_.token().raw);
-  } else {
-    return readParameterProperty(state, entry, written);
+    case EntryKey::colIndex:
+    case EntryKey::rowIndex:
+      if (!readStringProperty(text)) return false;
+      setOnce(which == EntryKey::colIndex ? entry.colIndex : entry.rowIndex, text);
+      break;
+    case EntryKey::binding:
+      if (!readStringProperty(text)) return false;
+      entry.setTextProperty(L"binding", text);
+      entry.binding = text;
+      break;
+    case EntryKey::modelName:
+      if (!readStringProperty(text)) return false;
+      entry.setTextProperty(L"modelName", text);
+      entry.modelName = text;
+      break;
+    case EntryKey::dimensions:
+      if (!expectColon()) return false;
+      if (nextToken() != K::BeginArray) return fail(kErrorExpectingOpenBracket);
+      if (!readDimensions(ensure(entry.valueArray))) return fail(kErrorJsonArrayDimensions);
+      break;
+    case EntryKey::value:
+      if (!readValueProperty(entry)) return false;
+      break;
+    case EntryKey::parameters:
+      return state == section::dataSources ? readDataSourceParameters(entry)
+                                           : readParametersObject(state, entry);
+    case EntryKey::learners:
+      return readCapturedText("learners : ", entry.learnersText);
+    case EntryKey::simulation:
+      return readCapturedText("simulation : ", entry.simulationText);
+    case EntryKey::type:
+      if (!readTypeProperty(state, entry, keyRaw)) return false;
+      break;
+    case EntryKey::algorithm:
+      if (!readStringProperty(text)) return false;
+      if (!isAlgorithmName(text)) {
+        std::vector<std::wstring_view> algorithms;
+        appendKeywordList(algorithms, keywordtables::kAlgorithmNames);
+        return failWith(kErrorInvalidAlgorithmName, refusedWordDetail(text, algorithms));
+      }
+      entry.setTextProperty(L"algorithm", text);
+      break;
+    case EntryKey::evaluations:
+      return readEvaluationsProperty(entry);
+    case EntryKey::levels:
+    case EntryKey::synonyms:
+      if (!expectColon()) return false;
+      if (nextToken() != K::BeginArray) return fail(kErrorInvalidJsonDataType);
+      if (!readLevelList(ensure(which == EntryKey::levels ? entry.levels : entry.synonyms)))
+        return fail(kErrorJsonDataArray);
+      break;
+    case EntryKey::ifText:
+    case EntryKey::thenText:
+    case EntryKey::elseText:
+      if (!expectStringValue()) return false;
+      (which == EntryKey::ifText     ? entry.ifText
+       : which == EntryKey::thenText ? entry.thenText
+                                     : entry.elseText)
+          .setString(lexer_.token().formulaText());
+      break;
+    case EntryKey::parameter:
+      return readParameterProperty(state, entry, written);
   }
   nextToken();
   return true;
+}
+
+// The refusal of an unknown key of an entry: the keys of its section and
+// the parameter names, the closest first.
+bool CModelReader::failUnknownKey(SectionState state, const std::wstring& written) {
+  std::vector<std::wstring_view> keys;
+  appendEntryKeys(keys, state);
+  for (const ModelKeywordList list :
+       {keywordtables::kListParameterNames, keywordtables::kBooleanParameterNames,
+        keywordtables::kNumberParameterNames, keywordtables::kTextParameterNames,
+        keywordtables::kResultOptionNames})
+    appendKeywordList(keys, list);
+  return failWith(kErrorUnrecognizedJsonIdentifier, refusedWordDetail(written, keys));
 }
 
 bool CModelReader::readParameterProperty(SectionState state, EntryRecord& entry,
@@ -193,7 +232,7 @@ bool CModelReader::readParameterProperty(SectionState state, EntryRecord& entry,
     nextToken();
     return true;
   }
-  return failWith(kErrorUnrecognizedJsonIdentifier, written);
+  return failUnknownKey(state, written);
 }
 
 bool CModelReader::readValueProperty(EntryRecord& entry) {
@@ -319,7 +358,11 @@ bool CModelReader::readTypeProperty(SectionState state, EntryRecord& entry,
                                     const std::wstring& keyRaw) {
   std::wstring text;
   if (!readStringProperty(text)) return false;
-  if (isLearnerSection(state) && !isEstimatorFamily(text)) return fail(kErrorInvalidEstimatorType);
+  if (isLearnerSection(state) && !isEstimatorFamily(text)) {
+    std::vector<std::wstring_view> families;
+    appendKeywordList(families, keywordtables::kEstimatorFamilies);
+    return failWith(kErrorInvalidEstimatorType, refusedWordDetail(text, families));
+  }
   if (state == section::dataSources && !isDataSourceType(text))
     return fail(kErrorInvalidDataSourceType);
   entry.setTextProperty(keyRaw, text);

@@ -1,6 +1,6 @@
 #include "kelvomod/model/ModelKeywordLists.h"
 
-#include "kelvomod/model/ModelKeywordTables.h"
+#include "platform/vexarosdk/KelvoVocabulary.h"
 #include "kelvomod/runtime/AsciiCase.h"
 
 #include <iterator>

@@ -5,13 +5,12 @@
 // enumerated text parameters. Every test compares without regard to the
 // case of A to Z and accepts the empty text.
 
+#include "platform/vexarosdk/KelvoVocabulary.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace kelvo {
-
-// A constant list of texts ended by the empty text.
-using ModelKeywordList = const wchar_t* const*;
 
 // The text equals a member of the list (A to Z folded); the empty text is
 // always a member.
@@ -41,13 +40,6 @@ bool isImputationStrategy(std::wstring_view text);
 // The values of the top-level "modelType" key.
 bool isModelType(std::wstring_view text);
 
-// The scalar values a list parameter takes besides a list: the constant
-// null (whenever it takes any scalar), a text, a number.
-struct ListParameterForms {
-  bool null;
-  bool text;
-  bool number;
-};
 inline constexpr std::int32_t kListParameterCount = 37;
 // The 0-based position of a list parameter among the list parameters
 // (found without regard to case); -1 for any other name.

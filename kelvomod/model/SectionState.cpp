@@ -2,6 +2,8 @@
 
 #include "kelvomod/runtime/AsciiCase.h"
 
+#include <iterator>
+
 namespace kelvo {
 namespace {
 
@@ -32,6 +34,10 @@ SectionState sectionStateOf(std::wstring_view key) {
   for (SectionState s = section::comment; s <= section::actions; ++s)
     if (equalsIgnoringAsciiCase(key, kSectionKeys[s])) return s;
   return section::none;
+}
+
+std::vector<std::wstring_view> sectionKeyNames() {
+  return {std::begin(kSectionKeys) + section::comment, std::end(kSectionKeys)};
 }
 
 const wchar_t* sectionKeyName(SectionState state) {

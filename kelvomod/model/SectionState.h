@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
@@ -35,5 +36,7 @@ inline constexpr SectionState actions = 17;
 SectionState sectionStateOf(std::wstring_view key);
 // The key of a state as it is spelled in models ("dataSources").
 const wchar_t* sectionKeyName(SectionState state);
+// The keys of every section, as they are written.
+std::vector<std::wstring_view> sectionKeyNames();
 
 }  // namespace kelvo

@@ -43,4 +43,32 @@ EscapedCharacter decodeUnicodeEscape(const char* p) {
   return {static_cast<wchar_t>(value), 12};
 }
 
+EscapedCharacter escapedLineBreak(std::wstring_view text) {
+  if (text.size() < 6 || text.substr(0, 5) != L"\\u000") return {0, 0};
+  const wchar_t letter = text[5] | 0x20;  // either letter case
+  if (letter == L'a') return {L'\n', 6};
+  if (letter == L'd') return {L'\r', 6};
+  return {0, 0};
+}
+
+std::wstring formulaWithEscapedLineBreaks(const std::wstring& formula,
+                                          const std::vector<std::size_t>& positions) {
+  std::wstring out;
+  out.reserve(formula.size() + 5 * positions.size());
+  bool inText = false;  // inside a double-quoted text: a doubled quote toggles twice
+  std::size_t from = 0;
+  for (const std::size_t at : positions) {
+    for (std::size_t i = from; i < at; ++i)
+      if (formula[i] == L'"') inText = !inText;
+    out.append(formula, from, at - from);
+    if (inText)
+      out += formula[at] == L'\n' ? L"\\u000a" : L"\\u000d";
+    else
+      out += formula[at];
+    from = at + 1;
+  }
+  out.append(formula, from, std::wstring::npos);
+  return out;
+}
+
 }  // namespace kelvo

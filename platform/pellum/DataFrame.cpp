@@ -74,14 +74,20 @@ DataFrame& DataFrame::insertColumns(std::size_t position, std::vector<DataFrameC
   if (columns_.empty() && !columns.empty()) rowNames_.clear();
   for (std::size_t& index : indexedCols_)
     if (index >= position) index += columns.size();
+  std::vector<WString> names;
+  names.reserve(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].getName().empty())
       columns[i].setName(L"Col" + Convert::toString(static_cast<std::int32_t>(position + i + 1)));
     columns[i].placeAt(0, RowNames());
+    names.push_back(columns[i].getName());
   }
   columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(position),
                   std::make_move_iterator(columns.begin()), std::make_move_iterator(columns.end()));
-  refreshColNames();
+  // Only the new names are written: appending column by column stays linear.
+  std::vector<WString>& colNames = colNames_.items();
+  colNames.insert(colNames.begin() + static_cast<std::ptrdiff_t>(position),
+                  std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
   return *this;
 }
 

@@ -72,6 +72,10 @@ value frameTableDocument(const DataFrame& frame, bool asTexts) {
   }
   document["colTypes"] = std::move(types);
   document["colNames"] = textArray(frame.getColNames());
+  // Only a frame that has index columns names them, so that a reader
+  // (a later stage) tells them from its values whatever their type.
+  const StringVector index = frame.getIndexedColNames();
+  if (!index.empty()) document["indexCols"] = textArray(index);
   document["data"] = std::move(data);
   return document;
 }

@@ -1,10 +1,9 @@
 #include "platform/pellum/FrameText.h"
 
+#include "platform/os/ConfinedFile.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/JsonFrames.h"
 #include "platform/pellum/Utf8.h"
-
-#include <fstream>
 
 namespace Vexaro {
 namespace {
@@ -41,10 +40,10 @@ web::json::value frameDocument(const DataFrame& frame, bool asDataFrame, bool wi
 }
 
 void writeFileBytes(const WString& path, std::string_view bytes) {
-  std::ofstream out(toUtf8(path), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw Exception("The file " + quoted(path) + " cannot be written.", FileAccess);
+  if (const int error = platform::os::writeFileContent(toUtf8(path), bytes))
+    throw Exception("The file " + quoted(path) +
+                        " cannot be written: " + platform::os::openFailureText(error) + ".",
+                    FileAccess);
 }
 
 }  // namespace Vexaro

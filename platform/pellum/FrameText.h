@@ -22,8 +22,9 @@ std::string frameCsv(const DataFrame& frame, bool withHeader);
 // Empty and non-finite cells are null.
 web::json::value frameDocument(const DataFrame& frame, bool asDataFrame, bool withHeader);
 
-// Writes bytes to exactly path, replacing the file; throws Exception
-// (FileAccess) naming the file when it cannot be written.
+// Writes bytes to exactly path (a confined path beneath its folder, see
+// platform/os/ConfinedFile.h), replacing the file; throws Exception
+// (FileAccess) naming the file and why when it cannot be written.
 void writeFileBytes(const WString& path, std::string_view bytes);
 
 }  // namespace Vexaro

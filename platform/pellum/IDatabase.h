@@ -44,13 +44,15 @@ class IDatabase {
   StringVector getTables() const;
   bool tableExists(const WString& name) const;
   // Makes table name from the frame's columns (integer, real and text
-  // columns; empty elements and NaN are stored as NULL), replacing a table
-  // of the same name in one transaction: on failure the former table stays.
+  // columns; empty elements and NaN are stored as NULL) and its index
+  // columns, replacing a table of the same name in one transaction: on
+  // failure the former table stays.
   // Appending (append true) is not offered and throws.
   void create(const WString& name, const DataFrame& table, bool append);
-  // The whole table as a frame named name. A column holds integers when all
-  // its values are 32-bit integers, numbers when all are numbers, else texts;
-  // NULL is an empty element.
+  // The whole table as a frame named name, with the index columns it was
+  // made with. A column holds integers when all its values are 32-bit
+  // integers, numbers when all are numbers, else texts; NULL is an empty
+  // element.
   DataFrame readDataFrame(const WString& name) const;
   // Marks the database as a file of the given application (SQLite's
   // application id, kept in the file's header and by save).

@@ -1,5 +1,6 @@
 #include "platform/pellum/InputFile.h"
 
+#include "platform/os/ConfinedFile.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 
@@ -15,8 +16,8 @@ InputFile::InputFile(const WString& path) : path_(path) {
   const std::string name = toUtf8(path);
   if (name.empty() || name.find('\0') != std::string::npos) fail("no valid file name");
   // Non-blocking, so that opening a FIFO cannot hang; it is refused below.
-  fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd_ < 0) fail(std::strerror(errno));
+  fd_ = platform::os::openFile(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) fail(platform::os::openFailureText(errno));
   struct stat status {};
   if (::fstat(fd_, &status) != 0) fail(std::strerror(errno));
   if (!S_ISREG(status.st_mode)) fail("not a regular file");

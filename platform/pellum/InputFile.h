@@ -1,6 +1,7 @@
 #pragma once
 // An input file opened for reading. Exactly the given path is opened
-// (nothing is put in front of it); it must be a regular file of at most
+// (nothing is put in front of it; a confined path beneath its folder, see
+// platform/os/ConfinedFile.h); it must be a regular file of at most
 // maxFileBytes. Failures throw Vexaro::Exception naming the file.
 
 #include "platform/pellum/WString.h"

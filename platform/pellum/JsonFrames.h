@@ -43,7 +43,8 @@ class RecordFrameBuilder {
 };
 
 // The table document of a frame: "objectType" "dataFrame", its name,
-// "order" "col", "colTypes", "colNames" and "data" (one array per column);
+// "order" "col", "colTypes", "colNames", "indexCols" when the frame has
+// index columns, and "data" (one array per column);
 // with asTexts every cell is written as its text and every type as
 // "string". Empty cells and numbers that are not finite are null.
 web::json::value frameTableDocument(const DataFrame& frame, bool asTexts);

@@ -1,5 +1,6 @@
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/FileText.h"
+#include "platform/pellum/FrameText.h"
 #include "platform/pellum/NamedList.h"
 #include "platform/pellum/Utf8.h"
 
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace Vexaro {
 
@@ -114,13 +114,7 @@ WString listText(const WString& name, const std::vector<double>& items) {
   return writeListText(name, items);
 }
 
-void saveListFile(const WString& path, const WString& json) {
-  std::ofstream file(toUtf8(path), std::ios::binary | std::ios::trunc);
-  const std::string bytes = toUtf8(json);
-  if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-      !file.flush())
-    throw Exception("File " + quoted(path) + " cannot be written.", FileAccess);
-}
+void saveListFile(const WString& path, const WString& json) { writeFileBytes(path, toUtf8(json)); }
 
 WString loadListFile(const WString& path) { return Util::readFile(path); }
 

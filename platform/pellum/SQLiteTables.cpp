@@ -5,22 +5,25 @@
 #include "platform/pellum/SQLiteStatement.h"
 #include "platform/pellum/Utf8.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <map>
 #include <sqlite3.h>
+#include <string_view>
 #include <vector>
 
 namespace Vexaro::Database {
 namespace {
 
-const char* sqlType(int typeCode) {
-  switch (typeCode) {
-    case IntegerType:
-      return "INTEGER";
-    case NumberType:
-      return "REAL";
-    default:
-      return "TEXT";
-  }
+// A column's declared type: its values' type, and for an index column the
+// word INDEXCOLUMN with the column's place among the index columns, which
+// SQLite keeps with the table ("INTEGER INDEXCOLUMN(1)") without its
+// affinity changing.
+std::string sqlType(int typeCode, std::size_t indexPlace) {
+  std::string type = typeCode == IntegerType ? "INTEGER" : typeCode == NumberType ? "REAL" : "TEXT";
+  if (indexPlace > 0) type += " " + std::string(kIndexColumnWord) + "(" + std::to_string(indexPlace) + ")";
+  return type;
 }
 
 void bindElement(SQLiteStatement& insert, int index, const DataFrameElement& element) {
@@ -42,10 +45,24 @@ void bindElement(SQLiteStatement& insert, int index, const DataFrameElement& ele
 
 // The type an all-NULL column takes from its declared type.
 TypeCode declaredType(const char* declared) {
-  const std::string type = declared ? declared : "";
-  if (type == "INTEGER") return IntegerType;
-  if (type == "REAL") return NumberType;
+  const std::string_view type = declared ? declared : "";
+  const std::string_view values = type.substr(0, type.find(' '));
+  if (values == "INTEGER") return IntegerType;
+  if (values == "REAL") return NumberType;
   return TextType;
+}
+
+// The place among the index columns that a declared type records; 0 for a
+// column that is none.
+std::size_t indexPlace(const char* declared) {
+  const std::string_view type = declared ? declared : "";
+  const std::string marker = " " + std::string(kIndexColumnWord) + "(";
+  const std::size_t at = type.find(marker);
+  if (at == std::string_view::npos || type.back() != ')') return 0;
+  std::size_t place = 0;
+  const std::string_view digits = type.substr(at + marker.size(), type.size() - at - marker.size() - 1);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), place);
+  return error == std::errc() && end == digits.data() + digits.size() ? place : 0;
 }
 
 // The statement that made the table.
@@ -115,10 +132,13 @@ void writeTable(sqlite3* connection, const WString& name, const DataFrame& table
   if (table.getNumCols() == 0)
     throw Exception("Table " + quoted(name) + " cannot be made from a frame without columns.",
                     InvalidData);
+  const StringVector index = table.getIndexedColNames();
   std::string columns, parameters;
   for (std::size_t c = 0; c < table.getNumCols(); ++c) {
+    const auto place = std::find(index.begin(), index.end(), table.getColName(c));
     columns += (c ? ", " : "") + quotedIdentifier(table.getColName(c)) + " " +
-               sqlType(table.getTypeCode(c));
+               sqlType(table.getTypeCode(c),
+                       place == index.end() ? 0 : static_cast<std::size_t>(place - index.begin()) + 1);
     parameters += (c ? ", ?" : "?") + std::to_string(c + 1);
   }
   Transaction transaction(connection, doing);
@@ -177,13 +197,20 @@ DataFrame readTable(sqlite3* connection, const WString& name) {
   }
   DataFrame frame;
   frame.setName(name);
+  std::map<std::size_t, WString> index;
   for (int c = 0; c < count; ++c) {
     WString columnName;
     if (!decodeUtf8(sqlite3_column_name(query.get(), c), columnName))
       throw Exception("A column name of table " + quoted(name) + " is not valid UTF-8.",
                       InvalidData);
-    frame.append(columns[static_cast<std::size_t>(c)].toColumn(
-        columnName, declaredType(sqlite3_column_decltype(query.get(), c))));
+    const char* declared = sqlite3_column_decltype(query.get(), c);
+    if (const std::size_t place = indexPlace(declared)) index.emplace(place, columnName);
+    frame.append(columns[static_cast<std::size_t>(c)].toColumn(columnName, declaredType(declared)));
+  }
+  if (!index.empty()) {
+    StringVector names;
+    for (const auto& [place, columnName] : index) names.push_back(columnName);
+    frame.setIndexedColNames(names);
   }
   return frame;
 }

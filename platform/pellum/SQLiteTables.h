@@ -39,13 +39,18 @@ StringVector tableNames(sqlite3* connection);
 // True when the main database holds a table of that name (ASCII letters
 // matched without regard to case).
 bool hasTable(sqlite3* connection, const WString& name);
+// The word of a declared column type that marks an index column.
+inline constexpr const char* kIndexColumnWord = "INDEXCOLUMN";
+
 // Makes table name from the frame's columns (integer, real and text
 // columns; empty elements and NaN are stored as NULL), replacing a table of
-// the same name in one transaction: on failure the former table stays.
+// the same name in one transaction: on failure the former table stays. The
+// frame's index columns are marked in their declared types, in their order.
 void writeTable(sqlite3* connection, const WString& name, const DataFrame& table);
 // The whole of an existing table as a frame named name. A column holds
 // integers when all its values are 32-bit integers, numbers when all are
-// numbers, else texts; NULL is an empty element.
+// numbers, else texts; NULL is an empty element. The marked index columns
+// are the frame's, in their order.
 DataFrame readTable(sqlite3* connection, const WString& name);
 // Makes table name in target as it was made in source (the same statement)
 // and copies its rows value for value, inside the caller's transaction.

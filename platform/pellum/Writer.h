@@ -1,6 +1,7 @@
 #pragma once
 // The writers that put a frame into a file or a database. File writers
-// replace exactly the file at the path they are given. Every failure throws
+// replace exactly the file at the path they are given (a confined path
+// beneath its folder, see platform/os/ConfinedFile.h). Every failure throws
 // Vexaro::Exception; messages name the file, never a connection text or a
 // password.
 

@@ -232,8 +232,14 @@ Model Estimator::fit(const DataFrame& X) const {
   FrequentItemsets frequent = finder(baskets, items.size(), minSupport_);
   Model model(std::move(items), std::move(frequent.itemsets), std::move(frequent.supports),
               baskets.size());
+  model.setMinConfidence(minConfidence_);
   model.setName(getName());
   return model;
+}
+
+Estimator& Estimator::setMinConfidence(double confidence) {
+  minConfidence_ = Model().setMinConfidence(confidence).getMinConfidence();
+  return *this;
 }
 
 std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const {
@@ -242,7 +248,8 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
 
 WString Estimator::toKelvo() const {
   return L"{\"method\":" + std::to_wstring(static_cast<int>(method_)) + L",\"minSupport\":" +
-         kelvoNumberText(minSupport_) + L"}";
+         kelvoNumberText(minSupport_) + L",\"minConfidence\":" + kelvoNumberText(minConfidence_) +
+         L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -254,10 +261,14 @@ void Estimator::fromKelvoString(const WString& text) {
       {{L"apriori", AprioriMethod}, {L"eclat", EclatMethod}, {L"fpGrowth", FpGrowthMethod}},
       method);
   settings.read(L"minSupport", support);
+  double confidence = minConfidence_;
+  settings.read(L"minConfidence", confidence);
   Estimator checked;
-  checked.setMethod(static_cast<MethodType>(method)).setMinSupport(support);
+  checked.setMethod(static_cast<MethodType>(method)).setMinSupport(support).setMinConfidence(
+      confidence);
   method_ = checked.method_;
   minSupport_ = checked.minSupport_;
+  minConfidence_ = checked.minConfidence_;
 }
 
 }  // namespace Vexaro::Association

@@ -74,9 +74,12 @@ class Estimator : public Unsupervised::Estimatable {
   double getMinSupport() const { return minSupport_; }
   // Outside (0, 1] throws.
   Estimator& setMinSupport(double support);
+  double getMinConfidence() const { return minConfidence_; }
+  // Outside [0, 1] throws; the fitted model keeps the rules from it on.
+  Estimator& setMinConfidence(double confidence);
   WString toKelvo() const override;
-  // "method" as its integer or word ("apriori", "eclat", "fpGrowth") and
-  // "minSupport".
+  // "method" as its integer or word ("apriori", "eclat", "fpGrowth"),
+  // "minSupport" and "minConfidence".
   void fromKelvoString(const WString& text) override;
 
  private:
@@ -84,6 +87,7 @@ class Estimator : public Unsupervised::Estimatable {
 
   MethodType method_ = AprioriMethod;
   double minSupport_ = 0.1;
+  double minConfidence_ = 0.5;
 };
 
 }  // namespace Vexaro::Association

@@ -507,7 +507,7 @@ TreeSettings readTreeSettings(const KelvoSettings& text, const TreeSettings& cur
   text.read(L"maxNumSplits", values.maxNumSplits);
   text.read(L"minNumRecordsInLeaves", values.minNumRecordsInLeaves);
   int treeType = static_cast<int>(values.prunedTreeType);
-  text.read(L"prunedTreeType", treeType);
+  text.readWord(L"prunedTreeType", treeType);
   values.prunedTreeType = static_cast<TreeType>(treeType);
   text.read(L"prunedTreeNumDecisionNodes", values.prunedTreeNumDecisionNodes);
   text.read(L"successClass", values.successClass);
@@ -542,14 +542,7 @@ void writePriors(const PriorProbabilities& priors, web::json::value& document) {
   document["priorProbs"] = custom;
 }
 
-void readPriors(const KelvoSettings& settings, PriorProbabilities& priors) {
-  int method = static_cast<int>(priors.getPriorProbMethod());
-  settings.read(L"priorProbMethod", method);
-  priors.setPriorProbMethod(static_cast<PriorProbMethodType>(method));
-  std::map<WString, double> custom;
-  settings.read(L"priorProbs", custom);
-  for (const auto& [name, prior] : custom) priors.setPriorProb(name, prior);
-}
+void readPriors(const KelvoSettings& settings, PriorProbabilities& priors) { priors.read(settings); }
 
 WString DecisionTreeEstimator::toKelvo() const {
   web::json::value document = web::json::value::object();
@@ -567,8 +560,8 @@ void DecisionTreeEstimator::fromKelvoString(const WString& text) {
   DecisionTreeEstimator read = *this;
   read.settings_ = readTreeSettings(settings, settings_);
   readPriors(settings, read.priors_);
-  read.weights_.read(settings.document());
-  read.categorical_.read(settings.document());
+  read.weights_.read(settings.parameters());
+  read.categorical_.read(settings.parameters());
   *this = read;
 }
 

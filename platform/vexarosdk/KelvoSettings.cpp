@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/KelvoSettings.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/EstimatorSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
@@ -152,6 +153,54 @@ void KelvoSettings::read(const wchar_t* name, std::map<WString, WString>& target
 
 void KelvoSettings::read(const wchar_t* name, std::map<WString, StringVector>& target) const {
   readObject(member(name), name, target, textsOf);
+}
+
+void KelvoSettings::read(const wchar_t* name, std::vector<double>& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_array()) throwBadParameter(name, "an array of numbers");
+  std::vector<double> numbers;
+  for (const web::json::value& item : value->as_array()) {
+    if (!item.is_number()) throwBadParameter(name, "an array of numbers");
+    numbers.push_back(item.as_double());
+  }
+  target = std::move(numbers);
+}
+
+void KelvoSettings::readShares(const wchar_t* name, std::map<WString, double>& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (value->is_object()) {
+    std::map<WString, double> shares;
+    read(name, shares);
+    target = std::move(shares);
+    return;
+  }
+  if (!value->is_array()) throwBadParameter(name, "an array of [name, number] pairs");
+  std::map<WString, double> shares;
+  for (const web::json::value& pair : value->as_array()) {
+    if (!pair.is_array() || pair.size() != 2 || !pair.at(0).is_string() ||
+        !pair.at(1).is_number()) {
+      throwBadParameter(name, "an array of [name, number] pairs");
+    }
+    shares[wideText(pair.at(0).as_string())] = pair.at(1).as_double();
+  }
+  target = std::move(shares);
+}
+
+void KelvoSettings::readWord(const wchar_t* name, int& target) const {
+  const web::json::value* value = member(name);
+  if (!value || !value->is_string()) {
+    read(name, target);
+    return;
+  }
+  const WString word = wideText(value->as_string());
+  const std::optional<int> found = Kelvo::settingWord(name, word);
+  if (!found) {
+    throwBadModelInput("The setting " + quoted(name) + " takes " + Kelvo::settingWords(name) +
+                       ", not " + quoted(word) + ".");
+  }
+  target = *found;
 }
 
 void KelvoSettings::readAtLeast(const wchar_t* name, int minimum, int& target) const {

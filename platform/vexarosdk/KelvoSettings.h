@@ -1,8 +1,10 @@
 #pragma once
 // Settings read from Kelvo text: a JSON object, or "name : {...}" read as
 // {"name": {...}}. The parameters are the members of the PARAMETERS member
-// when there is one, else of the object itself. Unknown names are ignored;
-// a value of the wrong kind throws.
+// when there is one (a model's estimator or action), else of the object
+// itself (a document the library wrote). A value of the wrong kind throws.
+// Which names an estimator takes from a model is checked once, against the
+// table of EstimatorSettings.h, before the estimator reads them.
 
 #include "platform/pellum/StringVector.h"
 #include "platform/pellum/WString.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <vector>
 
 namespace Vexaro {
 
@@ -41,6 +44,11 @@ class KelvoSettings {
   void read(const wchar_t* name, std::map<WString, double>& target) const;
   // An array of texts.
   void read(const wchar_t* name, StringVector& target) const;
+  // An array of numbers.
+  void read(const wchar_t* name, std::vector<double>& target) const;
+  // Shares by name: an object of numbers, or an array of [name, number]
+  // pairs; either replaces target.
+  void readShares(const wchar_t* name, std::map<WString, double>& target) const;
   // An object of texts, or of arrays of texts; the object replaces target.
   void read(const wchar_t* name, std::map<WString, WString>& target) const;
   void read(const wchar_t* name, std::map<WString, StringVector>& target) const;
@@ -52,7 +60,15 @@ class KelvoSettings {
   void readChoice(const wchar_t* name, const char* what, std::initializer_list<SettingWord> words,
                   int& target) const;
 
+  // An enumerated parameter given by its word in the model language (the
+  // table of EstimatorSettings.h, whose values are the library's own) or
+  // as that integer (taken as it is, for the caller to check). A word the
+  // parameter does not take throws naming the words it takes.
+  void readWord(const wchar_t* name, int& target) const;
+
   const web::json::value& document() const { return document_; }
+  // The object whose members are the parameters.
+  const web::json::value& parameters() const { return *parameters_; }
 
  private:
   const web::json::value* member(const wchar_t* name) const;

@@ -1,6 +1,6 @@
 #include "platform/vexarosdk/KelvoWords.h"
 
-#include "kelvomod/model/ModelKeywordTables.h"
+#include "platform/vexarosdk/KelvoVocabulary.h"
 
 namespace Vexaro::Kelvo {
 

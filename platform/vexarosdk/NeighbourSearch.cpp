@@ -35,7 +35,7 @@ void SearchSettings::read(const KelvoSettings& settings) {
   settings.read(L"includeTies", includeTies);
   settings.read(L"stable", stable);
   int scheme = static_cast<int>(weighting);
-  settings.read(L"weightingScheme", scheme);
+  settings.readWord(L"weightingScheme", scheme);
   setWeighting(static_cast<WeightingScheme>(scheme));
 }
 

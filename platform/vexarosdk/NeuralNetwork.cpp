@@ -2,6 +2,7 @@
 
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/EstimatorSettings.h"
 #include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -62,8 +63,9 @@ NetworkSetup networkSetup(const NetworkSettings& settings, bool classifier) {
   return setup;
 }
 
-// An activation given by its number or by its name ("tanh" and "linear"
-// name the symmetric sigmoid and the identity too); an unknown name throws.
+// An activation given by its number, by its word in the model language
+// (EstimatorSettings.h) or by the library's own name (activationName); an
+// unknown name throws.
 void readActivation(const KelvoSettings& settings, const wchar_t* name, ActivationType& target) {
   WString word;
   try {
@@ -75,8 +77,10 @@ void readActivation(const KelvoSettings& settings, const wchar_t* name, Activati
     return;
   }
   if (word.empty()) return;
-  if (word == L"tanh") word = activationName(ActivationType::SymmetricSigmoid);
-  if (word == L"linear") word = activationName(ActivationType::Identity);
+  if (const std::optional<int> value = Kelvo::settingWord(name, word)) {
+    target = static_cast<ActivationType>(*value);
+    return;
+  }
   for (int value = 0; value <= static_cast<int>(ActivationType::Softmax); ++value) {
     if (activationName(static_cast<ActivationType>(value)) == word) {
       target = static_cast<ActivationType>(value);
@@ -362,7 +366,9 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
   settings.read(L"errorTolerance", s.errorTolerance);
   readActivation(settings, L"hiddenLayerActivation", s.hiddenLayerActivation);
   readActivation(settings, L"outputLayerActivation", s.outputLayerActivation);
-  readEnum(L"learningOrder", s.learningOrder);
+  int order = static_cast<int>(s.learningOrder);
+  settings.readWord(L"learningOrder", order);
+  s.learningOrder = static_cast<LearningOrder>(order);
   settings.read(L"learningOrderSeed", s.learningOrderSeed);
   settings.read(L"learningRate", s.learningRate);
   settings.read(L"maxNumEpochsWithNoImprovement", s.maxNumEpochsWithNoImprovement);
@@ -376,9 +382,9 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
   settings.read(L"weightDecay", s.weightDecay);
   settings.read(L"weightInitSeed", s.weightInitSeed);
   settings.read(L"weightMomentum", s.weightMomentum);
-  if (settings.document().has_field("numNeurons")) {
+  if (settings.parameters().has_field("numNeurons")) {
     IntVector neurons;
-    for (double count : documentNumbers(settings.document(), "numNeurons"))
+    for (double count : documentNumbers(settings.parameters(), "numNeurons"))
       neurons.push_back(static_cast<int>(count));
     s.numNeurons = neurons;
   }
@@ -386,7 +392,7 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
   NeuralNetworkEstimator read = *this;
   read.settings_ = s;
   readPriors(settings, read.priors_);
-  read.categorical_.read(settings.document());
+  read.categorical_.read(settings.parameters());
   *this = read;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/vexarosdk/RowDrawing.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -72,7 +73,7 @@ Partitioner& Partitioner::setPartitionRatio(const WString& part, double ratio) {
 }
 
 Partitioner& Partitioner::setPartitionMethod(PartitionType method) {
-  if (method != RandomPartition && method != StratifiedPartition)
+  if (method < RandomPartition || method > ManualPartition)
     throwBadModelInput("There is no partition method " + std::to_string(static_cast<int>(method)) +
                        ".");
   method_ = method;
@@ -84,7 +85,7 @@ Partitioner& Partitioner::setPartitionMethod(PartitionType method) {
 // first appearance.
 std::vector<std::vector<std::size_t>> Partitioner::rowGroups(const DataFrame& data) const {
   const std::size_t rows = data.getNumRows();
-  if (method_ == RandomPartition) return {allRows(rows)};
+  if (method_ != StratifiedPartition) return {allRows(rows)};
   if (variables_.empty()) throwBadModelInput("A stratified partition needs partition variables.");
   std::vector<std::size_t> cols;
   for (const WString& name : variables_) cols.push_back(data.getColIndex(name));
@@ -100,8 +101,26 @@ std::vector<std::vector<std::size_t>> Partitioner::rowGroups(const DataFrame& da
   return groups;
 }
 
+std::vector<std::size_t> Partitioner::manualParts(const DataFrame& data) const {
+  if (variables_.size() != 1)
+    throwBadModelInput("A manual partition needs one partition variable naming each row's part.");
+  const std::size_t col = data.getColIndex(variables_[0]);
+  std::vector<std::size_t> parts;
+  for (std::size_t row = 0; row < data.getNumRows(); ++row) {
+    const WString part = data(row, col).toString();
+    const auto found = std::find(kRandomPartNames.begin(), kRandomPartNames.end(), part);
+    if (found == kRandomPartNames.end()) {
+      throwBadModelInput("The partition variable " + quoted(variables_[0]) + " names the part " +
+                         quoted(part) + "; the parts are \"training\", \"validation\" and \"test\".");
+    }
+    parts.push_back(static_cast<std::size_t>(found - kRandomPartNames.begin()));
+  }
+  return parts;
+}
+
 std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
   requireRowsToPartition(data);
+  if (method_ == ManualPartition) return manualParts(data);
   const double total = ratios_.at(L"training") + ratios_.at(L"validation") + ratios_.at(L"test");
   if (std::fabs(total - 1.0) > 1e-9) throwBadModelInput("The partition shares do not sum to 1.");
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
@@ -111,7 +130,8 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
     const std::size_t training = std::min(rows, roundedShare(ratios_.at(L"training"), rows));
     const std::size_t validation =
         std::min(rows - training, roundedShare(ratios_.at(L"validation"), rows));
-    const std::vector<std::size_t> order = shuffledRows(group, random);
+    const std::vector<std::size_t> order =
+        method_ == SequentialPartition ? group : shuffledRows(group, random);
     for (std::size_t i = 0; i < training + validation; ++i) parts[order[i]] = i < training ? 0 : 1;
   }
   return parts;
@@ -120,15 +140,33 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
 StringVector Partitioner::partNames() const { return kRandomPartNames; }
 
 WString Partitioner::toKelvo() const {
+  WString variables;
+  for (const WString& name : variables_)
+    variables += (variables.empty() ? L"\"" : L",\"") + name + L"\"";
   return L"{\"partitionRatio\":{\"training\":" + kelvoNumberText(ratios_.at(L"training")) +
          L",\"validation\":" + kelvoNumberText(ratios_.at(L"validation")) + L",\"test\":" +
-         kelvoNumberText(ratios_.at(L"test")) + L"},\"seed\":" + std::to_wstring(seed_) + L"}";
+         kelvoNumberText(ratios_.at(L"test")) + L"},\"seed\":" + std::to_wstring(seed_) +
+         L",\"partitionMethod\":" + std::to_wstring(static_cast<int>(method_)) +
+         L",\"partitionVariable\":[" + variables + L"]}";
 }
 
 void Partitioner::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   std::map<WString, double> ratios = ratios_;
   settings.read(L"partitionRatio", ratios);
+  if (settings.parameters().has_field("ratios")) {
+    std::map<WString, double> listed;
+    settings.readShares(L"ratios", listed);
+    for (auto& [part, ratio] : ratios) {
+      const auto found = listed.find(part);
+      ratio = found == listed.end() ? 0.0 : found->second;
+    }
+    for (const auto& [part, ratio] : listed) ratios[part] = ratio;
+  }
+  int method = method_;
+  settings.readWord(L"partitionMethod", method);
+  StringVector variables = variables_;
+  settings.read(L"partitionVariable", variables);
   for (const auto& [part, ratio] : ratios) {
     if (!ratios_.count(part)) throwBadModelInput("There is no partition " + quoted(part) + ".");
     if (!isShare(ratio))
@@ -136,6 +174,8 @@ void Partitioner::fromKelvoString(const WString& text) {
                          " must lie within 0 and 1.");
   }
   settings.read(L"seed", seed_);
+  setPartitionMethod(static_cast<PartitionType>(method));
+  variables_ = std::move(variables);
   ratios_ = std::move(ratios);
 }
 

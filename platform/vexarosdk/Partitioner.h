@@ -29,15 +29,27 @@ class RowPartitioner : public Transformable {
   int seed_ = 12345;
 };
 
-// How a partitioner draws its parts: from all rows at once, or within each
-// group of rows that agree on the partition variables.
-enum PartitionType : int { RandomPartition = 0, StratifiedPartition = 1 };
+// How a partitioner draws its parts: at random from all rows at once, or
+// within each group of rows that agree on the partition variables; the
+// rows in their order (the first rows training, then validation, then
+// test); or as the one partition variable names each row's part.
+enum PartitionType : int {
+  RandomPartition = 0,
+  StratifiedPartition = 1,
+  SequentialPartition = 2,
+  ManualPartition = 3
+};
 
 // Settings: "partitionRatio", an object of the three parts' shares
-// (training 0.6, validation 0.4, test 0), each at least 0, summing to 1.
-// The training part takes round(share x rows) rows, the validation part
-// likewise, the test part the rest; a stratified partition does so within
-// each group of rows with equal values of the partition variables.
+// (training 0.6, validation 0.4, test 0), each at least 0, summing to 1, or
+// "ratios", the shares as [part, share] pairs, a part left out taking none;
+// "partitionMethod" ("random", "sequential", "manual" or the
+// PartitionType); "partitionVariable", the names of the partition
+// variables; "seed". The training part takes round(share x rows) rows, the
+// validation part likewise, the test part the rest; a stratified partition
+// does so within each group of rows with equal values of the partition
+// variables. A manual partition takes no shares: the values of its one
+// variable, "training", "validation" or "test", are the parts.
 class Partitioner : public RowPartitioner {
  public:
   VEXARO_MODEL_NAMED_AS(Partitioner)
@@ -63,6 +75,7 @@ class Partitioner : public RowPartitioner {
 
  private:
   std::vector<std::vector<std::size_t>> rowGroups(const DataFrame& data) const;
+  std::vector<std::size_t> manualParts(const DataFrame& data) const;
   std::vector<std::size_t> partsOfRows(const DataFrame& data) const override;
   StringVector partNames() const override;
   WString modelJSON() const override;

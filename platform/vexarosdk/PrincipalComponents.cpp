@@ -303,7 +303,7 @@ void Estimator::fromKelvoString(const WString& text) {
   int count = numComponents_;
   int method = method_;
   settings.readAtLeast(L"numPrincipalComponents", 0, count);
-  settings.read(L"matrixMethod", method);
+  settings.readWord(L"matrixMethod", method);
   setMatrixMethod(static_cast<MatrixMethodType>(method));
   numComponents_ = count;
 }

@@ -57,10 +57,13 @@ void PriorProbabilities::write(web::json::value& document) const {
 
 void PriorProbabilities::read(const KelvoSettings& settings) {
   int method = static_cast<int>(method_);
-  settings.read(L"priorProbMethod", method);
+  settings.readWord(L"priorProbMethod", method);
   setPriorProbMethod(static_cast<PriorProbMethodType>(method));
+  // A model names them "priorProb" ([class, prior] pairs); the library's
+  // documents store "priorProbs".
   std::map<WString, double> custom;
   settings.read(L"priorProbs", custom);
+  settings.readShares(L"priorProb", custom);
   for (const auto& [name, prior] : custom) setPriorProb(name, prior);
 }
 

@@ -207,7 +207,7 @@ void RandomTreesEstimator::fromKelvoString(const WString& text) {
   settings.read(L"featureSelectionSeed", forest.featureSelectionSeed);
   read.setForest(forest);
   readPriors(settings, read.priors_);
-  read.categorical_.read(settings.document());
+  read.categorical_.read(settings.parameters());
   *this = read;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
 #include "platform/pellum/xlsx/SheetRewrite.h"
+#include "platform/pellum/xlsx/SheetSelection.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -32,13 +33,13 @@ void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
 // does. Other sheets of the workbook are kept; the header row is written
 // as the record says.
 void writeEvaluationSheet(const WString& name, const ExportInfo& info, const DataFrame& table) {
-  const std::size_t mark = info.selection.find(L'!');
-  if (mark != std::wstring::npos && mark + 1 < info.selection.size())
+  const Xlsx::SheetSelection parsed = Xlsx::parseSheetSelection(info.selection);
+  if (!parsed.rest.empty())
     throwBadModelInput("Evaluation " + toUtf8(name) +
                        " is written to a whole sheet; its selection " + quoted(info.selection) +
                        " names a range.");
-  const WString sheet = info.selection.substr(0, mark);
-  Xlsx::writeSheet(table, info.connection, sheet.empty() ? name : sheet, info.withHeader);
+  Xlsx::writeSheet(table, info.connection, parsed.sheet.empty() ? name : parsed.sheet,
+                   info.withHeader);
 }
 
 // Writes the record where its binding says: a CSV, JSON or XML file, a

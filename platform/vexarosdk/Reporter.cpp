@@ -25,13 +25,16 @@ const DataFrame& scoredFrame(const DataFrame& X, const DataFrame& scoringFrame) 
 }
 
 // The scored rows followed by the model's "predictions" column, so that a
-// later stage can fit on what was scored.
+// later stage can fit on what was scored. The scored columns are the
+// table's index columns, whatever the type of their values: a later stage
+// that takes the table's values takes the predictions alone.
 DataFrame scoredPredictions(const Supervised::Modelable& model, const DataFrame& X,
                             const DataFrame& scoringFrame) {
   const DataFrame& scored = scoredFrame(X, scoringFrame);
   const DataFrame predictions = model.predict(scored);
   DataFrame frame = scored;
   frame.setName(predictions.getName());
+  frame.setIndexedColNames(scored.getColNames());
   frame.append(predictions(Util::All(), std::size_t{0}));
   return frame;
 }

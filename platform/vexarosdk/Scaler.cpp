@@ -13,8 +13,18 @@
 namespace Vexaro::Scaler {
 namespace {
 
-const wchar_t* const kStandardizeMethod = L"standardize";
-const wchar_t* const kNormalizeMethod = L"normalize";
+// The method of each technique, in the order of Technique.
+const wchar_t* const kScalingMethods[] = {L"standardize", L"normalize", L"unitNormalize",
+                                          L"adjustedNormalize"};
+
+// The technique of a method; an unknown method throws.
+Technique techniqueOf(const WString& method) {
+  for (int technique = Standardize; technique <= AdjustedNormalize; ++technique)
+    if (method == kScalingMethods[technique]) return static_cast<Technique>(technique);
+  throwBadModelInput("The rescaling method " + quoted(method) +
+                     " is not \"standardize\", \"normalize\", \"unitNormalize\" or "
+                     "\"adjustedNormalize\".");
+}
 
 }  // namespace
 
@@ -101,10 +111,17 @@ Model Estimator::fit(const DataFrame& X) const {
   for (std::size_t col = 0; col < data.cols; ++col) {
     const auto begin = data.values.begin() + static_cast<std::ptrdiff_t>(col * data.rows);
     const auto end = begin + static_cast<std::ptrdiff_t>(data.rows);
-    if (method_ == kNormalizeMethod) {
+    const Technique technique = techniqueOf(method_);
+    if (technique == Normalize || technique == AdjustedNormalize) {
       const auto [low, high] = std::minmax_element(begin, end);
-      centers.push_back(*low);
-      scales.push_back(*high - *low);
+      const bool adjusted = technique == AdjustedNormalize;
+      centers.push_back(adjusted ? (*low + *high) / 2.0 : *low);
+      scales.push_back(adjusted ? (*high - *low) / 2.0 : *high - *low);
+    } else if (technique == UnitNormalize) {
+      double squares = 0.0;
+      for (auto it = begin; it != end; ++it) squares += *it * *it;
+      centers.push_back(0.0);
+      scales.push_back(std::sqrt(squares));
     } else {
       if (static_cast<double>(data.rows) <= correction_)
         throwBadModelInput("Standardizing needs more rows.");
@@ -132,14 +149,12 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
 
 WString Estimator::toKelvo() const { return L"{\"method\":\"" + method_ + L"\"}"; }
 
-Technique Estimator::getTechnique() const {
-  return method_ == kNormalizeMethod ? Normalize : Standardize;
-}
+Technique Estimator::getTechnique() const { return techniqueOf(method_); }
 
 Estimator& Estimator::setTechnique(Technique technique) {
-  if (technique != Standardize && technique != Normalize)
+  if (technique < Standardize || technique > AdjustedNormalize)
     throwBadModelInput("Unknown rescaling technique.");
-  method_ = technique == Normalize ? kNormalizeMethod : kStandardizeMethod;
+  method_ = kScalingMethods[technique];
   return *this;
 }
 
@@ -163,13 +178,12 @@ Estimator& Estimator::setExcludedColumns(const StringVector& colNames) {
 }
 
 void Estimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
   WString method = method_;
-  KelvoSettings(text).read(L"method", method);
-  if (method != kStandardizeMethod && method != kNormalizeMethod) {
-    throwBadModelInput("The rescaling method " + quoted(method) +
-                       " is not \"standardize\" or \"normalize\".");
-  }
-  method_ = method;
+  settings.read(L"method", method);
+  int technique = techniqueOf(method);
+  settings.readWord(L"technique", technique);
+  setTechnique(static_cast<Technique>(technique));
 }
 
 }  // namespace Vexaro::Scaler

@@ -1,10 +1,15 @@
 #pragma once
 // Rescaling of numeric columns: "method" "standardize" (the default;
-// centred on the mean, divided by the standard deviation with n - 1) or
+// centred on the mean, divided by the standard deviation with n - 1),
 // "normalize" (from the minimum, divided by the range, so that the fitted
-// rows span 0 to 1). A constant column cannot be rescaled and throws. The
-// standard deviation divides by n - correction (1 by default); excluded
-// columns are left out of the fit.
+// rows span 0 to 1), "unitNormalize" (divided by the column's length, the
+// square root of its sum of squares) or "adjustedNormalize" (from the middle
+// of the range, divided by half of it, so that the fitted rows span -1 to
+// 1). A model names them by "technique" ("standardization",
+// "normalization", "unit_normalization", "adjusted_normalization"). A
+// constant column cannot be rescaled and throws. The standard deviation
+// divides by n - correction (1 by default); excluded columns are left out of
+// the fit.
 
 #include "platform/pellum/MatrixTypes.h"
 #include "platform/vexarosdk/PmmlDocument.h"
@@ -14,7 +19,7 @@
 
 namespace Vexaro::Scaler {
 
-enum Technique : int { Standardize = 0, Normalize = 1 };
+enum Technique : int { Standardize = 0, Normalize = 1, UnitNormalize = 2, AdjustedNormalize = 3 };
 
 class Model : public Transformable {
  public:
@@ -61,11 +66,11 @@ class Estimator : public Unsupervised::Estimatable {
   Model fit(const DataFrame& X) const;
   using Unsupervised::Estimatable::fit;
   WString toKelvo() const override;
-  // An unknown "method" throws.
+  // An unknown "method" or "technique" throws.
   void fromKelvoString(const WString& text) override;
 
   Technique getTechnique() const;
-  // A value other than the two techniques throws.
+  // A value other than the four techniques throws.
   Estimator& setTechnique(Technique technique);
   NormType getNormType() const { return normType_; }
   // A value other than the three norms throws.

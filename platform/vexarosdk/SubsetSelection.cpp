@@ -388,8 +388,8 @@ void SubsetSelectionEstimator::fromKelvoString(const WString& text) {
   RowWeights weights = weights_;
   CategoricalFeatures categorical = categorical_;
   search.read(settings);
-  weights.read(settings.document());
-  categorical.read(settings.document());
+  weights.read(settings.parameters());
+  categorical.read(settings.parameters());
   search_ = search;
   weights_ = weights;
   categorical_ = categorical;

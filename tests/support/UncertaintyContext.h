@@ -62,6 +62,7 @@ class UncertaintyContext {
     simulate(trials, 0);
     context.evalMode = kind::degreeMap;
     context.registrationPass = true;
+    ++registry().registrationPasses;
   }
 
   // Prepared uniforms for every variable over `length` trials: trial k of

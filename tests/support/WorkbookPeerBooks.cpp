@@ -96,6 +96,112 @@ WorkbookSketch runningBalanceBook(int rows) {
   return {{ledger}, {}, {}};
 }
 
+namespace {
+
+WorkbookSketch largeRangesBook() {
+  SketchSheet big{"Big",
+                  {{"C1", "=SUM(A1:A5000)"},
+                   {"C2", "=SUMIFS(A1:A3000,A1:A3000,\">10\")"},
+                   {"C3", "=COUNTA(B1:B3000)"},
+                   {"C4", "=SUM(B1:B2500)"}}};
+  for (int row = 1; row <= 5000; ++row) {
+    const std::string r = std::to_string(row);
+    big.cells.push_back({"A" + r, r});
+    if (row <= 2500) big.cells.push_back({"B" + r, "=A" + r + "*2"});
+  }
+  return {{big}, {}, {}};
+}
+
+WorkbookSketch sheetSpansBook() {
+  return {{SketchSheet{"S", {{"A1", "1"}}}, SketchSheet{"M", {{"A1", "2"}}},
+           SketchSheet{"T", {{"A1", "4"}}},
+           SketchSheet{"R",
+                       {{"A1", "=SUM(S:T!A1)"},
+                        {"A2", "=AVERAGE(S:T!A1)"},
+                        {"A3", "=COUNT(S:T!A1)"},
+                        {"A4", "=MAX(S:T!A1)"},
+                        {"A5", "=MIN(S:T!A1)"},
+                        {"A6", "=PRODUCT(S:T!A1)"},
+                        {"A7", "=SUM(M:T!A1,S!A1)"},
+                        {"A8", "=SUMSQ(S:T!A1)"}}}},
+          {},
+          {}};
+}
+
+WorkbookSketch dottedBook(bool undottedFirst) {
+  SketchSheet dot{"Dot", {{"A1", "2"}, {"A2", "4"}, {"A3", "4"}, {"A4", "5"}, {"A5", "9"}}};
+  const std::pair<std::string, std::string> pairs[] = {
+      {"=STDEV(A1:A5)", "=_xlfn.STDEV.S(A1:A5)"},
+      {"=PERCENTILE(A1:A5,0.3)", "=_xlfn.PERCENTILE.EXC(A1:A5,0.3)"},
+      {"=MODE(A1:A5)", "=_xlfn.MODE.SNGL(A1:A5)"}};
+  for (int k = 0; k < 3; ++k) {
+    const std::string r = std::to_string(k + 1);
+    const auto& [undotted, dotted] = pairs[k];
+    dot.cells.push_back({"B" + r, undottedFirst ? undotted : dotted});
+    dot.cells.push_back({"C" + r, undottedFirst ? dotted : undotted});
+  }
+  return {{dot}, {}, {}};
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, WorkbookSketch>> calculationClassBooks() {
+  return {
+      {"large-ranges", largeRangesBook()},
+      {"whole-columns",
+       {{SketchSheet{"Cols",
+                     {{"A1", "1"}, {"B1", "10"}, {"C1", "a"}, {"A2", "2"}, {"B2", "20"},
+                      {"C2", "b"}, {"A3", "3"}, {"B3", "30"}, {"C3", "c"},
+                      {"D1", "=SUM(B:B)"}, {"D2", "=VLOOKUP(3,A:C,2,FALSE)"},
+                      {"D3", "=COUNTA(C:C)"}, {"D4", "=SUM(2:2)"}}}},
+        {},
+        {}}},
+      {"sheet-spans", sheetSpansBook()},
+      {"dynamic",
+       {{SketchSheet{"Dyn",
+                     {{"A1", "5"}, {"A2", "6"}, {"A3", "7"},
+                      {"B1", "=SUM(OFFSET(A1,0,0,2,1))"}, {"B2", "=INDIRECT(\"A2\")"},
+                      {"B3", "=INDIRECT(\"A\"&3)*2"}, {"B4", "=SUM(OFFSET(A1,1,0,2,1))"}}}},
+        {},
+        {}}},
+      {"dotted-after", dottedBook(true)},
+      {"dotted-before", dottedBook(false)},
+      {"subtotals",
+       {{SketchSheet{"Sub",
+                     {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"A4", "=SUBTOTAL(9,A1:A3)"},
+                      {"A5", "10"}, {"C1", "=SUBTOTAL(9,A1:A2)"},
+                      {"B1", "=SUBTOTAL(9,A1:A5)"}, {"B2", "=SUBTOTAL(109,A1:A5)"},
+                      {"B3", "=_xlfn.AGGREGATE(9,0,A1:A5)"},
+                      {"B4", "=_xlfn.AGGREGATE(9,5,A1:A5)"}, {"B5", "=SUBTOTAL(9,C1,A1:A3)"},
+                      {"B6", "=SUBTOTAL(1,A1:A5)"}},
+                     {5}}},
+        {},
+        {}}},
+      {"this-row",
+       {{SketchSheet{"Ord",
+                     {{"A1", "Qty"}, {"B1", "Price"}, {"C1", "Total"}, {"A2", "2"},
+                      {"B2", "5"}, {"A3", "3"}, {"B3", "7"}, {"A4", "4"}, {"B4", "1.5"},
+                      {"C2", "=[@Qty]*[@Price]"},
+                      {"C3", "=Orders[[#This Row],[Qty]]*Orders[[#This Row],[Price]]"},
+                      {"C4", "=Orders[@Qty]*Orders[@Price]"}, {"E1", "=SUM(Orders[Total])"}}}},
+        {},
+        {{"Ord", "A1:C4", "Orders", {"Qty", "Price", "Total"}}}}},
+      {"let-lambda",
+       {{SketchSheet{"Fn",
+                     {{"A1", "3"}, {"A2", "4"}, {"B1", "=_xlfn.LET(_xlpm.s,A1,_xlpm.s*2)"},
+                      {"B2", "=Hyp(A1,A2)"},
+                      {"B3", "=_xlfn.LET(_xlpm.s,A1,_xlpm.t,A2*_xlpm.s,_xlpm.t-_xlpm.s)"},
+                      {"B4", "=_xlfngnumeric.IFNA(1/0,A2)"}}}},
+        {{"Hyp", "=_xlfn.LAMBDA(_xlpm.x,_xlpm.y,SQRT(_xlpm.x^2+_xlpm.y^2))"}},
+        {}}},
+      {"unknown-function",
+       {{SketchSheet{"Unk",
+                     {{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"B1", "=SUMA(A1:A3)"},
+                      {"B2", "=SUM(A1:A3)"}, {"B3", "=B2*2"}, {"B4", "=B1+1"}}}},
+        {},
+        {}}}};
+}
+
 std::map<std::string, std::string> peerValues(const std::string& book) {
   std::ifstream in(sourceDir() + "/tests/brennix/problem/reference/workbook-ranges-reference.txt");
   EXPECT_TRUE(in) << "the reference values are missing";

@@ -9,6 +9,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvo::test {
 
@@ -30,6 +32,14 @@ WorkbookSketch localNamesBook();
 // A running balance down the rows: Ledger!A1:An 1, B1 =A1, Bk =Bk-1+Ak,
 // a chain of precedents rows deep (Bn is n).
 WorkbookSketch runningBalanceBook(int rows);
+
+// The books of the classes of formulas a calculation reads over its own
+// cells, by the script's names: large ranges of constants and formulas,
+// whole columns and rows, spans of sheets, OFFSET and INDIRECT, dotted
+// names after and before their undotted siblings, subtotals with a hidden
+// row and nested subtotals, this-row table references, LET and a LAMBDA
+// of a defined name, an unknown function.
+std::vector<std::pair<std::string, WorkbookSketch>> calculationClassBooks();
 
 // Gnumeric's values of the book's cells ("Sheet!A1" to the text it prints).
 std::map<std::string, std::string> peerValues(const std::string& book);

@@ -53,6 +53,14 @@ void writeWorkbook(const std::filesystem::path& path, const WorkbookSketch& sket
     lxw_worksheet* sheet = workbook_add_worksheet(book, s.name.c_str());
     ASSERT_NE(sheet, nullptr) << s.name;
     for (const auto& [address, text] : s.cells) writeCell(sheet, address, text);
+    for (const int row : s.hiddenRows) {
+      lxw_row_col_options hidden{};
+      hidden.hidden = 1;
+      EXPECT_EQ(worksheet_set_row_opt(sheet, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT,
+                                      nullptr, &hidden),
+                LXW_NO_ERROR)
+          << s.name << " row " << row;
+    }
   }
   for (const SketchTable& table : sketch.tables) addTable(book, table);
   for (const auto& [name, formula] : sketch.names)

@@ -2,7 +2,7 @@
 // Small .xlsx workbooks written at test time with libxlsxwriter: sheets of
 // cells given by address and text (a text that starts with "=" is a
 // formula, one that reads whole as a number a number, any other a text),
-// defined names ("name" of the workbook, "Sheet!name" of a sheet) and
+// rows hidden, defined names ("name" of the workbook, "Sheet!name" of a sheet) and
 // structured tables over cells written as well.
 
 #include <filesystem>
@@ -13,8 +13,13 @@
 namespace kelvo::test {
 
 struct SketchSheet {
+  using Cells = std::vector<std::pair<std::string, std::string>>;  // address, text
+  SketchSheet(std::string sheetName, Cells sheetCells, std::vector<int> hidden = {})
+      : name(std::move(sheetName)), cells(std::move(sheetCells)), hiddenRows(std::move(hidden)) {}
+
   std::string name;
-  std::vector<std::pair<std::string, std::string>> cells;  // address, text
+  Cells cells;
+  std::vector<int> hiddenRows;  // from 1
 };
 
 struct SketchTable {

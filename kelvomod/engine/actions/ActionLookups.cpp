@@ -1,5 +1,6 @@
 #include "kelvomod/engine/actions/ActionLookups.h"
 
+#include "kelvomod/runtime/Utf8Text.h"
 #include "platform/vexarosdk/KelvoWords.h"
 
 namespace Vexaro::Kelvo {
@@ -77,6 +78,22 @@ std::shared_ptr<Transformable> findFittedTransformer(const ModelDescription& eng
 std::shared_ptr<Model> findScoringModel(const ModelDescription& engine, const Action& action) {
   if (!engine.scoringModelLoaded) return nullptr;
   return engine.getScoringModel(action.stringProperty(Keyword::MODEL));
+}
+
+std::string fittedModelChoices(const ModelDescription& engine, const Action& action) {
+  std::string fitted;
+  for (const std::wstring& name : engine.getActionOrder()) {
+    const std::shared_ptr<Action> other = engine.getAction(name);
+    if (other && (other->supervisedModel || other->clusterModel || other->forecaster ||
+                  other->transformer))
+      fitted += (fitted.empty() ? "'" : ", '") + kelvo::toUtf8(name) + "'";
+  }
+  if (const std::shared_ptr<Model>& model = engine.getScoringModel())
+    fitted += (fitted.empty() ? "'" : ", '") + kelvo::toUtf8(model->name) + "' (fittedModel)";
+  return "No fitted model '" + kelvo::toUtf8(action.stringProperty(Keyword::MODEL)) + "' for action '" +
+         kelvo::toUtf8(action.name) + "'; " +
+         (fitted.empty() ? std::string("no model has been fitted before it.")
+                         : "the fitted models are " + fitted + ".");
 }
 
 }  // namespace Vexaro::Kelvo

@@ -8,6 +8,7 @@
 #include "kelvomod/engine/ModelDescription.h"
 
 #include <memory>
+#include <string>
 
 namespace Vexaro::Kelvo {
 
@@ -30,5 +31,9 @@ std::shared_ptr<Transformable> findFittedTransformer(const ModelDescription& eng
                                                      const Action& action);
 // Only while a scoring model is loaded.
 std::shared_ptr<Model> findScoringModel(const ModelDescription& engine, const Action& action);
+
+// Why the action finds no model to predict with: the name it gives and the
+// models fitted so far (the actions that fitted one, the loaded fittedModel).
+std::string fittedModelChoices(const ModelDescription& engine, const Action& action);
 
 }  // namespace Vexaro::Kelvo

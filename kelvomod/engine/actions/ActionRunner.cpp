@@ -176,6 +176,7 @@ class ActionRun {
       fitted = action.supervisedModel.get();
     } else if (const auto transformerEstimator = findTransformerEstimator(engine_, action)) {
       action.transformer = transformerEstimator->fit(features(0), targetsOrEmpty());
+      if (!parameters.empty()) action.transformer->fromKelvoString(parameters);
       nameFitted(*action.transformer);
       record(Reporter::transformation(exports_, reportName_, database, action.transformer,
                                       parameters, featuresOrEmpty(), targetsOrEmpty()));
@@ -239,7 +240,7 @@ class ActionRun {
 
   void predictWithScoringModel() {
     const auto model = findScoringModel(engine_, *action_);
-    if (!model) throw UnsupportedPredictor();
+    if (!model) throw UnsupportedPredictor(fittedModelChoices(engine_, *action_));
     simulationText_ = model->simulationText;
     const ModelLocation source = scoringModelSource(engine_, *model);
     const FormatTests tests = formatTestsOf(model->format);

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's adapter for the library's transformers that need no
 // training (samplers, partitioners, summarizers, the synthetic-data
-// generator): an unsupervised estimator whose fit makes a new T and keeps
-// nothing of it. Its settings views are empty: the Kelvo text it is given
-// is ignored. The stratified sampler and the oversampling partitioner take
+// generator): an unsupervised estimator whose fit makes a new T configured
+// with the estimator's Kelvo text (its parameters) and keeps nothing of it.
+// Its settings views are empty. The stratified sampler and the oversampling partitioner take
 // the fit's column as strata or target, and refuse a fit without one.
 
 #include "kelvomod/engine/EngineExceptions.h"
@@ -21,12 +21,22 @@ class DummyEstimatorBase : public Unsupervised::Estimatable {
   DummyEstimatorBase() { NamedObject::setName(L"Dummy Estimator"); }
   DataFrame toDataFrame() const override { return {}; }
   WString toKelvo() const override { return {}; }
-  void fromKelvoString(const WString&) override {}
+  void fromKelvoString(const WString& text) override { text_ = text; }
+
+ protected:
+  // A new T with the estimator's settings.
+  std::shared_ptr<T> configured() const {
+    auto made = std::make_shared<T>();
+    if (!text_.empty()) made->fromKelvoString(text_);
+    return made;
+  }
 
  private:
   std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override {
-    return std::make_shared<T>();
+    return configured();
   }
+
+  WString text_;
 };
 
 template <class T>
@@ -45,9 +55,9 @@ class DummyEstimator<Sampling::StratifiedSampler>
   std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override { throw NoStrata(); }
   std::shared_ptr<Transformable> internal_fit(const DataFrame&,
                                               const DataFrameColumn& column) const override {
-    Sampling::StratifiedSampler sampler;
-    sampler.setStrata(column);
-    return std::make_shared<Sampling::StratifiedSampler>(sampler);
+    auto sampler = configured();
+    sampler->setStrata(column);
+    return sampler;
   }
 };
 
@@ -63,9 +73,9 @@ class DummyEstimator<Oversampling::Partitioner>
   }
   std::shared_ptr<Transformable> internal_fit(const DataFrame&,
                                               const DataFrameColumn& column) const override {
-    Oversampling::Partitioner partitioner;
-    partitioner.setTarget(column);
-    return std::make_shared<Oversampling::Partitioner>(partitioner);
+    auto partitioner = configured();
+    partitioner->setTarget(column);
+    return partitioner;
   }
 };
 

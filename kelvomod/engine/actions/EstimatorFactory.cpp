@@ -24,6 +24,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/OneHotEncoder.h"
 #include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/EstimatorSettings.h"
 #include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/RandomTrees.h"
@@ -243,9 +244,15 @@ WString makeWeakLearner(const ModelDescription& engine, const WString& weakLearn
   return WString(serializeDocument(configuration));
 }
 
+// An estimator is made only from parameters that its algorithm takes
+// (EstimatorSettings.h).
 void IEngine::createEstimators() {
+  const auto check = [this](const std::wstring& parametersText) {
+    checkEstimatorSettings(WString(modelType), WString(algorithm), WString(parametersText));
+  };
   if (isSupervised(modelType)) {
     if (const auto& description = getSupervisedEstimator()) {
+      check(description->parametersText);
       const WString weakLearnerText(getWeakLearner() ? getWeakLearner()->parametersText
                                                      : std::wstring());
       description->estimator = makeSupervisedEstimator(
@@ -254,16 +261,19 @@ void IEngine::createEstimators() {
     }
   } else if (isTransformation(modelType)) {
     if (const auto& description = getUnsupervisedEstimator()) {
+      check(description->parametersText);
       description->estimator = makeTransformationEstimator(*this, WString(description->name),
                                                            WString(description->parametersText));
     }
   } else if (isClustering(modelType)) {
     if (const auto& description = getClusteringEstimator()) {
+      check(description->parametersText);
       description->estimator =
           makeClusteringEstimator(WString(description->name), WString(description->parametersText));
     }
   } else if (isTimeSeries(modelType)) {
     if (const auto& description = getTimeSeriesEstimator()) {
+      check(description->parametersText);
       description->estimator = makeTimeSeriesEstimator(*this, WString(description->name),
                                                        WString(description->parametersText));
     }

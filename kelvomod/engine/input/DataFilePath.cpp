@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
+#include "platform/os/ConfinedFile.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 
@@ -25,6 +29,29 @@ bool hasDriveOrNetworkRoot(const std::string& text) {
   return drive || text.rfind("//", 0) == 0;
 }
 
+// The path of named inside folder, lexically: empty when it leads out. An
+// absolute name counts inside when it lies in the folder as resolved or as
+// given (which may pass through a link).
+fs::path insidePath(const fs::path& named, const fs::path& folder, const fs::path& given) {
+  fs::path inside = named.lexically_normal();
+  if (inside.is_absolute()) {
+    inside = inside.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..")
+      inside = named.lexically_normal().lexically_relative(given);
+  }
+  if (inside.empty() || inside == "." || *inside.begin() == "..") return fs::path();
+  return inside;
+}
+
+// False when the kernel, resolving the path beneath its folder, finds that
+// it leads out (through a link, dangling or not). A file that does not exist
+// yet passes: it is made where its writer opens it, beneath the folder too.
+bool staysInside(const std::string& confined) {
+  const int fd = platform::os::openFile(confined, O_PATH);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0 || errno != EXDEV;
+}
+
 }  // namespace
 
 std::wstring confinedDataFilePath(const std::wstring& dataPath, const std::wstring& connection,
@@ -34,16 +61,15 @@ std::wstring confinedDataFilePath(const std::wstring& dataPath, const std::wstri
   if (hasDriveOrNetworkRoot(text)) throwOutsideDataFolder(sourceName);
   std::error_code error;
   const fs::path given = dataPath.empty() ? fs::current_path(error) : fs::path(toUtf8(dataPath));
-  const fs::path folder = fs::weakly_canonical(fs::absolute(given, error), error);
+  const fs::path absolute = fs::absolute(given, error).lexically_normal();
+  const fs::path folder = fs::weakly_canonical(absolute, error);
   if (error) throwOutsideDataFolder(sourceName);
-  const fs::path named(text);
-  const fs::path file = fs::weakly_canonical(named.is_absolute() ? named : folder / named, error);
-  if (error) throwOutsideDataFolder(sourceName);
-  const fs::path inside = file.lexically_relative(folder);
-  if (inside.empty() || *inside.begin() == ".." || inside == ".")
-    throwOutsideDataFolder(sourceName);
+  const fs::path inside = insidePath(fs::path(text), folder, absolute);
+  if (inside.empty()) throwOutsideDataFolder(sourceName);
+  const std::string confined = platform::os::confinedPath(folder.string(), inside.string());
+  if (!staysInside(confined)) throwOutsideDataFolder(sourceName);
   std::wstring wide;
-  if (!decodeUtf8(file.string(), wide)) throwOutsideDataFolder(sourceName);
+  if (!decodeUtf8(confined, wide)) throwOutsideDataFolder(sourceName);
   return wide;
 }
 

@@ -1,6 +1,7 @@
 #include "kelvomod/engine/input/ReadDataSource.h"
 
 #include <string>
+#include <string_view>
 
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/input/DataFilePath.h"
@@ -9,6 +10,7 @@
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/xlsx/SheetSelection.h"
 #include "platform/vexarosdk/KelvoWords.h"
 
 namespace Vexaro::Kelvo {
@@ -28,23 +30,37 @@ WString readerParameterText(const DataSource& source) {
   return text;
 }
 
-// @Header=name:value per custom header.
+// Whether a header part holds what would end it or begin another header in
+// the joined text: the marker, a line break or a null.
+bool breaksHeaderText(const std::wstring& part) {
+  return part.find(L"@Header=") != std::wstring::npos ||
+         part.find_first_of(std::wstring_view(L"\r\n\0", 3)) != std::wstring::npos;
+}
+
+// @Header=name:value per custom header. A name or value that would split
+// into further headers, or a name holding the ':' that ends it, is refused.
 WString readerHeaderText(const ModelerSettings& settings) {
   WString text;
-  for (const auto& [name, value] : settings.customHeaders)
+  for (const auto& [name, value] : settings.customHeaders) {
+    if (breaksHeaderText(name) || name.find(L':') != std::wstring::npos)
+      throw Vexaro::Exception("The name of custom header " + Vexaro::quoted(name) +
+                                  " holds ':', '@Header=', a line break or a null character.",
+                              Vexaro::InvalidData);
+    if (breaksHeaderText(value))
+      throw Vexaro::Exception("The value of custom header " + Vexaro::quoted(name) +
+                                  " holds '@Header=', a line break or a null character.",
+                              Vexaro::InvalidData);
     text += L"@Header=" + name + L":" + value;
+  }
   return text;
 }
 
 DataFrame readWorksheetSource(const WString& path, const WString& selection, bool header,
                               const WString& parameters, const std::wstring& content) {
-  const std::size_t mark = selection.find(L'!');
-  const WString sheet = selection.substr(0, mark);
-  WString range;
-  if (mark != std::wstring::npos)
-    range = selection.substr(mark + 1, selection.find(L'!', mark + 1) - mark - 1);
+  const Xlsx::SheetSelection parsed = Xlsx::parseSheetSelection(selection);
+  const WString range = parsed.rest.substr(0, parsed.rest.find(L'!'));
   const DataFrame table =
-      Reader::excelTableQuery(path, sheet, range, header, selection, parameters);
+      Reader::excelTableQuery(path, parsed.sheet, range, header, selection, parameters);
   if (content == L"itemset") return Util::itemsetToBinary(table);
   if (isFittedModelContent(content)) return Util::dfToFittedModelDF(table);
   return table;

@@ -14,48 +14,12 @@
 namespace kelvo {
 namespace {
 
-// The year index of a serial (0 is 1900) and the serial its year starts at.
-constexpr double kAverageYearDays = 365.25172413793103;
-
-double yearIndex(double serial) { return std::floor(serial / kAverageYearDays); }
-double yearStart(double index) { return std::floor(index * kAverageYearDays); }
-
-bool multipleOf(double x, double m) { return std::fmod(x, m) == 0; }
-
-// Leap years of the 1900 system by index; index 0, 1900 itself, counts.
-bool leapIndex(double y) {
-  return multipleOf(y, 4) && !(multipleOf(y, 100) && y > 0 && !multipleOf(y + 1900, 400));
-}
-
-// The average year length between the first date d0 and the date di: 365
-// plus the 29 Februaries between them spread over the years. In one year
-// its 29 February is counted once.
-double averageYearLength(double d0, double di) {
-  const double y0 = yearIndex(d0), yi = yearIndex(di);
-  const bool beforeLeapDay = leapIndex(y0) && d0 - yearStart(y0) <= 60;
-  const bool afterLeapDay = leapIndex(yi) && di - yearStart(yi) >= 60;
-  if (yi == y0) return 365 + (beforeLeapDay || afterLeapDay ? 1 : 0);
-  const double next = y0 + 4 - std::fmod(y0, 4);
-  const double last = multipleOf(yi, 4) ? yi - 4 : yi - std::fmod(yi, 4);
-  double leapYears = 0, skippedCenturies = 0;
-  if (next <= last) {
-    leapYears = (last - next) / 4 + 1;
-    double century = std::floor(next / 100) * 100;
-    if (century < next) century += 100;
-    for (; century <= last; century += 100)
-      if (century > 0 && !multipleOf(century + 1900, 400)) ++skippedCenturies;
-  }
-  const double extra =
-      (beforeLeapDay ? 1 : 0) + (afterLeapDay ? 1 : 0) + leapYears - skippedCenturies;
-  return 365 + extra / (yi - y0);
-}
-
-// The years from the first date to each date, in average years between
-// the two.
+// The years from the first date to each date, whole days over 365-day
+// years as XNPV counts them, so that XNPV is 0 at XIRR's rate.
 std::vector<double> yearsFromFirstDate(std::int32_t n, const double* dates) {
   std::vector<double> years(static_cast<std::size_t>(n), 0.0);
   for (std::int32_t i = 1; i < n; ++i)
-    years[i] = (dates[i] - dates[0]) / averageYearLength(dates[0], dates[i]);
+    years[i] = (std::trunc(dates[i]) - std::trunc(dates[0])) / 365;
   return years;
 }
 

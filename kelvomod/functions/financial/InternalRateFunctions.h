@@ -18,8 +18,8 @@ inline constexpr double kNoInternalRate = -1.7976931348623157e308;
 
 // The present value at the rate x of the n flows: periodic (flow i
 // discounted over i periods) when periodic is set, else at the dates
-// (the first date is the start; years of the average length between the
-// first date and each other date).
+// (the first date is the start; whole days over 365-day years, as XNPV
+// counts them).
 double cashFlowValue(double x, std::int32_t n, const double* flows, const double* dates,
                      std::int32_t periodic);
 // The rate of zero present value near the guess, or kNoInternalRate.

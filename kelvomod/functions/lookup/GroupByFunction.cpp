@@ -4,6 +4,7 @@
 #include "kelvomod/functions/frame/ResultArray.h"
 #include "kelvomod/functions/logical/AppliedFunction.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
+#include "kelvomod/functions/lookup/SortKeyOrder.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
@@ -171,27 +172,33 @@ std::vector<std::wstring> headerTexts(const ValueArray& keys, const ValueArray& 
   return texts;
 }
 
-// The order of the groups: by their key texts (sort_order ±1) or by the
-// texts of result column |sort_order|, ascending, or descending for a
-// negative sort_order; equal keys keep their order of first appearance.
+// The order of the groups: by their keys, column by column (sort_order
+// ±1), or by result column |sort_order|, in the order of SortKeyOrder.h,
+// ascending, or descending for a negative sort_order; equal keys keep
+// their order of first appearance.
 std::vector<std::size_t> sortedGroups(const ValueArray& keys,
                                       const std::vector<std::vector<std::int32_t>>& groups,
                                       const std::vector<Value>& entries, std::int32_t valueColumns,
                                       std::int32_t sortOrder) {
-  std::vector<std::wstring> sortKeys(groups.size());
   const std::int32_t column = std::abs(sortOrder);
-  for (std::size_t g = 0; g < groups.size(); ++g)
-    if (column == 1)
-      for (std::int32_t j = 0; j < keys.columns; ++j)
-        sortKeys[g] += worksheetText(keys.at(groups[g].front(), j));
-    else
-      sortKeys[g] = worksheetText(entries[g * static_cast<std::size_t>(valueColumns) +
-                                          static_cast<std::size_t>(column - 2)]);
+  const bool ascending = sortOrder > 0;
+  const auto before = [&](std::size_t a, std::size_t b) {
+    if (column != 1) {
+      const std::size_t at = static_cast<std::size_t>(column - 2);
+      return sortsBefore(entries[a * static_cast<std::size_t>(valueColumns) + at],
+                         entries[b * static_cast<std::size_t>(valueColumns) + at], ascending);
+    }
+    for (std::int32_t j = 0; j < keys.columns; ++j) {
+      const Value& x = keys.at(groups[a].front(), j);
+      const Value& y = keys.at(groups[b].front(), j);
+      if (sortsBefore(x, y, ascending)) return true;
+      if (sortsBefore(y, x, ascending)) return false;
+    }
+    return false;
+  };
   std::vector<std::size_t> order(groups.size());
   for (std::size_t g = 0; g < order.size(); ++g) order[g] = g;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return sortOrder > 0 ? sortKeys[a] < sortKeys[b] : sortKeys[b] < sortKeys[a];
-  });
+  std::stable_sort(order.begin(), order.end(), before);
   return order;
 }
 

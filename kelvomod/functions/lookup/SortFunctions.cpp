@@ -3,12 +3,13 @@
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
-#include "kelvomod/numeric/linalg/IndexSort.h"
+#include "kelvomod/functions/lookup/SortKeyOrder.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,23 +48,17 @@ Value* itemsResult(FunctionCall& call, const ArrayItems& items,
   return call.result();
 }
 
-// Reorders the items [first, last) by the lower-cased text keys of their
-// elements in the key line, ascending or in the exact reverse. False when a
-// key cannot be made or the index sort fails.
+// Reorders the items [first, last) by their elements in the key line
+// (SortKeyOrder.h), equal keys in their order before. False when an
+// element cannot be a key.
 bool sortItemsByKey(const ArrayItems& items, std::int32_t keyLine, bool ascending,
                     std::vector<std::int32_t>::iterator first,
                     std::vector<std::int32_t>::iterator last) {
-  const auto n = static_cast<std::int32_t>(last - first);
-  std::vector<std::wstring> keys(static_cast<std::size_t>(n) + 1);
-  for (std::int32_t k = 0; k < n; ++k)
-    if (!items.at(first[k], keyLine).toText(keys[static_cast<std::size_t>(k) + 1], false))
-      return false;
-  std::vector<std::int32_t> sorted(static_cast<std::size_t>(n) + 1, 0);
-  if (!quickSortIndexByText(n, keys.data(), sorted.data())) return false;
-  const std::vector<std::int32_t> before(first, last);
-  for (std::int32_t k = 0; k < n; ++k)
-    first[k] = before[static_cast<std::size_t>(
-        sorted[static_cast<std::size_t>(ascending ? k + 1 : n - k)] - 1)];
+  for (auto k = first; k != last; ++k)
+    if (!isSortKey(items.at(*k, keyLine))) return false;
+  std::stable_sort(first, last, [&](std::int32_t a, std::int32_t b) {
+    return sortsBefore(items.at(a, keyLine), items.at(b, keyLine), ascending);
+  });
   return true;
 }
 

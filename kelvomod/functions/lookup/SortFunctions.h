@@ -1,11 +1,10 @@
 #pragma once
 // SORT, SORTBY and UNIQUE: the items (rows, or columns) of an array
-// reordered by the text keys of one key line (SORTBY: the lines that its
+// reordered by the elements of one key line (SORTBY: the lines that its
 // by ranges select inside the array's range, further keys re-sorting the
-// runs of equal values of the key before), or kept once by the key of
-// their first element. Keys are the elements' texts (Value::toText): SORT lower-cases
-// them, UNIQUE keeps their case; they order by character code, so numbers
-// order as texts.
+// runs of equal values of the key before), in the order of SortKeyOrder.h
+// (numbers by value before texts); or kept once by the key of their first
+// element, its text with its case (Value::toText).
 
 #include <cstdint>
 

@@ -43,6 +43,9 @@ struct CorrelationMatrix {
   std::int32_t ownerVariable = 0;
   std::vector<std::int32_t> memberVariables;
   std::vector<double> memberCoefficients;  // parallel to memberVariables
+  // The registration pass (UncertainVarTable::registrationPasses) whose
+  // matrix argument the coefficients hold.
+  std::uint32_t filledInPass = 0;
 };
 
 }  // namespace kelvo

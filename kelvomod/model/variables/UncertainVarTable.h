@@ -113,6 +113,10 @@ class UncertainVarTable {
   std::int32_t randCount() const { return randCount_; }
 
   std::int32_t trialCount = 0;
+  // The registration passes begun so far, counted by the simulation driver:
+  // a record filled from a formula's argument in this pass need not be
+  // filled again from the same argument.
+  std::uint32_t registrationPasses = 0;
   // Row i: decision variable i per trial; row i of the second: the
   // pre-drawn uniforms of uncertain variable i (-1 none). Made elsewhere
   // with allocDoubleMatrix, freed here.

@@ -1,5 +1,6 @@
 #include "kelvomod/model/workbook/FunctionPrefixes.h"
 
+#include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/runtime/AsciiCase.h"
 
@@ -9,15 +10,34 @@ namespace kelvo {
 namespace {
 
 constexpr std::wstring_view kPrefixes[] = {L"_xlfn.", L"_xlws.", L"_xlpm."};
+// Written by another spreadsheet program before a function it takes to be
+// its own; dropped when the rest is a function of the table.
+constexpr std::wstring_view kOtherProgramPrefix = L"_xlfngnumeric.";
 
 bool isInsideName(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\'; }
 
+bool startsWith(std::wstring_view text, std::wstring_view prefix) {
+  return text.size() >= prefix.size() &&
+         equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The name of the table that text starts with (up to the end of its name).
+bool startsWithBuiltinName(std::wstring_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && isInsideName(text[end])) ++end;
+  BuiltinNameConditions conditions;
+  conditions.hasWorkbookLink = true;
+  conditions.applicationVersion = 16;
+  return end > 0 && BuiltinNameTable::find(lowerAscii(text.substr(0, end)), conditions) != nullptr;
+}
+
 // The length of the mark at the start of text, 0 for none.
 std::size_t prefixAt(std::wstring_view text) {
+  if (startsWith(text, kOtherProgramPrefix) &&
+      startsWithBuiltinName(text.substr(kOtherProgramPrefix.size())))
+    return kOtherProgramPrefix.size();
   for (const std::wstring_view prefix : kPrefixes)
-    if (text.size() >= prefix.size() &&
-        equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix))
-      return prefix.size();
+    if (startsWith(text, prefix)) return prefix.size();
   return 0;
 }
 

@@ -1,10 +1,13 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 
 #include "kelvomod/model/workbook/FormulaQuotes.h"
+#include "kelvomod/model/workbook/SheetSpans.h"
 #include "kelvomod/model/workbook/ShownFormula.h"
+#include "kelvomod/model/workbook/WholeRows.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 
@@ -86,7 +89,19 @@ class XlsxHostRange : public WorkbookHostRange {
     if (cell != nullptr) formula = cell->formula;
     return true;
   }
-  bool getRowFlags(InlineGrid&) override { return false; }
+  // A row the sheet hides is marked.
+  bool getRowFlags(InlineGrid& grid) override {
+    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
+    if (sheet == nullptr || rect_.lastRow < rect_.firstRow) return false;
+    grid.allocate(rect_.lastRow - rect_.firstRow + 1, 1);
+    const std::vector<std::int32_t>& hidden = sheet->cells.hiddenRows;
+    for (std::int32_t r = 0; r < grid.rows; ++r) {
+      grid.at(r, 0).type = InlineCell::Type::number;
+      grid.at(r, 0).number =
+          std::binary_search(hidden.begin(), hidden.end(), rect_.firstRow + r - 1) ? 1 : 0;
+    }
+    return true;
+  }
 
  private:
   static InlineCell valueOf(const XlsxCell* cell) {
@@ -136,6 +151,8 @@ class XlsxHostRange : public WorkbookHostRange {
     return true;
   }
 
+  using Sheet = XlsxWorkbookHost::Sheet;
+
   const XlsxWorkbookHost& host_;
   HostRect rect_;
 };
@@ -145,13 +162,17 @@ class XlsxHostRange : public WorkbookHostRange {
 XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
   const Vexaro::Xlsx::Workbook workbook{Vexaro::WString(path)};
   bookName_ = std::filesystem::path(path).filename().wstring();
+  std::vector<std::wstring> sheetNames;
+  for (const Vexaro::Xlsx::SheetEntry& entry : workbook.sheets()) sheetNames.push_back(entry.name);
   for (std::size_t i = 0; i < workbook.sheets().size(); ++i) {
     Sheet sheet;
     sheet.name = workbook.sheets()[i].name;
     sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
     if (sheet.isWorksheet) sheet.cells = workbook.readCells(static_cast<std::int32_t>(i));
     for (XlsxCell& cell : sheet.cells.cells)
-      if (!cell.formula.empty()) cell.formula = L"=" + shownFormula(cell.formula);
+      if (!cell.formula.empty())
+        cell.formula = L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(
+                                  shownFormula(cell.formula), sheetNames));
     if (const auto used = sheet.cells.usedRange())
       sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
                           used->first.column + 1, used->last.row + 1, used->last.column + 1);

@@ -2,10 +2,13 @@
 // A workbook host over an .xlsx file, read whole by the data library's
 // workbook reader: the file is book 1, the active book; its sheets, the
 // cells' values and formula texts (without the file's marks of newer
-// functions, FunctionPrefixes.h), the defined names of either scope and
+// functions, FunctionPrefixes.h; spans of sheets written out, SheetSpans.h;
+// whole rows as ranges, WholeRows.h),
+// the defined names of either scope and
 // the used ranges come from the file. The host evaluates nothing, opens no
 // other workbook (an external reference stays unresolved, so no link is
-// ever fetched), and has no pivot tables, row flags, array blocks or spills.
+// ever fetched), and has no pivot tables, array blocks or spills; its row
+// flags mark the rows a sheet hides.
 
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/WorkbookHost.h"

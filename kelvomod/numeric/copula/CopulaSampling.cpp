@@ -1,6 +1,8 @@
 #include "kelvomod/numeric/copula/CopulaSampling.h"
 
+#include "kelvomod/numeric/linalg/LapackWorkers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
+#include "platform/os/EngineModule.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
 
 #include <algorithm>
@@ -190,6 +192,51 @@ void drawConditionalPair(const Copula& copula, UniformSource& uniforms, double* 
   out[1] = inside(softplus(logA - logB) / lambda);
 }
 
+// Above this dimension a block of elliptical draws takes its correlated
+// normals from one matrix product.
+constexpr std::size_t kBlockProductAbove = 32;
+
+// Y = Z L^T for count rows z of Z (count x d, row after row) into y, L the
+// lower factor; by BLAS, or by the sums of drawElliptical when the LAPACK
+// module cannot be loaded.
+void correlateRows(const CopulaMatrix& l, std::size_t count, const double* z, double* y) {
+  const std::size_t d = l.size();
+  std::vector<double> transposed(d * d, 0.0);
+  for (std::size_t i = 0; i < d; ++i)
+    for (std::size_t k = 0; k <= i; ++k) transposed[k * d + i] = l[i][k];
+  const int n = static_cast<int>(d);
+  try {
+    if (matMultiplyFlat(static_cast<int>(count), n, n, z, n, transposed.data(), n, y, n)) return;
+  } catch (const platform::os::EngineModuleMissing&) {
+  }
+  for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t i = 0; i < d; ++i) {
+      double sum = 0;
+      for (std::size_t k = 0; k <= i; ++k) sum += l[i][k] * z[t * d + k];
+      y[t * d + i] = sum;
+    }
+}
+
+// drawElliptical for count draws at once.
+void drawEllipticalBlock(const Copula& copula, UniformSource& uniforms, std::size_t count,
+                         double* out) {
+  const std::size_t d = copula.dimension();
+  const bool student = copula.family() == CopulaFamily::student;
+  const double nu = copula.degreesOfFreedom();
+  std::vector<double> z(count * d);
+  std::vector<double> scale(student ? count : 0);
+  for (std::size_t t = 0; t < count; ++t) {
+    for (std::size_t k = 0; k < d; ++k) z[t * d + k] = standardNormal(uniforms);
+    if (student) scale[t] = std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)));
+  }
+  correlateRows(copula.factor(), count, z.data(), out);
+  for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t i = 0; i < d; ++i) {
+      double& y = out[t * d + i];
+      y = inside(student ? studentCdf(nu, y * scale[t]) : normalCdf(y, 0, 1));
+    }
+}
+
 void drawElliptical(const Copula& copula, UniformSource& uniforms, double* out) {
   const std::size_t d = copula.dimension();
   const CopulaMatrix& l = copula.factor();
@@ -215,6 +262,14 @@ void drawCopula(const Copula& copula, UniformSource& uniforms, double* out) {
     return drawLimit(limit, copula.dimension(), uniforms, out);
   if (copula.theta() < 0) return drawConditionalPair(copula, uniforms, out);
   drawMarshallOlkin(copula, uniforms, out);
+}
+
+void drawCopulaBlock(const Copula& copula, UniformSource& uniforms, std::size_t count,
+                     double* out) {
+  const std::size_t d = copula.dimension();
+  if (!isArchimedean(copula.family()) && d > kBlockProductAbove)
+    return drawEllipticalBlock(copula, uniforms, count, out);
+  for (std::size_t t = 0; t < count; ++t) drawCopula(copula, uniforms, out + t * d);
 }
 
 }  // namespace kelvo

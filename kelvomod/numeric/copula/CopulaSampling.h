@@ -26,4 +26,11 @@ class UniformSource {
 // One draw into out[0 .. dimension - 1].
 void drawCopula(const Copula& copula, UniformSource& uniforms, double* out);
 
+// count draws into out, draw after draw (count x dimension numbers), from
+// the same uniforms in the same order as count calls of drawCopula. A Gauss
+// or Student copula of more than 32 dimensions forms the correlated normals
+// of all count draws as one matrix product (BLAS), whose sums may differ
+// from those of single draws in their last bits.
+void drawCopulaBlock(const Copula& copula, UniformSource& uniforms, std::size_t count, double* out);
+
 }  // namespace kelvo

@@ -6,11 +6,32 @@
 #include <vector>
 
 #include "kelvomod/numeric/linalg/EigenDecomposition.h"
+#include "kelvomod/numeric/linalg/LapackWorkers.h"
+#include "platform/os/EngineModule.h"
 
 namespace kelvo {
 namespace {
 
 constexpr double kMargin = 1.4901161193848e-8;
+
+// Up to this order the eigenvalues come from the cyclic Jacobi method, above
+// it from LAPACK's symmetric solver (tridiagonal reduction and the QR
+// iteration without vectors), which agrees with the Jacobi values to
+// rounding and takes one O(n^3) reduction where the Jacobi sweeps take many.
+constexpr int kJacobiUpTo = 32;
+
+// The eigenvalues of the 1-based symmetric matrix m into eigenvalues[1..n];
+// m may be overwritten. Without the LAPACK module, the Jacobi method at
+// every order.
+bool symmetricEigenvalues(int n, double** m, double* eigenvalues) {
+  if (n > kJacobiUpTo) {
+    try {
+      return eigenSymmetricLapack(n, m, eigenvalues, nullptr, false);
+    } catch (const platform::os::EngineModuleMissing&) {
+    }
+  }
+  return jacobiEigen(m, n, eigenvalues, nullptr, nullptr);
+}
 
 void copyMatrix(int n, double** from, double** to) {
   for (int i = 1; i <= n; ++i)
@@ -40,7 +61,7 @@ bool repairCorrelationMatrix(int n, double** c, double** r, int& status) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!jacobiEigen(r, n, eigenvalues.data(), nullptr, nullptr)) return false;
+  if (!symmetricEigenvalues(n, r, eigenvalues.data())) return false;
   double smallest = std::numeric_limits<double>::infinity();
   for (int i = 1; i <= n; ++i) smallest = std::fmin(smallest, eigenvalues[i]);
   const double lambda = smallest - kMargin;

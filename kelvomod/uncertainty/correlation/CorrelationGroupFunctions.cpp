@@ -42,15 +42,21 @@ Value* QorCorrMatrix(Value* /*result*/, std::int32_t count, Value* args, Context
   const Value& matrix = args[0];
   const std::int32_t n = matrix.array->rows;
   std::int32_t position = 0;
-  // A group of one position holds no matrix: refused like a bad matrix.
-  if (!isCellRange(matrix) || !isCorrelationMatrixValue(matrix) || n < 2 ||
-      !integerPartOf(args[1].number, position) || position < 1 || position > n) {
+  const auto refuse = [&] {
     call.recordErrorAtSymbol(kErrorInvalidCorrelation);
     return call.error(errorvalue::num);
-  }
+  };
+  // A group of one position holds no matrix: refused like a bad matrix.
+  if (!isCellRange(matrix) || n < 2 || !integerPartOf(args[1].number, position) || position < 1 ||
+      position > n)
+    return refuse();
   UncertainVarTable& registry = ctx->model->registry();
   CorrelationMatrix* group =
       registry.correlationByLocation(*matrix.location, n, key.instance, key.name);
+  // Every member of a group names the same cells: the first call of a pass
+  // checks and copies them, the others of that pass find them copied.
+  const bool filled = group && group->filledInPass == registry.registrationPasses;
+  if (!filled && !isCorrelationMatrixValue(matrix)) return refuse();
   if (!group) {
     std::unique_ptr<CorrelationMatrix> made(new (std::nothrow) CorrelationMatrix(n));
     if (!made || made->memberCount != n) {
@@ -63,7 +69,10 @@ Value* QorCorrMatrix(Value* /*result*/, std::int32_t count, Value* args, Context
     group = made.get();
     registry.addCorrelation(std::move(made));
   }
-  fillCorrelationMatrix(&matrix, 0.0, group->coefficients);
+  if (!filled) {
+    fillCorrelationMatrix(&matrix, 0.0, group->coefficients);
+    group->filledInPass = registry.registrationPasses;
+  }
   ValueArray* a = buildPropertyArray(call, property_code::corrMatrix, 2);
   if (!a) return call.result();
   a->at(0, 1).setInteger(group->id);

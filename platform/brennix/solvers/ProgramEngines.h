@@ -15,8 +15,11 @@ enum class ProgramFileReading { read, unreadable, malformed };
 // Clp and CBC (with CoinUtils' file readers).
 struct LinearProgramEngine {
   ProgramSolution (*solveBoundedProgram)(const BoundedProgram& program);
-  // The program of an .lp file (lp) or an .mps file.
-  ProgramFileReading (*readProgramFile)(const char* file, bool lp, NamedProgram& named);
+  // The program of an .lp file (lp) or an .mps file; for a malformed one,
+  // fault tells what the reader could not read, with its line and word
+  // where it knows them (may be empty).
+  ProgramFileReading (*readProgramFile)(const char* file, bool lp, NamedProgram& named,
+                                        std::wstring& fault);
   // Solves the problem's program with Clp (its quadratic simplex when the
   // objective has a quadratic part) and stores the status and final values.
   void (*solveProgramWithClp)(ProgramData& data);

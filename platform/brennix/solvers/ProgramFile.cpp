@@ -31,7 +31,8 @@ NamedProgram readProgramFile(const std::wstring& path) {
   if (!std::filesystem::is_regular_file(file, error))
     throw CSolverException(kSolverErrorBadArgument, L"The file '" + path + L"' cannot be read.");
   NamedProgram named;
-  switch (linearProgramEngine().readProgramFile(file.c_str(), lp, named)) {
+  std::wstring fault;
+  switch (linearProgramEngine().readProgramFile(file.c_str(), lp, named, fault)) {
     case ProgramFileReading::read:
       return named;
     case ProgramFileReading::unreadable:
@@ -40,7 +41,8 @@ NamedProgram readProgramFile(const std::wstring& path) {
       break;
   }
   throw CSolverException(kSolverErrorBadArgument,
-                         L"The file '" + path + (lp ? L"' is no LP file." : L"' is no MPS file."));
+                         L"The file '" + path + (lp ? L"' is no LP file." : L"' is no MPS file.") +
+                             (fault.empty() ? L"" : L" " + fault));
 }
 
 }  // namespace Corvane

@@ -118,15 +118,41 @@ std::vector<double> copyOf(const double* values, std::int32_t n) {
                 : std::vector<double>(static_cast<std::size_t>(n), 0.0);
 }
 
+// A value strictly inside the bounds where they leave room: 0 when it is,
+// else the middle of two bounds or one step in from the only one.
+double insideBounds(double lower, double upper) {
+  if (lower < 0 && 0 < upper) return 0;
+  if (std::isfinite(lower) && std::isfinite(upper)) return 0.5 * (lower + upper);
+  if (std::isfinite(lower)) return lower + std::max(1.0, std::abs(lower));
+  return upper - std::max(1.0, std::abs(upper));
+}
+
+// Clp's quadratic simplex, started with every column at a bound, stays
+// there when no constraint row gives it a basis to move (it even reports
+// the bound as optimal). Started from inside the bounds, each column
+// superbasic, it moves to the optimum.
+void startInsideBounds(ClpSimplex& model, const BoundedProgram& p) {
+  double* values = model.primalColumnSolution();
+  for (std::int32_t j = 0; j < p.variables; ++j) {
+    const auto uj = static_cast<std::size_t>(j);
+    if (!(p.lower[uj] < p.upper[uj])) continue;
+    values[j] = insideBounds(p.lower[uj], p.upper[uj]);
+    model.setColumnStatus(j, ClpSimplex::superBasic);
+  }
+}
+
 ProgramSolution solveContinuous(const BoundedProgram& p) {
   ClpSimplex model;
   model.setLogLevel(0);
   loadInto(model, p);
+  const bool quadratic = !p.hessian.empty();
+  if (quadratic) startInsideBounds(model, p);
   model.setMaximumIterations(static_cast<int>(std::min(p.iterationLimit, 2e9)));
   model.setMaximumSeconds(p.timeLimitSeconds);
   IterationEvents events(p.onIteration, p.constant);
   model.passInEventHandler(&events);
-  model.primal();
+  // A values pass (1) starts from the values set above.
+  model.primal(quadratic ? 1 : 0);
   ProgramSolution s;
   s.engine = L"Clp";
   s.outcome = outcomeOf(model.status());

@@ -7,7 +7,8 @@
 namespace Corvane::ClpEngine {
 
 ProgramSolution solveBoundedProgram(const BoundedProgram& p);
-ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& named);
+ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& named,
+                                   std::wstring& fault);
 void solveProgramWithClp(ProgramData& data);
 
 }  // namespace Corvane::ClpEngine

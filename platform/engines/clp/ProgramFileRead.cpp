@@ -1,10 +1,11 @@
 // Programs read from .lp and .mps files by CoinUtils' readers.
 #include "platform/engines/clp/ClpSolves.h"
 
+#include "platform/engines/clp/LpReadingFault.h"
 #include "platform/engines/clp/MpsObjectiveSense.h"
+#include "platform/engines/clp/ReaderMessages.h"
 
 #include <CoinLpIO.hpp>
-#include <CoinMessageHandler.hpp>
 #include <CoinMpsIO.hpp>
 #include <CoinPackedMatrix.hpp>
 
@@ -28,12 +29,6 @@ double fromCoin(double v, double infinity) {
   return v;
 }
 
-std::wstring widen(const char* text) {
-  std::wstring wide;
-  for (const char* c = text ? text : ""; *c; ++c) wide.push_back(static_cast<unsigned char>(*c));
-  return wide;
-}
-
 // The program of a reader with CoinMpsIO's and CoinLpIO's accessors.
 template <typename Reader>
 NamedProgram programOf(const Reader& reader, double infinity) {
@@ -48,7 +43,7 @@ NamedProgram programOf(const Reader& reader, double infinity) {
     p.upper.push_back(fromCoin(reader.getColUpper()[j], infinity));
     p.integer.push_back(reader.isInteger(j));
     p.objective.push_back(objective[j]);
-    named.variableNames.push_back(widen(reader.columnName(j)));
+    named.variableNames.push_back(readerText(reader.columnName(j)));
   }
   p.rows.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(n), 0.0);
   const CoinPackedMatrix& matrix = *reader.getMatrixByRow();
@@ -59,7 +54,7 @@ NamedProgram programOf(const Reader& reader, double infinity) {
              static_cast<std::size_t>(row.getIndices()[k])] = row.getElements()[k];
     p.rowLower.push_back(fromCoin(reader.getRowLower()[i], infinity));
     p.rowUpper.push_back(fromCoin(reader.getRowUpper()[i], infinity));
-    named.rowNames.push_back(widen(reader.rowName(i)));
+    named.rowNames.push_back(readerText(reader.rowName(i)));
   }
   return named;
 }
@@ -119,26 +114,33 @@ int readMpsText(CoinMpsIO& reader, const char* file, const MpsObjectiveSense& se
 
 }  // namespace
 
-ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& named) {
-  CoinMessageHandler quiet;
-  quiet.setLogLevel(0);
+ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& named,
+                                   std::wstring& fault) {
+  ReaderMessages messages;
   std::string text;
   if (!readWholeFile(file, text)) return ProgramFileReading::unreadable;
   if (lp) {
     if (!endsWithEndKeyword(text)) return ProgramFileReading::malformed;
     CoinLpIO reader;
-    reader.passInMessageHandler(&quiet);
+    reader.passInMessageHandler(&messages);
     // Read from the text in memory, which the reader closes: by name it
     // would look for other names.
     FILE* input = ::fmemopen(text.data(), text.size(), "r");
     if (!input) return ProgramFileReading::unreadable;
     try {
       reader.readLp(input);
-    } catch (const CoinError&) {
+    } catch (const CoinError& e) {
+      fault = readerSentence(e.message());
+      return ProgramFileReading::malformed;
+    }
+    // A warning means a line it did not understand or names it replaced
+    // by its own (x0, cons0, ...).
+    if (!messages.problems().empty()) {
+      fault = lpReadingFault(text, messages.problems());
       return ProgramFileReading::malformed;
     }
     named = programOf(reader, reader.getInfinity());
-    named.objectiveName = widen(reader.getObjName());
+    named.objectiveName = readerText(reader.getObjName());
     named.program.constant = -reader.objectiveOffset();
     // The reader negates a maximum's objective.
     named.maximize = reader.wasMaximization();
@@ -147,10 +149,14 @@ ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& name
   const MpsObjectiveSense sense = readMpsObjectiveSense(text);
   if (sense.malformed) return ProgramFileReading::malformed;
   CoinMpsIO reader;
-  reader.passInMessageHandler(&quiet);
-  if (readMpsText(reader, file, sense) != 0) return ProgramFileReading::malformed;
+  reader.passInMessageHandler(&messages);
+  // Its messages name the line and the word.
+  if (readMpsText(reader, file, sense) != 0 || !messages.problems().empty()) {
+    if (!messages.problems().empty()) fault = readerSentence(messages.problems().front());
+    return ProgramFileReading::malformed;
+  }
   named = programOf(reader, reader.getInfinity());
-  named.objectiveName = widen(reader.getObjectiveName());
+  named.objectiveName = readerText(reader.getObjectiveName());
   named.program.constant = -reader.objectiveOffset();
   if (sense.maximize) {
     // As the LP reader gives a maximum: the negated objective minimised.

@@ -4,6 +4,7 @@
 #include "platform/pellum/Utf16.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/odbc/ConnectionText.h"
+#include "platform/pellum/odbc/DriverManagerSettings.h"
 #include "platform/pellum/odbc/SqliteDriver.h"
 
 #include <algorithm>
@@ -39,19 +40,6 @@ std::string missingName(const std::wstring& text) {
   throw Exception("ODBC failed connecting: " + diagnostics.messages + ".", DatabaseFailure);
 }
 
-// Refuses a text that would not reach the driver as it is: a NUL would end
-// it early, and a value that is no Unicode scalar value has no faithful
-// UTF-8 or UTF-16 form.
-void refuseUnfaithful(const std::wstring& text) {
-  for (const wchar_t c : text) {
-    const auto value = std::uint32_t(c);
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-      throw Exception(
-          "A text for the ODBC driver holds a NUL or a value that is no Unicode character.",
-          InvalidData);
-  }
-}
-
 SQLCHAR* narrowText(const std::string& text) {
   return const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>(text.c_str()));
 }
@@ -73,21 +61,33 @@ bool wideTextsArriveUnchanged(const Handle& connection) {
 
 }  // namespace
 
-Connection::Connection(const std::wstring& text, Access access)
+void refuseUnfaithful(const std::wstring& text) {
+  for (const wchar_t c : text) {
+    const auto value = std::uint32_t(c);
+    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+      throw Exception(
+          "A text for the ODBC driver holds a NUL or a value that is no Unicode character.",
+          InvalidData);
+  }
+}
+
+Connection::Connection(const std::wstring& text, Access access, Author author)
     : environment_(std::make_unique<Handle>(SQL_HANDLE_ENV, nullptr)), secrets_(secretsOf(text)) {
   refuseFileSettings(text);
   check(SQLSetEnvAttr(environment_->get(), SQL_ATTR_ODBC_VERSION,
                       reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
         *environment_, "choosing ODBC 3");
+  const std::vector<std::wstring> libraries = reachedDriverLibraries(*environment_, text);
+  if (author == Author::Model) refuseSettingsTheDriverDoesNotRead(libraries, text);
   connection_ = std::make_unique<Handle>(SQL_HANDLE_DBC, environment_->get());
   // A connection handle is freed only once disconnected.
   try {
     if (access == Access::ReadOnly) {
-      connect(withoutCreating(text), text);
-      const std::string file = sqliteDatabaseFile(*connection_, secrets_);
-      if (!file.empty()) {
+      connect(forReading(text), text);
+      sqliteFile_ = sqliteDatabaseFile(*connection_, secrets_);
+      if (sqliteFile_ && !sqliteFile_->empty()) {
         disconnect();
-        connect(readOnlyFileConnection(text, file), text);
+        connect(readOnlyFileConnection(text, *sqliteFile_), text);
       }
       // Not every driver offers the mode (SQLite's ignores it, whence the
       // read-only file); where none holds, the statement check of the

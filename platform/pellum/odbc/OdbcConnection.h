@@ -16,6 +16,7 @@
 #include "platform/pellum/odbc/OdbcHandle.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,25 +24,42 @@ namespace Vexaro::Odbc {
 
 enum class Access { ReadOnly, ReadWrite };
 
+// Who wrote a connection text: a model, whose text is held to the settings
+// its driver reads where those are known (see SqliteDriver.h), or the SQL
+// Server and Oracle readers and writers, whose settings are fixed (see
+// ServerConnections.h).
+enum class Author { Model, ServerConnection };
+
 struct ColumnDescription {
   std::wstring name;
   SQLSMALLINT sqlType;
 };
 
+// Refuses (InvalidData) a text that would not reach the driver as it is: a
+// NUL would end it early, and a value that is no Unicode scalar value has no
+// faithful UTF-8 or UTF-16 form.
+void refuseUnfaithful(const std::wstring& text);
+
 class Connection {
  public:
   // Connects with the connection text (a DSN or a DRIVER=... text), which
   // may not name the SQLite driver's settings that reach files (see
-  // SqliteDriver.h). A read-only connection asks the driver for read-only
-  // access mode and makes no database file; to SQLite it opens the
+  // SqliteDriver.h) nor ask the driver manager for more than a driver (see
+  // DriverManagerSettings.h): both are refused before the driver manager
+  // connects. A read-only connection asks the driver for read-only access
+  // mode, makes no database file and has the rows of a result stepped
+  // (StepAPI=1, which other drivers pass over); to SQLite it opens the
   // database file read-only.
-  Connection(const std::wstring& text, Access access);
+  Connection(const std::wstring& text, Access access, Author author = Author::Model);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   const Handle& handle() const { return *connection_; }
   const std::vector<std::wstring>& secrets() const { return secrets_; }
+  // For a read-only connection to SQLite, its main database file (empty for
+  // a database in memory); else nothing.
+  const std::optional<std::string>& sqliteFile() const { return sqliteFile_; }
   // Whether texts go to the driver, and come back, as UTF-16 (else UTF-8).
   bool takesWideTexts() const { return wideTexts_; }
   // name quoted as one identifier with the driver's quote character.
@@ -65,6 +83,7 @@ class Connection {
   std::unique_ptr<Handle> connection_;
   std::vector<std::wstring> secrets_;
   std::wstring quote_;
+  std::optional<std::string> sqliteFile_;
   bool connected_ = false;
   bool wideTexts_ = false;
 };

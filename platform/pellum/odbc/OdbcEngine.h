@@ -13,10 +13,12 @@
   X(SQLAllocHandle) \
   X(SQLBindParameter) \
   X(SQLCancel) \
+  X(SQLDataSources) \
   X(SQLDescribeCol) \
   X(SQLDescribeColW) \
   X(SQLDisconnect) \
   X(SQLDriverConnect) \
+  X(SQLDrivers) \
   X(SQLEndTran) \
   X(SQLExecDirect) \
   X(SQLExecDirectW) \

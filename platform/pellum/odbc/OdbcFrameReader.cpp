@@ -9,6 +9,7 @@
 #include "platform/pellum/odbc/OdbcConnection.h"
 #include "platform/pellum/odbc/QueryLimits.h"
 #include "platform/pellum/odbc/ReadOnlyQuery.h"
+#include "platform/pellum/odbc/SqliteQueryCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,9 @@ class Reading {
   Reading(const Connection& connection, const Handle& statement)
       : connection_(connection), statement_(statement) {}
 
-  std::vector<ResultColumn> describe() const {
+  // The columns as the driver describes them, but where typed holds a
+  // column's type (see SqliteQueryCheck::firstRowTypes).
+  std::vector<ResultColumn> describe(const std::vector<std::optional<SQLSMALLINT>>& typed) const {
     SQLSMALLINT count = 0;
     check(SQLNumResultCols(statement_.get(), &count), statement_, "reading the query's columns",
           connection_.secrets());
@@ -75,7 +78,8 @@ class Reading {
     std::vector<ResultColumn> columns;
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
       ColumnDescription column = connection_.describeColumn(statement_, c);
-      const Fetched fetched = fetchedAs(column.sqlType, column.name);
+      const std::optional<SQLSMALLINT> type = c <= typed.size() ? typed[c - 1] : std::nullopt;
+      const Fetched fetched = fetchedAs(type.value_or(column.sqlType), column.name);
       columns.push_back({std::move(column.name), fetched, CellColumn()});
     }
     return columns;
@@ -158,16 +162,24 @@ class Reading {
 // texts (the database converts them where a number is compared), never
 // spliced into the query; they must outlive its run. A query with more
 // markers than values is refused; values beyond its markers are unused, as
-// they are by a selection that names a table.
+// they are by a selection that names a table. Where SQLite counted the
+// query's markers (see SqliteQueryCheck.h), the driver must count as many,
+// so that every value goes where SQLite reads a marker.
 struct BoundValues {
   std::vector<std::u16string> texts;
   std::vector<SQLLEN> lengths;
 };
 
-void bindParameters(const Handle& statement, const Connection& connection, BoundValues& values) {
+void bindParameters(const Handle& statement, const Connection& connection, BoundValues& values,
+                    const SqliteQueryCheck* sqlite) {
   SQLSMALLINT markers = 0;
   check(SQLNumParams(statement.get(), &markers), statement, "counting the query's markers",
         connection.secrets());
+  if (sqlite && sqlite->markers() != std::size_t(markers))
+    throw Exception("The SQLite driver reads " + std::to_string(markers) +
+                        " parameter markers in the query where SQLite reads " +
+                        std::to_string(sqlite->markers()) + ".",
+                    InvalidData);
   if (std::size_t(markers) > values.texts.size())
     throw Exception("The query has " + std::to_string(markers) + " parameter markers but " +
                         std::to_string(values.texts.size()) + " parameters are given.",
@@ -182,26 +194,22 @@ void bindParameters(const Handle& statement, const Connection& connection, Bound
   }
 }
 
-// Runs the prepared statement and reads its rows into columns, within the
-// limits: a run past the time limit is cancelled, more rows than the row
-// limit fail the read.
-std::vector<ResultColumn> readRows(const Connection& connection, const Handle& statement) {
-  const QueryLimits limits = queryLimits();
+// Runs the prepared statement and reads its rows into columns (typed as
+// Reading::describe says), within the limits: a run past the deadline is
+// cancelled, more rows than the row limit fail the read.
+std::vector<ResultColumn> readRows(const Connection& connection, const Handle& statement,
+                                   const std::vector<std::optional<SQLSMALLINT>>& typed,
+                                   const QueryLimits& limits,
+                                   std::chrono::steady_clock::time_point due) {
   // Drivers take SQLCancel from another thread.
-  const Watchdog deadline(std::chrono::steady_clock::now() + limits.maxTime,
-                          [&statement] { SQLCancel(statement.get()); });
-  const auto passedTimeLimit = [&] {
-    return Exception(
-        "The query ran past its time limit of " + std::to_string(limits.maxTime.count()) + " s.",
-        DatabaseFailure);
-  };
+  const Watchdog deadline(due, [&statement] { SQLCancel(statement.get()); });
   try {
     check(SQLExecute(statement.get()), statement, "running the query", connection.secrets());
     Reading reading(connection, statement);
-    std::vector<ResultColumn> columns = reading.describe();
+    std::vector<ResultColumn> columns = reading.describe(typed);
     for (std::int64_t rows = 0;; ++rows) {
       const SQLRETURN fetched = SQLFetch(statement.get());
-      if (deadline.fired()) throw passedTimeLimit();
+      if (deadline.fired()) throw passedTimeLimit(limits.maxTime);
       if (fetched == SQL_NO_DATA) return columns;
       check(fetched, statement, "reading a row", connection.secrets());
       if (rows == limits.maxRows)
@@ -212,7 +220,7 @@ std::vector<ResultColumn> readRows(const Connection& connection, const Handle& s
     }
   } catch (const Exception&) {
     // A cancelled call fails with the driver's own words.
-    if (deadline.fired()) throw passedTimeLimit();
+    if (deadline.fired()) throw passedTimeLimit(limits.maxTime);
     throw;
   }
 }
@@ -220,7 +228,7 @@ std::vector<ResultColumn> readRows(const Connection& connection, const Handle& s
 }  // namespace
 
 DataFrame readSelection(const std::wstring& connectionText, const std::wstring& selection,
-                        const std::wstring& parameters) {
+                        const std::wstring& parameters, Author author) {
   const std::wstring table = selectedTable(selection);
   // The query is checked before anything is reached.
   const std::wstring query = table.empty() ? readOnlyQuery(selection) : std::wstring();
@@ -228,14 +236,24 @@ DataFrame readSelection(const std::wstring& connectionText, const std::wstring& 
   for (const auto& [name, value] : parameterPairs(parameters))
     values.texts.push_back(toUtf16(value));
 
-  const Connection connection(connectionText, Access::ReadOnly);
+  const QueryLimits limits = queryLimits();
+  const auto deadline = std::chrono::steady_clock::now() + limits.maxTime;
+  const Connection connection(connectionText, Access::ReadOnly, author);
   const Handle statement(SQL_HANDLE_STMT, connection.handle().get());
   const std::wstring sql =
       table.empty() ? query : L"SELECT * FROM " + connection.quotedTableName(table);
+  // SQLite's own parser has the last word on what its driver is handed.
+  refuseUnfaithful(sql);
+  std::optional<SqliteQueryCheck> sqlite;
+  if (connection.sqliteFile()) sqlite.emplace(*connection.sqliteFile(), sql);
   check(connection.prepare(statement, sql), statement, "preparing the query", connection.secrets());
-  if (table.empty()) bindParameters(statement, connection, values);
+  if (table.empty()) bindParameters(statement, connection, values, sqlite ? &*sqlite : nullptr);
   try {
-    const std::vector<ResultColumn> columns = readRows(connection, statement);
+    const std::vector<std::optional<SQLSMALLINT>> typed =
+        sqlite ? sqlite->firstRowTypes(values.texts, deadline, limits.maxTime)
+               : std::vector<std::optional<SQLSMALLINT>>();
+    const std::vector<ResultColumn> columns =
+        readRows(connection, statement, typed, limits, deadline);
     DataFrame frame;
     frame.setName(WString(table));
     for (const ResultColumn& column : columns)

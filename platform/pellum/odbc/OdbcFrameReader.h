@@ -6,12 +6,13 @@
 // refused.
 
 #include "platform/pellum/DataFrame.h"
+#include "platform/pellum/odbc/OdbcConnection.h"
 
 #include <string>
 
 namespace Vexaro::Odbc {
 
 DataFrame readSelection(const std::wstring& connection, const std::wstring& selection,
-                        const std::wstring& parameters);
+                        const std::wstring& parameters, Author author);
 
 }  // namespace Vexaro::Odbc

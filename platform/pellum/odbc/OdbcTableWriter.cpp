@@ -118,11 +118,11 @@ std::wstring defaultTableName(const DataFrame& frame) {
 }
 
 void writeTable(const DataFrame& frame, const std::wstring& connectionText,
-                const std::wstring& table) {
+                const std::wstring& table, Author author) {
   if (frame.getNumCols() == 0)
     throw Exception("Table " + quoted(table) + " cannot be made from a frame without columns.",
                     InvalidData);
-  const Connection connection(connectionText, Access::ReadWrite);
+  const Connection connection(connectionText, Access::ReadWrite, author);
   const std::wstring target = connection.quotedTableName(table);
   std::wstring columns, markers;
   for (std::size_t c = 0; c < frame.getNumCols(); ++c) {

@@ -8,12 +8,14 @@
 // failure the former table stays.
 
 #include "platform/pellum/DataFrame.h"
+#include "platform/pellum/odbc/OdbcConnection.h"
 
 #include <string>
 
 namespace Vexaro::Odbc {
 
-void writeTable(const DataFrame& frame, const std::wstring& connection, const std::wstring& table);
+void writeTable(const DataFrame& frame, const std::wstring& connection, const std::wstring& table,
+                Author author);
 
 // The table the writers without a table name write: the frame's name, or
 // "dataFrame" for a frame without one.

@@ -5,11 +5,11 @@
 namespace Vexaro::Writer {
 
 void odbcDatabase(const DataFrame& frame, const WString& connection) {
-  Odbc::writeTable(frame, connection, Odbc::defaultTableName(frame));
+  Odbc::writeTable(frame, connection, Odbc::defaultTableName(frame), Odbc::Author::Model);
 }
 
 void odbcDatabase(const DataFrame& frame, const WString& connection, const WString& table) {
-  Odbc::writeTable(frame, connection, table);
+  Odbc::writeTable(frame, connection, table, Odbc::Author::Model);
 }
 
 void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database,
@@ -21,7 +21,7 @@ void msSQLDatabase(const DataFrame& frame, const WString& server, const WString&
                    bool trusted, const WString& userId, const WString& password,
                    const WString& table) {
   Odbc::writeTable(frame, Odbc::sqlServerConnection(server, database, trusted, userId, password),
-                   table);
+                   table, Odbc::Author::ServerConnection);
 }
 
 void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database,
@@ -31,7 +31,8 @@ void oracleDatabase(const DataFrame& frame, const WString& server, const WString
 
 void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database,
                     const WString& userId, const WString& password, const WString& table) {
-  Odbc::writeTable(frame, Odbc::oracleConnection(server, database, userId, password), table);
+  Odbc::writeTable(frame, Odbc::oracleConnection(server, database, userId, password), table,
+                   Odbc::Author::ServerConnection);
 }
 
 }  // namespace Vexaro::Writer

@@ -10,4 +10,10 @@ QueryLimits queryLimits() {
           std::chrono::seconds(positiveSetting("PELLUM_ODBC_QUERY_SECONDS", 30, 1000000000))};
 }
 
+Exception passedTimeLimit(std::chrono::seconds maxTime) {
+  return Exception(
+      "The query ran past its time limit of " + std::to_string(maxTime.count()) + " s.",
+      DatabaseFailure);
+}
+
 }  // namespace Vexaro::Odbc

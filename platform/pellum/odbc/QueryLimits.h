@@ -4,6 +4,8 @@
 // $PELLUM_ODBC_QUERY_SECONDS (whole positive numbers); 1,000,000 rows and
 // 30 seconds when unset, as for the data bridge's queries.
 
+#include "platform/pellum/Exception.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -14,5 +16,8 @@ struct QueryLimits {
   std::chrono::seconds maxTime;
 };
 QueryLimits queryLimits();
+
+// DatabaseFailure "The query ran past its time limit of <maxTime> s."
+Exception passedTimeLimit(std::chrono::seconds maxTime);
 
 }  // namespace Vexaro::Odbc

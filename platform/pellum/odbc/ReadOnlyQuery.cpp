@@ -68,10 +68,20 @@ class Scanner {
         return token(Token::Literal, std::wstring());
       } else if (c == L'"' || c == L'`' || c == L'[') {
         return token(Token::QuotedName, upper(skipQuoted(c == L'[' ? L']' : c)));
-      } else if (isWordCharacter(c)) {
+      } else if (startsWith(L"::")) {
+        at_ += 2;
+        return token(Token::Mark, L"::");
+      } else if (startsWith(L"@@") && wordFollows(at_ + 2)) {
+        return word(at_ + 2);
+      } else if (std::wstring_view(L"$@:#").find(c) != std::wstring_view::npos &&
+                 wordFollows(at_ + 1)) {
         const std::size_t start = at_;
-        while (at_ < text_.size() && isWordCharacter(text_[at_])) ++at_;
-        return token(Token::Word, upper(text_.substr(start, at_ - start)));
+        for (++at_; at_ < text_.size() && isWordCharacter(text_[at_]);) ++at_;
+        throw Exception("A query may not name a parameter (" +
+                            toUtf8(text_.substr(start, at_ - start)) + "): mark each with ?.",
+                        InvalidData);
+      } else if (isWordCharacter(c)) {
+        return word(at_);
       } else {
         ++at_;
         return token(Token::Mark, std::wstring(1, c));
@@ -86,6 +96,14 @@ class Scanner {
   Token token(Token::Kind kind, std::wstring text) {
     tokenEnd_ = at_;
     return {kind, std::move(text)};
+  }
+  bool wordFollows(std::size_t at) const { return at < text_.size() && isWordCharacter(text_[at]); }
+  // The word that begins here, its name characters from nameStart on (after
+  // the "@@" of a system value).
+  Token word(std::size_t nameStart) {
+    const std::size_t start = at_;
+    for (at_ = nameStart; at_ < text_.size() && isWordCharacter(text_[at_]);) ++at_;
+    return token(Token::Word, upper(text_.substr(start, at_ - start)));
   }
   bool startsWith(std::wstring_view prefix) const {
     return text_.substr(at_, prefix.size()) == prefix;

@@ -5,6 +5,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/odbc/ConnectionText.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string_view>
@@ -14,6 +15,21 @@ namespace {
 
 constexpr std::array<std::wstring_view, 3> fileSettings = {L"loadext", L"tracefile",
                                                            L"journalmode"};
+
+constexpr std::array<std::wstring_view, 14> readSettings = {
+    L"DRIVER",     L"DSN",       L"Database", L"Timeout", L"StepAPI",   L"SyncPragma", L"NoTXN",
+    L"ShortNames", L"LongNames", L"NoCreat",  L"NoWCHAR", L"FKSupport", L"BigInt",     L"JDConv"};
+
+// "DRIVER, DSN, … and JDConv".
+std::string readSettingNames() {
+  std::string names;
+  for (std::size_t s = 0; s < readSettings.size(); ++s)
+    names += (s == 0                         ? ""
+              : s + 1 == readSettings.size() ? " and "
+                                             : ", ") +
+             toUtf8(readSettings[s]);
+  return names;
+}
 
 std::wstring lowerAscii(std::wstring text) {
   for (wchar_t& c : text)
@@ -48,15 +64,33 @@ void refuseFileSettings(const std::wstring& connection) {
                       InvalidData);
 }
 
-std::wstring withoutCreating(const std::wstring& connection) { return L"NoCreat=1;" + connection; }
+void refuseSettingsTheDriverDoesNotRead(const std::vector<std::wstring>& libraries,
+                                        const std::wstring& connection) {
+  const auto isSqliteDriver = [](const std::wstring& library) {
+    return std::filesystem::path(library).filename().wstring().rfind(L"libsqlite3odbc", 0) == 0;
+  };
+  if (std::none_of(libraries.begin(), libraries.end(), isSqliteDriver)) return;
+  for (const Attribute& setting : odbcAttributes(connection))
+    if (std::none_of(readSettings.begin(), readSettings.end(), [&](std::wstring_view read) {
+          return sameKey(setting.key, std::wstring(read));
+        }))
+      throw Exception("The SQLite driver reads no setting " + Vexaro::quoted(setting.key) +
+                          ": it reads " + readSettingNames() + ".",
+                      InvalidData);
+}
 
-std::string sqliteDatabaseFile(const Handle& connection, const std::vector<std::wstring>& secrets) {
+std::wstring forReading(const std::wstring& connection) {
+  return L"StepAPI=1;NoCreat=1;" + connection;
+}
+
+std::optional<std::string> sqliteDatabaseFile(const Handle& connection,
+                                              const std::vector<std::wstring>& secrets) {
   SQLWCHAR system[32] = {};
   SQLSMALLINT length = 0;
   if (!SQL_SUCCEEDED(
           SQLGetInfoW(connection.get(), SQL_DBMS_NAME, system, sizeof system, &length)) ||
       fromUtf16(reinterpret_cast<const char16_t*>(system)) != L"SQLite")
-    return std::string();
+    return std::nullopt;
   const Handle statement(SQL_HANDLE_STMT, connection.get());
   SQLCHAR query[] = "SELECT file FROM pragma_database_list WHERE name = 'main'";
   const std::string doing = "finding the database file";
@@ -87,7 +121,7 @@ std::wstring readOnlyFileConnection(const std::wstring& connection, const std::s
       uri += wchar_t(hex[c & 15]);
     }
   }
-  return withoutCreating(L"Database=" + uri + L"?mode=ro;" + connection);
+  return forReading(L"Database=" + uri + L"?mode=ro;" + connection);
 }
 
 void throwWhenFileMissing(const std::wstring& connection, const Diagnostics& failure) {

@@ -1,26 +1,50 @@
 #include "platform/pellum/xlsx/NewWorkbook.h"
 
+#include "platform/os/ConfinedFile.h"
 #include "platform/pellum/Exception.h"
+#include "platform/pellum/InputFile.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
 #include "platform/pellum/xlsx/XlsxLibraries.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace Vexaro::Xlsx {
 namespace {
 
+// A file of our own in the temporary folder, removed when done.
+class TemporaryWorkbook {
+ public:
+  explicit TemporaryWorkbook(const WString& path)
+      : name_((std::filesystem::temp_directory_path() / "kelvo-workbook-XXXXXX").string()) {
+    const int fd = mkstemp(name_.data());
+    if (fd < 0)
+      throw Exception("Workbook " + Vexaro::quoted(path) +
+                          " cannot be written: no temporary file can be made for it.",
+                      FileAccess);
+    close(fd);
+  }
+  ~TemporaryWorkbook() { unlink(name_.c_str()); }
+  TemporaryWorkbook(const TemporaryWorkbook&) = delete;
+  TemporaryWorkbook& operator=(const TemporaryWorkbook&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// The library writes by file name, following links: it writes a temporary
+// file of ours, whose bytes then go where the workbook belongs.
 class WorkbookFile {
  public:
-  explicit WorkbookFile(const WString& path) : path_(path) {
-    // The library reports a file it cannot create on the standard error
-    // stream; trying first keeps that to the exception.
-    if (!std::ofstream(toUtf8(path), std::ios::binary)) fail("it cannot be created");
+  WorkbookFile(const WString& path, const std::string& temporary) : path_(path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are done, texts inline
-    workbook_ = workbook_new_opt(toUtf8(path).c_str(), &options);
+    workbook_ = workbook_new_opt(temporary.c_str(), &options);
     if (workbook_ == nullptr) fail("it cannot be created");
   }
   ~WorkbookFile() {
@@ -60,14 +84,15 @@ class WorkbookFile {
 
 }  // namespace
 
-void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName,
-                      bool withHeader) {
+std::string newWorkbookBytes(const DataFrame& frame, const WString& path, const WString& sheetName,
+                             bool withHeader) {
   if (frame.getNumRows() >= static_cast<std::size_t>(kMaxRows) ||
       frame.getNumCols() > static_cast<std::size_t>(kMaxColumns))
     throw Exception("A frame of " + std::to_string(frame.getNumRows()) + " rows and " +
                         std::to_string(frame.getNumCols()) + " columns does not fit a worksheet.",
                     InvalidData);
-  WorkbookFile file(path);
+  const TemporaryWorkbook temporary(path);
+  WorkbookFile file(path, temporary.name());
   lxw_worksheet* sheet = file.addSheet(sheetName);
   if (withHeader) {
     for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
@@ -93,6 +118,18 @@ void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString
     }
   }
   file.close();
+  WString written;
+  decodeUtf8(temporary.name(), written);
+  return readFileBytes(written);
+}
+
+void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName,
+                      bool withHeader) {
+  const std::string bytes = newWorkbookBytes(frame, path, sheetName, withHeader);
+  if (const int error = platform::os::writeFileContent(toUtf8(path), bytes))
+    throw Exception("Workbook " + Vexaro::quoted(path) +
+                        " cannot be written: " + platform::os::openFailureText(error) + ".",
+                    FileAccess);
 }
 
 }  // namespace Vexaro::Xlsx

@@ -9,10 +9,18 @@
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/WString.h"
 
+#include <string>
+
 namespace Vexaro::Xlsx {
 
-// Replaces the file at exactly path. A sheet name the format does not
-// accept (empty, longer than 31 characters, holding []:*?/\) throws.
+// The bytes of the workbook (path names it in messages). A sheet name the
+// format does not accept (empty, longer than 31 characters, holding
+// []:*?/\) throws.
+std::string newWorkbookBytes(const DataFrame& frame, const WString& path, const WString& sheet,
+                             bool withHeader = true);
+
+// Replaces the file at exactly path (a confined path beneath its folder, see
+// platform/os/ConfinedFile.h) by that workbook.
 void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheet,
                       bool withHeader = true);
 

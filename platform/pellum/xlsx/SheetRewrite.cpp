@@ -1,5 +1,6 @@
 #include "platform/pellum/xlsx/SheetRewrite.h"
 
+#include "platform/os/ConfinedFile.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/NewWorkbook.h"
@@ -10,11 +11,12 @@
 #include <libxml/xmlsave.h>
 #include "platform/pellum/xlsx/XlsxLibraries.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <strings.h>
-#include <unistd.h>
 
 namespace Vexaro::Xlsx {
 namespace {
@@ -35,21 +37,11 @@ std::string serialized(const XmlDocument& document) {
   return text;
 }
 
-// The sheet part of the frame as the writer of new workbooks makes it,
-// written to a temporary file and read back.
-std::string sheetPartOf(const DataFrame& frame, const WString& sheet, bool withHeader) {
-  std::string name = (std::filesystem::temp_directory_path() / "kelvo-sheet-XXXXXX").string();
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw Exception("No temporary file can be made for a workbook sheet.", FileAccess);
-  close(fd);
-  WString path;
-  decodeUtf8(name, path);
-  struct Remove {
-    const std::string& name;
-    ~Remove() { std::filesystem::remove(name); }
-  } remove{name};
-  writeNewWorkbook(frame, path, sheet, withHeader);
-  return ZipPackage(path).read("xl/worksheets/sheet1.xml");
+// The sheet part of the frame as the writer of new workbooks makes it.
+std::string sheetPartOf(const DataFrame& frame, const WString& path, const WString& sheet,
+                        bool withHeader) {
+  return ZipPackage(path, newWorkbookBytes(frame, path, sheet, withHeader))
+      .read("xl/worksheets/sheet1.xml");
 }
 
 // The first name of the form prefix<n>suffix that taken rejects.
@@ -59,23 +51,39 @@ std::string unusedName(const std::string& prefix, const std::string& suffix, Tak
     if (!taken(prefix + std::to_string(n) + suffix)) return prefix + std::to_string(n) + suffix;
 }
 
-// The edits of one package, applied together when it is closed.
+// The edits of one package, made on the bytes it was read from and applied
+// together when it is closed; libzip then writes the new archive to memory.
 class PackageEdit {
  public:
-  explicit PackageEdit(const WString& path) : path_(path) {
-    int error = 0;
-    archive_ = zip_open(toUtf8(path).c_str(), 0, &error);
+  explicit PackageEdit(const ZipPackage& package) : path_(package.path()) {
+    zip_error_t error;
+    zip_error_init(&error);
+    // A copy of the library's own: writing the new archive may hand parts
+    // of the old buffer to the new one, which the library then frees.
+    const std::string& bytes = package.bytes();
+    void* copy = std::malloc(bytes.size());
+    if (copy != nullptr) {
+      std::memcpy(copy, bytes.data(), bytes.size());
+      source_ = zip_source_buffer_create(copy, bytes.size(), 1, &error);
+      if (source_ == nullptr) std::free(copy);
+    }
+    if (source_ != nullptr) {
+      zip_source_keep(source_);  // it outlives the archive: it holds the new bytes
+      archive_ = zip_open_from_source(source_, 0, &error);
+    }
     if (archive_ == nullptr) {
-      zip_error_t reason;
-      zip_error_init_with_code(&reason, error);
-      const std::string text = zip_error_strerror(&reason);
-      zip_error_fini(&reason);
+      const std::string text = zip_error_strerror(&error);
+      zip_error_fini(&error);
       fail(text);
     }
+    zip_error_fini(&error);
   }
   ~PackageEdit() {
     if (archive_ != nullptr) zip_discard(archive_);
+    if (source_ != nullptr) zip_source_free(source_);
   }
+  PackageEdit(const PackageEdit&) = delete;
+  PackageEdit& operator=(const PackageEdit&) = delete;
 
   void put(const std::string& member, std::string bytes) {
     contents_.push_back(std::move(bytes));
@@ -91,9 +99,25 @@ class PackageEdit {
     const zip_int64_t index = zip_name_locate(archive_, member.c_str(), ZIP_FL_NOCASE);
     if (index >= 0 && zip_delete(archive_, static_cast<zip_uint64_t>(index)) != 0) fail();
   }
-  void commit() {
+  // The bytes of the package with the edits applied.
+  std::string commit() {
     if (zip_close(archive_) != 0) fail();
     archive_ = nullptr;
+    if (zip_source_open(source_) != 0) fail(zip_error_strerror(zip_source_error(source_)));
+    std::string bytes;
+    constexpr std::size_t chunk = std::size_t{1} << 16;
+    for (zip_int64_t got = 1; got > 0;) {
+      const std::size_t filled = bytes.size();
+      bytes.resize(filled + chunk);
+      got = zip_source_read(source_, bytes.data() + filled, chunk);
+      bytes.resize(filled + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
+      if (got < 0) {
+        zip_source_close(source_);
+        fail(zip_error_strerror(zip_source_error(source_)));
+      }
+    }
+    zip_source_close(source_);
+    return bytes;
   }
 
  private:
@@ -104,6 +128,7 @@ class PackageEdit {
   }
 
   const WString& path_;
+  zip_source_t* source_ = nullptr;
   zip* archive_ = nullptr;
   std::list<std::string> contents_;  // the new members' bytes, kept until the archive is closed
 };
@@ -146,11 +171,11 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
                             bool withHeader) {
   const Workbook workbook(path);
   const ZipPackage& package = workbook.package();
-  const std::string sheetPart = sheetPartOf(frame, sheet, withHeader);
+  const std::string sheetPart = sheetPartOf(frame, path, sheet, withHeader);
   const std::string& workbookPart = workbook.workbookPart();
   const std::string workbookRelationships = relationshipsMember(workbookPart);
   const std::vector<Relationship> relationships = readRelationships(package, workbookPart);
-  PackageEdit edit(path);
+  PackageEdit edit(package);
 
   const std::int32_t existing = workbook.findSheet(sheet);
   std::string target;
@@ -218,7 +243,12 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
   edit.put(target, sheetPart);
   edit.put(workbookRelationships, serialized(relationshipsXml));
   edit.put("[Content_Types].xml", serialized(types));
-  edit.commit();
+  // The new package replaces the old under its name in the same folder, so
+  // that a failure leaves the workbook as it was.
+  if (const int error = platform::os::replaceFileContent(toUtf8(path), edit.commit()))
+    throw Exception("Workbook " + Vexaro::quoted(path) +
+                        " cannot be rewritten: " + platform::os::openFailureText(error) + ".",
+                    FileAccess);
 }
 
 void writeSheet(const DataFrame& frame, const WString& path, const WString& sheet,

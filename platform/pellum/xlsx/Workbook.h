@@ -54,6 +54,7 @@ struct CellProblem {
 struct SheetCells {
   std::vector<Cell> cells;
   std::vector<CellProblem> problems;  // ordered as the cells
+  std::vector<std::int32_t> hiddenRows;  // the rows the sheet hides (<row hidden="1">), ascending
   // The cell at position, or null.
   const Cell* find(CellPosition position) const;
   // The smallest range holding every cell; nothing for an empty sheet.

@@ -124,6 +124,8 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
       const auto number = attribute(node, "r");
       row = number ? parseInteger(*number).value_or(0) - 1 : row + 1;
       if (row <= previousRow || row >= kMaxRows) fail("has rows out of order or off the grid");
+      const std::string hidden = attribute(node, "hidden").value_or("");
+      if (hidden == "1" || hidden == "true") sheetCells.hiddenRows.push_back(row);
       column = -1;
       more = part.read();
       continue;

@@ -15,18 +15,21 @@
   X(zip_discard) \
   X(zip_error_fini) \
   X(zip_error_init) \
-  X(zip_error_init_with_code) \
   X(zip_error_strerror) \
   X(zip_fclose) \
   X(zip_file_add) \
   X(zip_fopen_index) \
   X(zip_fread) \
   X(zip_name_locate) \
-  X(zip_open) \
   X(zip_open_from_source) \
   X(zip_source_buffer) \
   X(zip_source_buffer_create) \
+  X(zip_source_close) \
+  X(zip_source_error) \
   X(zip_source_free) \
+  X(zip_source_keep) \
+  X(zip_source_open) \
+  X(zip_source_read) \
   X(zip_stat_index) \
   X(zip_stat_init) \
   X(zip_strerror) \

@@ -6,6 +6,8 @@
 
 #include "platform/pellum/xlsx/XlsxLibraries.h"
 
+#include <utility>
+
 namespace Vexaro::Xlsx {
 
 bool startsAsZipArchive(std::string_view bytes) {
@@ -13,7 +15,10 @@ bool startsAsZipArchive(std::string_view bytes) {
   return first != std::string_view::npos && bytes.substr(first, 2) == "PK";
 }
 
-ZipPackage::ZipPackage(const WString& path) : path_(path), bytes_(readFileBytes(path)) {
+ZipPackage::ZipPackage(const WString& path) : ZipPackage(path, readFileBytes(path)) {}
+
+ZipPackage::ZipPackage(const WString& path, std::string bytes)
+    : path_(path), bytes_(std::move(bytes)) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
@@ -66,8 +71,7 @@ ZipMember ZipPackage::open(const std::string& member) const {
   return ZipMember(*this, member, file, static_cast<std::size_t>(stat.size));
 }
 
-ZipMember::ZipMember(const ZipPackage& package, std::string name, zip_file* file,
-                     std::size_t size)
+ZipMember::ZipMember(const ZipPackage& package, std::string name, zip_file* file, std::size_t size)
     : package_(&package), name_(std::move(name)), file_(file), size_(size) {}
 
 void ZipMember::Close::operator()(zip_file* file) const { zip_fclose(file); }
@@ -78,7 +82,8 @@ std::size_t ZipMember::read(char* buffer, std::size_t size) {
   if (got < 0) package_->fail(name_, "is damaged");
   given_ += static_cast<std::size_t>(got);
   if (given_ > size_) package_->fail(name_, "is longer than its directory entry says");
-  if (got == 0 && given_ != size_) package_->fail(name_, "is shorter than its directory entry says");
+  if (got == 0 && given_ != size_)
+    package_->fail(name_, "is shorter than its directory entry says");
   return static_cast<std::size_t>(got);
 }
 

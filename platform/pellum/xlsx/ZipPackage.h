@@ -55,11 +55,15 @@ class ZipPackage {
   // The archive at exactly path; a file that is no zip archive throws
   // "File '<path>' is not a workbook: it is no zip archive."
   explicit ZipPackage(const WString& path);
+  // The archive of bytes, named path in messages.
+  ZipPackage(const WString& path, std::string bytes);
   ~ZipPackage();
   ZipPackage(const ZipPackage&) = delete;
   ZipPackage& operator=(const ZipPackage&) = delete;
 
   const WString& path() const { return path_; }
+  // The archive's bytes as they were read.
+  const std::string& bytes() const { return bytes_; }
   bool has(const std::string& member) const;
   // The member's bytes; a missing member throws naming it.
   std::string read(const std::string& member) const;

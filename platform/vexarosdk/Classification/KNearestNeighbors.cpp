@@ -201,7 +201,7 @@ void Estimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   Estimator read = *this;
   read.settings_.read(settings);
-  read.weights_.read(settings.document());
+  read.weights_.read(settings.parameters());
   read.priors_.read(settings);
   *this = read;
 }

@@ -372,8 +372,8 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.read(L"fitIntercept", read.fitIntercept_);
   settings.read(L"successClass", read.successClass_);
   read.priors_.read(settings);
-  read.weights_.read(settings.document());
-  read.categorical_.read(settings.document());
+  read.weights_.read(settings.parameters());
+  read.categorical_.read(settings.parameters());
   *this = read;
 }
 

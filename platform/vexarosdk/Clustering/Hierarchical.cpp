@@ -255,13 +255,11 @@ WString Estimator::toKelvo() const {
 void Estimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   settings.readAtLeast(L"numClusters", 1, numClusters_);
-  WString linkage = getLinkageString(linkage_);
-  settings.read(L"linkage", linkage);
-  const auto* found =
-      std::find_if(std::begin(kLinkageTypes), std::end(kLinkageTypes),
-                   [&](LinkageType type) { return getLinkageString(type) == linkage; });
-  if (found == std::end(kLinkageTypes)) throwUnsupportedAlgorithm(linkage);
-  linkage_ = *found;
+  int linkage = static_cast<int>(linkage_);
+  settings.readWord(L"linkage", linkage);
+  if (linkage < 0 || linkage >= static_cast<int>(std::size(kLinkageTypes)))
+    throwUnsupportedAlgorithm(WString(std::to_wstring(linkage)));
+  linkage_ = kLinkageTypes[linkage];
 }
 
 }  // namespace Vexaro::Clustering::Hierarchical

@@ -517,8 +517,8 @@ void Estimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   Estimator read = *this;
   settings.read(L"fitIntercept", read.fitIntercept_);
-  read.weights_.read(settings.document());
-  read.categorical_.read(settings.document());
+  read.weights_.read(settings.parameters());
+  read.categorical_.read(settings.parameters());
   *this = read;
 }
 

@@ -1,6 +1,8 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/StopRequest.h"
+#include "support/TempDirectory.h"
+#include "support/WorkbookSketch.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,154 @@ TEST(Optimize, IntegerProgramsOnCbcAndQuadraticObjectivesOnClp) {
     EXPECT_NEAR(named(r.variables, L"x").finalValue, c.x, 1e-6);
     EXPECT_NEAR(named(r.variables, L"y").finalValue, c.y, 1e-6);
   }
+}
+
+// The variables' bounds and the objective of a one-variable model.
+std::wstring oneVariableModel(const std::wstring& bounds, const std::wstring& formula,
+                              const std::wstring& sense = L"min") {
+  return L"{\"variables\": {\"x\": {\"value\": 1" + bounds + L"}}, \"objective\": {\"formula\": \"" +
+         formula + L"\", \"sense\": \"" + sense + L"\"}}";
+}
+
+// Two variables in [0, 10] (x in [0, xUpper]), the objective and its
+// constraints.
+std::wstring twoVariableModel(const std::wstring& formula, const std::wstring& constraints = L"",
+                              const std::wstring& sense = L"min", const std::wstring& xUpper = L"10",
+                              const std::wstring& type = L"") {
+  return L"{\"variables\": {\"x\": {\"value\": 1, \"lower\": 0, \"upper\": " + xUpper + type +
+         L"}, \"y\": {\"value\": 1, \"lower\": 0, \"upper\": 10" + type + L"}}" +
+         (constraints.empty() ? L"" : L", \"constraints\": {" + constraints + L"}") +
+         L", \"objective\": {\"formula\": \"" + formula + L"\", \"sense\": \"" + sense + L"\"}}";
+}
+
+// Small programs against SciPy's optima (reference/optimum-reference.py,
+// whose output reference/optimum-reference.txt holds): quadratics of one
+// variable with the optimum inside, at and beyond either bound, convex
+// quadratics of two with and without constraint rows, a linear and an
+// integer program. Every optimum is reported as optimal only when it
+// passes its check.
+TEST(Optimize, SmallProgramsMeetScipysOptima) {
+  struct Case {
+    const char* name;
+    std::wstring text;
+    const wchar_t* engine;
+    double objective, x, y;  // y: NaN for one variable
+  };
+  const double none = std::nan("");
+  const std::wstring parabola = L"=x*x-6*x";
+  const std::wstring circle = L"=(x-3)^2+(y-4)^2";
+  const std::wstring coupled = L"=x^2+x*y+y^2-5*x-4*y";
+  const Case cases[] = {
+      {"inside", oneVariableModel(L", \"lower\": 0, \"upper\": 10", parabola), L"Clp", -9, 3, none},
+      {"inside-lower-1", oneVariableModel(L", \"lower\": 1, \"upper\": 10", parabola), L"Clp", -9, 3,
+       none},
+      {"inside-lower-2", oneVariableModel(L", \"lower\": 2, \"upper\": 10", parabola), L"Clp", -9, 3,
+       none},
+      {"inside-lower-negative", oneVariableModel(L", \"lower\": -1, \"upper\": 10", parabola),
+       L"Clp", -9, 3, none},
+      {"at-lower", oneVariableModel(L", \"lower\": 3, \"upper\": 10", parabola), L"Clp", -9, 3, none},
+      {"at-upper", oneVariableModel(L", \"lower\": 0, \"upper\": 3", parabola), L"Clp", -9, 3, none},
+      {"below-lower", oneVariableModel(L", \"lower\": 4, \"upper\": 10", parabola), L"Clp", -8, 4,
+       none},
+      {"above-upper", oneVariableModel(L", \"lower\": -5, \"upper\": 1", parabola), L"Clp", -5, 1,
+       none},
+      {"lower-only", oneVariableModel(L", \"lower\": 5", parabola), L"Clp", -5, 5, none},
+      {"upper-only", oneVariableModel(L", \"upper\": 1", parabola), L"Clp", -5, 1, none},
+      {"max-inside", oneVariableModel(L", \"lower\": 0, \"upper\": 60", L"=-((x-28)^2)", L"max"),
+       L"Clp", 0, 28, none},
+      {"max-above-upper",
+       oneVariableModel(L", \"lower\": 0, \"upper\": 20", L"=10-(x-28)^2", L"max"), L"Clp", -54, 20,
+       none},
+      {"two-free-of-rows", twoVariableModel(circle), L"Clp", 0, 3, 4},
+      {"two-row-slack", twoVariableModel(circle, L"\"c\": {\"formula\": \"=x+y\", \"upper\": 8}"),
+       L"Clp", 0, 3, 4},
+      {"two-row-binding", twoVariableModel(circle, L"\"c\": {\"formula\": \"=x+y\", \"upper\": 5}"),
+       L"Clp", 2, 2, 3},
+      {"coupled-inside", twoVariableModel(coupled), L"Clp", -7, 2, 1},
+      {"coupled-at-bound", twoVariableModel(coupled, L"", L"min", L"1"), L"Clp", -6.25, 1, 1.5},
+      {"coupled-row-lower",
+       twoVariableModel(coupled, L"\"c\": {\"formula\": \"=x+2*y\", \"lower\": 6}"), L"Clp", -6, 2,
+       2},
+      {"coupled-row-equal",
+       twoVariableModel(coupled, L"\"c\": {\"formula\": \"=x-y\", \"lower\": 2, \"upper\": 2}"),
+       L"Clp", -6.75, 2.5, 0.5},
+      // Clp's quadratic simplex stops short at a bound here, a point that
+      // fails its check; Ipopt's solution of the convex program is the
+      // optimum.
+      {"leaves-a-bound",
+       L"{\"variables\": {\"x\": {\"value\": 1, \"lower\": -2, \"upper\": 0.2}, "
+       L"\"y\": {\"value\": 1, \"lower\": -1.6, \"upper\": 0.6}}, \"objective\": "
+       L"{\"formula\": \"=0.7175*x^2-2.385*x*y+12.74*x+2.1275*y^2-5*y\"}}",
+       L"Ipopt", -22.6162162162, -2, 0.0540540684},
+      {"lp",
+       twoVariableModel(L"=x+2*y", L"\"c1\": {\"formula\": \"=x+y\", \"lower\": 3}, "
+                                   L"\"c2\": {\"formula\": \"=x-y\", \"upper\": 1}"),
+       L"Clp", 4, 2, 1},
+      {"mip",
+       twoVariableModel(L"=5*x+4*y", L"\"c1\": {\"formula\": \"=6*x+4*y\", \"upper\": 24}, "
+                                     L"\"c2\": {\"formula\": \"=x+2*y\", \"upper\": 6}",
+                        L"max", L"100", L", \"type\": \"integer\""),
+       L"CBC", 20, 4, 0},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal)
+        << c.name << ": " << problem.get_OptimizeStatusText();
+    EXPECT_EQ(problem.get_EngineName(), c.engine) << c.name;
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.name;
+    EXPECT_NEAR(named(r.variables, L"x").finalValue, c.x, 1e-6) << c.name;
+    // A continuous optimum has its reduced costs, Ipopt's as well.
+    if (!r.isInteger) {
+      EXPECT_TRUE(std::isfinite(named(r.variables, L"x").dual)) << c.name;
+    }
+    if (!std::isnan(c.y)) {
+      EXPECT_NEAR(named(r.variables, L"y").finalValue, c.y, 1e-6) << c.name;
+    }
+  }
+}
+
+// Quadratic objectives that are not convex go to Ipopt, whose optimum is a
+// local one; the point it finds is not compared.
+TEST(Optimize, QuadraticObjectivesThatAreNotConvexGiveLocalOptima) {
+  const std::wstring texts[] = {
+      oneVariableModel(L", \"lower\": -1, \"upper\": 2", L"=-x*x"),
+      oneVariableModel(L", \"lower\": -1, \"upper\": 2", L"=x*x", L"max"),
+      twoVariableModel(L"=x*y-x"),
+  };
+  for (const std::wstring& text : texts) {
+    CDAGProblem problem;
+    problem.Load(text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_LocalOptimum)
+        << problem.get_OptimizeStatusText();
+    EXPECT_EQ(problem.get_EngineName(), L"Ipopt");
+  }
+}
+
+// A workbook's quadratic objective reaches the same engine and optimum.
+TEST(Optimize, AWorkbookQuadraticObjectiveFindsItsOptimum) {
+  kelvo::test::TempDirectory folder;
+  const std::filesystem::path path = folder.path() / "square.xlsx";
+  kelvo::test::writeWorkbook(path, {{kelvo::test::SketchSheet{"S",
+                                                              {{"A1", "0"},
+                                                               {"B1", "=(A1-28)^2"},
+                                                               {"C1", "=QorVar(A1,0,60)"},
+                                                               {"C2", "=QorObj(B1,\"min\")"}}}},
+                                    {},
+                                    {}});
+  CDAGProblem problem;
+  problem.Load(path.wstring(), Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, 0);
+  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal)
+      << problem.get_OptimizeStatusText();
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  EXPECT_EQ(r.engine, L"Clp");
+  ASSERT_EQ(r.variables.size(), 1u);
+  EXPECT_NEAR(r.variables[0].finalValue, 28, 1e-6);
+  EXPECT_NEAR(r.objective.finalValue, 0, 1e-6);
 }
 
 TEST(Optimize, SmoothModelsThroughIpoptGiveLocalOptima) {

@@ -197,21 +197,15 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
     std::wstring message;  // a part of the failure
   };
   const Case cases[] = {
-      {{{"A1", "=1+"}}, L"S_A1"},
       {{{"A1", "1"}, {"B1", "=QorVar(A1,\"low\")"}}, L"S!B1: '\"low\"' is no number."},
       {{{"A1", "1"}, {"B1", "=QorVar(A1,0,1,\"real\")"}}, L"S!B1: The variables' type"},
       {{{"A1", "1"}, {"B1", "=QorCon(A1,\"<\",2)"}}, L"S!B1: A constraint's relation"},
       {{{"A1", "1"}, {"B1", "=QorObj(A1,\"most\")"}}, L"S!B1: The objective's sense"},
       {{{"A1", "1"}, {"B1", "=QorEngine(\"Clp\")"}}, L"S!B1: QorEngine is not read"},
       {{{"A1", "=QorModel(\"speed\",2)"}}, L"S!A1: The setting 'speed' is unknown."},
-      {{{"A1", "=SUM([1]Other!A1)"}}, L"S!A1: A reference into another workbook is not followed"},
-      {{{"A1", "=B1+1"}, {"B1", "=A1+1"}}, L"[S_A1 -> S_B1 -> S_A1]"},
+      {{{"A1", "=B1+1"}, {"B1", "=A1+1"}}, L"[S!A1 -> S!B1 -> S!A1]"},
       {{{"A1", "=C1*2"}, {"C1", "=QorVar(D1)"}, {"D1", "1"}},
        L"S!A1: The marker in S!C1 is read by a formula."},
-      {{{"A1", "=SUM(B1:XFD1048576)"}},
-       L"S!A1: The range S!B1:XFD1048576 is too large for a workbook model."},
-      {{{"A1", "=SUM(B:B)"}}, L"S!A1: Whole-column references are not read"},
-      {{{"A1", "=SUM(S!$B:$C)"}}, L"S!A1: Whole-column references are not read"},
       {{{"A1", "=QorVar(B1:C1048576)"}}, L"S!A1: The range S!B1:C1048576 is too large"},
   };
   for (const Case& c : cases) {
@@ -238,18 +232,23 @@ void expectPeerValue(const CDAGObservation& o, const std::string& peer) {
   }
 }
 
-TEST_F(WorkbookModelTest, RangesOfFormulasAndOfBlanksCalculateAsGnumericDoes) {
-  const std::pair<const char*, WorkbookSketch> books[] = {
+TEST_F(WorkbookModelTest, EachClassOfFormulasCalculatesAsGnumericOrItsClosedFormGives) {
+  std::vector<std::pair<std::string, WorkbookSketch>> books = {
       {"formula-cells", kelvo::test::formulaCellsBook()},
       {"blanks", kelvo::test::blanksBook()},
       {"local-names", kelvo::test::localNamesBook()},
       {"product-mix", kelvo::test::productMixBook(false)}};
+  for (auto& classBook : kelvo::test::calculationClassBooks()) books.push_back(std::move(classBook));
   for (const auto& [name, book] : books) {
     CDAGProblem problem;
     problem.Load(write(book), Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();
-    ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished) << name;
+    EXPECT_EQ(calculator.get_Status(), name == "unknown-function" || name == "sheet-spans" ||
+                                               name == "let-lambda"
+                                           ? Calculate_Status_ErrorValues
+                                           : Calculate_Status_Finished)
+        << name;
     std::map<std::string, std::string> peer = kelvo::test::peerValues(name);
     const CDAGObservationCollection& o = calculator.get_Observations();
     for (std::int32_t k = 0; k < o.get_Count(); ++k) {
@@ -322,32 +321,53 @@ TEST_F(WorkbookModelTest, ASimulationSumsFormulaCellsOverUncertainOnes) {
   }
 }
 
-TEST_F(WorkbookModelTest, AFormulasErrorNamesItsCellWithItsOwnCode) {
+// A formula that cannot be compiled is its cell's error value, which what
+// reads it gives on; the warning names the cell and the cause, and every
+// other cell calculates.
+TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) {
   struct Case {
-    std::vector<std::pair<std::string, std::string>> cells;
-    int code;
-    std::wstring message;  // a part of the failure
+    std::string formula;
+    std::wstring value;  // the cell's error value
+    std::wstring cause;  // a part of its warning after the cell
   };
   const Case cases[] = {
-      {{{"B1", "2"}, {"B2", "=3*B1+nosuchname"}}, kelvo::kErrorUnknownName, L"Bad!B2: "},
-      {{{"B1", "2"}, {"B2", "=3*B1+nosuchname"}}, kelvo::kErrorUnknownName, L"[nosuchname]"},
-      {{{"B2", "=Bad!nosuchname"}}, kelvo::kErrorUnknownName, L"Bad!B2: "},
+      {"=3*B1+nosuchname", L"#NAME?", L"[nosuchname]"},
+      {"=Bad!nosuchname", L"#NAME?", L"nosuchname]"},
+      {"=SUMA(B1:B2)", L"#NAME?", L"Unknown function name"},
+      {"=1+", L"#VALUE!", L"Invalid expression"},
+      {"=SUM([1]Other!A1)", L"#VALUE!", L"External workbook"},
       // Over 21 digits and beyond a double: no spreadsheet number either.
-      {{{"B1", "2"}, {"B2", "=B1*1" + std::string(400, '0')}, {"B3", "=B1"}},
-       kelvo::kErrorTooManyDigits,
-       L"Bad!B2: "},
+      {"=B1*1" + std::string(400, '0'), L"#VALUE!", L"Too many digits"},
       // The names of LET are its own, any other is unknown.
-      {{{"B2", "=LET(x,2,x*y)"}}, kelvo::kErrorUnknownName, L"Bad!B2"},
+      {"=LET(x,2,x*y)", L"#NAME?", L"[y]"},
   };
   for (const Case& c : cases) {
-    try {
-      CDAGProblem problem;
-      problem.Load(write({{SketchSheet{"Bad", c.cells}}, {}, {}}), Load_Format_Workbook, L"");
-      ADD_FAILURE() << "no failure: " << c.cells.back().second;
-    } catch (const CSolverException& e) {
-      EXPECT_EQ(e.get_ErrorCode(), c.code) << e.get_Description();
-      EXPECT_NE(e.get_Description().find(c.message), std::wstring::npos) << e.get_Description();
-    }
+    SCOPED_TRACE(c.formula);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"Bad",
+                                     {{"B1", "2"}, {"B2", c.formula}, {"B3", "=B2+1"},
+                                      {"B4", "=B1*5"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    std::map<std::wstring, std::wstring> shown;
+    for (std::int32_t k = 0; k < o.get_Count(); ++k)
+      shown[o[k].get_Name()] = o[k].get_Kind() == CDAGObservation::Kind::number
+                                   ? std::to_wstring(o[k].get_Value())
+                                   : o[k].get_Text();
+    EXPECT_EQ(shown[L"Bad_B2"], c.value);
+    EXPECT_EQ(shown[L"Bad_B3"], c.value);
+    EXPECT_EQ(shown[L"Bad_B4"], std::to_wstring(10.0));
+    const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].find(L"The formula 'Bad!B2' gives " + c.value + L": "), 0u)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find(c.cause), std::wstring::npos) << warnings[0];
+    EXPECT_EQ(warnings[1], L"The formula 'Bad!B3' gives " + c.value + L".");
   }
 }
 
@@ -371,21 +391,19 @@ TEST_F(WorkbookModelTest, GnumericsLongNumbersReadAsTheirDoubles) {
 }
 
 // Each name reads the one before twice: written out, the 31st would be 2^30
-// times as long as the first; the expansion stops once it is too long for a
-// formula.
-TEST_F(WorkbookModelTest, NamesThatDoubleTheirTextStopAtTheFormulaLengthLimit) {
+// times as long as the first; read through the workbook, each name is
+// compiled once and the 31st is 2^30.
+TEST_F(WorkbookModelTest, NamesThatReadEachOtherTwiceAreCompiledOnceEach) {
   WorkbookSketch sketch{{SketchSheet{"S", {{"A1", "=twice31"}}}}, {{"twice1", "=1"}}, {}};
   for (int k = 2; k <= 31; ++k)
     sketch.names.push_back({"twice" + std::to_string(k),
                             "=twice" + std::to_string(k - 1) + "+twice" + std::to_string(k - 1)});
-  try {
-    CDAGProblem problem;
-    problem.Load(write(sketch), Load_Format_Workbook, L"");
-    ADD_FAILURE() << "the names were written out";
-  } catch (const CSolverException& e) {
-    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorExpressionTooLong) << e.get_Description();
-    EXPECT_NE(e.get_Description().find(L"S!A1: "), std::wstring::npos) << e.get_Description();
-  }
+  CDAGProblem problem;
+  problem.Load(write(sketch), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  EXPECT_EQ(calculator.get_Observations()[0].get_Value(), std::ldexp(1.0, 30));
 }
 
 // A range of more formula cells than a call takes arguments: A1:A600 hold
@@ -422,6 +440,26 @@ TEST_F(WorkbookModelTest, ARunningBalanceOf50000RowsCalculates) {
   ASSERT_EQ(o.get_Count(), 50000);
   EXPECT_EQ(o[o.get_Count() - 1].get_Name(), L"Ledger_B50000");
   EXPECT_EQ(o[o.get_Count() - 1].get_Value(), 50000);
+}
+
+// A1 = A2+1, A2 = A3+1, …, A20000 = A1+1: a circle far longer than the
+// interpreter walks precedents deep, found and named whole.
+TEST_F(WorkbookModelTest, ACircleOf20000CellsIsError23NamingItsCells) {
+  SketchSheet sheet{"C", {}};
+  constexpr int kRows = 20000;
+  for (int row = 1; row <= kRows; ++row)
+    sheet.cells.push_back(
+        {"A" + std::to_string(row), "=A" + std::to_string(row % kRows + 1) + "+1"});
+  try {
+    CDAGProblem problem;
+    problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+    ADD_FAILURE() << "the circle was not found";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorCircularReference) << e.get_Description();
+    const std::wstring& d = e.get_Description();
+    EXPECT_NE(d.find(L"[C!A1 -> C!A2 -> C!A3"), std::wstring::npos) << d.substr(0, 300);
+    EXPECT_NE(d.find(L"C!A20000 -> C!A1]"), std::wstring::npos) << d.substr(d.size() - 300);
+  }
 }
 
 // The circle books of the peer script (A1 and B1 reading each other),
@@ -486,7 +524,7 @@ TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
     const std::wstring book = peerCircleBook(folder, c.kind);
     if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
     const std::wstring failure = loadFailure(book);
-    EXPECT_NE(failure.find(L"[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"), std::wstring::npos)
+    EXPECT_NE(failure.find(L"[Sheet!A1 -> Sheet!B1 -> Sheet!A1]"), std::wstring::npos)
         << c.kind << failure;
     EXPECT_EQ(
         failure.find(L"only the formulas of a calculation are iterated") != std::wstring::npos,

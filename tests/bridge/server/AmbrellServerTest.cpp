@@ -296,6 +296,7 @@ TEST_F(AmbrellServer, AQueryNeverChangesTheDatabase) {
 TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
   root.create("fixture.db", "CREATE TABLE t(n INTEGER, x REAL);");
   const std::string wholeNumber = "\" is not a whole number from -2147483648 to 2147483647; ";
+  const std::string realNumber = "\" is not a decimal number within the range of a double; ";
   struct Case {
     const char* what;
     int rows;
@@ -313,9 +314,13 @@ TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
       {"a second row at fault keeps the first out", 2, "5" + kSep + "1\n7.5" + kSep + "2",
        "-1\nRow 2, column \"n\": \"7.5" + wholeNumber + "nothing was written.\n"},
       {"text in a real field", 1, "5" + kSep + "abc",
-       "-1\nRow 1, column \"x\": \"abc\" is not a finite number; nothing was written.\n"},
+       "-1\nRow 1, column \"x\": \"abc" + realNumber + "nothing was written.\n"},
       {"an infinite real", 1, "5" + kSep + "1e999",
-       "-1\nRow 1, column \"x\": \"1e999\" is not a finite number; nothing was written.\n"},
+       "-1\nRow 1, column \"x\": \"1e999" + realNumber + "nothing was written.\n"},
+      {"a hexadecimal real", 2, "5" + kSep + "1\n6" + kSep + "0x1p3",
+       "-1\nRow 2, column \"x\": \"0x1p3" + realNumber + "nothing was written.\n"},
+      {"a real that underflows to 0", 1, "5" + kSep + "1e-400",
+       "-1\nRow 1, column \"x\": \"1e-400" + realNumber + "nothing was written.\n"},
       {"the ends of the range, blanks around, blank fields empty", 3,
        " -2147483648 " + kSep + " 2.5\n+2147483647" + kSep + "1e3\n " + kSep, "3\n\n"},
   };

@@ -46,7 +46,10 @@ TEST(AmbrellTextConversion, UpdateFieldsHoldOneWholeNumber) {
   struct NumberCase {
     const char* field;
     std::optional<double> value;
-  } numbers[] = {{"2.5", 2.5}, {" -1e3 ", -1000.0}, {"0x10", 16.0}, {"", {}},     {"abc", {}},
-                 {"1,5", {}},  {"inf", {}},         {"nan", {}},    {"1e999", {}}, {"3x", {}}};
+  } numbers[] = {{"2.5", 2.5},    {" -1e3 ", -1000.0}, {"0x10", {}},       {"", {}},
+                 {"abc", {}},     {"1,5", {}},         {"inf", {}},        {"nan", {}},
+                 {"1e999", {}},   {"3x", {}},          {"0x1p3", {}},      {"-0X1P3", {}},
+                 {"+0x8", {}},    {"1e-400", {}},      {"-1e-400", {}},    {"0", 0.0},
+                 {"0e-400", 0.0}, {"-0.0", -0.0},      {"1e-310", 1e-310}, {"0.5e1", 5.0}};
   for (const NumberCase& c : numbers) EXPECT_EQ(readNumber(c.field), c.value) << c.field;
 }

@@ -80,6 +80,76 @@ TEST(DataMiningFlow, AModelWithoutStagesRunsAsItsOnlyStage) {
   EXPECT_EQ(flow.engine.getStageMetrics(L"").iType, L"datamining");
 }
 
+// A calculation stage that sums a fitted line's predictions for the x
+// values of new.csv. The line through regression.csv is y = a + b x.
+double sumOfPredictions(const char* xValues, Vexaro::Kelvo::DataStorageType storage) {
+  kelvo::test::TempDirectory folder;
+  std::filesystem::copy_file(Vexaro::toUtf8(examplePath("datamining/regression.csv")),
+                             folder.path() / "regression.csv");
+  std::ofstream(folder.path() / "new.csv") << xValues;
+  std::ofstream(folder.path() / "flow.kelvo")
+      << "{flowName: \"flow\",\n"
+         " trend: {dataSources: {observed: {type: \"csv\", connection: \"regression.csv\"},\n"
+         "                       fresh: {type: \"csv\", connection: \"new.csv\"}},\n"
+         "         datasets: {d1: {binding: \"observed\", targetCol: \"y\"}, d2: {binding: \"fresh\"}},\n"
+         "         estimator: {line: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
+         "         actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"line\"},\n"
+         "                   predict1: {action: \"predict\", fittedModel: \"fit1\", data: \"d2\",\n"
+         "                              evaluations: [\"predictions\"]}}},\n"
+         " Report: {modelType: \"calculation\",\n"
+         "          inputParameters: {forecast: {value: \"trend.predict1.predictions\"}},\n"
+         "          outputResults: {total: {finalValue: []}},\n"
+         "          formulas: {total: {formula: \"=SUM(forecast)\"}}}}";
+  IModeler engine;
+  engine.model = (folder.path() / "flow.kelvo").wstring();
+  engine.dataPath = folder.path().wstring();
+  engine.resultJSONFile = (folder.path() / "result.json").wstring();
+  engine.resultDataStorage = storage;
+  if (storage == Vexaro::Kelvo::StorageDatabase)
+    engine.resultDBFile = (folder.path() / "results.db").wstring();
+  engine.solve();
+  EXPECT_EQ(engine.statusCode, 0) << Vexaro::toUtf8(engine.statusMessage);
+  const web::json::value document =
+      web::json::value::parse(Vexaro::toUtf8(Vexaro::Util::readFile(engine.resultJSONFile)));
+  return document.at("Report").at("total").at("finalValue").at("data").at(0).at(0).as_double();
+}
+
+TEST(DataMiningFlow, AParentsPredictionsHandOnThePredictionsAloneWhateverTheInputsNumberType) {
+  // The least-squares line of regression.csv (x = 1..8).
+  const double intercept = 1.0178571428571432, slope = 1.9988095238095238;
+  const Vexaro::Kelvo::DataStorageType storages[] = {
+      Vexaro::Kelvo::StorageNone, Vexaro::Kelvo::StorageDatabase,
+      Vexaro::Kelvo::DataStorageType(3)};  // the result document, a database file, one in memory
+  for (const auto storage : storages) {
+    EXPECT_NEAR(sumOfPredictions("x\n5\n10\n", storage), 2 * intercept + 15 * slope, 1e-9)
+        << storage;
+    EXPECT_NEAR(sumOfPredictions("x\n5.5\n10.5\n", storage), 2 * intercept + 16 * slope, 1e-9)
+        << storage;
+  }
+}
+
+TEST(DataMiningFlow, ABindingToAResultTheParentDoesNotListSaysWhatItLists) {
+  kelvo::test::TempDirectory folder;
+  std::ofstream(folder.path() / "flow.kelvo")
+      << "{flowName: \"f\",\n"
+         " Plan: {modelType: \"optimization\", outputResults: {chairs: {finalValue: []}},\n"
+         "        variables: {chairs: {value: 0, lower: 0, upper: 10}},\n"
+         "        objective: {name: \"profit\", formula: \"=30*chairs\", sense: \"max\"}},\n"
+         " Report: {modelType: \"calculation\",\n"
+         "          inputParameters: {made: {value: \"Plan.tables.finalValue\"}},\n"
+         "          outputResults: {revenue: {finalValue: []}},\n"
+         "          formulas: {revenue: {formula: \"=2*made\"}}}}";
+  IModeler engine;
+  engine.model = (folder.path() / "flow.kelvo").wstring();
+  engine.resultJSONFile = (folder.path() / "result.json").wstring();
+  engine.solve();
+  EXPECT_NE(engine.statusCode, 0);
+  EXPECT_NE(engine.statusMessage.find(L"tables.finalValue; stage 'Plan' lists no such result in its "
+                                      L"outputResults (it lists chairs.finalValue)"),
+            std::wstring::npos)
+      << Vexaro::toUtf8(engine.statusMessage);
+}
+
 // Hears the progress messages of the run.
 class ProgressMessages : public WorkflowTracker {
  public:

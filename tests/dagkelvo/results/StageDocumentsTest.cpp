@@ -63,9 +63,10 @@ struct Calculated {
   Calculated() {
     calculator.set_Name(L"S");
     calculator.set_UserID(L"U");
-    calculator.Execute(LR"M({"data": {"p": {"value": 2}},
+    calculator.Execute(
+        LR"M({"data": {"p": {"value": 2}},
       "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"}}})M",
-                       L"");
+        L"");
     calculator.Calculate();
   }
   Corvane::DAG::CJSONCalculator calculator;
@@ -110,10 +111,11 @@ TEST(StageDocuments, SeveralCalculationsListATablePerCalculation) {
   StageFixture stage;
   stage.intermediate({L"x.finalValue", L"y.finalValue"}, {L"x.finalValue"});
   Corvane::DAG::CJSONCalculator calculator;
-  calculator.Execute(LR"M({"data": {"p": {"formula": "=QorCalcParam(2,5)"}},
+  calculator.Execute(
+      LR"M({"data": {"p": {"formula": "=QorCalcParam(2,5)"}},
     "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"}},
     "engineSettings": {"calculations": 2}})M",
-                     L"");
+      L"");
   const value document = makeCalculationStageDocument(calculator, stage.context);
   EXPECT_EQ(members(document), "status,numCalculations,numExecutedCalculations,x");
   EXPECT_EQ(document.at("status").at("code").as_integer(), 0);
@@ -130,6 +132,37 @@ TEST(StageDocuments, SeveralCalculationsListATablePerCalculation) {
   EXPECT_EQ(indexText(stage.index), "S.x{finalValue;}parameters{}");
 }
 
+// A document of many results is built in one ordered pass: every result
+// in the model's order after the status, the same bytes as member by member.
+TEST(StageDocuments, AHundredThousandResultsKeepTheirOrder) {
+  constexpr int kResults = 100000;
+  std::wstring model = LR"M({"data": {"p": {"value": 2}}, "formulas": {)M";
+  for (int i = 0; i < kResults; ++i)
+    model += (i ? L"," : L"") + (L"\"r" + std::to_wstring(i)) + L"\": {\"formula\": \"=p*" +
+             std::to_wstring(i) + L"\"}";
+  model += L"}}";
+  Corvane::DAG::CJSONCalculator calculator;
+  calculator.Execute(model, L"");
+  calculator.Calculate();
+  StageFixture stage;
+  stage.context.stageName.clear();
+  stage.context.standalone = true;
+  const value document = makeCalculationStageDocument(calculator, stage.context);
+  const auto& object = document.as_object();
+  ASSERT_EQ(object.size(), std::size_t{kResults + 2});
+  auto member = object.begin();
+  EXPECT_EQ(member++->first, "status");
+  EXPECT_EQ(member++->first, "results");
+  for (int i = 0; i < kResults; ++i, ++member) {
+    ASSERT_EQ(member->first, "r" + std::to_string(i));
+    ASSERT_EQ(member->second.serialize(),
+              R"({"finalValue":{"objectType":"dataFrame","name":"r)" + std::to_string(i) +
+                  R"(","order":"col","colNames":["r)" + std::to_string(i) +
+                  R"("],"colTypes":["double"],"indexCols":null,"data":[[)" + std::to_string(2 * i) +
+                  "]]}}");
+  }
+}
+
 TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
   StageFixture stage;
   Corvane::DAG::CJSONCalculator calculator;
@@ -143,10 +176,11 @@ TEST(StageDocuments, OptimizationElementsOfAnIntermediateStage) {
   StageFixture stage;
   stage.intermediate({L"x.finalValue", L"c.dualValue"}, {L"x.finalValue", L"c.dualValue"});
   Corvane::DAG::CDAGProblem problem;
-  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 3}},
+  problem.Load(
+      LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 3}},
     "constraints": {"c": {"formula": "=2*x", "upper": 4}},
     "objective": {"formula": "=x", "sense": "max"}})M",
-               Corvane::DAG::Load_Format_Optimization, L"");
+      Corvane::DAG::Load_Format_Optimization, L"");
   problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
   const value document = makeOptimizationStageDocument(problem, stage.context);
   EXPECT_EQ(members(document), "status,engine");
@@ -191,10 +225,11 @@ TEST(StageDocuments, ABlockOfVariablesIsOneElement) {
 TEST(StageDocuments, AnOptimizationOutsideTheResultStatusesWritesNoResults) {
   StageFixture stage;
   Corvane::DAG::CDAGProblem problem;
-  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0}},
+  problem.Load(
+      LR"M({"variables": {"x": {"value": 0, "lower": 0}},
     "constraints": {"c": {"formula": "=x", "upper": -1}},
     "objective": {"formula": "=x", "sense": "max"}})M",
-               Corvane::DAG::Load_Format_Optimization, L"");
+      Corvane::DAG::Load_Format_Optimization, L"");
   problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
   ASSERT_FALSE(optimizationResultStatuses().contains(problem.get_OptimizeStatus()));
   const value document = makeOptimizationStageDocument(problem, stage.context);
@@ -207,10 +242,11 @@ TEST(StageDocuments, SimulationResultsNeverHoldOptimizationValues) {
   stage.context.requested =
       Vexaro::StringVector{L"d.finalValue", L"d.trials", L"d.mean", L"d.bogus", L"f.finalValue"};
   Corvane::DAG::CDAGProblem problem;
-  problem.Load(LR"M({"uncertainVariables": {"d": {"formula": "=QorUniform(0,1)"}},
+  problem.Load(
+      LR"M({"uncertainVariables": {"d": {"formula": "=QorUniform(0,1)"}},
     "uncertainFunctions": {"f": {"formula": "=d*2"}},
     "engineSettings": {"trials": 3, "seed": 1}})M",
-               Corvane::DAG::Load_Format_Simulation, L"");
+      Corvane::DAG::Load_Format_Simulation, L"");
   problem.Simulate(-1);
   const value document = makeSimulationStageDocument(problem, stage.context);
   EXPECT_EQ(members(document), "status,d");
@@ -259,10 +295,11 @@ TEST(StageDocuments, SeveralSimulationsListEachRun) {
   StageFixture stage;
   stage.context.requested = Vexaro::StringVector{L"out.trials", L"out.mean[2]"};
   Corvane::DAG::CDAGProblem problem;
-  problem.Load(LR"M({"uncertainVariables": {"x": {"formula": "=QorUniform(0,1)"}},
+  problem.Load(
+      LR"M({"uncertainVariables": {"x": {"formula": "=QorUniform(0,1)"}},
     "uncertainFunctions": {"out": {"formula": "=QorSimParam(10,20)+x"}},
     "engineSettings": {"trials": 4, "seed": 5, "simulations": 3}})M",
-               Corvane::DAG::Load_Format_Simulation, L"");
+      Corvane::DAG::Load_Format_Simulation, L"");
   problem.Simulate(-1);
   const value document = makeSimulationStageDocument(problem, stage.context);
   EXPECT_EQ(members(document), "status,numSimulations,numExecutedSimulations,out");
@@ -291,15 +328,15 @@ namespace {
 // not tried as a statistic; a final value is no result of a simulation.
 TEST(StageDocuments, DistributionDescriptionsOfSimulatedVariablesOnly) {
   StageFixture stage;
-  stage.intermediate({L"demand.distInfo", L"profit.distInfo", L"profit.finalValue",
-                      L"profit.mean"},
-                     {L"demand.distInfo", L"profit.distInfo", L"profit.finalValue",
-                      L"profit.mean"});
+  stage.intermediate(
+      {L"demand.distInfo", L"profit.distInfo", L"profit.finalValue", L"profit.mean"},
+      {L"demand.distInfo", L"profit.distInfo", L"profit.finalValue", L"profit.mean"});
   Corvane::DAG::CDAGProblem problem;
-  problem.Load(LR"M({"uncertainVariables": {"demand": {"formula": "=QorNormal(100,10)"}},
+  problem.Load(
+      LR"M({"uncertainVariables": {"demand": {"formula": "=QorNormal(100,10)"}},
     "uncertainFunctions": {"profit": {"formula": "=demand*2"}},
     "engineSettings": {"trials": 20, "seed": 3}})M",
-               Corvane::DAG::Load_Format_Simulation, L"");
+      Corvane::DAG::Load_Format_Simulation, L"");
   problem.Simulate(-1);
   const value document = makeSimulationStageDocument(problem, stage.context);
   EXPECT_EQ(members(document), "status,demand") << document.serialize();

@@ -2,14 +2,13 @@
 // person at a terminal sees their progress.
 
 #include "support/FileText.h"
+#include "support/SpawnedProgram.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,21 +42,7 @@ fs::path lengthened(const std::string& name, const std::string& from, const std:
 
 // Starts the program with the arguments, its output into files of the folder.
 pid_t start(const std::vector<std::string>& arguments, const fs::path& folder) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (folder / "stdout").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (folder / "stderr").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> words{KELVO_PROGRAM};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, KELVO_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return kelvo::test::startWithOutputFiles(KELVO_PROGRAM, arguments, folder);
 }
 
 // Waits until the process catches the signal (its handler is installed).

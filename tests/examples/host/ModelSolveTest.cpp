@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +62,10 @@ TEST(ModelSolve, TheDocumentCarriesTheFileStemAndTheExitStatusItsSuccess) {
   EXPECT_EQ(kelvo::host::solveModelFile((examplesFolder() + "/regression.kelvo").c_str(),
                                         elsewhere.path().c_str(), missingOut, missingErr),
             1);
-  EXPECT_EQ(missingErr.str().rfind("error: ", 0), 0u) << missingOut.str();
+  // The failure is a status document on the output, named by the file's stem.
+  EXPECT_EQ(missingOut.str().rfind("{\"status\":{\"id\":\"regression\",\"code\":-1,", 0), 0u)
+      << missingOut.str();
+  EXPECT_EQ(missingErr.str(), "");
 }
 
 TEST(ModelSolve, AnExcelSourceReadsItsRangeAndTheModelFitsOnIt) {
@@ -95,7 +99,7 @@ TEST(ModelSolve, AnExcelSourceReadsItsRangeAndTheModelFitsOnIt) {
   EXPECT_NEAR(fitted.at(0).as_double(), meanY - sxy / sxx * meanX, 1e-12);
 }
 
-TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {
+TEST(ModelSolve, ReadFailuresAndEscapingFailuresBothPrintAStatusDocument) {
   kelvo::test::TempDirectory folder;
   const std::string unreadable = (folder.path() / "broken.kelvo").string();
   std::ofstream(unreadable) << "{";
@@ -108,8 +112,33 @@ TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {
                             " actions: {a: {action: \"predict\"}}}";
   std::ostringstream thrownOut, thrownErr;
   EXPECT_EQ(kelvo::host::solveModelFile(outside.c_str(), nullptr, thrownOut, thrownErr), 1);
-  EXPECT_EQ(thrownOut.str(), "");
-  EXPECT_EQ(thrownErr.str(), "error: Data source 'src' lies outside the data folder.\n");
+  EXPECT_EQ(thrownOut.str(),
+            "{\"status\":{\"id\":\"outside\",\"code\":-1,\"codeText\":\"Data source 'src' lies "
+            "outside the data folder.\",\"success\":false}}\n");
+  EXPECT_EQ(thrownErr.str(), "");
+}
+
+TEST(ModelSolve, OutWritesTheEngineResultFileOfADataScienceModel) {
+  kelvo::test::TempDirectory folder;
+  const std::string resultFile = (folder.path() / "fit.json").string();
+  kelvo::host::SolveOptions options;
+  std::string problem;
+  ASSERT_TRUE(kelvo::host::readSolveOptions(
+      {examplesFolder() + "/regression.kelvo", "--out", resultFile}, options, problem));
+  std::ostringstream out, err;
+  ASSERT_EQ(kelvo::host::solveModel(options, out, err), 0) << out.str() << err.str();
+  std::ifstream written(resultFile);
+  const std::string fileText{std::istreambuf_iterator<char>(written),
+                             std::istreambuf_iterator<char>()};
+  EXPECT_EQ(fileText + "\n", out.str());
+  EXPECT_NE(fileText.find("\"fit1\""), std::string::npos);
+
+  // A file the engine cannot write is told, not passed over.
+  options.resultFile = (folder.path() / "no-folder" / "fit.json").string();
+  std::ostringstream failedOut, failedErr;
+  EXPECT_EQ(kelvo::host::solveModel(options, failedOut, failedErr), 1);
+  EXPECT_NE(failedOut.str().find("Cannot write the result file"), std::string::npos)
+      << failedOut.str();
 }
 
 TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
@@ -161,14 +190,18 @@ TEST(WorkflowSolve, TheExampleKeepsItsTerminalStageOrEveryStage) {
 TEST(WorkflowSolve, FailuresOfTheCommandLineAndOfTheRun) {
   const WorkflowRun unknownStage({"--stage", "nope"});
   EXPECT_EQ(unknownStage.status, 1);
-  EXPECT_EQ(unknownStage.err.str(), "error: Stage 'nope' does not exist.\n");
+  EXPECT_EQ(unknownStage.out.str(),
+            "{\"status\":{\"id\":\"trend-review\",\"code\":-1,\"codeText\":\"Stage 'nope' does "
+            "not exist.\",\"success\":false}}\n");
+  EXPECT_EQ(unknownStage.err.str(), "");
   const WorkflowRun deepParameter({"--param", "a.b.c=1"});
   EXPECT_EQ(deepParameter.status, 1);
-  EXPECT_EQ(deepParameter.err.str().rfind("error: ", 0), 0u);
+  EXPECT_EQ(web::json::value::parse(deepParameter.out.str()).at("status").at("success").as_bool(),
+            false);
 
   const std::vector<std::vector<std::string>> wrong = {
       {}, {"m.kelvo", "--param", "novalue"}, {"m.kelvo", "--stage"}, {"m.kelvo", "--bogus", "x"},
-      {"m.kelvo", "--out", "a", "--out", "b"}};
+      {"m.kelvo", "--out", "a", "--out", "b"}, {"--data", "d", "m.kelvo"}};
   for (const auto& arguments : wrong) {
     kelvo::host::SolveOptions options;
     std::string problem;
@@ -195,6 +228,20 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
   std::ostringstream missingOut, missingErr;
   EXPECT_EQ(kelvo::host::printStoredResult(resultFile, "trend.fit1.r2", missingOut, missingErr), 1);
   EXPECT_EQ(missingErr.str(), "error: " + resultFile + " holds no result trend.fit1.r2\n");
+
+  // A result database answers a name it does not hold with a failure too.
+  const std::string database = (folder.path() / "run.db").string();
+  const WorkflowRun stored({"--db", database});
+  ASSERT_EQ(stored.status, 0) << stored.out.str();
+  std::ostringstream storedOut, storedErr;
+  EXPECT_EQ(
+      kelvo::host::printStoredResult(database, "trend.predict1.predictions", storedOut, storedErr),
+      0);
+  EXPECT_NE(storedOut.str().find("\"predictions\""), std::string::npos) << storedOut.str();
+  std::ostringstream noneOut, noneErr;
+  EXPECT_EQ(kelvo::host::printStoredResult(database, "nosuch", noneOut, noneErr), 1);
+  EXPECT_EQ(noneOut.str(), "");
+  EXPECT_EQ(noneErr.str(), "error: " + database + " holds no result nosuch\n");
 
   const std::string notResult = (folder.path() / "notes.json").string();
   std::ofstream(notResult) << "xx";
@@ -455,8 +502,8 @@ TEST(WorkbookSolve, ACircleThatDoesNotSettleOrIsNotIteratedFails) {
     int code;
     const char* detail;
   } cases[] = {
-      {"growing", 45, "[Sheet_A1]"},  // 1, 3, 7, 15, ... for the 20 iterations allowed
-      {"settling-off", 23, "[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"},
+      {"growing", 45, "[Sheet!A1]"},  // 1, 3, 7, 15, ... for the 20 iterations allowed
+      {"settling-off", 23, "[Sheet!A1 -> Sheet!B1 -> Sheet!A1]"},
   };
   kelvo::test::TempDirectory folder;
   for (const auto& c : cases) {

@@ -80,9 +80,11 @@ TEST(RunFiles, TargetsThatMayNotBeReplacedAreRefusedAndLeftAsTheyAre) {
   for (const Case& c : cases) {
     const Solved solved = solve(c.options);
     EXPECT_EQ(solved.status, 1) << c.options[1];
-    EXPECT_EQ(solved.out, "");
-    EXPECT_EQ(solved.err.rfind("kelvo: ", 0), 0u) << solved.err;
-    EXPECT_NE(solved.err.find(c.message), std::string::npos) << solved.err;
+    // The refusal is the run's status document.
+    EXPECT_EQ(solved.out.rfind("{\"status\":{\"id\":\"production-plan\",\"code\":-1,", 0), 0u)
+        << solved.out;
+    EXPECT_NE(solved.out.find(c.message), std::string::npos) << solved.out;
+    EXPECT_EQ(solved.err, "");
   }
   EXPECT_EQ(fileText(root / "dir" / "inside.txt"), "kept");
   EXPECT_EQ(fileText(root / "notes.db"), "not a database");
@@ -126,9 +128,10 @@ TEST(RunFiles, AnOldResultThatMayNotBeReplacedIsKept) {
         command + "\"";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_EQ(fileText(root / "out"), "");
-  EXPECT_EQ(fileText(root / "err"),
-            "kelvo: cannot replace " + old.string() + ": Permission denied\n");
+  EXPECT_EQ(fileText(root / "out"),
+            "{\"status\":{\"id\":\"production-plan\",\"code\":-1,\"codeText\":\"cannot replace " +
+                old.string() + ": Permission denied\",\"success\":false}}\n");
+  EXPECT_EQ(fileText(root / "err"), "");
   EXPECT_EQ(fileText(old), "the earlier result");
 }
 

@@ -62,10 +62,22 @@ TEST(ModelerTest, InputParametersAndHeadersKeepTheLastValueAndRefuseUnknownNames
 TEST(ModelerTest, AnUnreadableModelGivesTheReadFailureDocument) {
   Modeler modeler;
   modeler.setUserID(L"u1");
+  // A text that is not well formed says so, before any model-type check.
+  const std::wstring unclosed =
+      L"Location: Line1; Expecting '}', ']' or ',' [syntax error: the '{' of line 1, column 1 is "
+      L"never closed]";
   EXPECT_EQ(withoutTimestamp(modeler.solveToString(L"{")),
-            L"{\"status\":{\"id\":\"u1+TS\",\"code\":-3,\"codeText\":\"" + kMismatchText +
+            L"{\"status\":{\"id\":\"u1+TS\",\"code\":-3,\"codeText\":\"" + unclosed +
                 L"\",\"modelType\":\"datamining\",\"success\":false}}");
   EXPECT_EQ(modeler.getStatusCode(), StatusParseError);
+  EXPECT_EQ(modeler.getStatusMessage(), unclosed);
+  // A well-formed text of another kind is the model-type mismatch.
+  modeler.solveToString(L"{modelType: \"optimization\", variables: {x: {value: 1]}}");
+  EXPECT_NE(modeler.getStatusMessage().find(L"syntax error: ']' at line 1, column 53 closes the '{' of "
+                                             L"line 1, column 44"),
+            std::wstring::npos)
+      << std::string(modeler.getStatusMessage().begin(), modeler.getStatusMessage().end());
+  modeler.solveToString(L"{modelType: \"optimization\", variables: {}}");
   EXPECT_EQ(modeler.getStatusMessage(), kMismatchText);
 
   modeler.setName(L"m").setResourceID(L"r1");

@@ -146,6 +146,33 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
   }
 }
 
+// An escaped line break in a formula's quoted text is the character it
+// names, in formulas and statements alike; one written as itself is passed
+// over, as every line break of a formula is, and only that one is a line of
+// the model text.
+TEST_F(RunDriverTest, EscapedLineBreaksInFormulaTextsAreKept) {
+  ASSERT_TRUE(runPreprocessor(L"x: {value: 1}",
+                              L"feed: {formula: \"=LEN(\\\"a\\u000ab\\\")\"},\n"
+                              L" ret: {formula: '=\"a\\u000Db\\u0009\"&\\u000a\"c\"'},\n"
+                              L" written: {formula: \"=LEN(\\\"a\nb\\\")\"},\n"
+                              L" picked: {if: \"x = 1\", then: '=\"p\\u000aq\"'}"))
+      << reportedMessage();
+  EXPECT_EQ(valueOf(L"feed").number, 3);
+  EXPECT_EQ(valueOf(L"ret").text, L"a\rb\tc");
+  EXPECT_EQ(valueOf(L"written").number, 2);
+  EXPECT_EQ(valueOf(L"picked").text, L"p\nq");
+
+  RecordingHost lineHost;
+  RunDriver lineDriver(&lineHost);
+  const std::wstring text =
+      L"{data: {x: {value: 1}}, datasets: {d: {value: [[1]]}},\n preProcessor: {"
+      L"a: {formula: \"=\\\"\\u000a\\u000a\\\"\"},\n b: {formula: \"=1+\"}}}";
+  EXPECT_FALSE(lineDriver.run(nullptr, text.c_str()));
+  ASSERT_FALSE(lineHost.reports.empty());
+  EXPECT_EQ(lineHost.reports.front().location.rfind(L"Line3[", 0), 0u)
+      << lineHost.reports.front().location;
+}
+
 TEST_F(RunDriverTest, ANameThatReadsAsACellIsFoundWhenTheModelDefinesIt) {
   ASSERT_TRUE(runPreprocessor(L"a1: {value: 3}", L"y: {formula: \"=a1*2\"}")) << reportedMessage();
   EXPECT_EQ(valueOf(L"y").number, 6);

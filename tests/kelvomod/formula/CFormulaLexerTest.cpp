@@ -375,6 +375,29 @@ TEST_F(LexerTest, TokenTextsStopAt255Characters) {
   EXPECT_EQ(firstError(), kErrorInvalidToken);
 }
 
+// A line break written in a text is passed over; in model text the escape
+// of one (which model text keeps in its formulas' texts) is the line break.
+// Outside model text the escape is six characters, as is one after an
+// unescaped backslash.
+TEST_F(LexerTest, ModelModeTextsReadEscapedLineBreaks) {
+  const struct {
+    bool modelMode;
+    const wchar_t* text;
+    const wchar_t* expected;
+  } cases[] = {
+      {true, L"\"a\\u000ab\\u000D\\u000Ac\"", L"a\nb\r\nc"},
+      {true, L"\"a\nb\r\\u000\na\"", L"ab\\u000a"},
+      {true, L"\"\\\\u000a|\\\\\\u000a|\\u000b|\\u00a\"", L"\\\\u000a|\\\\\n|\\u000b|\\u00a"},
+      {true, L"\"\\u000a\"\"\\u000d\"", L"\n\"\r"},
+      {false, L"\"a\\u000ab\"", L"a\\u000ab"},
+  };
+  for (const auto& c : cases) {
+    lexer(c.modelMode);
+    EXPECT_EQ(tokens(c.text), (Tokens{{K::Text, c.expected}, {K::End, L""}})) << c.text;
+    EXPECT_EQ(firstError(), kNoError) << c.text;
+  }
+}
+
 TEST_F(LexerTest, ModelModeNamesHoldBlanksAndDots) {
   context.symbolTable->findOrInsert(L"x");
   context.symbolTable->findOrInsert(L"rec");

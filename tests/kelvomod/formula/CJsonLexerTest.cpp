@@ -171,13 +171,23 @@ TEST_F(JsonLexerTest, StringsUnquoteOnlyOneSingleQuotedTextAndKeepOtherBackslash
 // Quotes escaped anywhere in a string, and "\u" and four hexadecimal
 // digits, the character they name, in both kinds of quotes (a pair of
 // escaped surrogates the character beyond the Basic Multilingual Plane);
-// what is no such escape stays as written.
+// what is no such escape stays as written. A decoded line break is kept
+// and counts no line; as formula text, one inside a double-quoted text
+// keeps its escape (the formula lexer passes over line breaks).
 TEST_F(JsonLexerTest, EscapesInAStringAndLineFeedsInsideIt) {
   const struct {
     const wchar_t* text;
     const wchar_t* raw;
     std::int32_t line;  // of the token after the string
+    const wchar_t* formula = nullptr;  // the formula text, when not raw
   } cases[] = {
+      {L"\"a\\u000ab\" x", L"a\nb", 1},
+      {L"\"a\\u000Db\\u0009\\u0001\" x", L"a\rb\t\x01", 1},
+      {L"\"=\\\"a\\u000ab\\u000D\\\"\" x", L"=\"a\nb\r\"", 1, L"=\"a\\u000ab\\u000d\""},
+      {L"'=\"a\\u000a\"&\\u000a\"\n\"' x", L"=\"a\n\"&\n\"\n\"", 2, L"=\"a\\u000a\"&\n\"\n\""},
+      {L"\"'=\\\"\\u000a\\\"'\" x", L"=\"\n\"", 1, L"=\"\\u000a\""},
+      {L"\"'=1+\\u000a2'\" x", L"=1+\n2", 1},
+      {L"\"\\\\\\u000a\" x", L"\\\\\n", 1},
       {L"\"\\\"\" x", L"\"", 1},
       {L"\"\\\"a\\\"\\\"b\\\"\" x", L"\"a\"\"b\"", 1},
       {L"'\\'\\'' x", L"''", 1},
@@ -202,6 +212,7 @@ TEST_F(JsonLexerTest, EscapesInAStringAndLineFeedsInsideIt) {
     EXPECT_EQ(t.kind, JK::String) << c.text;
     EXPECT_EQ(t.raw, c.raw) << c.text;
     EXPECT_EQ(t.text, c.raw) << c.text;
+    EXPECT_EQ(t.formulaText(), c.formula ? c.formula : c.raw) << c.text;
     EXPECT_EQ(lexer_.nextToken(true).raw, L"x") << c.text;
     EXPECT_EQ(lexer_.lineNumber, c.line) << c.text;
   }

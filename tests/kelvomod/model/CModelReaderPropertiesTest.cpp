@@ -61,9 +61,40 @@ TEST_F(EntryPropertiesTest, PropertyValuesOfTheWrongFormAreRefusedWithTheirCodes
     SCOPED_TRACE(std::string(c.object, c.object + std::wcslen(c.object)));
     EXPECT_EQ(readIn(c.state, c.object), c.code);
     if (c.text) {
-      EXPECT_EQ(context.errorDetail->detail, c.text);
+      // The refused word, before the words accepted in its place.
+      const std::wstring& detail = context.errorDetail->detail;
+      EXPECT_EQ(detail.substr(0, detail.find(L"; accepted: ")), c.text);
     }
   }
+}
+
+TEST_F(EntryPropertiesTest, ARefusedWordListsTheAcceptedOnesClosestFirst) {
+  struct Case {
+    SectionState state;
+    const wchar_t* object;
+    ErrorCode code;
+    const wchar_t* detailStart;  // the word and the closest accepted ones
+  } cases[] = {
+      {section::datasets, L"{target: \"y\"}", kErrorUnrecognizedJsonIdentifier,
+       L"target; accepted: targetCol, "},
+      {section::estimator, L"{algorithm: \"linearRegresion\"}", kErrorInvalidAlgorithmName,
+       L"linearRegresion; accepted: linearRegression, logisticRegression, "},
+      {section::estimator, L"{type: \"regresion\"}", kErrorInvalidEstimatorType,
+       L"regresion; accepted: regression, "},
+      // A key of another section is not offered.
+      {section::datasets, L"{modelNam: \"m\"}", kErrorUnrecognizedJsonIdentifier,
+       L"modelNam; accepted: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.object, c.object + std::wcslen(c.object)));
+    EXPECT_EQ(readIn(c.state, c.object), c.code);
+    const std::wstring& detail = context.errorDetail->detail;
+    EXPECT_EQ(detail.rfind(c.detailStart, 0), 0u) << std::string(detail.begin(), detail.end());
+  }
+  readIn(section::datasets, L"{modelNam: \"m\"}");
+  EXPECT_EQ(context.errorDetail->detail.find(L" modelName,"), std::wstring::npos);
+  readIn(section::fittedModel, L"{modelNam: \"m\"}");
+  EXPECT_EQ(context.errorDetail->detail.rfind(L"modelNam; accepted: modelName, ", 0), 0u);
 }
 
 TEST_F(EntryPropertiesTest, SecretValuesNeverReachAnErrorText) {

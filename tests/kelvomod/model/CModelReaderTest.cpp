@@ -31,7 +31,9 @@ class ModelReaderTest : public ModelReaderFixture {
     EXPECT_EQ(context.errorCode, code);
     EXPECT_EQ(context.errorLine, line);
     if (detail) {
-      EXPECT_EQ(context.errorDetail->detail, detail);
+      // The refused word, before the words accepted in its place.
+      const std::wstring& written = context.errorDetail->detail;
+      EXPECT_EQ(written.substr(0, written.find(L"; accepted: ")), detail);
     }
   }
   ModelDocument& document() { return *context.modelDocument; }
@@ -45,6 +47,15 @@ TEST_F(ModelReaderTest, AnUnknownTopLevelKeyFailsEveryPassAtItsLine) {
   }
   EXPECT_EQ(document().modelName, L"m");
   EXPECT_TRUE(host.reports.empty());
+}
+
+TEST_F(ModelReaderTest, AnUnknownSectionListsEverySectionClosestFirst) {
+  reader = std::make_unique<CModelReader>(&context, &host, nullptr, L"{estimators: {}}");
+  EXPECT_FALSE(reader->readInputs());
+  const std::wstring& detail = context.errorDetail->detail;
+  EXPECT_EQ(detail.rfind(L"estimators; accepted: estimator, ", 0), 0u);
+  EXPECT_NE(detail.find(L"weakLearner"), std::wstring::npos);
+  EXPECT_EQ(detail.find(L" more"), std::wstring::npos);
 }
 
 TEST_F(ModelReaderTest, HeaderScalarsOfTheWrongKindAreRefused) {

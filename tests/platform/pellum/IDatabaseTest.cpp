@@ -248,3 +248,48 @@ TEST(IDatabase, ASavedMemoryDatabaseHoldsWhatADatabaseFileHolds) {
   EXPECT_EQ(expected.size(), 1u + 66u + 65u * 3u + 2u);  // the id, the schema, the rows
   EXPECT_EQ(fileContents(saved), expected);
 }
+
+TEST(IDatabase, IndexColumnsAreKeptInTheirOrderAndTheColumnsKeepTheirTypes) {
+  InputFiles files;
+  const WString path = files.pathOf("indexed.db");
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"x", Vector{5.5, 10.5}));
+  frame.append(DataFrameColumn(L"cell", StringVector{L"a", L"b"}));
+  frame.append(DataFrameColumn(L"run", IntVector{1, 2}));
+  frame.append(DataFrameColumn(L"predictions", Vector{12.0, 22.0}));
+  frame.setIndexedColNames({L"run", L"x", L"cell"});
+  {
+    IDatabase memory;
+    memory.openMixed();
+    memory.create(L"scored", frame, false);
+    memory.create(L"plain", numberLikeFrame(), false);
+    const DataFrame back = memory.readDataFrame(L"scored");
+    EXPECT_EQ(back.getIndexedColNames(), (StringVector{L"run", L"x", L"cell"}));
+    memory.save(path);
+  }
+  IDatabase database;
+  database.open(path, Database::OpenMode::ReadOnly);
+  const DataFrame back = database.readDataFrame(L"scored");
+  EXPECT_EQ(back.getIndexedColNames(), (StringVector{L"run", L"x", L"cell"}));
+  EXPECT_EQ(back.getTypeCode(0), 2);
+  EXPECT_EQ(back.getTypeCode(1), 3);
+  EXPECT_EQ(back.getTypeCode(2), 1);
+  EXPECT_EQ(back(1, 0).toDouble(), 10.5);
+  EXPECT_TRUE(database.readDataFrame(L"plain").getIndexedColNames().empty());
+
+  // The marks leave SQLite's column affinities as they were: a text that
+  // reads as a number stays a text in a text column, a whole number in a
+  // real column a real.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(toUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(x), typeof(cell), typeof(run) FROM scored", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "real");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "text");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)), "integer");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}

@@ -1,7 +1,12 @@
 #include "VexaroTestFrames.h"
 
+#include "platform/vexarosdk/Classification/KNearestNeighbors.h"
+#include "platform/vexarosdk/Clustering/Hierarchical.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/Partitioner.h"
+#include "platform/vexarosdk/PrincipalComponents.h"
+#include "platform/vexarosdk/Scaler.h"
 #include "platform/vexarosdk/UnsupportedAlgorithms.h"
 
 
@@ -64,6 +69,59 @@ TEST(KelvoSettingsTest, ChoicesReadWordsAndIntegers) {
       EXPECT_STREQ(failure.what(), message);
     }
   }
+}
+
+// A model's word, its integer and the library's own keys read alike; a word
+// the setting does not take names the words it takes.
+TEST(KelvoSettingsTest, WordsOfTheModelLanguageAndTheirIntegersReadAlike) {
+  const auto word = [](const wchar_t* text) {
+    int value = 7;
+    KelvoSettings(text).readWord(L"weightingScheme", value);
+    return value;
+  };
+  EXPECT_EQ(word(L"{}"), 7);
+  EXPECT_EQ(word(L"parameters : {\"weightingScheme\": \"inverse_distance\"}"), 1);
+  EXPECT_EQ(word(L"{\"weightingScheme\": \"Equal\"}"), 0);
+  EXPECT_EQ(word(L"{\"weightingScheme\": 1}"), 1);
+  try {
+    word(L"{\"weightingScheme\": \"distance\"}");
+    ADD_FAILURE();
+  } catch (const Exception& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "The setting 'weightingScheme' takes 'equal', 'inverse_distance', not 'distance'.");
+  }
+  std::map<WString, double> shares;
+  KelvoSettings(L"{\"ratios\": [[\"training\", 0.7], [\"test\", 0.3]]}").readShares(L"ratios", shares);
+  EXPECT_EQ(shares, (std::map<WString, double>{{L"test", 0.3}, {L"training", 0.7}}));
+  EXPECT_THROW(KelvoSettings(L"{\"ratios\": [[\"training\"]]}").readShares(L"ratios", shares),
+               Exception);
+}
+
+// The settings documents that fitted models stored before the model
+// language's words were read (the library's own keys and integers) still
+// read back to the same settings.
+TEST(KelvoSettingsTest, SettingsSavedInTheLibrarysFormReadBack) {
+  Classification::KNearestNeighbors::Estimator neighbours;
+  const WString knn = L"{\"numNeighbors\":3,\"includeTies\":false,\"stable\":true,"
+                      L"\"weightingScheme\":1,\"priorProbMethod\":2,\"priorProbs\":{\"a\":0.25,\"b\":0.75}}";
+  neighbours.fromKelvoString(knn);
+  EXPECT_NE(neighbours.toKelvo().find(L"\"weightingScheme\":1"), WString::npos) << toUtf8(neighbours.toKelvo());
+  EXPECT_NE(neighbours.toKelvo().find(L"\"priorProbMethod\":2"), WString::npos);
+  Scaler::Estimator scaler;
+  scaler.fromKelvoString(L"{\"method\":\"normalize\"}");
+  EXPECT_EQ(scaler.getTechnique(), Scaler::Normalize);
+  Clustering::Hierarchical::Estimator hierarchical;
+  hierarchical.fromKelvoString(L"{\"linkage\":\"ward\",\"numClusters\":3}");
+  EXPECT_EQ(hierarchical.toKelvo(), L"{\"linkage\":\"ward\",\"numClusters\":3}");
+  PrincipalComponents::Estimator pca;
+  pca.fromKelvoString(L"{\"numPrincipalComponents\":1,\"matrixMethod\":1}");
+  EXPECT_EQ(pca.toKelvo(), L"{\"numPrincipalComponents\":1,\"matrixMethod\":1}");
+  Partitioner partitioner;
+  partitioner.fromKelvoString(
+      L"{\"partitionRatio\":{\"training\":0.5,\"validation\":0.3,\"test\":0.2},\"seed\":7}");
+  EXPECT_DOUBLE_EQ(partitioner.getPartitionRatio(L"test"), 0.2);
+  EXPECT_EQ(partitioner.getSeed(), 7);
+  EXPECT_EQ(partitioner.getPartitionMethod(), RandomPartition);
 }
 
 TEST(KelvoSettingsTest, WordsAreTheModelReadersWords) {

@@ -118,6 +118,14 @@ TEST(ReporterTest, WritesRecordsBoundToWorkbooksSheetBySheet) {
   Kelvo::ExportInfo ranged = named;
   ranged.selection = L"Terms!A1:B3";
   EXPECT_THROW(reportOf({{L"coefficients", ranged}}), Exception);
+  // A quoted sheet name may hold "!" and, doubled, "'".
+  Kelvo::ExportInfo quoted = named;
+  quoted.selection = L"'O''Br!en'!";
+  reportOf({{L"coefficients", quoted}});
+  EXPECT_EQ(Reader::excelTable(named.connection, L"O'Br!en", L"", true).getColNames(),
+            (StringVector{L"term", L"coefficient"}));
+  quoted.selection = L"'O''Br!en'!A1";
+  EXPECT_THROW(reportOf({{L"coefficients", quoted}}), Exception);
   std::remove(path.c_str());
 }
 

@@ -112,7 +112,7 @@ TEST_F(ActionPreparationTest, EvaluationRecordsFromStringsAndObjects) {
   const ExportInfo& b = records[1].second;
   EXPECT_EQ(records[1].first, L"b");
   EXPECT_EQ(b.dataKind, Keyword::DATA_TYPE_CSV);
-  EXPECT_EQ(b.connection, (data.path() / "res/out.csv").wstring());
+  EXPECT_EQ(b.connection, data.path().wstring() + L"//res/out.csv");
   EXPECT_EQ(b.selection, L"sheet");
   EXPECT_TRUE(b.asDataFrame);
   EXPECT_FALSE(b.withHeader);

@@ -98,7 +98,11 @@ TEST_F(ActionRunnerTest, FailuresOfTheActionsGiveTheStatusOnlyDocument) {
              L"fit1: {action: \"fit\", data: \"d3\", estimator: \"e1\"}"),
        -1, L"No data provided for action."},
       {regression(L"p1: {action: \"predict\", fittedModel: \"none\", data: \"d2\"}"), -1,
-       L"Unsupported predictor."},
+       L"Unsupported predictor. No fitted model 'none' for action 'p1'; no model has been fitted "
+       L"before it."},
+      {regression(kFit + L", p1: {action: \"predict\", fittedModel: \"fit9\", data: \"d2\"}"), -1,
+       L"Unsupported predictor. No fitted model 'fit9' for action 'p1'; the fitted models are "
+       L"'fit1'."},
       {regression(kFit + L", p1: {action: \"predict\", fittedModel: \"fit1\", data: \"d9\"}"), -1,
        L"Unable to retrieve dataset 'd9'."},
   };

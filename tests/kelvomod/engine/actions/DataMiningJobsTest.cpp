@@ -5,6 +5,7 @@
 #include "kelvomod/engine/Modeler.h"
 #include "kelvomod/engine/input/FittedModelLocations.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Exception.h"
 #include "platform/vexarosdk/BigData.h"
 #include "support/TempDirectory.h"
 
@@ -293,19 +294,22 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
       "Location: Line3; Invalid enumeration value assigned to parameter or property. [idf]");
 }
 
+// A fit whose coefficients are written to the source "out" of the kind and
+// connection.
+std::wstring fitWithTarget(const std::wstring& kind, const std::wstring& connection) {
+  return L"{dataSources: {train: {type: \"csv\", connection: \"train.csv\"},\n"
+         L"  out: {type: \"" +
+         kind + L"\", connection: \"" + connection +
+         L"\", direction: \"export\"}},\n datasets: {d1: {binding: \"train\", targetCol: "
+         L"\"y\"}},\n"
+         L" estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
+         L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
+         L" evaluations: [{name: \"coefficients\", binding: \"out\"}]}}}";
+}
+
 // Evaluations bound to a source of each kind: written, or the action fails
 // naming the evaluation; a database's password never appears.
 TEST_F(DataMiningJobsTest, EvaluationsAreWrittenToEveryTargetKindOrFail) {
-  const auto fitWithTarget = [&](const std::wstring& kind, const std::wstring& connection) {
-    return L"{dataSources: {train: {type: \"csv\", connection: \"train.csv\"},\n"
-           L"  out: {type: \"" +
-           kind + L"\", connection: \"" + connection +
-           L"\", direction: \"export\"}},\n datasets: {d1: {binding: \"train\", targetCol: "
-           L"\"y\"}},\n"
-           L" estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
-           L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
-           L" evaluations: [{name: \"coefficients\", binding: \"out\"}]}}}";
-  };
   const struct {
     const wchar_t* kind;
     const char* file;
@@ -337,6 +341,56 @@ TEST_F(DataMiningJobsTest, EvaluationsAreWrittenToEveryTargetKindOrFail) {
         failure(fitWithTarget(kind, L"Server=127.0.0.1,9;Database=d;Uid=u;Pwd=s3cr3t"));
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
+  }
+}
+
+// Exports and reads stay inside the data folder whatever links it holds:
+// a link out, dangling or not, to a file or to a folder, is refused before
+// anything is written, and nothing appears outside; absolute paths inside
+// the folder and ".." that stays inside are written where they say.
+TEST_F(DataMiningJobsTest, ExportsAndReadsNeverFollowALinkOutOfTheDataFolder) {
+  const fs::path outside = root.path() / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(folder() / "sub");
+  fs::create_directory_symlink(outside, folder() / "out");
+  fs::create_symlink(root.path() / "outside.csv", folder() / "leak.csv");
+  for (const char* extension : {"csv", "json", "xml", "xlsx"}) {
+    const std::string name = std::string("dl.") + extension;
+    fs::create_symlink(outside / (std::string("new.") + extension), folder() / name);
+    const std::wstring kind =
+        std::string(extension) == "xlsx" ? L"excel" : kelvo::fromUtf8(extension);
+    SCOPED_TRACE(name);
+    for (const std::wstring& connection :
+         {kelvo::fromUtf8(name), kelvo::fromUtf8((folder() / name).string()),
+          L"sub/../" + kelvo::fromUtf8(name), L"out/" + kelvo::fromUtf8(name),
+          L"sub/../../outside/" + kelvo::fromUtf8(name)}) {
+      SCOPED_TRACE(kelvo::toUtf8(connection));
+      EXPECT_EQ(failure(fitWithTarget(kind, connection)),
+                "Data source 'out' lies outside the data folder.");
+    }
+    const std::wstring inside = kelvo::fromUtf8(std::string("in.") + extension);
+    solved(fitWithTarget(kind, kelvo::fromUtf8((folder() / "sub").string()) + L"/" + inside));
+    solved(fitWithTarget(kind, L"sub/../" + inside));
+    EXPECT_TRUE(fs::is_regular_file(folder() / "sub" / kelvo::toUtf8(inside)));
+    EXPECT_TRUE(fs::is_regular_file(folder() / kelvo::toUtf8(inside)));
+  }
+  std::vector<fs::path> appeared;
+  for (const auto& entry : fs::recursive_directory_iterator(outside)) appeared.push_back(entry);
+  EXPECT_TRUE(appeared.empty()) << appeared.front();
+
+  // Reads through a link out are refused too.
+  fs::create_symlink(outside / "missing.csv", folder() / "gone.csv");
+  for (const wchar_t* connection : {L"leak.csv", L"gone.csv", L"out/any.csv"}) {
+    SCOPED_TRACE(kelvo::toUtf8(connection));
+    const std::wstring model = L"{dataSources: {train: {type: \"csv\", connection: \"" +
+                               std::wstring(connection) +
+                               L"\"}},\n datasets: {d1: {binding: \"train\", targetCol: \"y\"}},\n"
+                               L" estimator: {e1: {type: \"regression\", algorithm: "
+                               L"\"linearRegression\"}},\n actions: {fit1: {action: \"fit\", "
+                               L"data: \"d1\", estimator: \"e1\"}}}";
+    // A source read while the model is read fails the run by its exception.
+    EXPECT_THROW(modeler.solveToString(model), Vexaro::Exception);
+    EXPECT_EQ(modeler.getStatusMessage(), L"Data source 'train' lies outside the data folder.");
   }
 }
 

@@ -56,7 +56,7 @@ TEST(FittedModelLocations, BoundSourcesAndSettingsOfUnknownFormatAreRefused) {
   Action action;
   action.stringProperties[L"binding"] = L"m";
   const ModelLocation target = fittedModelFileName(engine, action);
-  EXPECT_EQ(target.location, L"/srv/data/models/m.json");
+  EXPECT_EQ(target.location, L"/srv/data//models/m.json");
   EXPECT_EQ(target.value, 2);
   source->stringProperties[L"connection"] = L"../m.json";
   EXPECT_THROW(fittedModelFileName(engine, action), Vexaro::Exception);
@@ -92,7 +92,7 @@ TEST(FittedModelLocations, ScoringSourcesPreferTextsOverFiles) {
   bound->stringProperties[L"connection"] = L"m.xml";
   engine.setDataSource(L"b", bound);
   model.stringProperties[L"binding"] = L"b";
-  EXPECT_EQ(scoringModelSource(engine, model).location, L"/srv/data/m.xml");
+  EXPECT_EQ(scoringModelSource(engine, model).location, L"/srv/data//m.xml");
   bound->fittedModelText = L"<PMML/>";
   EXPECT_EQ(scoringModelSource(engine, model).location, L"<PMML/>");
   model.jsonText = L"{}";

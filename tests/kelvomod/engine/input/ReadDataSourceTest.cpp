@@ -8,6 +8,7 @@
 #include "platform/pellum/Writer.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "support/FixtureServer.h"
+#include "support/SourceResults.h"
 #include "support/SqliteOdbc.h"
 #include "support/TempDirectory.h"
 
@@ -121,6 +122,47 @@ TEST_F(ReadDataSourceTest, ReadsOdbcDatabasesAndODataServices) {
   EXPECT_NE(server.requests().at(1).find("\r\nAuthorization:Bearer t\r\n"), std::string::npos);
 }
 
+// A custom header that would become further headers (or end its own name
+// early) is refused naming it before the service is asked anything.
+TEST_F(ReadDataSourceTest, RefusesCustomHeadersThatWouldForgeOthers) {
+  kelvo::test::FixtureServer server;
+  server.respond("/svc/Sales",
+                 kelvo::test::FixtureServer::response("200 OK", R"({"value":[{"units":1}]})"));
+  const std::string origin = server.origin();
+  auto odata = csvSource(std::wstring(origin.begin(), origin.end()) + L"/svc");
+  odata->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_ODATA;
+  odata->stringProperties[L"selection"] = L"Sales";
+  const std::string badValue = " holds '@Header=', a line break or a null character.";
+  const std::string badName = " holds ':', '@Header=', a line break or a null character.";
+  const struct {
+    std::wstring name, value;
+    std::string message;
+  } cases[] = {
+      {L"X-Trace", L"v@Header=Host:evil.example@Header=Authorization:Bearer forged",
+       "The value of custom header 'X-Trace'" + badValue},
+      {L"X-Trace", L"v\r\nAuthorization: Bearer forged",
+       "The value of custom header 'X-Trace'" + badValue},
+      {L"X-Trace", L"v\nHost: evil.example", "The value of custom header 'X-Trace'" + badValue},
+      {L"X-Trace", std::wstring(L"v\0Host", 6), "The value of custom header 'X-Trace'" + badValue},
+      {L"Host:evil.example@Header=X", L"v",
+       "The name of custom header 'Host:evil.example@Header=X'" + badName},
+      {L"Authorization:Bearer forged", L"",
+       "The name of custom header 'Authorization:Bearer forged'" + badName},
+      {L"X\rY", L"v", "The name of custom header 'X\rY'" + badName},
+  };
+  for (const auto& [name, value, message] : cases) {
+    engine.settings.customHeaders = {{name, value}};
+    EXPECT_EQ(kelvo::test::failureOf([&] { readDataSource(engine, odata); }), message);
+  }
+  EXPECT_TRUE(server.requests().empty());
+  // A colon inside a value is its own.
+  engine.settings.customHeaders = {{L"X-Trace", L"a:b"}};
+  EXPECT_EQ(readDataSource(engine, odata).getNumRows(), 1u);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests().at(0).find("\r\nX-Trace:a:b\r\n"), std::string::npos);
+  EXPECT_EQ(server.requests().at(0).find("forged"), std::string::npos);
+}
+
 TEST_F(ReadDataSourceTest, RefusesParametersThatWouldInjectOthers) {
   auto source = csvSource(L"sales.csv");
   source->parameters = {{L"p", L"1;q=2"}};
@@ -155,6 +197,19 @@ TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
   EXPECT_EQ(range.getColNames(), (StringVector{L"x", L"y"}));
   ASSERT_EQ(range.getNumRows(), 2u);
   EXPECT_EQ(range(1, 1).toDouble(), 4.5);
+
+  // A quoted sheet name may hold "!" and, doubled, "'".
+  Writer::excelFile(sales, book, L"O'Br!en");
+  source->stringProperties[L"selection"] = L"'O''Br!en'!A1:B2";
+  const DataFrame quoted = readDataSource(engine, source);
+  EXPECT_EQ(quoted.getColNames(), (StringVector{L"x", L"y"}));
+  ASSERT_EQ(quoted.getNumRows(), 1u);
+  EXPECT_EQ(quoted(0, 1).toDouble(), 2.5);
+  source->stringProperties[L"selection"] = L"'O''Br!en'";
+  EXPECT_EQ(readDataSource(engine, source).getNumRows(), 3u);
+  source->stringProperties[L"selection"] = L"O'Br!en";
+  EXPECT_EQ(kelvo::test::failureOf([&] { readDataSource(engine, source); }),
+            "Workbook of data source 'sales' has no sheet 'O'Br'.");
 
   source->stringProperties[L"selection"] = L"Baskets";
   source->stringProperties[L"content"] = L"itemset";

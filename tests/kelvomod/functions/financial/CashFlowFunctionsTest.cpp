@@ -47,7 +47,7 @@ TEST(CashFlowFunctionsTest, PresentValuesAgreeWithAnIndependentEngine) {
 }
 
 // IRR against Gnumeric; XIRR against the closed form of two flows,
-// (110 / 100)^(year / days) − 1, with the average year between the dates.
+// (110 / 100)^(365 / days) − 1, and as the rate at which XNPV is 0.
 TEST(CashFlowFunctionsTest, InternalRatesMeetTheirReferences) {
   const FormulaCase cases[] = {
       {L"IRR({-100,110})", num(0.1), kRootTolerance},
@@ -60,13 +60,24 @@ TEST(CashFlowFunctionsTest, InternalRatesMeetTheirReferences) {
       {L"IRR({100,200})", err(errorvalue::num)},
       {L"IRR(100)", err(errorvalue::num)},
       {L"IRR({-100,110},\"x\")", err(errorvalue::value)},
-      // Dates 0 and 365 lie in one leap year (1900 counts as one): its
-      // 29 February is counted once, a year of 366 days.
-      {L"XIRR({-100,110},{0,365})", num(0.100287273663675), kRootTolerance},
-      {L"XIRR({-100,110},{43831,44196})", num(0.100287273663675), kRootTolerance},
-      {L"XIRR({-100,110},{43831,44197})", num(0.1), kRootTolerance},
-      // 2020 to 2025: the leap days of 2020 and 2024 over five years.
-      {L"XIRR({-100,150},{43831,45658})", num(0.0844717711976986082733), kRootTolerance},
+      // Days over 365-day years, as XNPV counts them: 365 days are one
+      // year whether a 29 February lies between or not (1900 counts as a
+      // leap year), 366 days are 366/365 of one.
+      {L"XIRR({-100,110},{0,365})", num(0.1), kRootTolerance},
+      {L"XIRR({-100,110},{43831,44196})", num(0.1), kRootTolerance},
+      {L"XIRR({-100;110},{45292;45657})", num(0.1), kRootTolerance},
+      {L"XIRR({-100,110},{43831,44197})", num(0.0997135859341412412872), kRootTolerance},
+      // 2020 to 2025: 1,827 days.
+      {L"XIRR({-100,150},{43831,45658})", num(0.0843755049804322574346), kRootTolerance},
+      // Fractions of a day are cut off, as XNPV cuts them.
+      {L"XIRR({-100,110},{43831.75,44196.25})", num(0.1), kRootTolerance},
+      // XNPV at the rate XIRR finds is 0 (to nine decimals).
+      {L"ROUND(XNPV(XIRR({-10000,2750,4250,3250,2750},{39448,39508,39751,39859,39904}),"
+       L"{-10000,2750,4250,3250,2750},{39448,39508,39751,39859,39904}),9)",
+       num(0)},
+      {L"ROUND(XNPV(XIRR({-500,-200,300,400,250},{43831,44000,44400,45000,45658},-0.05),"
+       L"{-500,-200,300,400,250},{43831,44000,44400,45000,45658}),9)",
+       num(0)},
       {L"XIRR({100,110},{43831,44196})", err(errorvalue::num)},
       {L"XIRR({-100,110},{43831})", err(errorvalue::num)},
       {L"XIRR({-100,110},{43831,TRUE})", err(errorvalue::value)},
@@ -79,7 +90,7 @@ TEST(CashFlowFunctionsTest, InternalRatesMeetTheirReferences) {
 TEST(CashFlowFunctionsTest, SolversReportFailureByTheirMarker) {
   const double oneSign[] = {100, 200};
   EXPECT_EQ(irrSolve(2, oneSign, 0.1), kNoInternalRate);
-  const double flows[] = {-100, 110}, dates[] = {43831, 44197};
+  const double flows[] = {-100, 110}, dates[] = {43831, 44196};
   EXPECT_NEAR(cashFlowValue(0.1, 2, flows, dates, 0), 0, 1e-12);
   EXPECT_NEAR(cashFlowValue(0.1, 2, flows, nullptr, 1), 0, 1e-12);
 }

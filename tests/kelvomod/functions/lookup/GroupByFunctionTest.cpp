@@ -9,19 +9,21 @@ using namespace kelvo;
 using test::formulaGives;
 using test::FormulaCase;
 
-TEST(GroupByFunction, GroupsInOrderOfFirstAppearanceSortedByKeyText) {
+TEST(GroupByFunction, GroupsInOrderOfFirstAppearanceSortedByKey) {
   const FormulaCase cases[] = {
       {L"GROUPBY({\"A\";\"B\";\"A\";\"C\";\"B\"},{1;2;3;4;5},SUM)",
        L"{\"A\",4;\"B\",7;\"C\",4;\"Total\",15}"},
       {L"GROUPBY({\"a\";\"A\";\"b\"},{1;2;3},SUM)", L"{\"a\",3;\"b\",3;\"Total\",6}"},
-      {L"GROUPBY({10;9;100},{1;2;3},SUM)", L"{10,1;100,3;9,2;\"Total\",6}"},
+      {L"GROUPBY({10;9;100},{1;2;3},SUM)", L"{9,2;10,1;100,3;\"Total\",6}"},
+      {L"GROUPBY({10;\"b\";TRUE;9;\"A\"},{1;2;3;4;5},SUM,,,-1)",
+       L"{TRUE,3;\"b\",2;\"A\",5;10,1;9,4;\"Total\",15}"},
       {L"GROUPBY({\"A\";\"B\";\"C\"},{1;2;3},SUM,,,-1)", L"{\"C\",3;\"B\",2;\"A\",1;\"Total\",6}"},
       {L"GROUPBY({\"a\";\"b\";\"c\"},{3;1;2},SUM,,,2)", L"{\"b\",1;\"c\",2;\"a\",3;\"Total\",6}"},
       {L"GROUPBY({\"a\";\"b\";\"c\"},{3;1;2},SUM,,,-2)", L"{\"a\",3;\"c\",2;\"b\",1;\"Total\",6}"},
-      // Keys of equal text that do not compare equal keep their order
-      // of first appearance, ascending and descending.
+      // Keys of equal text that do not compare equal order by value:
+      // 0.3 before 0.1 + 0.2 = 0.30000000000000004, ascending.
       {L"GROUPBY(VSTACK(0.3,0.1+0.2,0.3),{1;2;3},SUM)", L"{0.3,4;0.3,2;\"Total\",6}"},
-      {L"GROUPBY(VSTACK(0.3,0.1+0.2,0.3),{1;2;3},SUM,,,-1)", L"{0.3,4;0.3,2;\"Total\",6}"},
+      {L"GROUPBY(VSTACK(0.3,0.1+0.2,0.3),{1;2;3},SUM,,,-1)", L"{0.3,2;0.3,4;\"Total\",6}"},
       {L"GROUPBY({#N/A;#N/A},{1;2},SUM)", L"{#N/A,1;#N/A,2;\"Total\",3}"},
       {L"GROUPBY({\"a\",\"x\";\"a\",\"y\";\"a\",\"x\"},{1;2;3},SUM)",
        L"{\"a\",\"x\",4;\"a\",\"y\",2;\"Total\",,6}"},

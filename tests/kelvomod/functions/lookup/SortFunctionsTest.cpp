@@ -57,9 +57,26 @@ void expectSorted(std::initializer_list<SortCase> cases) {
 
 }  // namespace
 
-TEST(SortFunctions, SortOrdersItemsByTheirTextKeys) {
+// Numbers by value, then texts without case, then truth values, then
+// errors; empty elements last both ways.
+TEST(SortFunctions, SortOrdersNumbersByValueBeforeTextsLogicalsAndErrors) {
   expectSorted({
-      {L"SORT({10;9;100})", 3, {L"10", L"100", L"9"}},
+      {L"SORT({10;9;100})", 3, {L"9", L"10", L"100"}},
+      {L"SORT({10;9})", 2, {L"9", L"10"}},
+      {L"SORT({52;17;88;41;17;63;29;75;8;94})", 10,
+       {L"8", L"17", L"17", L"29", L"41", L"52", L"63", L"75", L"88", L"94"}},
+      {L"SORT({-1.5;2;-3;0.25})", 4, {L"-3", L"-1.5", L"0.25", L"2"}},
+      {L"SORT({10;9;100},1,-1)", 3, {L"100", L"10", L"9"}},
+      {L"SORT({\"banana\";\"Apple\";\"cherry\";\"apple2\"})", 4,
+       {L"\"Apple\"", L"\"apple2\"", L"\"banana\"", L"\"cherry\""}},
+      {L"SORT({\"banana\";\"Apple\";\"cherry\"},1,-1)", 3,
+       {L"\"cherry\"", L"\"banana\"", L"\"Apple\""}},
+      {L"SORT({\"b\";TRUE;#N/A;10;\"A\";FALSE;#DIV/0!;9})", 8,
+       {L"9", L"10", L"\"A\"", L"\"b\"", L"false", L"true", L"#DIV/0!", L"#N/A"}},
+      {L"SORT({\"b\";TRUE;#N/A;10;\"A\";FALSE;#DIV/0!;9},1,-1)", 8,
+       {L"#N/A", L"#DIV/0!", L"true", L"false", L"\"b\"", L"\"A\"", L"10", L"9"}},
+      // A text of digits is a text: after every number.
+      {L"SORT(VSTACK(\"5\",100,\"10\",2))", 4, {L"2", L"100", L"\"10\"", L"\"5\""}},
       {L"SORT({\"b\";\"A\";\"c\"})", 3, {L"\"A\"", L"\"b\"", L"\"c\""}},
       {L"SORT({TRUE;FALSE})", 2, {L"false", L"true"}},
       {L"SORT({3,1;1,2;2,3},1,-1)", 3, {L"3", L"1", L"2", L"3", L"1", L"2"}},
@@ -130,4 +147,51 @@ TEST(SortFunctions, SortbyKeysAreLinesOfTheArrayItself) {
   EXPECT_TRUE(holdsError(fnSORTBY(&result, 2, args, &context), errorvalue::ref));
   args[1].location.reset();
   EXPECT_TRUE(holdsError(fnSORTBY(&result, 2, args, &context), errorvalue::ref));
+}
+
+// Empty elements go last, ascending and descending; SORTBY's keys order
+// numbers by value.
+TEST(SortFunctions, EmptyKeysGoLastAndSortbyOrdersNumbersByValue) {
+  test::RuntimeValues values;
+  Context& context = values.context;
+  Value result(&context);
+  Value sortArgs[3] = {Value(&context), Value(&context), Value(&context)};
+  ASSERT_TRUE(sortArgs[0].makeArray(5, 1));
+  sortArgs[0].array->at(0, 0).setNumber(3);
+  sortArgs[0].array->at(2, 0).setString(L"a");
+  sortArgs[0].array->at(3, 0).setNumber(1);
+  sortArgs[1].setInteger(1);
+  const auto column = [](const Value* v) {
+    std::vector<std::wstring> got;
+    for (std::int32_t i = 0; i < v->array->rows; ++i) got.push_back(elementText(v->array->at(i, 0)));
+    return got;
+  };
+  for (const auto& [order, expected] :
+       {std::pair{1, std::vector<std::wstring>{L"1", L"3", L"\"a\"", L"", L""}},
+        std::pair{-1, std::vector<std::wstring>{L"\"a\"", L"3", L"1", L"", L""}}}) {
+    sortArgs[2].setInteger(order);
+    const Value* sorted = fnSORT(&result, 3, sortArgs, &context);
+    ASSERT_EQ(sorted->kind, kind::array);
+    EXPECT_EQ(column(sorted), expected) << order;
+    EXPECT_EQ(sorted->array->at(4, 0).kind, kind::empty);
+  }
+  // A1:B3: the rows (x,10), (y,9), (z,100), sorted by B1:B3.
+  Value args[3] = {Value(&context), Value(&context), Value(&context)};
+  ASSERT_TRUE(args[0].makeArray(3, 2));
+  const wchar_t* names[] = {L"x", L"y", L"z"};
+  const double keys[] = {10, 9, 100};
+  for (std::int32_t i = 0; i < 3; ++i) {
+    args[0].array->at(i, 0).setString(names[i]);
+    args[0].array->at(i, 1).setNumber(keys[i]);
+  }
+  locateSortArgument(args[0], 1, 1, 3, 2);
+  locateSortArgument(args[1], 1, 2, 3, 2);
+  for (const auto& [order, expected] :
+       {std::pair{1, std::vector<std::wstring>{L"\"y\"", L"\"x\"", L"\"z\""}},
+        std::pair{-1, std::vector<std::wstring>{L"\"z\"", L"\"x\"", L"\"y\""}}}) {
+    args[2].setInteger(order);
+    const Value* sorted = fnSORTBY(&result, 3, args, &context);
+    ASSERT_EQ(sorted->kind, kind::array);
+    EXPECT_EQ(column(sorted), expected) << order;
+  }
 }

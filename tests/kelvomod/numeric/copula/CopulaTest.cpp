@@ -106,6 +106,28 @@ TEST(Copula, DrawsHaveTheFamilysKendallTauAndUniformMarginals) {
   }
 }
 
+// A block of draws takes the uniforms of single draws in their order: the
+// same numbers, at most rounding apart where the block forms its normals
+// by one matrix product (above 32 dimensions), identical below.
+TEST(Copula, ABlockOfDrawsEqualsItsSingleDraws) {
+  for (const std::size_t dimension : {std::size_t{3}, std::size_t{40}})
+    for (const CopulaFamily family : {CopulaFamily::gauss, CopulaFamily::student}) {
+      const Copula copula = Copula::elliptical(family, equicorrelation(dimension, 0.3), 4);
+      constexpr std::size_t kDraws = 50;
+      const SampleColumns single = drawColumns(copula, kDraws, 11);
+      TestUniforms uniforms(11);
+      std::vector<double> block(kDraws * dimension);
+      drawCopulaBlock(copula, uniforms, kDraws, block.data());
+      for (std::size_t t = 0; t < kDraws; ++t)
+        for (std::size_t k = 0; k < dimension; ++k) {
+          if (dimension <= 32)
+            ASSERT_EQ(block[t * dimension + k], single[k][t]);
+          else
+            ASSERT_NEAR(block[t * dimension + k], single[k][t], 1e-13);
+        }
+    }
+}
+
 TEST(Copula, ClaytonAtMinusOneIsCountermonotonic) {
   const SampleColumns columns =
       drawColumns(Copula::archimedean(CopulaFamily::clayton, 2, -1), 1000, 3);

@@ -111,6 +111,35 @@ TEST(CorrelationRepairTest, StatusesAndTheRepairedMatrix) {
   EXPECT_EQ(status, 2);
 }
 
+// Above the Jacobi method's orders the eigenvalues come from LAPACK: an
+// equicorrelation matrix of order n with coefficient rho has the
+// eigenvalues 1 + (n - 1) rho and 1 - rho, so at rho = -0.05 and n = 60 its
+// smallest is -1.95, which both methods find to rounding.
+TEST(CorrelationRepairTest, ALargeMatrixIsRepairedByItsSmallestEigenvalue) {
+  constexpr int n = 60;
+  constexpr double rho = -0.05;
+  std::vector<std::vector<double>> a(n, std::vector<double>(n, rho));
+  for (int i = 0; i < n; ++i) a[i][i] = 1;
+  DoubleMatrixOwner c(n, n), r(n, n);
+  fill(c, a);
+  int status = -1;
+  ASSERT_TRUE(repairCorrelationMatrix(n, c.get(), r.get(), status));
+  EXPECT_EQ(status, 1);
+  const double s = 1.4901161193848e-8 + 1.95;
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_NEAR(r[i][i], 1.0, 1e-15);
+    for (int j = 1; j <= n; ++j)
+      if (i != j) {
+        ASSERT_NEAR(r[i][j], rho / (1 + s), 1e-15);
+      }
+  }
+  DoubleMatrixOwner m(n, n);
+  fill(m, a);
+  std::vector<double> d(n + 1);
+  ASSERT_TRUE(jacobiEigen(m.get(), n, d.data(), nullptr, nullptr));
+  EXPECT_NEAR(*std::min_element(d.begin() + 1, d.end()), -1.95, 1e-13);
+}
+
 TEST(CorrelationRepairTest, WeightingScalesAndNormalises) {
   DoubleMatrixOwner m(2, 2), w(2, 2);
   fill(m, {{1, 0.5}, {0.5, 1}});

@@ -179,14 +179,25 @@ TEST_F(CorrelationRegistrationTest, CorrMatrixNeedsCellsAndRefillsItsGroup) {
 
   matrix(args[0], 2, {1, 0.5, 0.5, 1}, true);
   EXPECT_EQ(elements(call(QorCorrMatrix, args)), (std::vector<double>{1352, 1, 1}));
+  const CorrelationMatrix& group = *u.registry().correlationById(1);
+  // The group's cells are read once a pass: a second member in the same
+  // pass finds them read, a later pass reads them again.
   args[0].array->at(0, 1).setNumber(0.25);
   args[0].array->at(1, 0).setNumber(0.25);
   args[1].setNumber(2.9);
   EXPECT_EQ(elements(call(QorCorrMatrix, args)), (std::vector<double>{1352, 1, 2}));
-  const CorrelationMatrix& group = *u.registry().correlationById(1);
+  EXPECT_EQ(group.coefficients[1][2], 0.5);
+  u.registrationPass();
+  EXPECT_EQ(elements(call(QorCorrMatrix, args)), (std::vector<double>{1352, 1, 2}));
   EXPECT_EQ(group.memberCount, 2);
   EXPECT_EQ(group.coefficients[1][2], 0.25);
   EXPECT_EQ(group.location.lastColumn, 2);
+  // A bad matrix in a later pass is refused again.
+  u.registrationPass();
+  args[0].array->at(0, 1).setNumber(2);
+  EXPECT_EQ(errorOf(call(QorCorrMatrix, args)), errorvalue::num);
+  EXPECT_EQ(u.context.errorCode, kErrorInvalidCorrelation);
+  args[0].array->at(0, 1).setNumber(0.25);
 
   args[1].setNumber(3);
   EXPECT_EQ(errorOf(call(QorCorrMatrix, args)), errorvalue::num);

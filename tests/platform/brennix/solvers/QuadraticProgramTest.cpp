@@ -25,12 +25,12 @@ struct ProgramCase {
 
 // Sets up and solves a program through the same calls, in the same order,
 // as the constrained metalog fit makes them.
-struct ProgramOutcome {
+struct CallsOutcome {
   _Optimize_Status status;
   std::vector<double> values;
 };
 
-ProgramOutcome solveThroughCalls(const ProgramCase& p) {
+CallsOutcome solveThroughCalls(const ProgramCase& p) {
   CProblem problem;
   problem.Init(Solver_Type_Minimize, p.k, p.nb);
   {
@@ -79,7 +79,7 @@ TEST(QuadraticProgram, SolvesConvexProgramsUnderLessOrEqualConstraints) {
   };
   for (const auto& p : cases) {
     SCOPED_TRACE(p.name);
-    ProgramOutcome outcome = solveThroughCalls(p);
+    CallsOutcome outcome = solveThroughCalls(p);
     EXPECT_EQ(outcome.status, Optimize_Status_Optimal);
     ASSERT_EQ(outcome.values.size(), p.expected.size());
     for (size_t i = 0; i < p.expected.size(); ++i)

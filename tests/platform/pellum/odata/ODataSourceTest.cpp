@@ -227,6 +227,28 @@ TEST(ODataSource, OneDeadlineBoundsTheWholeRead) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+// A row of 100,000 members reads as 100,000 columns in the row's order.
+TEST(ODataSource, ReadsAVeryWideRow) {
+  constexpr std::size_t members = 100'000;
+  std::string row;
+  for (std::size_t m = 0; m < members; ++m)
+    row += (m ? ",\"m" : "{\"m") + std::to_string(m) + "\":" + std::to_string(m * 3);
+  row += "}";
+  FixtureServer server;
+  server.respond("/wide",
+                 FixtureServer::response("200 OK", R"({"value":[)" + row + "," + row + "]}"));
+  const DataFrame wide = OData::fetchRows(server.origin() + "/wide", {});
+  ASSERT_EQ(wide.getNumCols(), members);
+  ASSERT_EQ(wide.getNumRows(), 2u);
+  ASSERT_EQ(wide.getColNames().size(), members);
+  for (const std::size_t m : {std::size_t{0}, std::size_t{1}, std::size_t{54'321}, members - 1}) {
+    EXPECT_EQ(toUtf8(wide.getColName(m)), "m" + std::to_string(m));
+    EXPECT_EQ(toUtf8(wide.getColNames().items()[m]), "m" + std::to_string(m));
+    EXPECT_EQ(wide.getTypeCode(m), IntegerType);
+    EXPECT_EQ(wide(1, m).toInt(), static_cast<int>(m * 3));
+  }
+}
+
 // AddressSanitizer keeps freed memory in quarantine, so the peak resident
 // size tells nothing there, and makes each row many times dearer: its
 // builds read a twentieth of the page and skip the memory bound.

@@ -66,6 +66,10 @@ TEST_F(OdbcDatabase, ReadsTablesAndQueriesWithBoundParameters) {
        "name:3|Bob"},
       {L"  select id from people where name = ? ;  ", L"n=Zoë;", "id:1|3"},
       {L"WITH t AS (SELECT id FROM people) SELECT count(*) AS n FROM t", L"", "n:1|3"},
+      // Expressions, which SQLite declares no type for, are typed by their
+      // first values.
+      {L"SELECT score * 2 AS s, name || '!' AS t, id + 0 AS i FROM people WHERE id <> 2", L"",
+       "s:2,t:3,i:1|5,Ann!,1|8.5,Zoë!,3"},
       // Quotes and comments hide what would otherwise end or change the statement.
       {L"SELECT id FROM people WHERE name = 'x; DELETE' -- ; DROP TABLE people", L"", "id:1"},
       {L"SELECT \"update\" FROM (SELECT 7 AS \"update\") /* INSERT */", L"", "update:1|7"},

@@ -1,0 +1,150 @@
+// The model of a workbook's calculation, compiled over the workbook's own
+// cells in the interpreter's workbook mode (see SimulationModel.h).
+#include "brennix/problem/SimulationErrors.h"
+#include "brennix/problem/SimulationModel.h"
+#include "brennix/problem/WorkbookFormulaText.h"
+#include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/Utf8.h"
+
+#include <unordered_set>
+
+namespace Corvane::DAG {
+namespace {
+
+// The error value of a cell whose formula fails to compile with code.
+kelvo::ErrorValueCode compileErrorValue(kelvo::ErrorCode code) {
+  return code == kelvo::kErrorUnknownName || code == kelvo::kErrorUnknownFunctionName
+             ? kelvo::errorvalue::name
+             : kelvo::errorvalue::value;
+}
+
+void setInputValue(kelvo::Value& target, const EntryScalar& value) {
+  switch (value.kind) {
+    case EntryScalar::Kind::number: target.setNumber(value.number); break;
+    case EntryScalar::Kind::text: target.setString(value.text); break;
+    case EntryScalar::Kind::boolean: target.setBoolean(value.number != 0); break;
+    case EntryScalar::Kind::empty: target.release(); break;
+  }
+}
+
+}  // namespace
+
+SimulationModel::SimulationModel(const WorkbookModel& workbook)
+    : context_(std::make_unique<kelvo::Context>()) {
+  equipContext();
+  context_->iteration = workbook.iteration;
+  settings_ = workbook.text.settings;
+  attachWorkbook(workbook);
+  defineCells(workbook);
+  compileCells();
+  orderFormulas();
+}
+
+void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
+  try {
+    host_ = std::make_unique<kelvo::XlsxWorkbookHost>(workbook.path);
+  } catch (const Vexaro::Exception& e) {
+    std::wstring what;
+    if (!Vexaro::decodeUtf8(e.what(), what)) what = L"The workbook cannot be read.";
+    throw CSolverException(kSolverErrorBadArgument, what);
+  }
+  kelvo::Context& c = *context_;
+  c.workbook = std::make_unique<kelvo::CWorkbookLink>();
+  c.workbook->linkedModel = std::make_unique<kelvo::CWorkbookModel>(&c, host_.get());
+  c.workbook->primaryModel = c.workbook->linkedModel.get();
+  host_->attachTo(*c.workbook->linkedModel);
+  c.reuseValues = false;  // every formula is calculated, none kept from the file
+  // Formulas are read as a workbook writes them, not as a model text's.
+  c.modelTextMode = false;
+}
+
+void SimulationModel::defineCells(const WorkbookModel& workbook) {
+  kelvo::Context& c = *context_;
+  entries_.reserve(workbook.cells.size());
+  for (const WorkbookCellEntry& cell : workbook.cells) {
+    bool found = false;
+    kelvo::Symbol* symbol =
+        c.workbook->resolveReference(0, cell.sheet, cell.address, found, nullptr);
+    if (!symbol) {
+      const std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
+      throw simulationError(c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
+                            cell.place + (detail.empty() ? L"" : L": " + detail));
+    }
+    SimulationModelEntry made{cell.section, cell.name, symbol, nullptr, -1, cell.formula, cell.place, {}};
+    if (cell.section == SimulationSection::data) {
+      // An input: the value of its data entry (an input parameter's, when given).
+      for (const SimulationEntryText& e : workbook.text.entries)
+        if (e.name == cell.name && e.value) setInputValue(symbol->value, *e.value);
+      symbol->definition.reset();
+      symbol->list.clear();
+    }
+    entries_.push_back(std::move(made));
+  }
+}
+
+std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
+  const kelvo::CFunctionTable& functions = *context_->functionTable;
+  for (const std::wstring& name : calledFunctionNames(formula))
+    for (const auto& entry : functions.userFunctions)
+      if (entry->unresolved && entry->name == name) return name;
+  return {};
+}
+
+void SimulationModel::compileCells() {
+  kelvo::Context& c = *context_;
+  kelvo::CFormulaCompiler& compiler = *c.formulaCompiler;
+  std::unordered_set<const kelvo::Symbol*> cells;
+  for (const SimulationModelEntry& e : entries_) cells.insert(e.symbol);
+  // What the cells read that is no cell of the model (a defined name's
+  // formula, a range), compiled once, with the first cell that reads it.
+  std::unordered_set<const kelvo::Symbol*> reached;
+  for (SimulationModelEntry& e : entries_) {
+    if (e.section == SimulationSection::data) continue;
+    std::vector<kelvo::Symbol*> pending{e.symbol};
+    bool compiled = true;
+    while (compiled && !pending.empty()) {
+      kelvo::Symbol* s = pending.back();
+      pending.pop_back();
+      compiler.tableSymbol = e.symbol;
+      compiled = compiler.compileOwnStatement(s);
+      compiler.tableSymbol = nullptr;
+      for (kelvo::SymbolList::Node* node = s->list.head; compiled && node; node = node->next)
+        if (node->symbol && !cells.contains(node->symbol) && reached.insert(node->symbol).second)
+          pending.push_back(node->symbol);
+    }
+    kelvo::ErrorCode code = c.errorCode;
+    std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
+    if (compiled) {
+      // A function that nothing serves (neither the table nor a LAMBDA of
+      // the workbook's names) would ask a host that is not there.
+      detail = unknownFunctionOf(e.formula);
+      if (detail.empty()) continue;
+      code = kelvo::kErrorUnknownFunctionName;
+    }
+    // The cell keeps the error value and the cause; the others go on.
+    e.failure = simulationError(code, detail).get_Description();
+    c.clearError(-1);
+    c.errorDetail = std::make_unique<kelvo::ErrorDetail>();
+    e.symbol->definition.reset();
+    e.symbol->list.clear();
+    e.symbol->value.setError(compileErrorValue(code));
+  }
+  context_->setCurrentSymbol(nullptr);
+  if (!compiler.finishCompiling()) {
+    throwPendingError();
+    throw simulationError(kelvo::kErrorGeneralJson, L"registry");
+  }
+}
+
+}  // namespace Corvane::DAG

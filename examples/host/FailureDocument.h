@@ -1,0 +1,26 @@
+#pragma once
+// The one way the host reports a run that failed before or outside the
+// engine's own document (a data file that cannot be read, a stopped
+// workflow that wrote nothing, an exception leaving the engine): a status
+// document on standard output, shaped as the engines' own, with the model
+// file's stem as its id.
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace kelvo::host {
+
+// {"status":{"id":STEM,"code":CODE,"codeText":TEXT,"line":LINE,"success":false}}
+// on one line ("line" only when known). The stem is that of modelPath.
+std::string failureDocument(const std::string& modelPath, int code, const std::string& text,
+                            std::optional<int> line = std::nullopt);
+
+// The document of the exception being handled (call inside a catch block):
+// code -1 (an engine, data-library or standard exception) and its message.
+std::string currentExceptionDocument(const std::string& modelPath);
+
+// Prints failureDocument's text of the exception being handled on out.
+void printCurrentException(const std::string& modelPath, std::ostream& out);
+
+}  // namespace kelvo::host

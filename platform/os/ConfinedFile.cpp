@@ -1,0 +1,193 @@
+#include "platform/os/ConfinedFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace platform::os {
+namespace {
+
+constexpr std::string_view kFolderMark = "//";
+constexpr int kRetriesAfterRace = 8;
+constexpr unsigned kTemporaryNameAttempts = 100;
+
+// Closes the descriptor it holds, keeping errno.
+class HeldDescriptor {
+ public:
+  explicit HeldDescriptor(int fd) : fd_(fd) {}
+  ~HeldDescriptor() {
+    if (fd_ < 0) return;
+    const int saved = errno;
+    ::close(fd_);
+    errno = saved;
+  }
+  HeldDescriptor(const HeldDescriptor&) = delete;
+  HeldDescriptor& operator=(const HeldDescriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd) { HeldDescriptor previous(std::exchange(fd_, fd)); }
+
+ private:
+  int fd_;
+};
+
+int failWith(int error) {
+  errno = error;
+  return -1;
+}
+
+// The components of inside to step through; "." and empty ones dropped.
+// False when one is "..": the walk never goes up.
+bool stepsOf(const std::string& inside, std::vector<std::string>& steps) {
+  std::size_t start = 0;
+  while (start <= inside.size()) {
+    const std::size_t end = std::min(inside.find('/', start), inside.size());
+    const std::string step = inside.substr(start, end - start);
+    if (step == "..") return false;
+    if (!step.empty() && step != ".") steps.push_back(step);
+    start = end + 1;
+  }
+  return true;
+}
+
+// The folder that holds the file at path (its last "/" at slash), in the
+// form that openFile opens as it would open the file: a confined path
+// inside the same folder, or that folder itself.
+std::string holderOf(const std::string& path, std::size_t slash) {
+  if (slash == std::string::npos) return ".";
+  const std::size_t mark = path.find(kFolderMark);
+  if (mark != std::string::npos && slash == mark + 1)
+    return mark == 0 ? std::string("/") : path.substr(0, mark);
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Writes all of bytes to fd and closes it: 0, or the errno of the failure.
+int writeAndClose(int fd, std::string_view bytes) {
+  HeldDescriptor file(fd);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return ::close(file.release()) == 0 ? 0 : errno;
+}
+
+// The errno of an openat with O_NOFOLLOW of name in folder, with a refused
+// link read as EXDEV: ELOOP, or ENOTDIR where a directory was asked for.
+int linkAwareError(int folder, const std::string& name) {
+  const int error = errno;
+  if (error == ELOOP) return EXDEV;
+  struct stat status {};
+  if (error == ENOTDIR && ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(status.st_mode))
+    return EXDEV;
+  return error;
+}
+
+}  // namespace
+
+std::string confinedPath(const std::string& folder, const std::string& inside) {
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path == "/") path.clear();
+  return path + std::string(kFolderMark) + inside;
+}
+
+int openBeneath(int folder, const std::string& inside, int flags, mode_t mode) {
+  open_how how{};
+  how.flags = static_cast<unsigned>(flags | O_CLOEXEC);
+  how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  // EAGAIN: a rename raced a ".." of the walk; the kernel asks to retry.
+  for (int attempt = 0; attempt < kRetriesAfterRace; ++attempt) {
+    const long fd = ::syscall(SYS_openat2, folder, inside.c_str(), &how, sizeof how);
+    if (fd >= 0) return static_cast<int>(fd);
+    if (errno == ENOSYS || errno == EPERM) return openBeneathStepwise(folder, inside, flags, mode);
+    if (errno != EAGAIN) return -1;
+  }
+  return -1;
+}
+
+int openBeneathStepwise(int folder, const std::string& inside, int flags, mode_t mode) {
+  std::vector<std::string> steps;
+  if (!stepsOf(inside, steps)) return failWith(EXDEV);
+  if (steps.empty()) return failWith(ENOENT);
+  HeldDescriptor directory(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (directory.get() < 0) return -1;
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    const int next =
+        ::openat(directory.get(), steps[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return failWith(linkAwareError(directory.get(), steps[i]));
+    directory.reset(next);
+  }
+  HeldDescriptor file(
+      ::openat(directory.get(), steps.back().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (file.get() < 0) return failWith(linkAwareError(directory.get(), steps.back()));
+  // O_PATH opens a link itself instead of refusing it.
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) return -1;
+  if (S_ISLNK(status.st_mode)) return failWith(EXDEV);
+  return file.release();
+}
+
+int openFile(const std::string& path, int flags, mode_t mode) {
+  const std::size_t mark = path.find(kFolderMark);
+  if (mark == std::string::npos) return ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  const std::string folderPath = mark == 0 ? std::string("/") : path.substr(0, mark);
+  HeldDescriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return -1;
+  return openBeneath(folder.get(), path.substr(mark + kFolderMark.size()), flags, mode);
+}
+
+int writeFileContent(const std::string& path, std::string_view bytes) {
+  HeldDescriptor file(openFile(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666));
+  if (file.get() < 0) return errno;
+  return writeAndClose(file.release(), bytes);
+}
+
+int replaceFileContent(const std::string& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.empty() || name == "." || name == "..") return EISDIR;
+  const std::string holder = holderOf(path, slash);
+  HeldDescriptor folder(openFile(holder, O_PATH | O_DIRECTORY));
+  if (folder.get() < 0) return errno;
+  // The new file keeps the permissions of the one it replaces.
+  struct stat replaced {};
+  const bool keepsMode =
+      ::fstatat(folder.get(), name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(replaced.st_mode);
+  std::string temporary;
+  HeldDescriptor file(-1);
+  for (unsigned attempt = 0; file.get() < 0; ++attempt) {
+    temporary = "." + name + ".kelvo-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    file.reset(::openat(folder.get(), temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+    if (file.get() < 0 && (errno != EEXIST || attempt == kTemporaryNameAttempts)) return errno;
+  }
+  if (keepsMode && ::fchmod(file.get(), replaced.st_mode & 07777) != 0) {
+    const int error = errno;
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    return error;
+  }
+  int error = writeAndClose(file.release(), bytes);
+  if (error == 0 && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
+    error = errno;
+  if (error != 0) ::unlinkat(folder.get(), temporary.c_str(), 0);
+  return error;
+}
+
+std::string openFailureText(int error) {
+  if (error == EXDEV) return "a link or \"..\" on its path leads out of its folder";
+  return std::strerror(error);
+}
+
+}  // namespace platform::os

@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+# Expected outputs of EstimatorSettingsTest's table: for each estimator and
+# each word or setting of it that the table exercises, the peer's result on
+# the test's data files (written out below as in the test). Prints the
+# C++ rows of the table (estimator-settings-reference.txt); the rows with no
+# peer (partitions by definition, refusals) are written in the test itself.
+import json
+import math
+
+import numpy as np
+from sklearn.decomposition import PCA
+from sklearn.naive_bayes import CategoricalNB
+from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
+from sklearn.preprocessing import MinMaxScaler, StandardScaler, normalize
+
+reg_train_x = np.array([[1.0], [2.0], [3.0], [4.0], [6.0], [9.0]])
+reg_train_y = np.array([1.0, 3.0, 2.0, 5.0, 4.0, 8.0])
+reg_test_x = np.array([[2.4], [5.2], [7.7]])
+
+cls_train_x = np.array([[1.0], [2.0], [3.0], [10.0], [11.0]])
+cls_train_y = np.array(["a", "a", "a", "b", "b"])
+cls_test_x = np.array([[9.5], [2.5]])
+
+nb_train_f = ["u", "u", "u", "v", "v", "v", "u", "v"]
+nb_train_y = np.array(["a", "a", "a", "a", "a", "b", "b", "b"])
+nb_test_f = ["u", "v"]
+
+pca_x = np.array([[2.0, 1.0], [3.0, 4.0], [5.0, 3.0], [7.0, 8.0], [9.0, 7.0], [4.0, 2.0]])
+scale_x = np.array([[1.0, -3.0], [2.0, 0.0], [4.0, 5.0], [7.0, 10.0]])
+
+baskets = [["chips", "cola"], ["beer", "chips"], ["beer", "chips", "cola"], ["beer", "cola"],
+           ["chips", "cola"], ["beer", "chips"], ["beer", "chips", "cola"], ["cola"]]
+
+
+def row(family, algorithm, parameters, data, evaluation, columns):
+    text = json.dumps({name: [float(v) if not isinstance(v, str) else v for v in values]
+                       for name, values in columns.items()})
+    print(f'    {{L"{family}", L"{algorithm}", L"{parameters}", "{data}", "{evaluation}",')
+    print(f'     R"({text})"}},')
+
+
+print("    // nearestNeighbors (regression): scikit-learn KNeighborsRegressor(3, weights)")
+for word, weights in [("equal", "uniform"), ("inverse_distance", "distance")]:
+    model = KNeighborsRegressor(n_neighbors=3, weights=weights).fit(reg_train_x, reg_train_y)
+    row("regression", "nearestNeighbors", f'numNeighbors: 3, weightingScheme: \\"{word}\\"',
+        "reg", "predictions", {"predictions": model.predict(reg_test_x)})
+
+print("    // nearestNeighbors (classification): KNeighborsClassifier(5, weights)")
+for word, weights in [("equal", "uniform"), ("inverse_distance", "distance")]:
+    model = KNeighborsClassifier(n_neighbors=5, weights=weights).fit(cls_train_x, cls_train_y)
+    row("classification", "nearestNeighbors", f'numNeighbors: 5, weightingScheme: \\"{word}\\"',
+        "cls", "predictions", {"predictions": list(model.predict(cls_test_x))})
+
+print("    // naiveBayes: CategoricalNB(alpha=1) with the class priors of each method")
+codes = {"u": 0, "v": 1}
+train = np.array([[codes[f]] for f in nb_train_f])
+test = np.array([[codes[f]] for f in nb_test_f])
+for parameters, priors in [('priorProbMethod: \\"empirical\\"', None),
+                           ('priorProbMethod: \\"uniform\\"', [0.5, 0.5]),
+                           ('priorProbMethod: \\"manual\\", priorProb: [[\\"a\\", 0.2], [\\"b\\", 0.8]]',
+                            [0.2, 0.8])]:
+    model = CategoricalNB(alpha=1.0, class_prior=priors).fit(train, nb_train_y)
+    posterior = model.predict_proba(test)
+    row("classification", "naiveBayes", parameters, "nb", "posteriorProbabilities",
+        {"a": posterior[:, 0], "b": posterior[:, 1]})
+
+
+def signed(scores, components):
+    # Each component signed so that its loading of largest size is positive.
+    for k, loading in enumerate(components):
+        if loading[np.argmax(np.abs(loading))] < 0:
+            scores[:, k] = -scores[:, k]
+    return scores
+
+
+print("    // principalComponentAnalysis: PCA of the centred or the standardised columns")
+for word in ["covariance", "correlation"]:
+    data = pca_x - pca_x.mean(axis=0)
+    if word == "correlation":
+        data = data / pca_x.std(axis=0, ddof=1)
+    pca = PCA().fit(data)
+    scores = signed(pca.transform(data), pca.components_)
+    row("transformation", "principalComponentAnalysis", f'matrixMethod: \\"{word}\\"', "pca",
+        "transformedData", {"PC1": scores[:, 0], "PC2": scores[:, 1]})
+
+print("    // rescaling: StandardScaler (sample deviation), MinMaxScaler, normalize, MinMaxScaler(-1, 1)")
+n = len(scale_x)
+techniques = {
+    "standardization": StandardScaler().fit_transform(scale_x) * math.sqrt((n - 1) / n),
+    "normalization": MinMaxScaler().fit_transform(scale_x),
+    "unit_normalization": normalize(scale_x, axis=0),
+    "adjusted_normalization": MinMaxScaler(feature_range=(-1, 1)).fit_transform(scale_x),
+}
+for word, scaled in techniques.items():
+    row("transformation", "rescaling", f'technique: \\"{word}\\"', "scale", "transformedData",
+        {"x": scaled[:, 0], "y": scaled[:, 1]})
+
+print("    // associationRules: the rules of the frequent itemsets (support 0.3) kept from")
+print("    // minConfidence on, by their confidence support(A, c) / support(A)")
+items = sorted({item for basket in baskets for item in basket})
+
+
+def support(itemset):
+    return sum(all(item in basket for item in itemset) for basket in baskets) / len(baskets)
+
+
+for confidence in [0.5, 0.8]:
+    rules = []
+    for a in items:
+        for c in items:
+            if a != c and support([a, c]) >= 0.3 and support([a, c]) / support([a]) >= confidence:
+                rules.append((a, c))
+    row("affinityAnalysis", "associationRules", f"minSupport: 0.3, minConfidence: {confidence}",
+        "baskets", "rules", {"antecedent": [a for a, _ in rules], "consequent": [c for _, c in rules]})

@@ -1,0 +1,151 @@
+#include "platform/os/ConfinedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/TempDirectory.h"
+
+namespace platform::os {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A data folder beside an outside folder, with links of every kind.
+class ConfinedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(data() / "sub");
+    fs::create_directories(outside());
+    std::ofstream(data() / "in.csv") << "inside";
+    std::ofstream(data() / "sub" / "in.csv") << "deeper";
+    std::ofstream(outside() / "secret.csv") << "secret";
+    fs::create_symlink(outside() / "new.csv", data() / "dangling.csv");
+    fs::create_symlink("../outside/new.csv", data() / "relative.csv");
+    fs::create_symlink(outside() / "secret.csv", data() / "secret.csv");
+    fs::create_directory_symlink(outside(), data() / "out");
+    fs::create_directory_symlink("sub", data() / "alias");
+    fs::create_symlink("in.csv", data() / "same.csv");
+  }
+  fs::path data() const { return root_.path() / "data"; }
+  fs::path outside() const { return root_.path() / "outside"; }
+  std::string confined(const std::string& inside) const {
+    return confinedPath(data().string(), inside);
+  }
+
+ private:
+  kelvo::test::TempDirectory root_;
+};
+
+// Every way out is refused by the kernel's walk and by the fallback walk,
+// for reading and for creating, and nothing appears outside; links that stay
+// inside are followed by the kernel's walk only (the fallback follows none).
+TEST_F(ConfinedFileTest, NoLinkOrDotDotLeadsOutOfTheFolder) {
+  const struct {
+    const char* inside;
+    bool kernelOpens;
+    bool stepwiseOpens;
+  } cases[] = {
+      {"in.csv", true, true},
+      {"sub/in.csv", true, true},
+      {"./sub//in.csv", true, true},
+      {"alias/in.csv", true, false},
+      {"same.csv", true, false},
+      {"dangling.csv", false, false},
+      {"relative.csv", false, false},
+      {"secret.csv", false, false},
+      {"out/new.csv", false, false},
+      {"out/secret.csv", false, false},
+      {"../outside/new.csv", false, false},
+      {"sub/../../outside/new.csv", false, false},
+  };
+  const int folder = ::open(data().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.inside);
+    for (const int flags : {O_RDONLY, O_WRONLY | O_CREAT}) {
+      for (const bool stepwise : {false, true}) {
+        SCOPED_TRACE(stepwise ? "stepwise" : "kernel");
+        const int fd = stepwise ? openBeneathStepwise(folder, test.inside, flags, 0644)
+                                : openBeneath(folder, test.inside, flags, 0644);
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (stepwise ? test.stepwiseOpens : test.kernelOpens) {
+          EXPECT_GE(fd, 0) << std::strerror(error);
+        } else {
+          EXPECT_LT(fd, 0);
+          EXPECT_EQ(error, EXDEV) << std::strerror(error);
+        }
+      }
+    }
+  }
+  ::close(folder);
+  EXPECT_EQ(listing(outside()), std::vector<std::string>{"secret.csv"});
+  EXPECT_EQ(contentOf(outside() / "secret.csv"), "secret");
+}
+
+TEST_F(ConfinedFileTest, ConfinedPathsOpenBeneathTheirFolderAndReadAsPlainPaths) {
+  EXPECT_EQ(confined("sub/in.csv"), data().string() + "//sub/in.csv");
+  EXPECT_EQ(confinedPath("/", "etc/passwd"), "//etc/passwd");
+  EXPECT_EQ(confinedPath("/srv/data/", "a.csv"), "/srv/data//a.csv");
+  // Anything else opening the text opens the same file.
+  EXPECT_EQ(contentOf(confined("sub/in.csv")), "deeper");
+
+  EXPECT_EQ(writeFileContent(confined("sub/new.csv"), "made"), 0);
+  EXPECT_EQ(contentOf(data() / "sub" / "new.csv"), "made");
+  EXPECT_EQ(writeFileContent(confined("dangling.csv"), "escaped"), EXDEV);
+  EXPECT_EQ(writeFileContent(confined("out/new.csv"), "escaped"), EXDEV);
+  EXPECT_EQ(writeFileContent(confined("missing/new.csv"), "x"), ENOENT);
+  EXPECT_EQ(listing(outside()), std::vector<std::string>{"secret.csv"});
+
+  // A path without the folder mark is opened as it is, links followed.
+  const int plain = openFile((data() / "secret.csv").string(), O_RDONLY);
+  EXPECT_GE(plain, 0);
+  if (plain >= 0) ::close(plain);
+  EXPECT_EQ(openFailureText(EXDEV), "a link or \"..\" on its path leads out of its folder");
+}
+
+// A replacement is written beside the file and renamed over its name: a
+// link there is replaced, never followed, and no temporary file is left.
+TEST_F(ConfinedFileTest, ReplacementsRenameANewFileOverTheNameInsideTheFolder) {
+  EXPECT_EQ(replaceFileContent(confined("sub/in.csv"), "replaced"), 0);
+  EXPECT_EQ(contentOf(data() / "sub" / "in.csv"), "replaced");
+  fs::permissions(data() / "in.csv", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(replaceFileContent(confined("in.csv"), "top"), 0);
+  EXPECT_EQ(contentOf(data() / "in.csv"), "top");
+  EXPECT_EQ(fs::status(data() / "in.csv").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(replaceFileContent(confined("secret.csv"), "mine"), 0);
+  EXPECT_FALSE(fs::is_symlink(data() / "secret.csv"));
+  EXPECT_EQ(contentOf(outside() / "secret.csv"), "secret");
+  EXPECT_EQ(replaceFileContent(confined("out/secret.csv"), "escaped"), EXDEV);
+  EXPECT_EQ(replaceFileContent(confined("missing/in.csv"), "x"), ENOENT);
+  EXPECT_EQ(contentOf(outside() / "secret.csv"), "secret");
+  EXPECT_EQ(listing(outside()), std::vector<std::string>{"secret.csv"});
+  for (const auto& entry : fs::recursive_directory_iterator(data()))
+    EXPECT_EQ(entry.path().filename().string().find(".kelvo-"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace platform::os
