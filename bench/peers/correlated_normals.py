@@ -8,6 +8,8 @@ import sys
 
 import numpy as np
 
+from trial_statistics import print_statistics
+
 
 def main():
     n, trials = int(sys.argv[1]), int(sys.argv[2])
@@ -16,14 +18,7 @@ def main():
     rng = np.random.default_rng(1)
     draws = rng.multivariate_normal(np.zeros(n), correlation, size=trials)
     total = draws.sum(axis=1)
-    print("total.count =", total.size)
-    print("total.mean =", total.mean())
-    print("total.stdDev =", total.std(ddof=1))
-    print("total.min =", total.min())
-    print("total.max =", total.max())
-    levels = [1, 5, 10, 25, 50, 75, 90, 95, 99]
-    for level, value in zip(levels, np.percentile(total, levels)):
-        print(f"total.p{level} =", value)
+    print_statistics("total", total)
 
 
 if __name__ == "__main__":

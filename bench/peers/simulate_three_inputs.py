@@ -7,22 +7,19 @@ import sys
 
 import numpy as np
 
+from trial_statistics import print_statistics
+
 
 def main():
     trials = int(sys.argv[1])
     rng = np.random.default_rng(1)
-    a = rng.normal(10, 2, trials)
-    b = rng.uniform(1, 3, trials)
-    c = rng.triangular(0, 1, 4, trials)
+    a = rng.normal(1000, 150, trials)
+    b = rng.triangular(8, 10, 14, trials)
+    # The lognormal of mean 6 and standard deviation 1.5, by its logarithm's.
+    sigma = np.sqrt(np.log1p((1.5 / 6) ** 2))
+    c = rng.lognormal(np.log(6) - sigma**2 / 2, sigma, trials)
     out = a * b + c
-    print("out.count =", out.size)
-    print("out.mean =", out.mean())
-    print("out.stdDev =", out.std(ddof=1))
-    print("out.min =", out.min())
-    print("out.max =", out.max())
-    levels = [1, 5, 10, 25, 50, 75, 90, 95, 99]
-    for level, value in zip(levels, np.percentile(out, levels)):
-        print(f"out.p{level} =", value)
+    print_statistics("out", out)
 
 
 if __name__ == "__main__":

@@ -156,6 +156,7 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
   if (!sheet.empty()) invokeModel += L"!" + sheet;
   workbookInterface_ = workbookInterface(workbook, invokeModel);
+  workbookPlaces_ = workbook.places;
   for (const SimulationEntryText& e : workbook.text.entries)
     for (const std::wstring& result : e.results)
       requestedResults_.push_back(e.name + L"." + result);
@@ -163,8 +164,6 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   try {
     if (workbook.kind == ModelTextKind::optimization)
       optimizationModels_.emplace_back(workbook.text);
-    else if (workbook.kind == ModelTextKind::simulation)
-      model_ = std::make_unique<SimulationModel>(workbook.text);
     else if (workbook.calculation)
       model_ = std::make_unique<SimulationModel>(workbook);
   } catch (const EntryError& e) {
@@ -314,6 +313,30 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   deliver(Message_Type_Finished, get_OptimizeStatusText(), 1, 1);
 }
 
+OptimizationResult CDAGProblem::runNamingCells(
+    const OptimizationModel& model, bool evaluateOnly,
+    const IterationCallback& onIteration) const {
+  try {
+    return runOptimization(model, evaluateOnly, onIteration);
+  } catch (const CSolverException& e) {
+    // A function's failure names the function by its formula: a workbook's
+    // names it by its cell.
+    std::vector<const OptimizationFunction*> functions{&model.objective()};
+    for (const OptimizationFunction& f : model.constraints()) functions.push_back(&f);
+    const std::wstring& d = e.get_Description();
+    for (const OptimizationFunction* f : functions) {
+      const auto place = workbookPlaces_.find(f->name);
+      const std::wstring head = f->formula.rfind(L"=", 0) == 0 ? f->formula.substr(1) : f->formula;
+      if (place == workbookPlaces_.end() || head.empty()) continue;
+      const std::size_t at = d.find(head + L": ");
+      if (at != std::wstring::npos)
+        throw CSolverException(e.get_ErrorCode(),
+                               d.substr(0, at) + place->second + d.substr(at + head.size()));
+    }
+    throw;
+  }
+}
+
 bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
   engineStats_.Clear();
   objectiveFinalValue_.clear();
@@ -333,7 +356,7 @@ bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
   };
   OptimizationResult result =
       program_ ? runProgram(*program_, onIteration)
-               : runOptimization(optimizationModels_[index], evaluateOnly, onIteration);
+               : runNamingCells(optimizationModels_[index], evaluateOnly, onIteration);
   if (stopped && result.status != DAGOptimize_Status_Optimal)
     result.status = DAGOptimize_Status_Stopped;
   OptimizationResult& optimization = optimizations_[index] = std::move(result);

@@ -22,6 +22,8 @@
 #include "platform/brennix/solvers/CSolverException.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -233,6 +235,8 @@ class CDAGProblem : public CDAGIdentity {
 
   void loadWorkbook(const std::wstring& source);
   std::string workbookInterface_;  // of a loaded workbook, as UTF-8 text
+  // The cells of a loaded workbook's entries ("Plan!B2"), by entry name.
+  std::map<std::wstring, std::wstring> workbookPlaces_;
   std::vector<std::wstring> requestedResults_;
   // What a loaded model gets ahead of its own entries: the runtime
   // parameters, the packets and the input values.
@@ -250,6 +254,10 @@ class CDAGProblem : public CDAGIdentity {
   // Runs optimization index of the model or the program; true when the
   // evaluator asked to stop.
   bool optimizeOne(std::size_t index, bool evaluateOnly);
+  // runOptimization, a failure of a workbook's function naming its cell
+  // ("Plan!B2: #VALUE!") where it names the function's formula.
+  OptimizationResult runNamingCells(const OptimizationModel& model, bool evaluateOnly,
+                                    const IterationCallback& onIteration) const;
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;

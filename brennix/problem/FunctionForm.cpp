@@ -7,6 +7,8 @@
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/ErrorValueText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +28,18 @@ kelvo::AnalysisModeSettings settingsAt(kelvo::ValueKind mode, const DecisionVari
   return settings;
 }
 
+// Throws the formula's error: the interpreter's, or the error value it
+// gives ("formula: #VALUE!").
 void throwIfFailed(kelvo::AnalysisModeEvaluation& run, const std::wstring& formula) {
   const kelvo::FormulaEvaluation& e = run.evaluation();
   if (e.error() == kelvo::kNoError && e.value().kind != kelvo::kind::error) return;
+  if (e.error() == kelvo::kNoError)
+    throw CSolverException(
+        kSolverErrorBadArgument,
+        formula + L": " +
+            kelvo::errorValueText(kelvo::errorValueFromNumber(e.value().number), false));
   const std::wstring detail = e.errorDetail();
-  throw simulationError(e.error() != kelvo::kNoError ? e.error() : kelvo::kErrorGeneralJson,
-                        formula + (detail.empty() ? L"" : L": " + detail));
+  throw simulationError(e.error(), formula + (detail.empty() ? L"" : L": " + detail));
 }
 
 std::int32_t diagnosticCount(const kelvo::Context& context, kelvo::DiagnosticType type) {

@@ -123,6 +123,11 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
   trial.counter = offset;
   trial.index = 0;
   for (const SimulationModelEntry& e : entries_) e.symbol->changed = 0;
+  // What a workbook's cells read besides each other (ranges, defined
+  // names) is assembled or computed afresh too.
+  if (host_)
+    for (kelvo::Symbol* s : c.symbolTable->ids)
+      if (s) s->changed = 0;
 }
 
 void SimulationModel::evaluate(const SimulationModelEntry& entry) {
@@ -227,7 +232,8 @@ void SimulationModel::orderFormulas() {
   for (std::size_t k = 0; k < entries_.size(); ++k) {
     nodes.push_back(entries_[k].symbol);
     const bool formula = entries_[k].entry != nullptr ||
-                         (throughAll && entries_[k].section != SimulationSection::data);
+                         (throughAll && (entries_[k].section != SimulationSection::data ||
+                                         entries_[k].symbol->definition));
     entryOf.push_back(formula ? k : kNoEntry);
     if (!formula) continue;
     bySymbol[entries_[k].symbol] = k;

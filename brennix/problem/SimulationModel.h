@@ -9,13 +9,14 @@
 // form a circle: error 23, unless the model is given iteration settings
 // that iterate (a workbook's calculation), which calculate the circle.
 //
-// A workbook's calculation is compiled over the workbook itself: the
-// interpreter's workbook mode resolves each formula's references to the
-// cells of the file (ranges read from the sheet, whole columns cut to the
-// used range, defined names, tables, INDIRECT and OFFSET through the
-// workbook link), and each formula cell is an entry. A cell whose formula
-// cannot be compiled holds an error value (#NAME? for an unknown name or
-// function, #VALUE! otherwise) and the cause; every other cell calculates.
+// A workbook's calculation or simulation is compiled over the workbook
+// itself: the interpreter's workbook mode resolves each formula's references
+// to the cells of the file (ranges read from the sheet, whole columns cut to
+// the used range, defined names, tables, INDIRECT and OFFSET through the
+// workbook link), and each formula cell is an entry; every pass assembles
+// the ranges and names they read afresh. A cell whose formula cannot be
+// compiled holds an error value (#NAME? for an unknown name or function,
+// #VALUE! otherwise) and the cause; every other cell calculates.
 #include "brennix/problem/ModelInputs.h"
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/IterationSettings.h"
@@ -60,10 +61,10 @@ class SimulationModel {
   // circles calculated as the iteration settings say.
   explicit SimulationModel(const SimulationModelText& model,
                            const kelvo::IterationSettings& iteration = {});
-  // Compiles the cells of a workbook's calculation (its inputs' values
-  // taken from its data entries); throws CSolverException when the
-  // workbook cannot be read or a circle that does not iterate is found
-  // (error 23 naming its cells).
+  // Compiles the cells of a workbook's calculation or simulation (its
+  // inputs' values taken from its data entries); throws CSolverException
+  // when the workbook cannot be read or a circle that does not iterate is
+  // found (error 23 naming its cells).
   explicit SimulationModel(const WorkbookModel& workbook);
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;

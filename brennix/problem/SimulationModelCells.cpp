@@ -17,6 +17,7 @@
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 
+#include <charconv>
 #include <unordered_set>
 
 namespace Corvane::DAG {
@@ -29,13 +30,24 @@ kelvo::ErrorValueCode compileErrorValue(kelvo::ErrorCode code) {
              : kelvo::errorvalue::value;
 }
 
-void setInputValue(kelvo::Value& target, const EntryScalar& value) {
+// The formula of an input's value: a constant the cell computes, so that
+// the ranges that hold the cell read it as they read a formula's.
+std::wstring inputFormula(const EntryScalar& value) {
   switch (value.kind) {
-    case EntryScalar::Kind::number: target.setNumber(value.number); break;
-    case EntryScalar::Kind::text: target.setString(value.text); break;
-    case EntryScalar::Kind::boolean: target.setBoolean(value.number != 0); break;
-    case EntryScalar::Kind::empty: target.release(); break;
+    case EntryScalar::Kind::number: {
+      char digits[32];
+      const char* end = std::to_chars(digits, digits + sizeof digits, value.number).ptr;
+      return L"=" + std::wstring(static_cast<const char*>(digits), end);
+    }
+    case EntryScalar::Kind::text: {
+      std::wstring quoted = L"=\"";
+      for (wchar_t ch : value.text) quoted += ch == L'"' ? L"\"\"" : std::wstring(1, ch);
+      return quoted + L"\"";
+    }
+    case EntryScalar::Kind::boolean: return value.number != 0 ? L"=TRUE" : L"=FALSE";
+    case EntryScalar::Kind::empty: break;
   }
+  return L"=\"\"";
 }
 
 }  // namespace
@@ -43,7 +55,8 @@ void setInputValue(kelvo::Value& target, const EntryScalar& value) {
 SimulationModel::SimulationModel(const WorkbookModel& workbook)
     : context_(std::make_unique<kelvo::Context>()) {
   equipContext();
-  context_->iteration = workbook.iteration;
+  // Only a calculation's circles are iterated.
+  if (workbook.kind == ModelTextKind::calculation) context_->iteration = workbook.iteration;
   settings_ = workbook.text.settings;
   attachWorkbook(workbook);
   defineCells(workbook);
@@ -85,9 +98,11 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
     if (cell.section == SimulationSection::data) {
       // An input: the value of its data entry (an input parameter's, when given).
       for (const SimulationEntryText& e : workbook.text.entries)
-        if (e.name == cell.name && e.value) setInputValue(symbol->value, *e.value);
-      symbol->definition.reset();
-      symbol->list.clear();
+        if (e.name == cell.name && e.value) {
+          symbol->definition = std::make_unique<kelvo::CodeBlock>();
+          symbol->definition->formulaText = inputFormula(*e.value);
+          symbol->list.clear();
+        }
     }
     entries_.push_back(std::move(made));
   }
@@ -110,7 +125,7 @@ void SimulationModel::compileCells() {
   // formula, a range), compiled once, with the first cell that reads it.
   std::unordered_set<const kelvo::Symbol*> reached;
   for (SimulationModelEntry& e : entries_) {
-    if (e.section == SimulationSection::data) continue;
+    if (!e.symbol->definition) continue;
     std::vector<kelvo::Symbol*> pending{e.symbol};
     bool compiled = true;
     while (compiled && !pending.empty()) {

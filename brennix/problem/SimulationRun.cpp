@@ -9,6 +9,8 @@
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/CVarVec.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -96,7 +98,7 @@ void SimulationRun::checkSettings(const Overrides& overrides) {
 }
 
 std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEach,
-                               const std::function<void(std::int32_t)>& afterBlock) {
+                                const std::function<void(std::int32_t)>& afterBlock) {
   kelvo::Context& c = model_.context();
   c.runKind = kSimulationRunKind;
   c.reuseValues = false;  // every pass computes every formula it reaches once
@@ -149,27 +151,42 @@ void SimulationRun::registrationPass() {
   c.registrationPass = true;
   for (const SimulationModelEntry* e : model_.evaluationOrder()) model_.evaluate(*e);
   c.registrationPass = false;
-  for (const ElementTrials& o : outputs_)
+  for (const ElementTrials& o : outputs_) {
     if (o.entry->entry) o.entry->entry->role = kOutputRole;
+    // An output that is an error value whatever the draws fails the run,
+    // naming its cell and the error (and why its formula does not compile).
+    const kelvo::Value& v = o.entry->symbol->value;
+    if (v.kind == kelvo::kind::error)
+      throw CSolverException(
+          kSolverErrorBadArgument,
+          o.entry->label() + L": " +
+              kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false) +
+              (o.entry->failure.empty() ? L"" : L" (" + o.entry->failure + L")"));
+  }
 }
 
 void SimulationRun::prepareUniforms() {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
-  uniforms_ = sampleUniforms(plan_, registry, [&](std::int32_t i) { return variableName(i); });
-  blockReadVariables_.clear();
   const std::int32_t n = registry.uncertainVarCount();
-  if (n == 0) return;
-  kelvo::freeDoubleMatrix(registry.uniformTrials);
-  if (!kelvo::allocDoubleRows(n, plan_.trials, registry.uniformTrials))
-    throw simulationError(kelvo::kErrorNotEnoughMemory);
-  registry.trialCount = plan_.trials;
+  blockReadVariables_.clear();
+  uniforms_.assign(static_cast<std::size_t>(n), {});
+  // The numbers are drawn straight into the registry's rows.
+  UniformRows rows;
+  if (n > 0) {
+    kelvo::freeDoubleMatrix(registry.uniformTrials);
+    if (!kelvo::allocDoubleRows(n, plan_.trials, registry.uniformTrials))
+      throw simulationError(kelvo::kErrorNotEnoughMemory);
+    registry.trialCount = plan_.trials;
+    for (std::int32_t i = 1; i <= n; ++i)
+      rows.emplace_back(registry.uniformTrials[i] + 1, static_cast<std::size_t>(plan_.trials));
+  }
+  sampleUniforms(plan_, registry, rows, [&](std::int32_t i) { return variableName(i); });
   for (std::int32_t i = 1; i <= n; ++i) {
-    std::copy(uniforms_[i - 1].begin(), uniforms_[i - 1].end(), registry.uniformTrials[i] + 1);
     const kelvo::UncertainVar* variable = registry.at(i);
-    if (variable && variable->definingFamily >= 1 && variable->definingFamily <= 3)
+    if (variable && variable->definingFamily >= 1 && variable->definingFamily <= 3) {
       blockReadVariables_.push_back(i);
-    else
-      std::vector<double>().swap(uniforms_[i - 1]);
+      uniforms_[i - 1].assign(rows[i - 1].begin(), rows[i - 1].end());
+    }
   }
 }
 
@@ -299,8 +316,16 @@ void SimulationRun::storeOutputTrials() {
     value.setContext(&c);
     if (!value.setKind(kelvo::kind::trialVector) || !value.payload) model_.throwPendingError();
     static_cast<kelvo::VectorValue&>(*value.payload).share(plan_.trials, o.store, &c);
+    std::int32_t failed = 0;
     for (std::int32_t j = 1; j <= plan_.trials; ++j)
-      if (std::isnan(o.store[j])) c.simulation->trialCompleted[j] = 0;
+      if (std::isnan(o.store[j])) {
+        c.simulation->trialCompleted[j] = 0;
+        ++failed;
+      }
+    // An output that is an error value in every trial fails the run.
+    if (failed == plan_.trials)
+      throw CSolverException(kSolverErrorBadArgument,
+                             o.entry->label() + L": an error value in every trial.");
     kelvo::FormulaEntry* entry = o.entry->entry;
     if (!entry) continue;
     entry->value.setContext(&c);

@@ -126,9 +126,10 @@ class SimulationRun {
   std::vector<std::int32_t> callOfVariable_;
   std::vector<std::int32_t> drawnBy_;
   // The prepared numbers of the variables of RAND, RANDBETWEEN and the
-  // generator functions, which each block reads from its start; the other
-  // variables' rows are released once the registry holds them.
-  UniformRows uniforms_;
+  // generator functions, which each block reads from its start (the other
+  // variables' numbers are read from the registry's rows); empty for the
+  // other variables.
+  std::vector<std::vector<double>> uniforms_;
   std::vector<std::int32_t> blockReadVariables_;  // read positions 1..B in every block
 };
 

@@ -4,12 +4,12 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/numeric/copula/CopulaSampling.h"
-#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/numeric/random/PrimitivePolynomials.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace Corvane::DAG {
@@ -50,12 +50,12 @@ std::vector<std::uint32_t> sobolDirections(std::int32_t d) {
   return v;
 }
 
-void fillMonteCarlo(kelvo::CRandomGenerator& stream, std::vector<double>& row) {
+void fillMonteCarlo(kelvo::CRandomGenerator& stream, std::span<double> row) {
   for (double& u : row) u = stream.nextUniform();
 }
 
 // One number in each stratum [k/n, (k+1)/n), the strata in random order.
-void fillLatinHypercube(kelvo::CRandomGenerator& stream, std::vector<double>& row) {
+void fillLatinHypercube(kelvo::CRandomGenerator& stream, std::span<double> row) {
   const std::int32_t n = static_cast<std::int32_t>(row.size());
   std::vector<std::int32_t> strata(n);
   for (std::int32_t k = 0; k < n; ++k) strata[k] = k;
@@ -68,7 +68,7 @@ void fillLatinHypercube(kelvo::CRandomGenerator& stream, std::vector<double>& ro
 
 // Sobol points 0..n-1 of dimension d (the Gray-code order), shifted by one
 // uniform number modulo 1; a point landing on 0 moves to half a step.
-void fillSobol(kelvo::CRandomGenerator& stream, std::int32_t d, std::vector<double>& row) {
+void fillSobol(kelvo::CRandomGenerator& stream, std::int32_t d, std::span<double> row) {
   const std::vector<std::uint32_t> v = sobolDirections(d);
   const double shift = stream.nextUniform();
   std::uint32_t x = 0;
@@ -106,46 +106,59 @@ class DependenceStream : public kelvo::UniformSource {
 // same numbers, so a stratified sample keeps its strata. The scores are
 // sorted with their places beside them, which keeps the sort in one
 // contiguous array.
-void reorderToRanks(std::vector<double>& values, const std::vector<double>& scores,
+void reorderToRanks(std::span<double> values, const std::vector<double>& scores,
                     std::vector<std::pair<double, std::int32_t>>& ranked,
                     std::vector<double>& sorted) {
   ranked.resize(scores.size());
   for (std::size_t j = 0; j < scores.size(); ++j)
     ranked[j] = {scores[j], static_cast<std::int32_t>(j)};
   std::sort(ranked.begin(), ranked.end());
-  sorted = values;
+  sorted.assign(values.begin(), values.end());
   std::sort(sorted.begin(), sorted.end());
   for (std::size_t k = 0; k < ranked.size(); ++k) values[ranked[k].second] = sorted[k];
 }
 
 // The trials whose copula draws are made at once.
-constexpr std::int32_t kDependenceBlock = 256;
+constexpr std::int32_t kDependenceBlock = 1024;
 
 // Each record's copula drawn once per trial: under Monte Carlo sampling
-// the draws are its members' numbers; otherwise each member's stratified
-// numbers are reordered to the ranks of its draws.
+// the draws are its members' numbers (written into their rows, which hold
+// nothing else); otherwise each member's stratified numbers are reordered
+// to the ranks of its draws.
 void applyDependence(const std::vector<DependenceRecord>& records, DependenceStream& stream,
-                     SamplingMethod method, UniformRows& rows, std::int32_t trials) {
+                     SamplingMethod method, const UniformRows& rows, std::int32_t trials) {
   std::vector<std::pair<double, std::int32_t>> ranked;
   std::vector<double> sorted;
+  const bool monteCarlo = method == SamplingMethod::monteCarlo;
   for (const DependenceRecord& record : records) {
     const std::size_t d = record.variables.size();
-    std::vector<std::vector<double>> draws(d, std::vector<double>(trials));
+    std::vector<std::vector<double>> scores(monteCarlo ? 0 : d, std::vector<double>(trials));
+    const auto drawsOf = [&](std::size_t k) -> std::span<double> {
+      return monteCarlo ? rows[record.variables[k] - 1] : std::span<double>(scores[k]);
+    };
     std::vector<double> block(d * kDependenceBlock);
     for (std::int32_t first = 0; first < trials; first += kDependenceBlock) {
       const std::int32_t count = std::min(kDependenceBlock, trials - first);
       kelvo::drawCopulaBlock(record.copula, stream, static_cast<std::size_t>(count), block.data());
-      for (std::int32_t t = 0; t < count; ++t)
-        for (std::size_t k = 0; k < d; ++k) draws[k][first + t] = block[t * d + k];
+      for (std::size_t k = 0; k < d; ++k) {
+        double* draws = drawsOf(k).data() + first;
+        for (std::int32_t t = 0; t < count; ++t) draws[t] = block[t * d + k];
+      }
     }
-    for (std::size_t k = 0; k < d; ++k) {
-      std::vector<double>& row = rows[record.variables[k] - 1];
-      if (method == SamplingMethod::monteCarlo)
-        row = std::move(draws[k]);
-      else
-        reorderToRanks(row, draws[k], ranked, sorted);
-    }
+    if (!monteCarlo)
+      for (std::size_t k = 0; k < d; ++k)
+        reorderToRanks(rows[record.variables[k] - 1], scores[k], ranked, sorted);
   }
+}
+
+// The variables whose Monte Carlo numbers are their dependence record's
+// draws: their own streams are not drawn from.
+std::vector<bool> drawnByDependence(const std::vector<DependenceRecord>& records,
+                                    std::int32_t count) {
+  std::vector<bool> bound(static_cast<std::size_t>(count) + 1, false);
+  for (const DependenceRecord& record : records)
+    for (std::int32_t v : record.variables) bound[static_cast<std::size_t>(v)] = true;
+  return bound;
 }
 
 // The name nameOf gives variable i, else its own name, else "variable i".
@@ -159,16 +172,17 @@ std::wstring nameIn(const kelvo::UncertainVarTable& registry, const VariableName
 
 }  // namespace
 
-UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry,
-                           const VariableNamer& nameOf) {
+void sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry,
+                    const UniformRows& rows, const VariableNamer& nameOf) {
   const std::int32_t count = registry.uncertainVarCount();
   const std::vector<DependenceRecord> records =
       dependenceRecords(registry, [&](std::int32_t i) { return nameIn(registry, nameOf, i); });
   kelvo::CVariateGenerator generator;
   generator.reset(plan.seed, plan.generatorKind, count, 100);
-  UniformRows rows(static_cast<std::size_t>(count));
-  for (std::vector<double>& row : rows) kelvo::assignOnHugePages(row, plan.trials, 0.0);
+  const std::vector<bool> dependent = drawnByDependence(records, count);
   for (std::int32_t i = 1; i <= count; ++i) {
+    if (plan.method == SamplingMethod::monteCarlo && dependent[static_cast<std::size_t>(i)])
+      continue;
     const kelvo::UncertainVar* variable = registry.at(i);
     kelvo::CRandomGenerator reseeded;
     kelvo::CRandomGenerator* stream = &generator.streams[i];
@@ -176,7 +190,7 @@ UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& r
       reseeded.reset(i, variable->seed, plan.generatorKind);
       stream = &reseeded;
     }
-    std::vector<double>& row = rows[i - 1];
+    const std::span<double> row = rows[i - 1];
     switch (plan.method) {
       case SamplingMethod::latinHypercube:
         fillLatinHypercube(*stream, row);
@@ -193,7 +207,6 @@ UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& r
     DependenceStream stream(plan, count);
     applyDependence(records, stream, plan.method, rows, plan.trials);
   }
-  return rows;
 }
 
 }  // namespace Corvane::DAG

@@ -14,6 +14,7 @@
 #include "brennix/problem/DependenceRecords.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kelvo {
@@ -31,14 +32,15 @@ struct SamplingPlan {
   SamplingMethod method = SamplingMethod::monteCarlo;
 };
 
-// Row i - 1 holds variable i's numbers for trials 1..n at positions 0..n-1.
-using UniformRows = std::vector<std::vector<double>>;
+// Row i - 1 takes variable i's numbers for trials 1..n at positions 0..n-1.
+using UniformRows = std::vector<std::span<double>>;
 
-// The numbers of every variable of the registry; throws CSolverException
-// for dependence that cannot be sampled (DependenceRecords.h). Error texts
-// name a variable by nameOf (when given and not empty), else by its name,
-// else as "variable i".
-UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry,
-                           const VariableNamer& nameOf = {});
+// Fills the rows (one per variable of the registry, of the plan's trials)
+// with every variable's numbers; throws CSolverException for dependence
+// that cannot be sampled (DependenceRecords.h). Error texts name a variable
+// by nameOf (when given and not empty), else by its name, else as
+// "variable i".
+void sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry,
+                    const UniformRows& rows, const VariableNamer& nameOf = {});
 
 }  // namespace Corvane::DAG

@@ -156,11 +156,14 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       }
       outputs.push_back(output);
     }
-    const bool overCells = !model_.optimization && !model_.simulation;
     for (std::size_t k = 0; k < formulas.size(); ++k) {
-      const auto& [sheet, cell] = formulas[k];
+      const std::int32_t sheet = formulas[k].first;
+      const Cell* cell = formulas[k].second;
       atCell(sheet, *cell, [&] {
-        if (overCells) addFormulaCell(sheet, *cell); else addFormula(sheet, *cell, outputs[k]);
+        if (model_.optimization)
+          addFormula(sheet, *cell, outputs[k]);
+        else
+          addFormulaCell(sheet, *cell, outputs[k]);
       });
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
@@ -634,26 +637,33 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     refuse(L"The setting '" + setting + L"' is unknown.");
   }
 
-  // A formula of a calculation: the workbook's own cell, calculated where it is.
-  void addFormulaCell(std::int32_t sheet, const Cell& cell) {
+  // A formula of a calculation: the workbook's own cell, calculated where
+  // it is.
+  void addFormulaCell(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     WorkbookCellEntry entry;
     entry.sheet = sheet + 1;
     entry.address = Vexaro::Xlsx::cellName(cell.position);
-    entry.name = nameOf(sheet, cell.position);
     entry.place = placeName(sheet, {cell.position, cell.position});
     entry.formula = L"=" + cell.formula;
-    model_.places[entry.name] = entry.place;
+    SimulationEntryText listed = formulaEntry(sheet, cell, callsOutput);
+    entry.name = listed.name;
+    entry.section = listed.section;
     model_.cells.push_back(std::move(entry));
-    SimulationEntryText listed;
-    listed.section = SimulationSection::formulas;
-    listed.name = model_.cells.back().name;
     formulas_.push_back(std::move(listed));
   }
 
+  // A formula of an optimization or a simulation, written out as model text.
   void addFormula(std::int32_t sheet, const Cell& cell, bool callsOutput) {
+    SimulationEntryText entry = formulaEntry(sheet, cell, callsOutput);
+    entry.formula = L"=" + translateWorkbookFormula(cell.formula, sheet, *this);
+    formulas_.push_back(std::move(entry));
+  }
+
+  // The entry of a formula cell without its formula: its name, its section
+  // and the results a simulation asks of it.
+  SimulationEntryText formulaEntry(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     SimulationEntryText entry;
     entry.name = nameOf(sheet, cell.position);
-    entry.formula = L"=" + translateWorkbookFormula(cell.formula, sheet, *this);
     model_.places[entry.name] = placeName(sheet, {cell.position, cell.position});
     const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
     if (callsOutput) {
@@ -665,14 +675,17 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     } else {
       entry.section = SimulationSection::formulas;
     }
-    formulas_.push_back(std::move(entry));
+    return entry;
   }
 
   WorkbookModel assemble() {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
-    if (model_.kind != ModelTextKind::calculation) model_.cells.clear();
+    if (model_.kind == ModelTextKind::optimization) model_.cells.clear();
+    if (model_.kind == ModelTextKind::calculation)
+      for (WorkbookCellEntry& cell : model_.cells)
+        if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
     std::vector<SimulationEntryText>& entries = model_.text.entries;
     entries = std::move(data_);
     if (model_.kind == ModelTextKind::optimization) {

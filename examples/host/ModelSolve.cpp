@@ -10,6 +10,9 @@
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
 
+#include <cpprest/json.h>
+
+#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +47,31 @@ int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err
   return solveModelFile(options.model.c_str(), options.dataDirectory ? data.c_str() : nullptr, out,
                         err, options.quiet,
                         options.resultFile ? options.resultFile->c_str() : nullptr);
+}
+
+std::string withFileStatus(const std::string& document, const std::string& modelPath) {
+  web::json::keep_object_element_order(true);
+  web::json::value parsed;
+  try {
+    parsed = web::json::value::parse(document);
+  } catch (const web::json::json_exception&) {
+    return document;
+  }
+  if (!parsed.has_object_field("status")) return document;
+  web::json::value& status = parsed.at("status");
+  status[U("id")] = web::json::value::string(std::filesystem::path(modelPath).stem().string());
+  // "Location: Line8; ..." of a model that could not be read.
+  const std::string text =
+      status.has_string_field("codeText") ? status.at("codeText").as_string() : std::string();
+  const std::string prefix = "Location: Line";
+  int line = 0;
+  if (text.rfind(prefix, 0) == 0 && !status.has_field("line")) {
+    const char* digits = text.c_str() + prefix.size();
+    const auto [end, error] = std::from_chars(digits, text.c_str() + text.size(), line);
+    if (error == std::errc() && end != digits && line > 0)
+      status[U("line")] = web::json::value::number(line);
+  }
+  return parsed.serialize();
 }
 
 int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
@@ -93,8 +121,9 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
                     out);
       return 1;
     }
-    printDocument(document, out);
-    return modeler.getStatusCode() == Vexaro::Kelvo::StatusSuccess ? 0 : 1;
+    const bool succeeded = modeler.getStatusCode() == Vexaro::Kelvo::StatusSuccess;
+    printDocument(succeeded ? document : withFileStatus(document, modelPath), out);
+    return succeeded ? 0 : 1;
   } catch (...) {
     printCurrentException(modelPath, out);
   }

@@ -20,6 +20,12 @@ void printDocument(const std::string& document, std::ostream& out);
 // option: usage status 2).
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
+// The engine's document of a failed run as the host prints it: the status
+// "id" is the file's stem (also for a model that could not be read, whose
+// engine document carries a run id), with "line" added when the message
+// locates the fault ("Location: LineN; ..."). Key order is kept.
+std::string withFileStatus(const std::string& document, const std::string& modelPath);
+
 // Solves the model file with the data folder dataDirectory (null: the
 // model's own folder) and the file's stem as the resource id; prints the
 // document to out, after the engine has written it to resultFile when one

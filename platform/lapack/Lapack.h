@@ -58,4 +58,5 @@ const LapackEngine& lapackEngine();
   (::platform::lapack::lapackEngine().LAPACKE_dtrtrs_work)(__VA_ARGS__)
 #define cblas_dgemm(...) (::platform::lapack::lapackEngine().cblas_dgemm)(__VA_ARGS__)
 #define cblas_dgemv(...) (::platform::lapack::lapackEngine().cblas_dgemv)(__VA_ARGS__)
+#define cblas_dtrmm(...) (::platform::lapack::lapackEngine().cblas_dtrmm)(__VA_ARGS__)
 #define cblas_dtrsm(...) (::platform::lapack::lapackEngine().cblas_dtrsm)(__VA_ARGS__)

@@ -127,8 +127,7 @@ WString Job::toKelvo() const {
 void Job::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   int format = format_;
-  settings.readChoice(L"dataFormat", "data format",
-                      {{L"csv", CsvFormat}, {L"parquet", ParquetFormat}}, format);
+  settings.readWord(L"dataFormat", format);
   format_ = checkedFormat(static_cast<Format>(format));
   settings.read(L"fileLocation", fileLocation_);
   settings.read(L"delimiter", delimiter_);
@@ -252,10 +251,7 @@ void Sampler::readOwn(const KelvoSettings& settings) {
   int type = samplingType_;
   int size = sampleSize_;
   double fraction = sampleFraction_;
-  settings.readChoice(
-      L"samplingType", "sampling type",
-      {{L"exact", Sampling::RandomSampling}, {L"approximate", Sampling::ApproximateSampling}},
-      type);
+  settings.readWord(L"samplingType", type);
   settings.read(L"sampleSize", size);
   settings.read(L"sampleFraction", fraction);
   setSamplingType(static_cast<Sampling::Type>(type))
@@ -383,15 +379,8 @@ WString Summarizer::ownKelvo() const {
 void Summarizer::readOwn(const KelvoSettings& settings) {
   using namespace Summarization;
   int type = aggregation_;
-  settings.readChoice(L"aggregationType", "aggregation type",
-                      {{L"count", Count},
-                       {L"sum", Sum},
-                       {L"mean", Mean},
-                       {L"avg", Mean},
-                       {L"min", Min},
-                       {L"max", Max},
-                       {L"stddev", StdDev}},
-                      type);
+  // "count" and "mean" are the library's own names.
+  settings.readWord(L"aggregationType", type, {{L"count", Count}, {L"mean", Mean}});
   setAggregationType(static_cast<AggregationType>(type));
   settings.read(L"computeGroupCounts", groupCounts_);
   settings.read(L"groupingVariables", grouping_);

@@ -37,21 +37,22 @@ consteval const wchar_t* word(std::wstring_view parameter, std::wstring_view val
   throw "not a word of the parameter";
 }
 
-// The value of a word that names an option the library does not build.
-constexpr int kNotBuilt = -1;
-
 struct WordRow {
   const wchar_t* key;
   const wchar_t* word;
   int value;
 };
 
-#define VEXARO_WORD(k, w, value) {key(k), word(k, w), value}
+#define VEXARO_WORD(k, w, value) \
+  { key(k), word(k, w), value }
 
 // The value of each word is the library's own for the setting it stands
 // for (the enumerations of NeighbourSearch.h, NeuralNetwork.h,
 // PriorProbabilities.h, DecisionTree.h, PrincipalComponents.h, Scaler.h,
-// Partitioner.h, Clustering/Hierarchical.h and FeatureSelection.h).
+// Partitioner.h, Clustering/Hierarchical.h, FeatureSelection.h,
+// TextMining.h, BigData.h and Sampling.h). "parquet" is a word the big-data
+// jobs refuse when they run (they read CSV and JSON files); the error
+// computation over the training and validation rows together is not built.
 constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"weightingScheme", L"equal", 0),
     VEXARO_WORD(L"weightingScheme", L"inverse_distance", 1),
@@ -80,6 +81,31 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"technique", L"normalization", 1),
     VEXARO_WORD(L"technique", L"unit_normalization", 2),
     VEXARO_WORD(L"technique", L"adjusted_normalization", 3),
+    VEXARO_WORD(L"weightingSchemeTerm", L"raw_frequency", 0),
+    VEXARO_WORD(L"weightingSchemeTerm", L"boolean", 1),
+    VEXARO_WORD(L"weightingSchemeTerm", L"logarithmic", 2),
+    VEXARO_WORD(L"weightingSchemeTerm", L"augnorm", 3),
+    VEXARO_WORD(L"weightingSchemeDocument", L"binary", 0),
+    VEXARO_WORD(L"weightingSchemeDocument", L"inverse", 1),
+    VEXARO_WORD(L"weightingSchemeDocument", L"normal", 2),
+    VEXARO_WORD(L"weightingSchemeDocument", L"gf_idf", 3),
+    VEXARO_WORD(L"weightingSchemeDocument", L"entropy", 4),
+    VEXARO_WORD(L"weightingSchemeDocument", L"prob_idf", 5),
+    VEXARO_WORD(L"weightingSchemeNormalization", L"none", 0),
+    VEXARO_WORD(L"weightingSchemeNormalization", L"cosine", 1),
+    VEXARO_WORD(L"dataFormat", L"csv", 0),
+    VEXARO_WORD(L"dataFormat", L"parquet", 1),
+    VEXARO_WORD(L"samplingType", L"exact", 0),
+    VEXARO_WORD(L"samplingType", L"approximate", 2),
+    VEXARO_WORD(L"aggregationType", L"sum", 1),
+    VEXARO_WORD(L"aggregationType", L"avg", 2),
+    VEXARO_WORD(L"aggregationType", L"min", 3),
+    VEXARO_WORD(L"aggregationType", L"max", 4),
+    VEXARO_WORD(L"aggregationType", L"stddev", 5),
+    VEXARO_WORD(L"dataForErrorComputation", L"only_train", 0),
+    VEXARO_WORD(L"dataForErrorComputation", L"only_valid", 1),
+    VEXARO_WORD(L"stratificationMethod", L"proportional", 0),
+    VEXARO_WORD(L"stratificationMethod", L"equal_size", 1),
     VEXARO_WORD(L"partitionMethod", L"random", 0),
     VEXARO_WORD(L"partitionMethod", L"sequential", 2),
     VEXARO_WORD(L"partitionMethod", L"manual", 3),
@@ -87,31 +113,31 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"linkage", L"complete_linkage", 1),
     VEXARO_WORD(L"linkage", L"group_average", 2),
     VEXARO_WORD(L"linkage", L"ward", 3),
-    VEXARO_WORD(L"linkage", L"centroid", kNotBuilt),
-    VEXARO_WORD(L"linkage", L"median", kNotBuilt),
-    VEXARO_WORD(L"linkage", L"mcquitty", kNotBuilt),
+    VEXARO_WORD(L"linkage", L"centroid", 4),
+    VEXARO_WORD(L"linkage", L"median", 5),
+    VEXARO_WORD(L"linkage", L"mcquitty", 6),
     VEXARO_WORD(L"dissimilarity", L"euclidean", 0),
-    VEXARO_WORD(L"dissimilarity", L"jaccard", kNotBuilt),
-    VEXARO_WORD(L"dissimilarity", L"matching", kNotBuilt),
+    VEXARO_WORD(L"dissimilarity", L"jaccard", 1),
+    VEXARO_WORD(L"dissimilarity", L"matching", 2),
     VEXARO_WORD(L"inputDataType", L"raw_data", 0),
-    VEXARO_WORD(L"inputDataType", L"distance_matrix", kNotBuilt),
+    VEXARO_WORD(L"inputDataType", L"distance_matrix", 1),
     VEXARO_WORD(L"metric", L"chi2", 0),
     VEXARO_WORD(L"metric", L"ftest", 1),
     VEXARO_WORD(L"metric", L"mutualinfo", 2),
-    VEXARO_WORD(L"metric", L"cramersv", kNotBuilt),
-    VEXARO_WORD(L"metric", L"fisher", kNotBuilt),
-    VEXARO_WORD(L"metric", L"gainratio", kNotBuilt),
-    VEXARO_WORD(L"metric", L"gini", kNotBuilt),
-    VEXARO_WORD(L"metric", L"kendall", kNotBuilt),
-    VEXARO_WORD(L"metric", L"pearson", kNotBuilt),
-    VEXARO_WORD(L"metric", L"spearman", kNotBuilt),
-    VEXARO_WORD(L"metric", L"welch", kNotBuilt),
+    VEXARO_WORD(L"metric", L"cramersv", 8),
+    VEXARO_WORD(L"metric", L"fisher", 7),
+    VEXARO_WORD(L"metric", L"gainratio", 9),
+    VEXARO_WORD(L"metric", L"gini", 10),
+    VEXARO_WORD(L"metric", L"kendall", 3),
+    VEXARO_WORD(L"metric", L"pearson", 5),
+    VEXARO_WORD(L"metric", L"spearman", 4),
+    VEXARO_WORD(L"metric", L"welch", 6),
     VEXARO_WORD(L"binningTypeFeatures", L"equal_interval", 0),
     VEXARO_WORD(L"binningTypeFeatures", L"equal_count", 1),
-    VEXARO_WORD(L"binningTypeFeatures", L"none", kNotBuilt),
+    VEXARO_WORD(L"binningTypeFeatures", L"none", 2),
     VEXARO_WORD(L"binningTypeTarget", L"equal_interval", 0),
     VEXARO_WORD(L"binningTypeTarget", L"equal_count", 1),
-    VEXARO_WORD(L"binningTypeTarget", L"none", kNotBuilt),
+    VEXARO_WORD(L"binningTypeTarget", L"none", 2),
 };
 
 #undef VEXARO_WORD
@@ -124,21 +150,32 @@ struct AlgorithmRow {
 };
 
 #define VEXARO_PRIORS key(L"priorProbMethod"), key(L"priorProb")
-#define VEXARO_TREE                                                                   \
-  key(L"maxNumLevels"), key(L"maxNumLevelsTreeDiagram"), key(L"maxNumNodes"),         \
-      key(L"maxNumSplits"), key(L"minNumRecordsInLeaves"), key(L"prunedTreeType"),    \
+#define VEXARO_TREE                                                                \
+  key(L"maxNumLevels"), key(L"maxNumLevelsTreeDiagram"), key(L"maxNumNodes"),      \
+      key(L"maxNumSplits"), key(L"minNumRecordsInLeaves"), key(L"prunedTreeType"), \
       key(L"prunedTreeNumDecisionNodes"), key(L"successClass"), key(L"successProbability")
-#define VEXARO_KNN \
-  key(L"numNeighbors"), key(L"includeTies"), key(L"stable"), key(L"weightingScheme"), key(L"weights")
-#define VEXARO_NETWORK                                                                       \
-  key(L"costFunction"), key(L"dataForErrorComputation"), key(L"errorTolerance"),             \
-      key(L"hiddenLayerActivation"), key(L"outputLayerActivation"), key(L"learningOrder"),   \
+#define VEXARO_KNN                                                                    \
+  key(L"numNeighbors"), key(L"includeTies"), key(L"stable"), key(L"weightingScheme"), \
+      key(L"weights")
+#define VEXARO_NETWORK                                                                        \
+  key(L"costFunction"), key(L"dataForErrorComputation"), key(L"errorTolerance"),              \
+      key(L"hiddenLayerActivation"), key(L"outputLayerActivation"), key(L"learningOrder"),    \
       key(L"learningOrderSeed"), key(L"learningRate"), key(L"maxNumEpochsWithNoImprovement"), \
-      key(L"maxTrainingTimeSeconds"), key(L"minRelativeErrorChange"),                        \
-      key(L"minRelativeErrorChangeComparedToNullModel"), key(L"numEpochs"),                  \
-      key(L"responseCorrection"), key(L"weightDecay"), key(L"weightInitSeed"),               \
+      key(L"maxTrainingTimeSeconds"), key(L"minRelativeErrorChange"),                         \
+      key(L"minRelativeErrorChangeComparedToNullModel"), key(L"numEpochs"),                   \
+      key(L"responseCorrection"), key(L"weightDecay"), key(L"weightInitSeed"),                \
       key(L"weightMomentum"), key(L"numNeurons"), key(L"categoricalFeaturesNames")
-#define VEXARO_FOREST                                                                  \
+#define VEXARO_HOLT_WINTERS                                                         \
+  key(L"levelParam"), key(L"trendParam"), key(L"seasonalityParam"), key(L"period"), \
+      key(L"optimize"), key(L"numForecasts")
+#define VEXARO_WRAPPING                                                              \
+  key(L"fIn"), key(L"fOut"), key(L"fitIntercept"), key(L"maxNumSubsetsExhaustive"),  \
+      key(L"maxSubsetSize"), key(L"method"), key(L"numIterations"), key(L"weights"), \
+      key(L"categoricalFeaturesNames")
+#define VEXARO_SAMPLING                                                           \
+  key(L"sampleSize"), key(L"sampleFraction"), key(L"withReplacement"), key(L"sortIndexes"), \
+      key(L"seed")
+#define VEXARO_FOREST                                                                       \
   VEXARO_TREE, key(L"numWeakLearners"), key(L"numSelectedFeatures"), key(L"bootstrapSeed"), \
       key(L"featureSelectionSeed"), key(L"categoricalFeaturesNames")
 
@@ -168,12 +205,65 @@ const AlgorithmRow kAlgorithmRows[] = {
     {&ModelType::REGRESSION,
      &ModelAlgorithm::LINEAR_REGRESSION,
      {key(L"fitIntercept"), key(L"weights"), key(L"categoricalFeaturesNames")}},
+    {&ModelType::CLASSIFICATION,
+     &ModelAlgorithm::BOOSTING,
+     {key(L"numWeakLearners"), key(L"learningRate"), key(L"maxNumLevels"), key(L"seed"),
+      key(L"weakLearner")}},
+    {&ModelType::REGRESSION,
+     &ModelAlgorithm::BOOSTING,
+     {key(L"numWeakLearners"), key(L"learningRate"), key(L"maxNumLevels"), key(L"seed"),
+      key(L"weakLearner")}},
+    {&ModelType::CLASSIFICATION,
+     &ModelAlgorithm::BAGGING,
+     {key(L"numWeakLearners"), key(L"seed"), key(L"weakLearner")}},
+    {&ModelType::REGRESSION,
+     &ModelAlgorithm::BAGGING,
+     {key(L"numWeakLearners"), key(L"seed"), key(L"weakLearner")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::EXPONENTIAL,
+     {key(L"levelParam"), key(L"optimize"), key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::DOUBLE_EXPONENTIAL,
+     {key(L"levelParam"), key(L"trendParam"), key(L"optimize"), key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::MOVING_AVERAGE,
+     {key(L"movingAverageOrder"), key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES, &ModelAlgorithm::ADD_HOLT_WINTERS, {VEXARO_HOLT_WINTERS}},
+    {&ModelType::TIME_SERIES, &ModelAlgorithm::MUL_HOLT_WINTERS, {VEXARO_HOLT_WINTERS}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::NO_TREND_HOLT_WINTERS,
+     {key(L"levelParam"), key(L"seasonalityParam"), key(L"period"), key(L"optimize"),
+      key(L"numForecasts")}},
+    {&ModelType::TIME_SERIES,
+     &ModelAlgorithm::ARIMA,
+     {key(L"autoRegressiveOrder"), key(L"difference"), key(L"movingAverageOrder"),
+      key(L"seasonalAutoRegressiveOrder"), key(L"seasonalDifference"),
+      key(L"seasonalMovingAverageOrder"), key(L"period"), key(L"maxNumIterations"),
+      key(L"numForecasts")}},
     {&ModelType::CLUSTERING,
      &ModelAlgorithm::HIERARCHICAL,
      {key(L"numClusters"), key(L"linkage"), key(L"dissimilarity"), key(L"inputDataType")}},
     {&ModelType::CLUSTERING,
      &ModelAlgorithm::KMEANS,
      {key(L"numClusters"), key(L"maxIterations"), key(L"numStarts"), key(L"seed")}},
+    {&ModelType::FEATURE_SELECTION,
+     &ModelAlgorithm::FS_UNIVARIATE,
+     {key(L"metric"), key(L"binningTypeFeatures"), key(L"binningTypeTarget"),
+      key(L"numBinsFeatures"), key(L"numBinsTarget"), key(L"categoricalTarget"),
+      key(L"categoricalFeaturesNames"), key(L"numTopFeatures"), key(L"usePvalueForSelection")}},
+    {&ModelType::FEATURE_SELECTION, &ModelAlgorithm::FS_LINEAR, {VEXARO_WRAPPING}},
+    {&ModelType::FEATURE_SELECTION, &ModelAlgorithm::FS_LOGISTIC, {VEXARO_WRAPPING}},
+    {&ModelType::TEXT_MINING,
+     &ModelAlgorithm::TF_IDF,
+     {key(L"startPhrase"), key(L"endPhrase"), key(L"emailToken"), key(L"urlToken"),
+      key(L"moneyToken"), key(L"numberToken"), key(L"maxDocumentFrequency"),
+      key(L"minDocumentFrequency"), key(L"maxTermLength"), key(L"minStemmedTermLength"),
+      key(L"maxVocabulary"), key(L"preprocessing"), key(L"stopwordsExtraTerms"),
+      key(L"exclusionTerms"), key(L"exclusiveInclusionTerms"), key(L"weightingSchemeTerm"),
+      key(L"weightingSchemeDocument"), key(L"weightingSchemeNormalization")}},
+    {&ModelType::TEXT_MINING,
+     &ModelAlgorithm::LSA,
+     {key(L"maxNumConcepts"), key(L"minPercentExplained")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PCA,
      {key(L"numPrincipalComponents"), key(L"matrixMethod")}},
@@ -181,6 +271,14 @@ const AlgorithmRow kAlgorithmRows[] = {
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PARTITIONING,
      {key(L"partitionMethod"), key(L"ratios"), key(L"partitionVariable"), key(L"seed")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::SAMPLING, {VEXARO_SAMPLING}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::STRATIFIED_SAMPLING,
+     {VEXARO_SAMPLING, key(L"stratificationMethod"), key(L"stratumSampleSize")}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::OVERSAMPLE_PARTITIONING,
+     {key(L"successClass"), key(L"successRatioInTraining"), key(L"testRatioFromValidation"),
+      key(L"seed")}},
     {&ModelType::AFFINITY,
      &ModelAlgorithm::ASSOCIATION_RULES,
      {key(L"method"), key(L"minSupport"), key(L"minConfidence")}},
@@ -191,6 +289,9 @@ const AlgorithmRow kAlgorithmRows[] = {
 #undef VEXARO_KNN
 #undef VEXARO_NETWORK
 #undef VEXARO_FOREST
+#undef VEXARO_HOLT_WINTERS
+#undef VEXARO_WRAPPING
+#undef VEXARO_SAMPLING
 
 wchar_t foldedAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
@@ -223,8 +324,7 @@ const AlgorithmRow* rowOf(const WString& family, const WString& algorithm) {
 
 std::optional<int> settingWord(std::wstring_view setting, std::wstring_view text) {
   for (const WordRow& row : kWordRows) {
-    if (row.key == setting && equalFolded(row.word, text) && row.value != kNotBuilt)
-      return row.value;
+    if (row.key == setting && equalFolded(row.word, text)) return row.value;
   }
   return std::nullopt;
 }
@@ -232,8 +332,7 @@ std::optional<int> settingWord(std::wstring_view setting, std::wstring_view text
 std::string settingWords(std::wstring_view setting) {
   std::string joined;
   for (const WordRow& row : kWordRows)
-    if (row.key == setting && row.value != kNotBuilt)
-      joined += (joined.empty() ? "" : ", ") + quoted(row.word);
+    if (row.key == setting) joined += (joined.empty() ? "" : ", ") + quoted(row.word);
   return joined;
 }
 
@@ -258,9 +357,8 @@ void checkEstimatorSettings(const WString& family, const WString& algorithm,
     std::wstring text;
     decodeUtf8(value.as_string(), text);
     if (!settingWord(setting, text)) {
-      throwBadModelInput("The estimator " + estimator + " does not build the word " +
-                         quoted(text) + " of the setting " + quoted(setting) + "; it takes " +
-                         settingWords(setting) + ".");
+      throwBadModelInput("The setting " + quoted(setting) + " of the estimator " + estimator +
+                         " takes " + settingWords(setting) + ", not " + quoted(text) + ".");
     }
   }
 }

@@ -1,9 +1,8 @@
 #include "platform/vexarosdk/FeatureSelection.h"
 
-#include "kelvomod/numeric/special/IncompleteBeta.h"
-#include "kelvomod/numeric/special/IncompleteGamma.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/Binning.h"
+#include "platform/vexarosdk/FeatureScores.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -19,14 +18,13 @@
 namespace Vexaro::FeatureSelection {
 namespace {
 
-constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-
-// The group of every row: the bin of a numeric column, else the index of
-// its text among the texts in order of first appearance. Empty elements
-// throw.
+// The group of every row: the bin of a numeric column, else (a text
+// column, a column taken by its values, or no binning) the index of its
+// text among the texts in order of first appearance. Empty elements throw.
 std::vector<int> groupsOf(const DataFrameColumn& column, bool byValue, int bins,
                           BinningType binning) {
-  if (byValue || !isNumericColumn(column)) return classLabels(column).indices;
+  if (byValue || binning == NoBinning || !isNumericColumn(column))
+    return classLabels(column).indices;
   Binning::Estimator binner;
   binner.setNumBins(column.getColName(), bins)
       .setMethod(column.getColName(), binning == EqualCountBinning ? Binning::EqualCountMethod
@@ -40,100 +38,9 @@ std::vector<int> groupsOf(const DataFrameColumn& column, bool byValue, int bins,
   return groups;
 }
 
-// counts[a][b] of the rows in group a of the first and b of the second,
-// without the groups that no row fills.
-std::vector<std::vector<double>> table(const std::vector<int>& first,
-                                       const std::vector<int>& second) {
-  std::map<int, std::map<int, double>> counts;
-  std::map<int, bool> seconds;
-  for (std::size_t row = 0; row < first.size(); ++row) {
-    counts[first[row]][second[row]] += 1.0;
-    seconds[second[row]] = true;
-  }
-  std::vector<std::vector<double>> cells;
-  for (const auto& [a, row] : counts) {
-    std::vector<double> line;
-    for (const auto& [b, seen] : seconds) line.push_back(row.count(b) ? row.at(b) : 0.0);
-    cells.push_back(std::move(line));
-  }
-  return cells;
-}
-
-struct Score {
-  double statistic;
-  double pValue;
-};
-
-Score chiSquare(const std::vector<std::vector<double>>& cells) {
-  const std::size_t rows = cells.size(), cols = cells.empty() ? 0 : cells[0].size();
-  std::vector<double> rowTotals(rows, 0.0), colTotals(cols, 0.0);
-  double total = 0.0;
-  for (std::size_t r = 0; r < rows; ++r) {
-    for (std::size_t c = 0; c < cols; ++c) {
-      rowTotals[r] += cells[r][c];
-      colTotals[c] += cells[r][c];
-      total += cells[r][c];
-    }
-  }
-  if (rows < 2 || cols < 2) return {0.0, 1.0};
-  double statistic = 0.0;
-  for (std::size_t r = 0; r < rows; ++r) {
-    for (std::size_t c = 0; c < cols; ++c) {
-      const double expected = rowTotals[r] * colTotals[c] / total;
-      statistic += (cells[r][c] - expected) * (cells[r][c] - expected) / expected;
-    }
-  }
-  const double df = static_cast<double>((rows - 1) * (cols - 1));
-  return {statistic, kelvo::gammaQ(df / 2.0, statistic / 2.0)};
-}
-
-Score mutualInformation(const std::vector<std::vector<double>>& cells) {
-  double total = 0.0;
-  std::vector<double> rowTotals(cells.size(), 0.0),
-      colTotals(cells.empty() ? 0 : cells[0].size(), 0.0);
-  for (std::size_t r = 0; r < cells.size(); ++r) {
-    for (std::size_t c = 0; c < cells[r].size(); ++c) {
-      rowTotals[r] += cells[r][c];
-      colTotals[c] += cells[r][c];
-      total += cells[r][c];
-    }
-  }
-  double information = 0.0;
-  for (std::size_t r = 0; r < cells.size(); ++r) {
-    for (std::size_t c = 0; c < cells[r].size(); ++c) {
-      if (cells[r][c] > 0.0)
-        information +=
-            cells[r][c] / total * std::log(cells[r][c] * total / (rowTotals[r] * colTotals[c]));
-    }
-  }
-  return {information, kNoValue};
-}
-
-Score fStatistic(const std::vector<double>& values, const std::vector<int>& groups) {
-  std::map<int, std::pair<double, double>> sums;  // group: count, sum
-  double total = 0.0;
-  for (std::size_t row = 0; row < values.size(); ++row) {
-    sums[groups[row]].first += 1.0;
-    sums[groups[row]].second += values[row];
-    total += values[row];
-  }
-  const double n = static_cast<double>(values.size()), k = static_cast<double>(sums.size());
-  if (k < 2 || n <= k)
-    throwBadModelInput("The F statistic needs at least two groups and more rows than groups.");
-  const double mean = total / n;
-  double between = 0.0, within = 0.0;
-  for (const auto& [group, countSum] : sums) {
-    const double groupMean = countSum.second / countSum.first;
-    between += countSum.first * (groupMean - mean) * (groupMean - mean);
-  }
-  for (std::size_t row = 0; row < values.size(); ++row) {
-    const auto& [count, sum] = sums[groups[row]];
-    within += (values[row] - sum / count) * (values[row] - sum / count);
-  }
-  const double d1 = k - 1.0, d2 = n - k;
-  if (within == 0.0) return {std::numeric_limits<double>::infinity(), 0.0};
-  const double f = (between / d1) / (within / d2);
-  return {f, kelvo::incompleteBeta(d2 / 2.0, d1 / 2.0, d2 / (d2 + d1 * f), 0)};
+bool hasPValues(MetricType metric) {
+  return metric != MutualInformationMetric && metric != CramersVMetric &&
+         metric != GainRatioMetric && metric != GiniMetric;
 }
 
 void requireBins(int bins) {
@@ -141,7 +48,7 @@ void requireBins(int bins) {
 }
 
 BinningType checkedBinning(BinningType type) {
-  if (type != EqualIntervalBinning && type != EqualCountBinning)
+  if (type != EqualIntervalBinning && type != EqualCountBinning && type != NoBinning)
     throwBadModelInput("There is no binning type " + std::to_string(static_cast<int>(type)) + ".");
   return type;
 }
@@ -161,11 +68,18 @@ Model::Model(StringVector colNames, MetricType metric, std::vector<double> stati
     throwBadModelInput("The feature statistics do not match the features.");
 }
 
+// The correlations and Welch's t rank by their size, whichever their sign.
+double Model::strength(std::size_t feature) const {
+  const bool signed_ = metric_ == KendallMetric || metric_ == SpearmanMetric ||
+                       metric_ == PearsonMetric || metric_ == WelchMetric;
+  return signed_ ? std::fabs(statistics_[feature]) : statistics_[feature];
+}
+
 std::vector<std::size_t> Model::ranking() const {
   std::vector<std::size_t> order(colNames_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-    return usePValue_ ? pValues_[a] < pValues_[b] : statistics_[a] > statistics_[b];
+    return usePValue_ ? pValues_[a] < pValues_[b] : strength(a) > strength(b);
   });
   return order;
 }
@@ -226,8 +140,8 @@ Model& Model::setNumTopFeatures(int count) {
 }
 
 Model& Model::setUsePValueForSelection(bool usePValue) {
-  if (usePValue && metric_ == MutualInformationMetric)
-    throwBadModelInput("Mutual information has no p-values.");
+  if (usePValue && !hasPValues(metric_))
+    throwBadModelInput(toUtf8(Estimator::getMetricName(metric_)) + " has no p-values.");
   usePValue_ = usePValue;
   return *this;
 }
@@ -269,6 +183,45 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
+Score Estimator::tableScore(const CountTable& cells) const {
+  switch (metric_) {
+    case ChiSquareMetric: return chiSquareScore(cells);
+    case MutualInformationMetric: return mutualInformationScore(cells);
+    case CramersVMetric: return cramersVScore(cells);
+    case GainRatioMetric: return gainRatioScore(cells);
+    case GiniMetric: return giniScore(cells);
+    case FisherMetric: return fisherScore(cells);
+    default: break;
+  }
+  throwBadModelInput("The metric " + toUtf8(getMetricName(metric_)) + " takes the feature's values.");
+}
+
+Score Estimator::valueScore(const DataFrameColumn& feature, bool byValue,
+                            const DataFrameColumn& target) const {
+  if (byValue || !isNumericColumn(feature)) {
+    throwBadModelInput("The metric " + toUtf8(getMetricName(metric_)) +
+                       " needs numeric features; " + quoted(feature.getColName()) + " is not.");
+  }
+  const std::vector<double> values = numericValues(feature, "training data");
+  const bool classes = categoricalTarget_ || !isNumericColumn(target);
+  if (metric_ == WelchMetric) return welchScore(values, classLabels(target).indices);
+  if (metric_ == FStatisticMetric && classes) {
+    return fStatisticScore(values, classLabels(target).indices);
+  }
+  if (!isNumericColumn(target)) {
+    throwBadModelInput("The metric " + toUtf8(getMetricName(metric_)) + " needs a numeric target.");
+  }
+  const std::vector<double> targetValues = numericValues(target, "target");
+  switch (metric_) {
+    case FStatisticMetric: return fRegressionScore(values, targetValues);
+    case PearsonMetric: return pearsonScore(values, targetValues);
+    case SpearmanMetric: return spearmanScore(values, targetValues);
+    case KendallMetric: return kendallScore(values, targetValues);
+    default: break;
+  }
+  throwBadModelInput("The metric " + toUtf8(getMetricName(metric_)) + " takes a count table.");
+}
+
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& target) const {
   if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");
   if (target.size() != X.getNumRows())
@@ -279,21 +232,17 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& target) const {
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& feature = X(Util::all, col);
     const bool byValue = categorical_.holds(X.getColName(col), col);
-    Score score{};
-    if (metric_ == FStatisticMetric) {
-      if (byValue || !isNumericColumn(feature))
-        throwBadModelInput("The F statistic needs numeric features; " + quoted(X.getColName(col)) +
-                           " is not.");
-      score = fStatistic(numericValues(feature, "training data"), targetGroups);
-    } else {
-      const auto cells =
-          table(groupsOf(feature, byValue, numFeatureBins_, featureBinning_), targetGroups);
-      score = metric_ == ChiSquareMetric ? chiSquare(cells) : mutualInformation(cells);
-    }
+    const Score score = byValues(metric_)
+                            ? valueScore(feature, byValue, target)
+                            : tableScore(countTable(groupsOf(feature, byValue, numFeatureBins_,
+                                                             featureBinning_),
+                                                    targetGroups));
     statistics.push_back(score.statistic);
     pValues.push_back(score.pValue);
   }
   Model model(X.getColNames(), metric_, std::move(statistics), std::move(pValues), categorical_);
+  model.setNumTopFeatures(std::min(numTopFeatures_, static_cast<int>(X.getNumCols())))
+      .setUsePValueForSelection(usePValue_);
   model.setName(getName());
   return model;
 }
@@ -335,6 +284,14 @@ WString Estimator::getMetricName(MetricType metric) {
     case ChiSquareMetric: return L"Chi-square";
     case FStatisticMetric: return L"F statistic";
     case MutualInformationMetric: return L"Mutual information";
+    case KendallMetric: return L"Kendall's tau";
+    case SpearmanMetric: return L"Spearman's rho";
+    case PearsonMetric: return L"Pearson's r";
+    case WelchMetric: return L"Welch's t";
+    case FisherMetric: return L"Fisher's exact test";
+    case CramersVMetric: return L"Cramer's V";
+    case GainRatioMetric: return L"Gain ratio";
+    case GiniMetric: return L"Gini gain";
   }
   throwBadModelInput("There is no feature selection metric " +
                      std::to_string(static_cast<int>(metric)) + ".");
@@ -346,20 +303,34 @@ WString Estimator::toKelvo() const {
          L",\"targetBinningType\":" + std::to_wstring(static_cast<int>(targetBinning_)) +
          L",\"metric\":" + std::to_wstring(static_cast<int>(metric_)) + L",\"numFeatureBins\":" +
          std::to_wstring(numFeatureBins_) + L",\"numTargetBins\":" +
-         std::to_wstring(numTargetBins_) + L"}";
+         std::to_wstring(numTargetBins_) + L",\"numTopFeatures\":" +
+         std::to_wstring(numTopFeatures_) + L",\"usePValueForSelection\":" +
+         (usePValue_ ? L"true" : L"false") + L"}";
 }
 
+// A model names the settings by its own keys ("binningTypeFeatures",
+// "numBinsFeatures", "usePvalueForSelection" ...); the library's documents
+// store theirs ("featureBinningType", "numFeatureBins",
+// "usePValueForSelection" ...), and both read.
 void Estimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   bool categorical = categoricalTarget_;
   int featureBinning = featureBinning_, targetBinning = targetBinning_, metric = metric_;
-  int featureBins = numFeatureBins_, targetBins = numTargetBins_;
+  int featureBins = numFeatureBins_, targetBins = numTargetBins_, top = numTopFeatures_;
+  bool usePValue = usePValue_;
   settings.read(L"categoricalTarget", categorical);
   settings.read(L"featureBinningType", featureBinning);
+  settings.readWord(L"binningTypeFeatures", featureBinning);
   settings.read(L"targetBinningType", targetBinning);
-  settings.read(L"metric", metric);
+  settings.readWord(L"binningTypeTarget", targetBinning);
+  settings.readWord(L"metric", metric);
   settings.read(L"numFeatureBins", featureBins);
+  settings.read(L"numBinsFeatures", featureBins);
   settings.read(L"numTargetBins", targetBins);
+  settings.read(L"numBinsTarget", targetBins);
+  settings.read(L"numTopFeatures", top);
+  settings.read(L"usePValueForSelection", usePValue);
+  settings.read(L"usePvalueForSelection", usePValue);
   Estimator checked;
   checked.setCategoricalTarget(categorical)
       .setFeatureBinnningType(static_cast<BinningType>(featureBinning))
@@ -367,7 +338,13 @@ void Estimator::fromKelvoString(const WString& text) {
       .setMetric(static_cast<MetricType>(metric))
       .setNumFeatureBins(featureBins)
       .setNumTargetBins(targetBins);
+  if (top < 0) throwBadModelInput("numTopFeatures cannot be negative.");
+  if (usePValue && !hasPValues(checked.metric_))
+    throwBadModelInput(toUtf8(getMetricName(checked.metric_)) + " has no p-values.");
+  checked.numTopFeatures_ = top;
+  checked.usePValue_ = usePValue;
   checked.categorical_ = categorical_;
+  checked.categorical_.read(settings.parameters());
   checked.setName(getName());
   *this = checked;
 }

@@ -1,19 +1,26 @@
 #pragma once
 // Univariate feature selection: each feature is scored against the target
 // column by a metric, and the model keeps the "numTopFeatures" best (all
-// when 0): by the statistic, or by the p-value when
-// "usePValueForSelection". Numeric features and a numeric target that is
-// not categorical are binned first ("numFeatureBins", "numTargetBins", 5,
-// by equal intervals or equal counts); text features and the features
-// named categorical are taken by their values.
-// - Chi-square: Pearson's statistic of the feature-by-target table,
-//   (rows - 1)(columns - 1) degrees of freedom, upper-tail p-value.
+// when 0): by the statistic (the correlations and Welch's t by its size),
+// or by the p-value when "usePValueForSelection". For the table metrics,
+// numeric features and a numeric target that is not categorical are binned
+// first ("numFeatureBins", "numTargetBins", 5, by equal intervals or equal
+// counts, or not at all: each value its own group); text features and the
+// features named categorical are taken by their values (FeatureScores.h):
+// - chi-square, mutual information, Cramér's V, gain ratio, Gini gain and
+//   Fisher's exact test (two groups by two classes) of the feature-by-target
+//   table;
 // - F: the one-way analysis of variance of a numeric feature's values
-//   grouped by the target's classes (or bins), with its p-value.
-// - Mutual information (nats) of the feature-by-target table; no p-value.
+//   grouped by the target's classes, or for a numeric target that is not
+//   categorical the F test of its regression on the feature;
+// - Pearson's, Spearman's and Kendall's correlations of a numeric feature's
+//   values with a numeric target's;
+// - Welch's t of a numeric feature's values between a two-class target's
+//   classes (the first class seen minus the second).
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"
+#include "platform/vexarosdk/FeatureScores.h"
 #include "platform/vexarosdk/FitSettings.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
@@ -21,8 +28,26 @@
 
 namespace Vexaro::FeatureSelection {
 
-enum BinningType : int { EqualIntervalBinning = 0, EqualCountBinning = 1 };
-enum MetricType : int { ChiSquareMetric = 0, FStatisticMetric = 1, MutualInformationMetric = 2 };
+enum BinningType : int { EqualIntervalBinning = 0, EqualCountBinning = 1, NoBinning = 2 };
+enum MetricType : int {
+  ChiSquareMetric = 0,
+  FStatisticMetric = 1,
+  MutualInformationMetric = 2,
+  KendallMetric = 3,
+  SpearmanMetric = 4,
+  PearsonMetric = 5,
+  WelchMetric = 6,
+  FisherMetric = 7,
+  CramersVMetric = 8,
+  GainRatioMetric = 9,
+  GiniMetric = 10
+};
+
+// The metrics that score from the feature's values, not from a count table.
+inline bool byValues(MetricType metric) {
+  return metric == FStatisticMetric || metric == KendallMetric || metric == SpearmanMetric ||
+         metric == PearsonMetric || metric == WelchMetric;
+}
 
 class Model : public Transformable {
  public:
@@ -59,6 +84,7 @@ class Model : public Transformable {
   WString modelJSON() const override;
   // Feature positions, best first.
   std::vector<std::size_t> ranking() const;
+  double strength(std::size_t feature) const;
   std::vector<std::size_t> selected() const;
   DataFrame statisticsRows(const std::vector<std::size_t>& features) const;
 
@@ -106,7 +132,10 @@ class Estimator : public Unsupervised::Estimatable {
   Estimator& setNumFeatureBins(int bins);
   int getNumTargetBins() const { return numTargetBins_; }
   Estimator& setNumTargetBins(int bins);
-  // "Chi-square", "F statistic", "Mutual information"; another value throws.
+  int getNumTopFeatures() const { return numTopFeatures_; }
+  bool getUsePValueForSelection() const { return usePValue_; }
+  // The metric's name ("Chi-square", "F statistic", "Mutual information",
+  // "Kendall's tau" ...); another value throws.
   static WString getMetricName(MetricType metric);
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
@@ -116,6 +145,9 @@ class Estimator : public Unsupervised::Estimatable {
   std::shared_ptr<Transformable> internal_fit(const DataFrame& X) const override;
   std::shared_ptr<Transformable> internal_fit(const DataFrame& X,
                                               const DataFrameColumn& column) const override;
+  Score tableScore(const CountTable& cells) const;
+  Score valueScore(const DataFrameColumn& feature, bool byValue,
+                   const DataFrameColumn& target) const;
 
   CategoricalFeatures categorical_;
   bool categoricalTarget_ = true;
@@ -124,6 +156,8 @@ class Estimator : public Unsupervised::Estimatable {
   MetricType metric_ = ChiSquareMetric;
   int numFeatureBins_ = 5;
   int numTargetBins_ = 5;
+  int numTopFeatures_ = 0;
+  bool usePValue_ = false;
 };
 
 }  // namespace Vexaro::FeatureSelection

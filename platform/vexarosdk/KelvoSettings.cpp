@@ -188,13 +188,19 @@ void KelvoSettings::readShares(const wchar_t* name, std::map<WString, double>& t
   target = std::move(shares);
 }
 
-void KelvoSettings::readWord(const wchar_t* name, int& target) const {
+void KelvoSettings::readWord(const wchar_t* name, int& target,
+                            std::initializer_list<SettingWord> libraryWords) const {
   const web::json::value* value = member(name);
   if (!value || !value->is_string()) {
     read(name, target);
     return;
   }
   const WString word = wideText(value->as_string());
+  for (const SettingWord& entry : libraryWords) {
+    if (word != entry.word) continue;
+    target = entry.value;
+    return;
+  }
   const std::optional<int> found = Kelvo::settingWord(name, word);
   if (!found) {
     throwBadModelInput("The setting " + quoted(name) + " takes " + Kelvo::settingWords(name) +

@@ -61,10 +61,12 @@ class KelvoSettings {
                   int& target) const;
 
   // An enumerated parameter given by its word in the model language (the
-  // table of EstimatorSettings.h, whose values are the library's own) or
-  // as that integer (taken as it is, for the caller to check). A word the
-  // parameter does not take throws naming the words it takes.
-  void readWord(const wchar_t* name, int& target) const;
+  // table of EstimatorSettings.h, whose values are the library's own), by
+  // one of the library's own names for the values (libraryWords, as its
+  // documents and callers write them), or as the integer (taken as it is,
+  // for the caller to check). Another word throws naming the model's words.
+  void readWord(const wchar_t* name, int& target,
+                std::initializer_list<SettingWord> libraryWords = {}) const;
 
   const web::json::value& document() const { return document_; }
   // The object whose members are the parameters.

@@ -362,7 +362,9 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
     target = static_cast<std::remove_reference_t<decltype(target)>>(value);
   };
   readEnum(L"costFunction", s.costFunction);
-  readEnum(L"dataForErrorComputation", s.dataForErrorComputation);
+  int errorData = static_cast<int>(s.dataForErrorComputation);
+  settings.readWord(L"dataForErrorComputation", errorData);
+  s.dataForErrorComputation = static_cast<StoppingRule::DataForErrorComputation>(errorData);
   settings.read(L"errorTolerance", s.errorTolerance);
   readActivation(settings, L"hiddenLayerActivation", s.hiddenLayerActivation);
   readActivation(settings, L"outputLayerActivation", s.outputLayerActivation);

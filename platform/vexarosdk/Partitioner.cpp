@@ -277,23 +277,34 @@ StringVector Partitioner::partNames() const {
 WString Partitioner::toKelvo() const {
   return L"{\"successClass\":\"" + successClass_ + L"\",\"successFraction\":" +
          kelvoNumberText(successFraction_) + L",\"successRatio\":" +
-         kelvoNumberText(successRatio_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
+         kelvoNumberText(successRatio_) + L",\"testRatio\":" + kelvoNumberText(testRatio_) +
+         L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
 void Partitioner::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   double fraction = successFraction_;
   double ratio = successRatio_;
+  double test = testRatio_;
   settings.read(L"successFraction", fraction);
+  // A model names the ratios "successRatioInTraining" and
+  // "testRatioFromValidation"; the library's documents store "successRatio"
+  // and "testRatio".
   settings.read(L"successRatio", ratio);
+  settings.read(L"successRatioInTraining", ratio);
+  settings.read(L"testRatio", test);
+  settings.read(L"testRatioFromValidation", test);
   if (!(fraction > 0.0 && fraction <= 1.0) || !(ratio > 0.0 && ratio <= 1.0)) {
     throwBadModelInput(
         "The parameters \"successFraction\" and \"successRatio\" must lie above 0 and at most 1.");
   }
+  if (!(test >= 0.0 && test <= 1.0))
+    throwBadModelInput("The parameter \"testRatioFromValidation\" must lie within 0 and 1.");
   settings.read(L"successClass", successClass_);
   settings.read(L"seed", seed_);
   successFraction_ = fraction;
   successRatio_ = ratio;
+  testRatio_ = test;
 }
 
 WString Partitioner::modelJSON() const {

@@ -125,6 +125,18 @@ StratifiedSampler& StratifiedSampler::setStratificationMethod(StratificationType
   return *this;
 }
 
+void StratifiedSampler::fromKelvoString(const WString& text) {
+  StratifiedSampler read = *this;
+  read.RowSampler::fromKelvoString(text);
+  const KelvoSettings settings(text);
+  int method = read.method_;
+  settings.readWord(L"stratificationMethod", method);
+  int size = read.stratumSampleSize_;
+  settings.read(L"stratumSampleSize", size);
+  read.setStratificationMethod(static_cast<StratificationType>(method)).setStratumSampleSize(size);
+  *this = std::move(read);
+}
+
 StratifiedSampler& StratifiedSampler::setStratumSampleSize(int size) {
   if (size < 0) throwBadModelInput("The stratum sample size must not be negative.");
   stratumSampleSize_ = size;

@@ -114,6 +114,9 @@ class StratifiedSampler : public RowSampler {
   int getStratumSampleSize() const { return stratumSampleSize_; }
   // A negative size throws.
   StratifiedSampler& setStratumSampleSize(int size);
+  // The sampler's settings and "stratificationMethod" ("proportional",
+  // "equal_size" or its integer) and "stratumSampleSize".
+  void fromKelvoString(const WString& text) override;
   // The sampled rows of data, stratum by stratum in order of first
   // appearance; data and the strata column must have the same rows.
   DataFrame transform(const DataFrame& data) const override;

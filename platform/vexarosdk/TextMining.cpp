@@ -111,37 +111,26 @@ void readWeighting(const KelvoSettings& settings, WeightingScheme::Term& term,
                    WeightingScheme::Document& document,
                    WeightingScheme::Normalization& normalization) {
   using namespace WeightingScheme;
-  const char* const what = "weighting scheme";
   int termValue = term;
   int documentValue = document;
   int normalizationValue = normalization;
-  settings.readChoice(L"weightingSchemeTerm", what,
-                      {{kTermSchemes[RawCount], RawCount},
-                       {kTermSchemes[BinaryCount], BinaryCount},
-                       {kTermSchemes[LogCount], LogCount},
-                       {kTermSchemes[AugmentedNormalizedCount], AugmentedNormalizedCount},
-                       {L"raw_frequency", RawCount},
-                       {L"boolean", BinaryCount},
-                       {L"logarithmic", LogCount},
-                       {L"augnorm", AugmentedNormalizedCount}},
-                      termValue);
-  settings.readChoice(L"weightingSchemeDocument", what,
-                      {{kDocumentSchemes[NoDocumentWeight], NoDocumentWeight},
-                       {kDocumentSchemes[InverseDocumentFrequency], InverseDocumentFrequency},
-                       {kDocumentSchemes[Normal], Normal},
-                       {kDocumentSchemes[GlobalFrequencyIdf], GlobalFrequencyIdf},
-                       {kDocumentSchemes[Entropy], Entropy},
-                       {kDocumentSchemes[ProbabilisticIdf], ProbabilisticIdf},
-                       {L"binary", NoDocumentWeight},
-                       {L"inverse", InverseDocumentFrequency},
-                       {L"gf_idf", GlobalFrequencyIdf},
-                       {L"prob_idf", ProbabilisticIdf}},
-                      documentValue);
-  settings.readChoice(L"weightingSchemeNormalization", what,
-                      {{kNormalizationSchemes[NoNormalization], NoNormalization},
-                       {kNormalizationSchemes[UnitLength], UnitLength},
-                       {L"cosine", UnitLength}},
-                      normalizationValue);
+  // The model's words come from the settings table; the library's own
+  // names of the schemes read too.
+  settings.readWord(L"weightingSchemeTerm", termValue,
+                    {{kTermSchemes[RawCount], RawCount},
+                     {kTermSchemes[BinaryCount], BinaryCount},
+                     {kTermSchemes[LogCount], LogCount},
+                     {kTermSchemes[AugmentedNormalizedCount], AugmentedNormalizedCount}});
+  settings.readWord(L"weightingSchemeDocument", documentValue,
+                    {{kDocumentSchemes[NoDocumentWeight], NoDocumentWeight},
+                     {kDocumentSchemes[InverseDocumentFrequency], InverseDocumentFrequency},
+                     {kDocumentSchemes[Normal], Normal},
+                     {kDocumentSchemes[GlobalFrequencyIdf], GlobalFrequencyIdf},
+                     {kDocumentSchemes[Entropy], Entropy},
+                     {kDocumentSchemes[ProbabilisticIdf], ProbabilisticIdf}});
+  settings.readWord(L"weightingSchemeNormalization", normalizationValue,
+                    {{kNormalizationSchemes[NoNormalization], NoNormalization},
+                     {kNormalizationSchemes[UnitLength], UnitLength}});
   const Term checkedTerm = checkedScheme(static_cast<Term>(termValue), kTermSchemes);
   const Document checkedDocument =
       checkedScheme(static_cast<Document>(documentValue), kDocumentSchemes);

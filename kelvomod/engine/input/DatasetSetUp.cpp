@@ -100,7 +100,7 @@ void IEngine::prepareDatasets() {
     if (!target.empty()) {
       dataset->targetFrame = DataFrame(frame(Util::All(), WString(target)));
       if (!targetCol.empty())
-        frame = frame(Util::All(), Util::except(StringVector{WString(targetCol)}));
+        frame = std::move(frame)(Util::All(), Util::except(StringVector{WString(targetCol)}));
     }
 
     const bool timeSeries = (source && source->stringProperty(L"content") == L"time-series") ||
@@ -109,9 +109,10 @@ void IEngine::prepareDatasets() {
       makeTimeSeries(*dataset);
     } else {
       if (!dataset->selectedColumns.empty())
-        frame = frame(Util::All(), stringVectorOf(dataset->selectedColumns));
+        frame = std::move(frame)(Util::All(), stringVectorOf(dataset->selectedColumns));
       if (!dataset->excludedColumns.empty())
-        frame = frame(Util::All(), Util::except(stringVectorOf(dataset->excludedColumns)));
+        frame =
+            std::move(frame)(Util::All(), Util::except(stringVectorOf(dataset->excludedColumns)));
       if (!dataset->indexColumns.empty())
         frame.setIndexedColNames(stringVectorOf(dataset->indexColumns));
     }

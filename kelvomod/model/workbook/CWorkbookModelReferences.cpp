@@ -459,7 +459,8 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
         setLinkFormula(*cellSymbol, formulaText);
         if (arraySeen) cellSymbol->setArrayFormula(1);
       }
-      symbol.list.append(cellSymbol, true);
+      // Each cell of the grid once: no need to look for it among the others.
+      symbol.list.append(cellSymbol, false);
     }
   return true;
 }

@@ -1,5 +1,11 @@
 #include "kelvomod/numeric/copula/Copula.h"
 
+#include "kelvomod/numeric/linalg/LapackWorkers.h"
+#include "platform/os/EngineModule.h"
+
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -36,6 +42,29 @@ const char* archimedeanRange(CopulaFamily family, std::size_t dimension) {
     default:
       return "theta must be at least 1";
   }
+}
+
+// Up to this order the factor is the own column-by-column Cholesky
+// factorisation, above it LAPACK's (dpotrf), which agrees with it to rounding.
+constexpr std::size_t kOwnFactorUpTo = 32;
+
+// LAPACK's lower Cholesky factor of the matrix into factor (zero above the
+// diagonal); false when the matrix is not positive definite or the LAPACK
+// module cannot be loaded, which the own factorisation then decides.
+bool lapackFactor(const CopulaMatrix& correlation, CopulaMatrix& factor) {
+  std::vector<double*> rows;
+  for (std::size_t i = 0; i < correlation.size(); ++i) {
+    factor[i] = correlation[i];
+    rows.push_back(factor[i].data());
+  }
+  bool factored = false;
+  try {
+    factored = symmetricFactorLapack(static_cast<int>(correlation.size()), rows.data(), true);
+  } catch (const platform::os::EngineModuleMissing&) {
+  }
+  if (!factored)
+    for (std::vector<double>& row : factor) std::fill(row.begin(), row.end(), 0.0);
+  return factored;
 }
 
 }  // namespace
@@ -82,15 +111,17 @@ Copula Copula::elliptical(CopulaFamily family, CopulaMatrix correlation, double 
     if (correlation[i].size() != n) refuse(family, "the correlation matrix is not square");
     if (correlation[i][i] != 1) refuse(family, "the correlation matrix's diagonal is not 1");
   }
-  for (std::size_t j = 0; j < n; ++j) {
-    double pivot = correlation[j][j];
-    for (std::size_t k = 0; k < j; ++k) pivot -= factor[j][k] * factor[j][k];
-    if (!(pivot > 0)) refuse(family, "the correlation matrix is not positive definite");
-    factor[j][j] = std::sqrt(pivot);
-    for (std::size_t i = j + 1; i < n; ++i) {
-      double sum = correlation[i][j];
-      for (std::size_t k = 0; k < j; ++k) sum -= factor[i][k] * factor[j][k];
-      factor[i][j] = sum / factor[j][j];
+  if (!(n > kOwnFactorUpTo && lapackFactor(correlation, factor))) {
+    for (std::size_t j = 0; j < n; ++j) {
+      double pivot = correlation[j][j];
+      for (std::size_t k = 0; k < j; ++k) pivot -= factor[j][k] * factor[j][k];
+      if (!(pivot > 0)) refuse(family, "the correlation matrix is not positive definite");
+      factor[j][j] = std::sqrt(pivot);
+      for (std::size_t i = j + 1; i < n; ++i) {
+        double sum = correlation[i][j];
+        for (std::size_t k = 0; k < j; ++k) sum -= factor[i][k] * factor[j][k];
+        factor[i][j] = sum / factor[j][j];
+      }
     }
   }
   Copula copula(family, n);

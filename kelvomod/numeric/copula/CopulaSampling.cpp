@@ -196,24 +196,26 @@ void drawConditionalPair(const Copula& copula, UniformSource& uniforms, double* 
 // normals from one matrix product.
 constexpr std::size_t kBlockProductAbove = 32;
 
-// Y = Z L^T for count rows z of Z (count x d, row after row) into y, L the
-// lower factor; by BLAS, or by the sums of drawElliptical when the LAPACK
-// module cannot be loaded.
-void correlateRows(const CopulaMatrix& l, std::size_t count, const double* z, double* y) {
+// The count rows z of Z (count x d, row after row) become the rows of
+// Z L^T, L the lower factor: by BLAS, or by the sums of drawElliptical when
+// the LAPACK module cannot be loaded.
+void correlateRows(const CopulaMatrix& l, std::size_t count, double* z) {
   const std::size_t d = l.size();
-  std::vector<double> transposed(d * d, 0.0);
-  for (std::size_t i = 0; i < d; ++i)
-    for (std::size_t k = 0; k <= i; ++k) transposed[k * d + i] = l[i][k];
-  const int n = static_cast<int>(d);
+  std::vector<double> lower(d * d, 0.0);
+  for (std::size_t i = 0; i < d; ++i) std::copy_n(l[i].begin(), i + 1, lower.begin() + i * d);
   try {
-    if (matMultiplyFlat(static_cast<int>(count), n, n, z, n, transposed.data(), n, y, n)) return;
+    if (multiplyByLowerTransposedFlat(static_cast<int>(count), static_cast<int>(d), lower.data(),
+                                      z))
+      return;
   } catch (const platform::os::EngineModuleMissing&) {
   }
+  // Row element i takes the elements up to i only: from the last one down,
+  // each is replaced after every element that still needs it.
   for (std::size_t t = 0; t < count; ++t)
-    for (std::size_t i = 0; i < d; ++i) {
+    for (std::size_t i = d; i-- > 0;) {
       double sum = 0;
       for (std::size_t k = 0; k <= i; ++k) sum += l[i][k] * z[t * d + k];
-      y[t * d + i] = sum;
+      z[t * d + i] = sum;
     }
 }
 
@@ -223,13 +225,12 @@ void drawEllipticalBlock(const Copula& copula, UniformSource& uniforms, std::siz
   const std::size_t d = copula.dimension();
   const bool student = copula.family() == CopulaFamily::student;
   const double nu = copula.degreesOfFreedom();
-  std::vector<double> z(count * d);
   std::vector<double> scale(student ? count : 0);
   for (std::size_t t = 0; t < count; ++t) {
-    for (std::size_t k = 0; k < d; ++k) z[t * d + k] = standardNormal(uniforms);
+    for (std::size_t k = 0; k < d; ++k) out[t * d + k] = standardNormal(uniforms);
     if (student) scale[t] = std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)));
   }
-  correlateRows(copula.factor(), count, z.data(), out);
+  correlateRows(copula.factor(), count, out);
   for (std::size_t t = 0; t < count; ++t)
     for (std::size_t i = 0; i < d; ++i) {
       double& y = out[t * d + i];

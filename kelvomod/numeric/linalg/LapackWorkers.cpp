@@ -206,6 +206,13 @@ bool matMultiply(int a, int b, int c, double** A, double** B, double** C, bool z
   return true;
 }
 
+bool multiplyByLowerTransposedFlat(int m, int n, const double* lower, double* b) {
+  if (m < 1 || n < 1 || !lower || !b) return false;
+  cblas_dtrmm(CblasRowMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, m, n, 1.0, lower, n,
+              b, n);
+  return true;
+}
+
 bool matMultiplyFlat(int m, int n, int k, const double* A, int lda, const double* B, int ldb,
                      double* C, int ldc) {
   if (m < 1 || n < 1 || k < 1 || !A || !B || !C || lda < k || ldb < n || ldc < n) return false;

@@ -51,4 +51,9 @@ bool matMultiply(int a, int b, int c, double** A, double** B, double** C, bool z
 bool matMultiplyFlat(int m, int n, int k, const double* A, int lda, const double* B, int ldb,
                      double* C, int ldc);
 
+// B (m x n) becomes B times the transpose of L (n x n, lower triangular) by
+// dtrmm, both row-major blocks of rows n doubles apart; false, writing
+// nothing, for an empty shape.
+bool multiplyByLowerTransposedFlat(int m, int n, const double* lower, double* b);
+
 }  // namespace kelvo

@@ -17,11 +17,20 @@
 namespace Vexaro::Clustering::Hierarchical {
 namespace {
 
-constexpr LinkageType kLinkageTypes[] = {LinkageType::Single, LinkageType::Complete,
-                                         LinkageType::Average, LinkageType::Ward};
+// In the order of LinkageType, as the settings number them.
+constexpr LinkageType kLinkageTypes[] = {LinkageType::Single,   LinkageType::Complete,
+                                         LinkageType::Average,  LinkageType::Ward,
+                                         LinkageType::Centroid, LinkageType::Median,
+                                         LinkageType::McQuitty};
+
+// The linkages whose update works on squared dissimilarities.
+bool squaresDissimilarities(LinkageType linkage) {
+  return linkage == LinkageType::Ward || linkage == LinkageType::Centroid ||
+         linkage == LinkageType::Median;
+}
 
 // The Lance-Williams update of the dissimilarity between cluster k and the
-// union of i and j. Ward works on squared distances.
+// union of i and j. Ward, centroid and median work on squared distances.
 double lanceWilliams(LinkageType linkage, double dki, double dkj, double dij, double ni, double nj,
                      double nk) {
   switch (linkage) {
@@ -29,28 +38,96 @@ double lanceWilliams(LinkageType linkage, double dki, double dkj, double dij, do
     case LinkageType::Complete: return std::max(dki, dkj);
     case LinkageType::Average: return (ni * dki + nj * dkj) / (ni + nj);
     case LinkageType::Ward: return ((ni + nk) * dki + (nj + nk) * dkj - nk * dij) / (ni + nj + nk);
+    case LinkageType::Centroid:
+      return (ni * dki + nj * dkj) / (ni + nj) - ni * nj * dij / ((ni + nj) * (ni + nj));
+    case LinkageType::Median: return (dki + dkj) / 2.0 - dij / 4.0;
+    case LinkageType::McQuitty: return (dki + dkj) / 2.0;
   }
   return dki;
 }
 
-// The merges of the nearest-neighbour chain, in the order found.
-std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
+// The dissimilarity of two points by the measure.
+double pointDissimilarity(const std::vector<double>& a, const std::vector<double>& b,
+                          Measure measure) {
+  if (measure == Measure::Euclidean) return std::sqrt(squaredDistance(a, b));
+  std::size_t differing = 0;
+  std::size_t either = 0;
+  for (std::size_t c = 0; c < a.size(); ++c) {
+    const bool inA = a[c] != 0.0;
+    const bool inB = b[c] != 0.0;
+    differing += inA != inB;
+    either += inA || inB;
+  }
+  const std::size_t total = measure == Measure::Jaccard ? either : a.size();
+  return total == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(total);
+}
+
+// The n x n dissimilarities of the rows (squared for the linkages that
+// work on squares): measured between points, or the given matrix checked.
+std::vector<double> dissimilarities(const Points& points, Measure measure, InputType input,
+                                    LinkageType linkage) {
   const std::size_t n = points.size();
-  std::vector<double> dissimilarity(n * n, 0.0);
+  std::vector<double> matrix(n * n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     stopFitIfRequested();
-    for (std::size_t j = i + 1; j < n; ++j) {
-      const double squared = squaredDistance(points[i], points[j]);
-      dissimilarity[i * n + j] = dissimilarity[j * n + i] =
-          linkage == LinkageType::Ward ? squared : std::sqrt(squared);
+    if (input == DistanceMatrix && points[i].size() != n)
+      throwBadModelInput("A dissimilarity matrix needs as many columns as rows.");
+    for (std::size_t j = 0; j < n; ++j) {
+      const double d = input == DistanceMatrix ? points[i][j] : pointDissimilarity(points[i], points[j], measure);
+      if (input == DistanceMatrix && (!(d >= 0.0) || !std::isfinite(d) || (i == j && d != 0.0) ||
+                                      (j < i && d != points[j][i]))) {
+        throwBadModelInput(
+            "A dissimilarity matrix must be symmetric, with a zero diagonal and finite values of "
+            "at least 0.");
+      }
+      matrix[i * n + j] = squaresDissimilarities(linkage) ? d * d : d;
     }
   }
-  std::vector<double> sizes(n, 1.0);
-  std::vector<int> label(n);  // the merging-history number of each active slot
-  std::iota(label.begin(), label.end(), 0);
-  std::vector<bool> active(n, true);
-  std::vector<std::size_t> chain;
+  return matrix;
+}
+
+// The clusters while they merge: n slots, each active slot a cluster with
+// its dissimilarities to the others, its size and its merging-history
+// number.
+struct MergingClusters {
+  MergingClusters(std::vector<double> matrix, std::size_t count, LinkageType how)
+      : dissimilarity(std::move(matrix)), n(count), linkage(how), sizes(count, 1.0),
+        label(count), active(count, true) {
+    std::iota(label.begin(), label.end(), 0);
+  }
+
+  // Records the merge of slots i < j at dissimilarity best, updates the
+  // dissimilarities of the union (kept in slot i) and retires slot j.
+  void join(std::size_t i, std::size_t j, double best) {
+    merges.push_back({std::min(label[i], label[j]), std::max(label[i], label[j]),
+                      squaresDissimilarities(linkage) ? std::sqrt(std::max(best, 0.0)) : best});
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!active[k] || k == i || k == j) continue;
+      const double updated =
+          lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
+                        sizes[j], sizes[k]);
+      dissimilarity[k * n + i] = dissimilarity[i * n + k] = updated;
+    }
+    active[j] = false;
+    sizes[i] += sizes[j];
+    label[i] = static_cast<int>(n + merges.size() - 1);
+  }
+
+  std::vector<double> dissimilarity;
+  std::size_t n;
+  LinkageType linkage;
+  std::vector<double> sizes;
+  std::vector<int> label;
+  std::vector<bool> active;
   std::vector<Merge> merges;
+};
+
+// The merges of the nearest-neighbour chain, in the order found.
+std::vector<Merge> chainMerges(std::vector<double> matrix, std::size_t n, LinkageType linkage) {
+  MergingClusters clusters(std::move(matrix), n, linkage);
+  const std::vector<double>& dissimilarity = clusters.dissimilarity;
+  const std::vector<bool>& active = clusters.active;
+  std::vector<std::size_t> chain;
   for (std::size_t remaining = n; remaining > 1;) {
     fitStep("merge", n - remaining, n - 1);
     if (chain.empty()) {
@@ -76,23 +153,37 @@ std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
     }
     chain.pop_back();
     chain.pop_back();
-    const std::size_t i = std::min(top, nearest);
-    const std::size_t j = std::max(top, nearest);
-    merges.push_back({std::min(label[i], label[j]), std::max(label[i], label[j]),
-                      linkage == LinkageType::Ward ? std::sqrt(best) : best});
-    for (std::size_t k = 0; k < n; ++k) {
-      if (!active[k] || k == i || k == j) continue;
-      const double updated =
-          lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
-                        sizes[j], sizes[k]);
-      dissimilarity[k * n + i] = dissimilarity[i * n + k] = updated;
-    }
-    active[j] = false;
-    sizes[i] += sizes[j];
-    label[i] = static_cast<int>(n + merges.size() - 1);
+    clusters.join(std::min(top, nearest), std::max(top, nearest), best);
     --remaining;
   }
-  return merges;
+  return clusters.merges;
+}
+
+// The merges of the closest pair of all at each step, in the order made:
+// for the linkages whose heights may fall (centroid, median), where the
+// chain's shortcut does not hold and sorting by height would put a merge
+// before the merges of its parts.
+std::vector<Merge> closestPairMerges(std::vector<double> matrix, std::size_t n,
+                                     LinkageType linkage) {
+  MergingClusters clusters(std::move(matrix), n, linkage);
+  const std::vector<double>& dissimilarity = clusters.dissimilarity;
+  const std::vector<bool>& active = clusters.active;
+  for (std::size_t step = 1; step < n; ++step) {
+    std::size_t i = n, j = n;
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t a = 0; a < n; ++a) {
+      if (!active[a]) continue;
+      for (std::size_t b = a + 1; b < n; ++b) {
+        if (active[b] && dissimilarity[a * n + b] < best) {
+          best = dissimilarity[a * n + b];
+          i = a;
+          j = b;
+        }
+      }
+    }
+    clusters.join(i, j, best);
+  }
+  return clusters.merges;
 }
 
 // Merges sorted by height, renumbered so that a merged cluster's number is
@@ -208,8 +299,16 @@ Estimator& Estimator::setDissimilarity(DissimilarityType dissimilarity) {
   return *this;
 }
 
+Estimator& Estimator::setMeasure(Measure measure) {
+  if (measure != Measure::Euclidean && measure != Measure::Jaccard && measure != Measure::Matching)
+    throwBadModelInput("Unknown dissimilarity.");
+  measure_ = measure;
+  return *this;
+}
+
 Estimator& Estimator::setInputType(InputType inputType) {
-  if (inputType != RawData) throwBadModelInput("Unknown input type.");
+  if (inputType != RawData && inputType != DistanceMatrix) throwBadModelInput("Unknown input type.");
+  inputType_ = inputType;
   return *this;
 }
 
@@ -225,6 +324,9 @@ WString Estimator::getLinkageString(LinkageType linkage) {
     case LinkageType::Complete: return L"complete_linkage";
     case LinkageType::Average: return L"group_average";
     case LinkageType::Ward: return L"ward";
+    case LinkageType::Centroid: return L"centroid";
+    case LinkageType::Median: return L"median";
+    case LinkageType::McQuitty: return L"mcquitty";
   }
   return {};
 }
@@ -235,7 +337,11 @@ Model Estimator::fitted(const DataFrame& data) const {
     throwBadModelInput("numClusters must lie between 1 and the number of rows.");
   }
   Points points = pointsOfRows(rows);
-  std::vector<Merge> merges = sortedMerges(chainMerges(points, linkage_), rows.rows);
+  std::vector<double> matrix = dissimilarities(points, measure_, inputType_, linkage_);
+  std::vector<Merge> merges =
+      linkage_ == LinkageType::Centroid || linkage_ == LinkageType::Median
+          ? closestPairMerges(std::move(matrix), rows.rows, linkage_)
+          : sortedMerges(chainMerges(std::move(matrix), rows.rows, linkage_), rows.rows);
   Model model(data.getColNames(), std::move(points), std::move(merges), numClusters_);
   model.setName(getName());
   return model;
@@ -249,7 +355,9 @@ std::shared_ptr<Unsupervised::Clustering::Clusterable> Estimator::fit(const Data
 
 WString Estimator::toKelvo() const {
   return L"{\"linkage\":\"" + getLinkageString(linkage_) + L"\",\"numClusters\":" +
-         std::to_wstring(numClusters_) + L"}";
+         std::to_wstring(numClusters_) + L",\"dissimilarity\":" +
+         std::to_wstring(static_cast<int>(measure_)) + L",\"inputDataType\":" +
+         std::to_wstring(static_cast<int>(inputType_)) + L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -259,7 +367,14 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readWord(L"linkage", linkage);
   if (linkage < 0 || linkage >= static_cast<int>(std::size(kLinkageTypes)))
     throwUnsupportedAlgorithm(WString(std::to_wstring(linkage)));
-  linkage_ = kLinkageTypes[linkage];
+  int measure = static_cast<int>(measure_);
+  settings.readWord(L"dissimilarity", measure);
+  int input = inputType_;
+  settings.readWord(L"inputDataType", input);
+  Estimator read = *this;
+  read.setMeasure(static_cast<Measure>(measure)).setInputType(static_cast<InputType>(input));
+  read.linkage_ = kLinkageTypes[linkage];
+  *this = read;
 }
 
 }  // namespace Vexaro::Clustering::Hierarchical

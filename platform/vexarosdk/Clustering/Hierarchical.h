@@ -1,8 +1,14 @@
 #pragma once
-// Agglomerative clustering by the nearest-neighbour chain over Euclidean
-// distances, with single, complete, group-average or Ward linkage. The
-// model keeps the whole merging history and cuts it at any number of
-// clusters.
+// Agglomerative clustering over the dissimilarities of the rows (Euclidean
+// distances, or the Jaccard or matching dissimilarities of rows of 0 and
+// non-0 values) or over a given dissimilarity matrix (the frame's n rows of
+// n values), with single, complete, group-average, Ward, centroid, median or
+// McQuitty (weighted average) linkage, each by its Lance-Williams update;
+// Ward, centroid and median treat the dissimilarities as Euclidean
+// distances. The reducible linkages merge along the nearest-neighbour chain;
+// centroid and median, whose heights may fall, merge the closest pair of
+// all at each step. The model keeps the whole merging history and cuts it at
+// any number of clusters.
 
 #include "platform/pellum/UtilAlgebra.h"
 #include "platform/vexarosdk/Clustering/Dendrogram.h"
@@ -10,9 +16,15 @@
 
 namespace Vexaro::Clustering::Hierarchical {
 
-enum class LinkageType { Single, Complete, Average, Ward };
-// What the rows of the fitted frame are; the library clusters raw data only.
-enum InputType : int { RawData = 0 };
+enum class LinkageType { Single, Complete, Average, Ward, Centroid, Median, McQuitty };
+// What the rows of the fitted frame are: points, or the rows of a symmetric
+// dissimilarity matrix with a zero diagonal.
+enum InputType : int { RawData = 0, DistanceMatrix = 1 };
+// The dissimilarity of two points: the Euclidean distance; the Jaccard
+// dissimilarity (of the columns where either is not 0, the share where only
+// one is); the matching dissimilarity (the share of columns where one is 0
+// and the other is not).
+enum class Measure { Euclidean = 0, Jaccard = 1, Matching = 2 };
 
 // One merge: the two clusters (numbered as in the merging history: points
 // 0..n-1, then n + merge index) and the height at which they join.
@@ -56,13 +68,17 @@ class Estimator : public Unsupervised::Clustering::Estimatable {
   std::shared_ptr<Unsupervised::Clustering::Clusterable> fit(const DataFrame& data) const override;
 
   LinkageType getLinkage() const { return linkage_; }
-  // A value outside the four linkages throws.
+  // A value outside the seven linkages throws.
   Estimator& setLinkage(LinkageType linkage);
-  // The clustering measures Euclidean distances only; another value throws.
+  // Of the library's distance types the clustering measures Euclidean
+  // distances only; another value throws.
   DissimilarityType getDissimilarity() const { return Euclidean; }
   Estimator& setDissimilarity(DissimilarityType dissimilarity);
-  InputType getInputType() const { return RawData; }
-  // A value other than raw data throws.
+  Measure getMeasure() const { return measure_; }
+  // A value outside the three measures throws.
+  Estimator& setMeasure(Measure measure);
+  InputType getInputType() const { return inputType_; }
+  // A value outside the two input types throws.
   Estimator& setInputType(InputType inputType);
   static WString getDissimilarityString(DissimilarityType dissimilarity);
   Estimator& setNumClusters(int count) {
@@ -77,6 +93,8 @@ class Estimator : public Unsupervised::Clustering::Estimatable {
   Model fitted(const DataFrame& data) const;
 
   LinkageType linkage_ = LinkageType::Ward;
+  Measure measure_ = Measure::Euclidean;
+  InputType inputType_ = RawData;
   int numClusters_ = 2;
 };
 

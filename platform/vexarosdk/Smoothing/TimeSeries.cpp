@@ -346,7 +346,10 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readAtLeast(L"seasonalDifference", 0, seasonalD_);
   settings.readAtLeast(L"seasonalMovingAverageOrder", 0, seasonalQ_);
   settings.readAtLeast(L"period", 0, period_);
+  // A model names it "maxNumIterations"; the library's documents store
+  // "maxNumIteration".
   settings.readAtLeast(L"maxNumIteration", 0, maxIterations_);
+  settings.readAtLeast(L"maxNumIterations", 0, maxIterations_);
   settings.readAtLeast(L"numForecasts", 1, numForecasts_);
 }
 

@@ -579,8 +579,8 @@ TEST_F(TransformersExports, FeatureSelectionKeepsTheTopFeatures) {
   EXPECT_EQ(selectionModel(1, selectionFeatures()), nullptr);
   const SelectionEstimatorPtr estimator(CSharp_new_Vexaro_FeatureSelection_Estimator__SWIG_0());
   EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_setNumTargetBins(estimator.get(), 1), nullptr);
-  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_setMetric(estimator.get(), 3), nullptr);
-  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_getMetricName(7), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_setMetric(estimator.get(), 11), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_getMetricName(11), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 6u);
   const std::unique_ptr<WString> name(CSharp_Vexaro_FeatureSelection_Estimator_getMetricName(0));
   EXPECT_EQ(*name, L"Chi-square");

@@ -68,6 +68,18 @@ class WorkbookModelTest : public ::testing::Test {
     }
     return L"no failure";
   }
+  // The numbers of a calculation that finishes, by result name.
+  std::map<std::wstring, double> calculatedNumbers(const std::wstring& path) {
+    CDAGProblem problem;
+    problem.Load(path, Load_Format_Workbook, L"");
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    EXPECT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+    std::map<std::wstring, double> values;
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+    return values;
+  }
   std::vector<double> kinds(CDAGProblem& problem) {
     auto& p = problem.get_ModelParams();
     return {p[L"OptModel"].get_Value(), p[L"SimModel"].get_Value(), p[L"CalcModel"].get_Value()};
@@ -123,6 +135,33 @@ TEST_F(WorkbookModelTest, IntegerVariablesAndInputsReplacedByInputParameters) {
   withInput.Optimize(DAGSolve_Type_Default, -1);
   EXPECT_NEAR(withInput.get_OptimizationResult().variables[0].finalValue, 7, 1e-9);
   EXPECT_NEAR(withInput.get_OptimizationResult().objective.finalValue, 14, 1e-9);
+}
+
+// A calculation's input is its marker cell, whose value an input parameter
+// of its name replaces; the formulas that read it, a range among them, take
+// that value.
+TEST_F(WorkbookModelTest, ACalculationsInputIsReplacedByItsInputParameter) {
+  const std::wstring path = write({{SketchSheet{"S",
+                                                {{"A1", "=QorInput(3)"},
+                                                 {"A2", "4"},
+                                                 {"B1", "=A1*2"},
+                                                 {"B2", "=SUM(A1:A2)"}}}},
+                                   {{"rate", "=S!$A$1"}},
+                                   {}});
+  for (const auto& [given, doubled] : {std::pair<const wchar_t*, double>{nullptr, 6},
+                                       std::pair<const wchar_t*, double>{L"10", 20}}) {
+    CDAGProblem problem;
+    if (given) problem.get_InputParams()[L"rate"].set_ValueAsString(given);
+    problem.Load(path, Load_Format_Workbook, L"");
+    EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    ASSERT_EQ(o.get_Count(), 2);
+    EXPECT_EQ(o[0].get_Value(), doubled);
+    EXPECT_EQ(o[1].get_Value(), doubled / 2 + 4);
+  }
 }
 
 TEST_F(WorkbookModelTest, TwoInputSimulationMatchesItsClosedForm) {
@@ -324,6 +363,125 @@ TEST_F(WorkbookModelTest, ASimulationSumsFormulaCellsOverUncertainOnes) {
 // A formula that cannot be compiled is its cell's error value, which what
 // reads it gives on; the warning names the cell and the cause, and every
 // other cell calculates.
+// Two normal cells correlated by one matrix (rank correlation 0.8), held
+// in cells or in a defined name of them: their trials' correlation is near
+// 0.8 (a normal copula's Pearson correlation of normal margins is
+// 2 sin(0.8 pi / 6) = 0.813), their means and deviations those of the
+// margins.
+TEST_F(WorkbookModelTest, CellsCorrelatedByAMatrixInCellsOrANameDrawTogether) {
+  for (const char* matrix : {"F1:G2", "Corr"}) {
+    SCOPED_TRACE(matrix);
+    const std::string m = matrix;
+    WorkbookSketch sketch{{SketchSheet{"S",
+                                       {{"F1", "1"}, {"G1", "0.8"}, {"F2", "0.8"}, {"G2", "1"},
+                                        {"A1", "=QorNormal(10,2,QorCorrMatrix(" + m + ",1))"},
+                                        {"A2", "=QorNormal(20,3,QorCorrMatrix(" + m + ",2))"},
+                                        {"B1", "=QorOutput(A1)"},
+                                        {"B2", "=QorOutput(A2)"},
+                                        {"D1", "=QorModel(\"trials\",4000)"},
+                                        {"D2", "=QorModel(\"seed\",5)"}}}},
+                          {{"Corr", "=S!$F$1:$G$2"}},
+                          {}};
+    CDAGProblem problem;
+    problem.Load(write(sketch), Load_Format_Workbook, L"");
+    EXPECT_EQ(kinds(problem), (std::vector<double>{0, 1, 1}));
+    problem.Simulate(-1);
+    const std::span<const double> x = problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+    const std::span<const double> y = problem.get_Function(Element_Type_Uncertain, 1).get_AllTrials();
+    ASSERT_EQ(x.size(), 4000u);
+    ASSERT_EQ(y.size(), 4000u);
+    double mx = 0, my = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) mx += x[k] / 4000, my += y[k] / 4000;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      sxx += (x[k] - mx) * (x[k] - mx);
+      syy += (y[k] - my) * (y[k] - my);
+      sxy += (x[k] - mx) * (y[k] - my);
+    }
+    EXPECT_NEAR(mx, 10, 5 * 2 / std::sqrt(4000.0));
+    EXPECT_NEAR(my, 20, 5 * 3 / std::sqrt(4000.0));
+    EXPECT_NEAR(std::sqrt(sxx / 3999), 2, 0.15);
+    EXPECT_NEAR(sxy / std::sqrt(sxx * syy), 0.81, 0.04);
+  }
+}
+
+// A simulation's range of 1,000 uncertain cells, Uniform(0, 1) each, summed:
+// the sum has the mean 500 and the deviation sqrt(1000 / 12).
+TEST_F(WorkbookModelTest, ASimulationSumsALargeRangeOfUncertainCells) {
+  SketchSheet sheet{"U",
+                    {{"B1", "=QorOutput(SUM(A1:A1000))"},
+                     {"D1", "=QorModel(\"trials\",2000)"},
+                     {"D2", "=QorModel(\"seed\",9)"}}};
+  for (int row = 1; row <= 1000; ++row)
+    sheet.cells.push_back({"A" + std::to_string(row), "=QorUniform(0,1)"});
+  CDAGProblem problem;
+  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+  problem.Simulate(-1);
+  const std::span<const double> sums =
+      problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+  ASSERT_EQ(sums.size(), 2000u);
+  double mean = 0, square = 0;
+  for (double t : sums) mean += t / 2000;
+  for (double t : sums) square += (t - mean) * (t - mean) / 1999;
+  const double deviation = std::sqrt(1000 / 12.0);
+  EXPECT_NEAR(mean, 500, 5 * deviation / std::sqrt(2000.0));
+  EXPECT_NEAR(std::sqrt(square), deviation, 0.1 * deviation);
+}
+
+// An objective that is an error value at the solver's point fails the run
+// with that error, naming the objective's cell.
+TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {
+  const std::pair<std::string, std::wstring> cases[] = {{"=B1*A1", L"Plan!B2: #VALUE!"},
+                                                        {"=LN(B1-5)", L"Plan!B2: #NUM!"}};
+  for (const auto& [objective, failure] : cases) {
+    SCOPED_TRACE(objective);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"Plan",
+                                     {{"A1", "abc"},
+                                      {"B1", "0"},
+                                      {"B2", objective},
+                                      {"D1", "=QorVar(B1,0,10)"},
+                                      {"D2", "=QorObj(B2,\"max\")"},
+                                      {"D3", "=QorCon(B1,\"<=\",5)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    try {
+      problem.Optimize(DAGSolve_Type_Default, -1);
+      ADD_FAILURE() << "the optimization ran";
+    } catch (const CSolverException& e) {
+      EXPECT_NE(e.get_ErrorCode(), kelvo::kErrorGeneralJson);
+      EXPECT_EQ(e.get_Description(), failure);
+    }
+  }
+}
+
+// A simulation output that is an error value fails the run naming its cell
+// and the error: one that cannot be compiled, one that is an error in every
+// trial.
+TEST_F(WorkbookModelTest, ASimulationOutputThatIsAnErrorFailsNamingItsCell) {
+  const std::pair<std::string, std::wstring> cases[] = {
+      {"=QorOutput(A1*SUMA(1))", L"Sim!B1: #NAME? ("},
+      {"=QorOutput(A1*\"abc\")", L"Sim!B1: an error value in every trial."}};
+  for (const auto& [output, failure] : cases) {
+    SCOPED_TRACE(output);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"Sim",
+                                     {{"A1", "=QorNormal(10,1)"},
+                                      {"B1", output},
+                                      {"B2", "=QorOutput(A1)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    try {
+      problem.Simulate(-1);
+      ADD_FAILURE() << "the simulation ran";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_Description().find(failure), 0u) << e.get_Description();
+    }
+  }
+}
+
 TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) {
   struct Case {
     std::string formula;
@@ -416,14 +574,7 @@ TEST_F(WorkbookModelTest, ARangeOfManyFormulaCellsIsReadWhole) {
     sheet.cells.push_back({"A" + r, r});
     sheet.cells.push_back({"B" + r, "=A" + r + "*2"});
   }
-  CDAGProblem problem;
-  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
-  CJSONCalculator calculator(problem);
-  calculator.Calculate();
-  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
-  std::map<std::wstring, double> values;
-  const CDAGObservationCollection& o = calculator.get_Observations();
-  for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
+  std::map<std::wstring, double> values = calculatedNumbers(write({{sheet}, {}, {}}));
   EXPECT_EQ(values.size(), 603u);
   EXPECT_EQ(values[L"S_C1"], 600 * 601);
   EXPECT_EQ(values[L"S_C2"], 1.5 * 600 * 601);
@@ -460,6 +611,17 @@ TEST_F(WorkbookModelTest, ACircleOf20000CellsIsError23NamingItsCells) {
     EXPECT_NE(d.find(L"[C!A1 -> C!A2 -> C!A3"), std::wstring::npos) << d.substr(0, 300);
     EXPECT_NE(d.find(L"C!A20000 -> C!A1]"), std::wstring::npos) << d.substr(d.size() - 300);
   }
+}
+
+// A1 = A2+1, …, A19999 = A20000+1, A20000 = 1: a chain that runs up the
+// sheet, each cell reading the one below, calculates however deep it is.
+TEST_F(WorkbookModelTest, AChainOf20000CellsEachReadingTheOneBelowCalculates) {
+  SketchSheet sheet{"C", {{"A20000", "1"}, {"B1", "=SUM(A:A)"}}};
+  for (int row = 1; row < 20000; ++row)
+    sheet.cells.push_back({"A" + std::to_string(row), "=A" + std::to_string(row + 1) + "+1"});
+  std::map<std::wstring, double> values = calculatedNumbers(write({{sheet}, {}, {}}));
+  EXPECT_EQ(values[L"C_A1"], 20000);
+  EXPECT_EQ(values[L"C_B1"], 20000.0 * 20001 / 2);
 }
 
 // The circle books of the peer script (A1 and B1 reading each other),

@@ -106,6 +106,11 @@ TEST(ModelSolve, ReadFailuresAndEscapingFailuresBothPrintAStatusDocument) {
   std::ostringstream out, err;
   EXPECT_EQ(kelvo::host::solveModelFile(unreadable.c_str(), nullptr, out, err), 1);
   EXPECT_NE(out.str().find("\"code\":-3"), std::string::npos) << out.str();
+  // Named by the file's stem, with the line of the fault.
+  const web::json::value status = web::json::value::parse(out.str()).at("status");
+  EXPECT_EQ(status.at("id").as_string(), "broken");
+  EXPECT_EQ(status.at("line").as_integer(), 1);
+  EXPECT_NE(status.at("codeText").as_string().find("syntax error"), std::string::npos);
 
   const std::string outside = (folder.path() / "outside.kelvo").string();
   std::ofstream(outside) << "{dataSources: {src: {type: \"csv\", connection: \"../x.csv\"}},\n"

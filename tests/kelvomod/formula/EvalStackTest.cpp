@@ -107,6 +107,46 @@ TEST_F(EvalStackTest, TopValuesAreContiguousCopiesOfReferencedValues) {
   stack.values[1].binding = nullptr;
 }
 
+// A lent array is the referenced Value's own storage for the call and goes
+// back to it when the call ends; an array referenced twice among the
+// arguments is copied for the first and lent to the second.
+TEST_F(EvalStackTest, LentArraysGoBackWhenTheCallEnds) {
+  Value& range = values.make();
+  ASSERT_TRUE(range.makeArray(2, 2));
+  range.array->at(1, 1).setNumber(4);
+  locate(range, 3);
+  const ValueArray* storage = range.array.get();
+  ASSERT_TRUE(stack.pushRef(&range));
+  ASSERT_TRUE(stack.pushNumber(2));
+  {
+    const EvalStack::LentArrays lent(stack);
+    Value* args = stack.topValuesLendingArrays(2);
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args[0].kind, kind::array);
+    EXPECT_EQ(args[0].array.get(), storage);
+    EXPECT_EQ(args[0].location->row, 3);
+    EXPECT_EQ(args[1].number, 2);
+  }
+  EXPECT_EQ(range.array.get(), storage);
+  EXPECT_EQ(range.kind, kind::array);
+  EXPECT_EQ(range.array->at(1, 1).number, 4);
+  EXPECT_NE(stack.values[0].kind, kind::array);
+  stack.drop(2);
+
+  ASSERT_TRUE(stack.pushRef(&range));
+  ASSERT_TRUE(stack.pushRef(&range));
+  {
+    const EvalStack::LentArrays lent(stack);
+    Value* args = stack.topValuesLendingArrays(2);
+    ASSERT_NE(args, nullptr);
+    EXPECT_NE(args[0].array.get(), storage);
+    EXPECT_EQ(args[0].array->at(1, 1).number, 4);
+    EXPECT_EQ(args[1].array.get(), storage);
+  }
+  EXPECT_EQ(range.array.get(), storage);
+  stack.drop(2);
+}
+
 // A stack made after another one goes reuses its storage, but none of its
 // Values: every Value is made anew, empty and bound to the new context.
 TEST(EvalStackStorage, ANewStackStartsEmptyWhereTheLastOneWas) {

@@ -63,6 +63,30 @@ TEST(DataFrame, SelectsColumnsByNameExceptionAndPosition) {
   EXPECT_THROW(frame(Util::all, std::size_t{3}), Exception);
 }
 
+// A selection of a frame that is not needed afterwards moves the columns it
+// takes once over every row and gives the same frame as the copying one.
+TEST(DataFrame, ASelectionOfAFrameGivenUpMovesItsColumns) {
+  DataFrame frame = salesFrame();
+  frame.setRowNames({L"a", L"b", L"c"});
+  const double* sales = frame(Util::all, L"Sales").numbers()->items().data();
+  const DataFrame copied = frame(Util::all, Util::except(StringVector{L"Region"}));
+  const DataFrame moved = std::move(frame)(Util::all, Util::except(StringVector{L"Region"}));
+  EXPECT_EQ(moved.toString(), copied.toString());
+  EXPECT_EQ(moved.getName(), L"sales");
+  EXPECT_EQ(moved(Util::all, L"Sales").numbers()->items().data(), sales);
+
+  // A column taken twice is copied for one of its places; a subset of the
+  // rows is always copied.
+  DataFrame twice = salesFrame();
+  const DataFrame both = std::move(twice)(Util::all, StringVector{L"Sales", L"Sales"});
+  EXPECT_EQ(both(2, 0).toDouble(), 30);
+  EXPECT_EQ(both(2, 1).toDouble(), 30);
+  DataFrame rows = salesFrame();
+  const DataFrame last = std::move(rows)(IntVector{2}, StringVector{L"Sales"});
+  EXPECT_EQ(last.getNumRows(), 1u);
+  EXPECT_EQ(last(0, 0).toDouble(), 30);
+}
+
 TEST(DataFrame, IndexColumnsFollowRenamesAndSelections) {
   DataFrame frame = salesFrame();
   frame.setIndexedColNames({L"Date"});

@@ -163,8 +163,9 @@ TEST_F(BigDataTest, SettingWordsOfTheModelLanguageRead) {
   EXPECT_TRUE(sampler.getHeaderExist());
 
   const std::pair<const wchar_t*, const char*> refused[] = {
-      {L"{\"samplingType\": \"random\"}", "Unknown sampling type 'random'."},
-      {L"{\"dataFormat\": \"json\"}", "Unknown data format 'json'."},
+      {L"{\"samplingType\": \"random\"}",
+       "The setting 'samplingType' takes 'exact', 'approximate', not 'random'."},
+      {L"{\"dataFormat\": \"json\"}", "The setting 'dataFormat' takes 'csv', 'parquet', not 'json'."},
       {L"{\"samplingType\": 3}", "Unknown sampling type."},
   };
   for (const auto& [text, message] : refused) {
@@ -179,7 +180,9 @@ TEST_F(BigDataTest, SettingWordsOfTheModelLanguageRead) {
     summarizer.fromKelvoString(L"{\"aggregationType\": \"median\"}");
     ADD_FAILURE() << "median read";
   } catch (const Exception& failure) {
-    EXPECT_STREQ(failure.what(), "Unknown aggregation type 'median'.");
+    EXPECT_STREQ(failure.what(),
+                 "The setting 'aggregationType' takes 'sum', 'avg', 'min', 'max', 'stddev', not "
+                 "'median'.");
   }
 }
 

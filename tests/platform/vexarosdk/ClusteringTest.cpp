@@ -76,7 +76,7 @@ TEST(ClusteringTest, RefusesBadSettingsAndData) {
   EXPECT_THROW(kmeans.fromKelvoString(L"{\"numClusters\": 0}"), Exception);
   EXPECT_THROW(kmeans.fromKelvoString(L"{\"numClusters\": \"two\"}"), Exception);
   Clustering::Hierarchical::Estimator hierarchical;
-  EXPECT_THROW(hierarchical.fromKelvoString(L"{\"linkage\": \"centroid\"}"), Exception);
+  EXPECT_THROW(hierarchical.fromKelvoString(L"{\"linkage\": \"centroids\"}"), Exception);
   Clustering::Hierarchical::Model model = hierarchical.fit(twoGroups());
   EXPECT_THROW(model.setNumClusters(7), Exception);
   EXPECT_THROW(Kelvo::Reporter::clustering(

@@ -40,6 +40,33 @@ const struct {
     {"scale", "x,y\n1,-3\n2,0\n4,5\n7,10\n", nullptr},
     {"baskets", "beer,chips,cola\n0,1,1\n1,1,0\n1,1,1\n1,0,1\n0,1,1\n1,1,0\n1,1,1\n0,0,1\n",
      nullptr},
+    {"hc", "x,y\n15,8\n17,11\n3,15\n5,0\n12,11\n8,13\n0,1\n19,19\n", nullptr},
+    {"bin",
+     "a,b,c,d,e\n1,0,1,0,0\n0,1,1,1,0\n1,1,0,1,1\n1,1,0,1,0\n0,0,1,1,1\n0,0,0,0,1\n0,1,0,1,1\n",
+     nullptr},
+    // The Minkowski (p = 3) distances of the points of "hc".
+    {"dist",
+     "d1,d2,d3,d4,d5,d6,d7,d8\n"
+     "0,3.271066,12.746571,11.477587,3.779763,7.763936,15.491844,11.173556\n"
+     "3.271066,0,14.108008,14.516430,5,9.032802,18.082950,8.041452\n"
+     "12.746571,14.108008,0,15.011842,9.256022,5.104469,14.045769,16.082903\n"
+     "11.477587,14.516430,15.011842,0,11.873675,13.053038,5.013298,21.255385\n"
+     "3.779763,5,9.256022,11.873675,0,4.160168,13.972736,9.491220\n"
+     "7.763936,9.032802,5.104469,13.053038,4.160168,0,13.084265,11.565474\n"
+     "15.491844,18.082950,14.045769,5.013298,13.972736,13.084265,0,23.325553\n"
+     "11.173556,8.041452,16.082903,21.255385,9.491220,11.565474,23.325553,0\n",
+     nullptr},
+    {"fs",
+     "x1,x2,x3,c\n1,0,2.5,p\n3,1,3.1,q\n2,0,4.7,p\n3,1,1.2,q\n1,0,5.5,q\n2,0,0.3,p\n3,1,3.9,q\n"
+     "1,1,2.2,p\n2,0,6.1,p\n3,1,4.4,q\n1,1,1.8,q\n2,0,5.0,p\n",
+     nullptr},
+    {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n",
+     nullptr},
+    {"tree",
+     "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
+     "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n",
+     "x,y\n1.5,1\n3.5,1\n5.5,1\n7.5,1\n9.5,5\n11.5,5\n13.5,5\n15.5,5\n"},
+    {"net", "x,label\n1,0\n2,0\n3,1\n4,0\n5,1\n6,1\n7,0\n8,1\n", "x,label\n2.5,0\n4.5,1\n6.5,1\n"},
     {"parts",
      "id,part\n1,training\n2,test\n3,training\n4,training\n5,test\n6,training\n7,training\n"
      "8,training\n9,test\n10,training\n",
@@ -62,6 +89,15 @@ struct SettingCase {
 
 const SettingCase kCases[] = {
 #include "reference/estimator-settings-reference.txt"
+    // univariate: the feature of the least chi-square p-value (x1), and of the largest
+    // statistic (x3, by value twelve groups), as FeatureSelectionTest's peer scores have them.
+    {L"featureSelection", L"univariate",
+     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1, usePvalueForSelection: "
+     L"true",
+     "fs", "transformedData", R"({"x1": [1, 3, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2]})"},
+    {L"featureSelection", L"univariate",
+     L"metric: \"chi2\", binningTypeFeatures: \"none\", numTopFeatures: 1", "fs", "transformedData",
+     R"({"x3": [2.5, 3.1, 4.7, 1.2, 5.5, 0.3, 3.9, 2.2, 6.1, 4.4, 1.8, 5.0]})"},
     // partitioning: by definition, the shares taken in row order, or the parts that a
     // column names.
     {L"transformation", L"partitioning",
@@ -69,8 +105,8 @@ const SettingCase kCases[] = {
      "transformedData",
      R"({"Partition": ["training", "training", "training", "training", "training", "training",
                        "training", "test", "test", "test"]})"},
-    {L"transformation", L"partitioning", L"partitionMethod: \"manual\", partitionVariable: [\"part\"]",
-     "parts", "transformedData",
+    {L"transformation", L"partitioning",
+     L"partitionMethod: \"manual\", partitionVariable: [\"part\"]", "parts", "transformedData",
      R"({"Partition": ["training", "test", "training", "training", "test", "training", "training",
                        "training", "test", "training"]})"},
     // The refusals: a key the estimator does not take, a word it does not build.
@@ -79,8 +115,48 @@ const SettingCase kCases[] = {
      "The estimator 'nearestNeighbors' takes no setting 'maxNumLevels'; it takes 'numNeighbors',"},
     {L"transformation", L"rescaling", L"method: \"normalize\"", "scale", "transformedData", "",
      "The estimator 'rescaling' takes no setting 'method'; it takes 'technique'."},
-    {L"transformation", L"partitioning", L"partitionMethod: \"manual\"", "parts",
-     "transformedData", "", "A manual partition needs one partition variable"},
+    {L"transformation", L"partitioning", L"partitionMethod: \"manual\"", "parts", "transformedData",
+     "", "A manual partition needs one partition variable"},
+    {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
+     "A dissimilarity matrix needs as many columns as rows."},
+};
+
+// The words without a peer here: each changes the output from that of the
+// same model without it (the tree pruned on the validation rows, another
+// activation or order of learning).
+struct ChangeCase {
+  const wchar_t* family;
+  const wchar_t* algorithm;
+  const wchar_t* parameters;
+  const wchar_t* changed;  // the same parameters and the setting
+  const char* data;
+  const char* evaluation;
+};
+
+const ChangeCase kChanges[] = {
+    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
+     L"prunedTreeType: \"manual\", prunedTreeNumDecisionNodes: 1, minNumRecordsInLeaves: 1", "tree",
+     "predictions"},
+    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
+     L"prunedTreeType: \"min_error\", minNumRecordsInLeaves: 1", "tree", "predictions"},
+    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
+     L"prunedTreeType: \"best_pruned\", minNumRecordsInLeaves: 1", "tree", "predictions"},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3]",
+     L"numNeurons: [3], hiddenLayerActivation: \"logistic_sigmoid\"", "net",
+     "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3]",
+     L"numNeurons: [3], outputLayerActivation: \"logistic_sigmoid\"", "net",
+     "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3], learningOrder: \"random\"",
+     L"numNeurons: [3], learningOrder: \"original\"", "net", "posteriorProbabilities"},
+    {L"transformation", L"stratifiedSampling",
+     L"sampleFraction: 0.5, stratificationMethod: \"proportional\", stratumSampleSize: 2",
+     L"sampleFraction: 0.5, stratificationMethod: \"equal_size\", stratumSampleSize: 2", "strata",
+     "transformedData"},
+    {L"transformation", L"oversamplePartitioning",
+     L"successClass: \"b\", successRatioInTraining: 0.5",
+     L"successClass: \"b\", successRatioInTraining: 0.5, testRatioFromValidation: 0.5", "strata",
+     "transformedData"},
 };
 
 class EstimatorSettingsTest : public ::testing::Test {
@@ -89,9 +165,18 @@ class EstimatorSettingsTest : public ::testing::Test {
     fs::create_directories(root.path());
     for (const auto& data : kData) {
       std::ofstream(root.path() / (std::string(data.name) + ".csv")) << data.training;
-      if (data.test) std::ofstream(root.path() / (std::string(data.name) + "-test.csv")) << data.test;
+      if (data.test)
+        std::ofstream(root.path() / (std::string(data.name) + "-test.csv")) << data.test;
     }
     modeler.setDataPath(WString(root.path().wstring())).setResourceID(L"r");
+  }
+
+  // The transformers that take the fit's target column as their strata or
+  // success class, and the selections scored against it.
+  static bool takesTarget(const SettingCase& c) {
+    const std::wstring algorithm = c.algorithm;
+    return c.family == std::wstring(L"featureSelection") || algorithm == L"stratifiedSampling" ||
+           algorithm == L"oversamplePartitioning";
   }
 
   static bool predicts(const SettingCase& c) {
@@ -102,21 +187,28 @@ class EstimatorSettingsTest : public ::testing::Test {
   // test data for a supervised estimator.
   static std::wstring model(const SettingCase& c) {
     const std::wstring data = kelvo::fromUtf8(c.data);
-    const std::wstring target = c.family == std::wstring(L"classification") ? L"label" : L"y";
+    const std::wstring family = c.family;
+    const std::wstring target = family == L"featureSelection" ? L"c"
+                                : family == L"regression"       ? L"y"
+                                                                : L"label";
     const std::wstring evaluation =
         kelvo::fromUtf8(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
     std::wstring text = L"{dataSources: {s: {type: \"csv\", connection: \"" + data + L".csv\"}";
     if (predicts(c)) text += L", t: {type: \"csv\", connection: \"" + data + L"-test.csv\"}";
     text += L"},\n datasets: {d1: {binding: \"s\"";
+    if (takesTarget(c)) text += L", targetCol: \"" + target + L"\"";
     if (predicts(c)) {
-      text += L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target +
-              L"\"";
+      text +=
+          L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target + L"\"";
     }
     text += L"}},\n estimator: {e1: {type: \"" + std::wstring(c.family) + L"\", algorithm: \"" +
-            c.algorithm + L"\", parameters: {" + c.parameters + L"}}},\n actions: {fit1: {action: "
+            c.algorithm + L"\", parameters: {" + c.parameters +
+            L"}}},\n actions: {fit1: {action: "
             L"\"fit\", data: \"d1\", estimator: \"e1\"";
     if (predicts(c)) {
-      text += L"}, predict1: {action: \"predict\", fittedModel: \"fit1\", data: \"d2\"";
+      text +=
+          L", validData: \"d2\"}, predict1: {action: \"predict\", fittedModel: \"fit1\","
+          L" data: \"d2\"";
     }
     return text + L", evaluations: [\"" + evaluation + L"\"]}}}";
   }
@@ -158,33 +250,56 @@ void EstimatorSettingsTest::check(const SettingCase& c) {
         << kelvo::toUtf8(modeler.getStatusMessage());
     return;
   }
-    ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
-    const web::json::value result = web::json::value::parse(document);
-    const web::json::value& table =
-        result.at(predicts(c) ? "predict1" : "fit1")
-            .at(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
-    const auto column = [&table](const std::string& name) -> const web::json::value& {
-      const auto& names = table.at("colNames").as_array();
-      const auto found = std::find_if(names.begin(), names.end(), [&](const web::json::value& n) {
-        return n.as_string() == name;
-      });
-      EXPECT_NE(found, names.end()) << name << " in " << table.serialize();
-      return table.at("data").at(static_cast<std::size_t>(found - names.begin()));
-    };
-    const web::json::value expected = web::json::value::parse(c.expected);
-    if (c.evaluation == std::string("rules")) {
-      EXPECT_EQ(rulePairs(column("antecedent"), column("consequent")),
-                rulePairs(expected.at("antecedent"), expected.at("consequent")));
-      return;
-    }
-    for (const auto& [name, values] : expected.as_object()) {
-      SCOPED_TRACE(name);
-      expectSameValues(column(name), values);
-    }
+  ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+  const web::json::value result = web::json::value::parse(document);
+  const web::json::value& table =
+      result.at(predicts(c) ? "predict1" : "fit1")
+          .at(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
+  const auto column = [&table](const std::string& name) -> const web::json::value& {
+    const auto& names = table.at("colNames").as_array();
+    const auto found = std::find_if(names.begin(), names.end(), [&](const web::json::value& n) {
+      return n.as_string() == name;
+    });
+    EXPECT_NE(found, names.end()) << name << " in " << table.serialize();
+    return table.at("data").at(static_cast<std::size_t>(found - names.begin()));
+  };
+  const web::json::value expected = web::json::value::parse(c.expected);
+  if (c.evaluation == std::string("rules")) {
+    EXPECT_EQ(rulePairs(column("antecedent"), column("consequent")),
+              rulePairs(expected.at("antecedent"), expected.at("consequent")));
+    return;
+  }
+  for (const auto& [name, values] : expected.as_object()) {
+    SCOPED_TRACE(name);
+    expectSameValues(column(name), values);
+  }
+  // A selection keeps the expected features alone.
+  if (c.family == std::wstring(L"featureSelection")) {
+    EXPECT_EQ(table.at("colNames").size(), expected.size()) << table.serialize();
+  }
 }
 
 TEST_F(EstimatorSettingsTest, EachSettingGivesItsPeersOutputOrIsRefused) {
   for (const SettingCase& c : kCases) check(c);
+}
+
+TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
+  for (const ChangeCase& c : kChanges) {
+    SCOPED_TRACE(kelvo::toUtf8(c.changed));
+    const auto output = [&](const wchar_t* parameters) {
+      const SettingCase setting{c.family, c.algorithm, parameters, c.data, c.evaluation, ""};
+      const std::string document = kelvo::toUtf8(modeler.solveToString(model(setting)));
+      EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+      if (modeler.getStatusCode() != StatusSuccess) return std::string();
+      return web::json::value::parse(document)
+          .at(predicts(setting) ? "predict1" : "fit1")
+          .at(c.evaluation)
+          .serialize();
+    };
+    const std::string before = output(c.parameters);
+    const std::string after = output(c.changed);
+    EXPECT_NE(before, after) << after;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ TEST(FunctionPrefixes, TheFileMarksLeaveEveryNameOutsideTextsAndSheetNames) {
                 L"\"_xlfn.kept\"&CONCAT(\"a\"\"_xlfn.\",B1)"},
            Case{L"'_xlfn. sheet'!A1+my_xlfn.name", L"'_xlfn. sheet'!A1+my_xlfn.name"},
            Case{L"SUM(A1:A3)", L"SUM(A1:A3)"},
+           // Another program's mark goes where a function of the table follows.
+           Case{L"_xlfngnumeric.IFNA(A1,0)", L"IFNA(A1,0)"},
+           Case{L"_xlfngnumeric.NOSUCHTHING(A1)", L"_xlfngnumeric.NOSUCHTHING(A1)"},
            Case{L"\"open", L"\"open"},
        }) {
     EXPECT_EQ(withoutFunctionPrefixes(c.formula), c.shown) << c.formula;

@@ -8,6 +8,8 @@ import json
 import math
 
 import numpy as np
+from scipy.cluster.hierarchy import fcluster, linkage
+from scipy.spatial.distance import pdist, squareform
 from sklearn.decomposition import PCA
 from sklearn.naive_bayes import CategoricalNB
 from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
@@ -27,6 +29,13 @@ nb_test_f = ["u", "v"]
 
 pca_x = np.array([[2.0, 1.0], [3.0, 4.0], [5.0, 3.0], [7.0, 8.0], [9.0, 7.0], [4.0, 2.0]])
 scale_x = np.array([[1.0, -3.0], [2.0, 0.0], [4.0, 5.0], [7.0, 10.0]])
+
+hc_x = np.array([[15, 8], [17, 11], [3, 15], [5, 0], [12, 11], [8, 13], [0, 1], [19, 19]], dtype=float)
+bin_x = np.array([[1, 0, 1, 0, 0], [0, 1, 1, 1, 0], [1, 1, 0, 1, 1], [1, 1, 0, 1, 0], [0, 0, 1, 1, 1],
+                  [0, 0, 0, 0, 1], [0, 1, 0, 1, 1]], dtype=float)
+# The dissimilarity matrix that the test writes out: the Minkowski (p = 3) distances
+# of hc_x to six decimals.
+dist_matrix = squareform(np.round(pdist(hc_x, "minkowski", p=3), 6))
 
 baskets = [["chips", "cola"], ["beer", "chips"], ["beer", "chips", "cola"], ["beer", "cola"],
            ["chips", "cola"], ["beer", "chips"], ["beer", "chips", "cola"], ["cola"]]
@@ -112,3 +121,26 @@ for confidence in [0.5, 0.8]:
                 rules.append((a, c))
     row("affinityAnalysis", "associationRules", f"minSupport: 0.3, minConfidence: {confidence}",
         "baskets", "rules", {"antecedent": [a for a, _ in rules], "consequent": [c for _, c in rules]})
+
+
+def first_appearance(labels):
+    numbers = {}
+    return [numbers.setdefault(label, len(numbers) + 1) for label in labels]
+
+
+def clusters_row(parameters, data, z, count):
+    # The data are chosen so that the merge heights rise and no two tie.
+    assert np.all(np.diff(z[:, 2]) > 1e-9)
+    row("clustering", "hierarchical", parameters, data, "clusters",
+        {"clusters": first_appearance(fcluster(z, count, "maxclust"))})
+
+
+print("    // hierarchical: scipy.cluster.hierarchy.linkage (centroid, median, weighted) and")
+print("    // pdist's jaccard and hamming (matching) dissimilarities, cut by fcluster(maxclust)")
+for word, method in [("centroid", "centroid"), ("median", "median"), ("mcquitty", "weighted")]:
+    clusters_row(f'linkage: \\"{word}\\", numClusters: 3', "hc", linkage(hc_x, method), 3)
+for word, metric in [("jaccard", "jaccard"), ("matching", "hamming")]:
+    clusters_row(f'linkage: \\"group_average\\", dissimilarity: \\"{word}\\", numClusters: 2', "bin",
+                 linkage(pdist(bin_x, metric), "average"), 2)
+clusters_row('linkage: \\"complete_linkage\\", inputDataType: \\"distance_matrix\\", numClusters: 3',
+             "dist", linkage(squareform(dist_matrix), "complete"), 3)
