@@ -4,6 +4,7 @@
 #include "examples/host/HostTracker.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ProgressLine.h"
+#include "examples/host/RunFiles.h"
 #include "examples/host/WorkflowSolve.h"
 #include "kelvomod/engine/Modeler.h"
 #include "kelvomod/runtime/Utf8Text.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace kelvo::host {
@@ -91,13 +93,17 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
         .setResourceID(fromUtf8(model.stem().string()))
         .setProgressTracking(tracker);
     std::string document;
+    // The engine writes the result file into the run's private folder; it
+    // replaces the target only when the run is over, so a stopped run
+    // leaves the earlier file as it was.
+    std::optional<RunFiles> files;
     if (resultFile) {
       // The engine writes the result file itself and says nothing when it
       // cannot: the host reads the file back, so a missing one is told.
-      std::filesystem::remove(resultFile);
-      modeler.setResultFile(fromUtf8(resultFile));
+      files.emplace(modelPath, std::string(resultFile), std::nullopt);
+      modeler.setResultFile(fromUtf8(files->resultFile()));
       modeler.solve(fromUtf8(modelPath));
-      std::ifstream written(resultFile, std::ios::binary);
+      std::ifstream written(files->resultFile(), std::ios::binary);
       document.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
     } else {
       document = toUtf8(modeler.solveToString(fromUtf8(modelPath)));
@@ -107,6 +113,7 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
       err << "kelvo: stopped by a signal\n";
       return interruptedExitStatus();
     }
+    if (files && !document.empty()) files->keep();
     if (document.empty()) {
       printDocument(failureDocument(modelPath, Vexaro::Kelvo::StatusException,
                                     std::string("Cannot write the result file '") + resultFile +

@@ -29,7 +29,8 @@ std::string withFileStatus(const std::string& document, const std::string& model
 // Solves the model file with the data folder dataDirectory (null: the
 // model's own folder) and the file's stem as the resource id; prints the
 // document to out, after the engine has written it to resultFile when one
-// is given. Exit status 0 when the document reports success, else 1; an
+// is given (aside, then moved into place when the run is over: a stopped
+// run leaves the earlier file, see RunFiles). Exit status 0 when the document reports success, else 1; an
 // exception leaving the run prints its status document (FailureDocument)
 // to out, status 1. Progress goes to a progress line on err unless quiet.
 int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,

@@ -102,11 +102,11 @@ std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& trainin
   if (k < 1 || k > training.rows)
     throwBadModelInput("numNeighbors must lie between 1 and the number of rows.");
   // The engine searches a block of query rows in one call, so a stop is
-  // read between blocks: a block of 2^30 column differences takes about
-  // a third of a second where a search of 150,000 rows among 150,000 (two
-  // columns) takes 12. Smaller blocks would keep the engine's threads from
-  // sharing the work well.
-  constexpr std::size_t kBlockDistances = std::size_t{1} << 30;
+  // read between blocks: a block of 2^29 column differences takes about a
+  // sixth of a second where a search of 150,000 rows among 150,000 (two
+  // columns) takes 12. Much smaller blocks would keep the engine's threads
+  // from sharing the work well.
+  constexpr std::size_t kBlockDistances = std::size_t{1} << 29;
   const std::size_t perRow = training.rows * std::max<std::size_t>(query.cols, 1);
   const std::size_t blockRows = std::max<std::size_t>(kBlockDistances / perRow, 64);
   std::vector<std::vector<Neighbour>> lists;

@@ -148,7 +148,8 @@ TEST(LongRun, OneSignalStopsAnEndlessCircle) {
 }
 
 // A nearest-neighbour classification of 100,000 rows among 100,000 (some
-// seconds) ends at one SIGINT, as a simulation does.
+// seconds) ends at one SIGINT, as a simulation does, and leaves the
+// earlier result document.
 TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
   kelvo::test::TempDirectory folder;
   for (const char* name : {"train.csv", "test.csv"}) {
@@ -160,11 +161,17 @@ TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
   }
   const fs::path model = lengthened("datamining/classification.kelvo", "numNeighbors: 3",
                                     "numNeighbors: 5", folder.path());
-  const pid_t pid = start({"solve", model.string()}, folder.path());
+  const fs::path out = folder.path() / "results";
+  fs::create_directory(out);
+  std::ofstream(out / "r.json") << "earlier";
+  const pid_t pid =
+      start({"solve", model.string(), "--out", (out / "r.json").string()}, folder.path());
   ASSERT_TRUE(stillRunning(pid));
   EXPECT_EQ(exitStatusAfter(pid, SIGINT), 130);
   EXPECT_EQ(fileText(folder.path() / "stdout"), "");
   EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal\n");
+  EXPECT_EQ(fileText(out / "r.json"), "earlier");
+  EXPECT_FALSE(holdsRunFolder(out));
 }
 
 // Two SIGINTs 50 ms apart while the run reads a model of a million

@@ -138,11 +138,12 @@ TEST(ModelSolve, OutWritesTheEngineResultFileOfADataScienceModel) {
   EXPECT_EQ(fileText + "\n", out.str());
   EXPECT_NE(fileText.find("\"fit1\""), std::string::npos);
 
-  // A file the engine cannot write is told, not passed over.
+  // A file that cannot be written is told, not passed over: its folder is
+  // refused before the run, as a workflow's is.
   options.resultFile = (folder.path() / "no-folder" / "fit.json").string();
   std::ostringstream failedOut, failedErr;
   EXPECT_EQ(kelvo::host::solveModel(options, failedOut, failedErr), 1);
-  EXPECT_NE(failedOut.str().find("Cannot write the result file"), std::string::npos)
+  EXPECT_NE(failedOut.str().find("cannot write into the folder"), std::string::npos)
       << failedOut.str();
 }
 
