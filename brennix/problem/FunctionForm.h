@@ -14,10 +14,13 @@ namespace Corvane::DAG {
 enum class FunctionClass { linear, quadratic, smooth, nonSmooth };
 
 // The variables that functions are over: their names, in order, and the
-// blocks (names standing for arrays of them).
+// blocks (names standing for arrays of them); and the arrays of constants
+// with blanks among them that the functions read by name (a blank has no
+// text in a formula).
 struct DecisionVariables {
   std::vector<std::wstring> names;
   std::vector<kelvo::DecisionVariableBlock> blocks;
+  std::vector<kelvo::NamedConstants> constants;
 };
 
 struct FunctionForm {

@@ -44,10 +44,15 @@ std::wstring body(const std::wstring& formula) {
 // name, as the text put in place of the name.
 class Substitutions {
  public:
-  // A list value is written as an array constant; the functions are
-  // written out as texts, in which an empty cell reads as 0.
-  void addValue(const SimulationEntryText& e) {
+  // A list value is written as an array constant; one with blank cells
+  // among them, which have no text, is kept under its name among the
+  // constants (so that its blanks stay blank); an empty value reads as 0.
+  void addValue(const SimulationEntryText& e, std::vector<kelvo::NamedConstants>& constants) {
     if (!e.matrix) return add(e.name, scalarText(*e.value), false);
+    if (std::any_of(e.matrix->cells.begin(), e.matrix->cells.end(), [](const EntryScalar& v) {
+          return v.kind == EntryScalar::Kind::empty;
+        }))
+      return constants.push_back(namedConstants(e));
     const EntryMatrix& m = *e.matrix;
     std::wstring text = L"{";
     for (std::size_t k = 0; k < m.cells.size(); ++k) {
@@ -142,6 +147,23 @@ class Substitutions {
       refuse(L"The name '" + name + L"' is defined twice.");
   }
 
+  static kelvo::NamedConstants namedConstants(const SimulationEntryText& e) {
+    kelvo::NamedConstants constants{e.name, e.matrix->rows, e.matrix->columns, {}};
+    for (const EntryScalar& v : e.matrix->cells) {
+      kelvo::ConstantCell cell;
+      cell.number = v.number;
+      cell.text = v.text;
+      switch (v.kind) {
+        case EntryScalar::Kind::number: cell.kind = kelvo::ConstantCell::Kind::number; break;
+        case EntryScalar::Kind::boolean: cell.kind = kelvo::ConstantCell::Kind::boolean; break;
+        case EntryScalar::Kind::text: cell.kind = kelvo::ConstantCell::Kind::text; break;
+        case EntryScalar::Kind::empty: break;
+      }
+      constants.cells.push_back(std::move(cell));
+    }
+    return constants;
+  }
+
   static std::wstring scalarText(const EntryScalar& v) {
     switch (v.kind) {
       case EntryScalar::Kind::number: return numberText(v.number);
@@ -172,7 +194,7 @@ OptimizationModel::OptimizationModel(const std::wstring& text, const ModelInputs
     : OptimizationModel(readOptimizationModelText(text, inputs)) {}
 
 DecisionVariables OptimizationModel::decisionVariables() const {
-  DecisionVariables variables{{}, blocks_};
+  DecisionVariables variables{{}, blocks_, constants_};
   for (const OptimizationVariable& v : variables_) variables.names.push_back(v.name);
   return variables;
 }
@@ -200,10 +222,10 @@ OptimizationModel::OptimizationModel(const SimulationModelText& model) {
   for (const SimulationEntryText& e : model.entries) {
     switch (e.section) {
       case SimulationSection::data:
-        names.addValue(e);
+        names.addValue(e, constants_);
         break;
       case SimulationSection::formulas:
-        if (e.formula) names.addFormula(e.name, *e.formula); else names.addValue(e);
+        if (e.formula) names.addFormula(e.name, *e.formula); else names.addValue(e, constants_);
         break;
       case SimulationSection::variables:
         addVariables(e);

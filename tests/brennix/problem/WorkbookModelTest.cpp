@@ -428,6 +428,36 @@ TEST_F(WorkbookModelTest, ASimulationSumsALargeRangeOfUncertainCells) {
   EXPECT_NEAR(std::sqrt(square), deviation, 0.1 * deviation);
 }
 
+// max C1 + AVERAGE(A1:A5) subject to C1 * COUNT(A1:A5) <= 30 with A2:A4
+// 3, 4, 5 and A1, A5 blank: COUNT is 3 and AVERAGE 4, so C1 = 10 and the
+// objective 14; through helper cells holding AVERAGE and MIN, 10 + 4 + 3.
+TEST_F(WorkbookModelTest, BlanksStayBlankInAnOptimizationsFunctions) {
+  const std::pair<std::vector<std::pair<std::string, std::string>>, double> cases[] = {
+      {{{"D1", "=C1+AVERAGE(A1:A5)"}}, 14},
+      {{{"F1", "=AVERAGE(A1:A5)"}, {"F2", "=MIN(A1:A5)"}, {"D1", "=C1+F1+F2"}}, 17}};
+  for (const auto& [objective, optimum] : cases) {
+    SCOPED_TRACE(objective.back().second);
+    SketchSheet plan{"P",
+                     {{"A2", "3"},
+                      {"A3", "4"},
+                      {"A4", "5"},
+                      {"C1", "0"},
+                      {"D2", "=C1*COUNT(A1:A5)"},
+                      {"E1", "=QorVar(C1,0)"},
+                      {"E2", "=QorObj(D1,\"max\")"},
+                      {"E3", "=QorCon(D2,\"<=\",30)"}}};
+    plan.cells.insert(plan.cells.end(), objective.begin(), objective.end());
+    CDAGProblem problem;
+    problem.Load(write({{plan}, {}, {}}), Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_NEAR(r.variables[0].finalValue, 10, 1e-9);
+    EXPECT_NEAR(r.objective.finalValue, optimum, 1e-9);
+  }
+}
+
 // An objective that is an error value at the solver's point fails the run
 // with that error, naming the objective's cell.
 TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {
