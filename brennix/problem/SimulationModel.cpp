@@ -57,6 +57,14 @@ SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind,
   build(model);
 }
 
+SimulationModel::SimulationModel(const SimulationModelText& model,
+                                 const kelvo::IterationSettings& iteration)
+    : context_(std::make_unique<kelvo::Context>()) {
+  equipContext();
+  context_->iteration = iteration;
+  build(model);
+}
+
 void SimulationModel::equipContext() {
   kelvo::Context* c = context_.get();
   c->formulaTable = std::make_unique<kelvo::FormulaTable>(c);

@@ -6,8 +6,8 @@
 // entry at the cell of each formula, the formulas
 // compiled with the uncertainty functions' names and ordered so that every
 // formula comes after the formulas it reads. Formulas that read each other
-// form a circle: error 23, unless the model is a workbook's calculation
-// that iterates, which calculates the circle.
+// form a circle: error 23, unless the model is given iteration settings
+// that iterate (a workbook's calculation), which calculate the circle.
 //
 // A workbook's calculation or simulation is compiled over the workbook
 // itself: the interpreter's workbook mode resolves each formula's references
@@ -19,6 +19,7 @@
 // #VALUE! otherwise) and the cause; every other cell calculates.
 #include "brennix/problem/ModelInputs.h"
 #include "brennix/problem/SimulationModelText.h"
+#include "kelvomod/runtime/IterationSettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,10 @@ class SimulationModel {
   explicit SimulationModel(const std::wstring& text,
                            ModelTextKind kind = ModelTextKind::simulation,
                            const ModelInputs& inputs = {});
+  // Compiles the entries of a model read already (a workbook's), its
+  // circles calculated as the iteration settings say.
+  explicit SimulationModel(const SimulationModelText& model,
+                           const kelvo::IterationSettings& iteration = {});
   // Compiles the cells of a workbook's calculation or simulation (its
   // inputs' values taken from its data entries); throws CSolverException
   // when the workbook cannot be read or a circle that does not iterate is
