@@ -15,8 +15,7 @@ enum class FunctionClass { linear, quadratic, smooth, nonSmooth };
 
 // The variables that functions are over: their names, in order, and the
 // blocks (names standing for arrays of them); and the arrays of constants
-// with blanks among them that the functions read by name (a blank has no
-// text in a formula).
+// that the functions read by name.
 struct DecisionVariables {
   std::vector<std::wstring> names;
   std::vector<kelvo::DecisionVariableBlock> blocks;

@@ -44,22 +44,12 @@ std::wstring body(const std::wstring& formula) {
 // name, as the text put in place of the name.
 class Substitutions {
  public:
-  // A list value is written as an array constant; one with blank cells
-  // among them, which have no text, is kept under its name among the
-  // constants (so that its blanks stay blank); an empty value reads as 0.
+  // A list value is kept under its name among the constants (whatever its
+  // size, its blanks staying blank); a single value is written in place of
+  // its name, an empty one as 0.
   void addValue(const SimulationEntryText& e, std::vector<kelvo::NamedConstants>& constants) {
     if (!e.matrix) return add(e.name, scalarText(*e.value), false);
-    if (std::any_of(e.matrix->cells.begin(), e.matrix->cells.end(), [](const EntryScalar& v) {
-          return v.kind == EntryScalar::Kind::empty;
-        }))
-      return constants.push_back(namedConstants(e));
-    const EntryMatrix& m = *e.matrix;
-    std::wstring text = L"{";
-    for (std::size_t k = 0; k < m.cells.size(); ++k) {
-      if (k > 0) text += k % static_cast<std::size_t>(m.columns) == 0 ? L';' : L',';
-      text += scalarText(m.cells[k]);
-    }
-    add(e.name, text + L"}", false);
+    constants.push_back(namedConstants(e));
   }
   void addFormula(const std::wstring& name, const std::wstring& formula) {
     add(name, body(formula), true);

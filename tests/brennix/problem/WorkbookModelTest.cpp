@@ -458,6 +458,25 @@ TEST_F(WorkbookModelTest, BlanksStayBlankInAnOptimizationsFunctions) {
   }
 }
 
+// An optimization's range of 5,000 constants is read by name, whatever its
+// size: max C1 * SUM(A1:A5000) with C1 in [0, 2] is 2 * 5000 * 5001 / 2.
+TEST_F(WorkbookModelTest, AnOptimizationReadsALargeRangeOfConstants) {
+  SketchSheet plan{"P",
+                   {{"C1", "0"},
+                    {"D1", "=C1*SUM(A1:A5000)"},
+                    {"E1", "=QorVar(C1,0,2)"},
+                    {"E2", "=QorObj(D1,\"max\")"}}};
+  for (int row = 1; row <= 5000; ++row)
+    plan.cells.push_back({"A" + std::to_string(row), std::to_string(row)});
+  CDAGProblem problem;
+  problem.Load(write({{plan}, {}, {}}), Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.engine, L"Clp");
+  EXPECT_NEAR(r.objective.finalValue, 5000.0 * 5001, 1e-6);
+}
+
 // An objective that is an error value at the solver's point fails the run
 // with that error, naming the objective's cell.
 TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {
