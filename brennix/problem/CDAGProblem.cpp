@@ -313,9 +313,8 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   deliver(Message_Type_Finished, get_OptimizeStatusText(), 1, 1);
 }
 
-OptimizationResult CDAGProblem::runNamingCells(
-    const OptimizationModel& model, bool evaluateOnly,
-    const IterationCallback& onIteration) const {
+OptimizationResult CDAGProblem::runNamingCells(const OptimizationModel& model, bool evaluateOnly,
+                                               const IterationCallback& onIteration) const {
   try {
     return runOptimization(model, evaluateOnly, onIteration);
   } catch (const CSolverException& e) {

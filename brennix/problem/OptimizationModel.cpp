@@ -144,10 +144,17 @@ class Substitutions {
       cell.number = v.number;
       cell.text = v.text;
       switch (v.kind) {
-        case EntryScalar::Kind::number: cell.kind = kelvo::ConstantCell::Kind::number; break;
-        case EntryScalar::Kind::boolean: cell.kind = kelvo::ConstantCell::Kind::boolean; break;
-        case EntryScalar::Kind::text: cell.kind = kelvo::ConstantCell::Kind::text; break;
-        case EntryScalar::Kind::empty: break;
+        case EntryScalar::Kind::number:
+          cell.kind = kelvo::ConstantCell::Kind::number;
+          break;
+        case EntryScalar::Kind::boolean:
+          cell.kind = kelvo::ConstantCell::Kind::boolean;
+          break;
+        case EntryScalar::Kind::text:
+          cell.kind = kelvo::ConstantCell::Kind::text;
+          break;
+        case EntryScalar::Kind::empty:
+          break;
       }
       constants.cells.push_back(std::move(cell));
     }
@@ -215,7 +222,10 @@ OptimizationModel::OptimizationModel(const SimulationModelText& model) {
         names.addValue(e, constants_);
         break;
       case SimulationSection::formulas:
-        if (e.formula) names.addFormula(e.name, *e.formula); else names.addValue(e, constants_);
+        if (e.formula)
+          names.addFormula(e.name, *e.formula);
+        else
+          names.addValue(e, constants_);
         break;
       case SimulationSection::variables:
         addVariables(e);

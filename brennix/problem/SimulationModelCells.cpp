@@ -44,8 +44,10 @@ std::wstring inputFormula(const EntryScalar& value) {
       for (wchar_t ch : value.text) quoted += ch == L'"' ? L"\"\"" : std::wstring(1, ch);
       return quoted + L"\"";
     }
-    case EntryScalar::Kind::boolean: return value.number != 0 ? L"=TRUE" : L"=FALSE";
-    case EntryScalar::Kind::empty: break;
+    case EntryScalar::Kind::boolean:
+      return value.number != 0 ? L"=TRUE" : L"=FALSE";
+    case EntryScalar::Kind::empty:
+      break;
   }
   return L"=\"\"";
 }
@@ -94,7 +96,8 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
       throw simulationError(c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
                             cell.place + (detail.empty() ? L"" : L": " + detail));
     }
-    SimulationModelEntry made{cell.section, cell.name, symbol, nullptr, -1, cell.formula, cell.place, {}};
+    SimulationModelEntry made{cell.section, cell.name,    symbol,     nullptr,
+                              -1,           cell.formula, cell.place, {}};
     if (cell.section == SimulationSection::data) {
       // An input: the value of its data entry (an input parameter's, when given).
       for (const SimulationEntryText& e : workbook.text.entries)

@@ -88,10 +88,18 @@ bool bindConstants(Context& c, const AnalysisModeSettings& settings) {
         const ConstantCell& from = constants.cells[next++];
         Value& cell = symbol->value.array->at(r, col);
         switch (from.kind) {
-          case ConstantCell::Kind::number: cell.setNumber(from.number); break;
-          case ConstantCell::Kind::text: cell.setString(from.text); break;
-          case ConstantCell::Kind::boolean: cell.setBoolean(from.number != 0); break;
-          case ConstantCell::Kind::blank: cell.release(); break;
+          case ConstantCell::Kind::number:
+            cell.setNumber(from.number);
+            break;
+          case ConstantCell::Kind::text:
+            cell.setString(from.text);
+            break;
+          case ConstantCell::Kind::boolean:
+            cell.setBoolean(from.number != 0);
+            break;
+          case ConstantCell::Kind::blank:
+            cell.release();
+            break;
         }
       }
   }

@@ -141,13 +141,11 @@ TEST_F(WorkbookModelTest, IntegerVariablesAndInputsReplacedByInputParameters) {
 // of its name replaces; the formulas that read it, a range among them, take
 // that value.
 TEST_F(WorkbookModelTest, ACalculationsInputIsReplacedByItsInputParameter) {
-  const std::wstring path = write({{SketchSheet{"S",
-                                                {{"A1", "=QorInput(3)"},
-                                                 {"A2", "4"},
-                                                 {"B1", "=A1*2"},
-                                                 {"B2", "=SUM(A1:A2)"}}}},
-                                   {{"rate", "=S!$A$1"}},
-                                   {}});
+  const std::wstring path = write(
+      {{SketchSheet{"S",
+                    {{"A1", "=QorInput(3)"}, {"A2", "4"}, {"B1", "=A1*2"}, {"B2", "=SUM(A1:A2)"}}}},
+       {{"rate", "=S!$A$1"}},
+       {}});
   for (const auto& [given, doubled] : {std::pair<const wchar_t*, double>{nullptr, 6},
                                        std::pair<const wchar_t*, double>{L"10", 20}}) {
     CDAGProblem problem;
@@ -277,16 +275,17 @@ TEST_F(WorkbookModelTest, EachClassOfFormulasCalculatesAsGnumericOrItsClosedForm
       {"blanks", kelvo::test::blanksBook()},
       {"local-names", kelvo::test::localNamesBook()},
       {"product-mix", kelvo::test::productMixBook(false)}};
-  for (auto& classBook : kelvo::test::calculationClassBooks()) books.push_back(std::move(classBook));
+  for (auto& classBook : kelvo::test::calculationClassBooks())
+    books.push_back(std::move(classBook));
   for (const auto& [name, book] : books) {
     CDAGProblem problem;
     problem.Load(write(book), Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();
-    EXPECT_EQ(calculator.get_Status(), name == "unknown-function" || name == "sheet-spans" ||
-                                               name == "let-lambda"
-                                           ? Calculate_Status_ErrorValues
-                                           : Calculate_Status_Finished)
+    EXPECT_EQ(calculator.get_Status(),
+              name == "unknown-function" || name == "sheet-spans" || name == "let-lambda"
+                  ? Calculate_Status_ErrorValues
+                  : Calculate_Status_Finished)
         << name;
     std::map<std::string, std::string> peer = kelvo::test::peerValues(name);
     const CDAGObservationCollection& o = calculator.get_Observations();
@@ -373,7 +372,10 @@ TEST_F(WorkbookModelTest, CellsCorrelatedByAMatrixInCellsOrANameDrawTogether) {
     SCOPED_TRACE(matrix);
     const std::string m = matrix;
     WorkbookSketch sketch{{SketchSheet{"S",
-                                       {{"F1", "1"}, {"G1", "0.8"}, {"F2", "0.8"}, {"G2", "1"},
+                                       {{"F1", "1"},
+                                        {"G1", "0.8"},
+                                        {"F2", "0.8"},
+                                        {"G2", "1"},
                                         {"A1", "=QorNormal(10,2,QorCorrMatrix(" + m + ",1))"},
                                         {"A2", "=QorNormal(20,3,QorCorrMatrix(" + m + ",2))"},
                                         {"B1", "=QorOutput(A1)"},
@@ -386,8 +388,10 @@ TEST_F(WorkbookModelTest, CellsCorrelatedByAMatrixInCellsOrANameDrawTogether) {
     problem.Load(write(sketch), Load_Format_Workbook, L"");
     EXPECT_EQ(kinds(problem), (std::vector<double>{0, 1, 1}));
     problem.Simulate(-1);
-    const std::span<const double> x = problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
-    const std::span<const double> y = problem.get_Function(Element_Type_Uncertain, 1).get_AllTrials();
+    const std::span<const double> x =
+        problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+    const std::span<const double> y =
+        problem.get_Function(Element_Type_Uncertain, 1).get_AllTrials();
     ASSERT_EQ(x.size(), 4000u);
     ASSERT_EQ(y.size(), 4000u);
     double mx = 0, my = 0;
@@ -515,13 +519,12 @@ TEST_F(WorkbookModelTest, ASimulationOutputThatIsAnErrorFailsNamingItsCell) {
   for (const auto& [output, failure] : cases) {
     SCOPED_TRACE(output);
     CDAGProblem problem;
-    problem.Load(write({{SketchSheet{"Sim",
-                                     {{"A1", "=QorNormal(10,1)"},
-                                      {"B1", output},
-                                      {"B2", "=QorOutput(A1)"}}}},
-                        {},
-                        {}}),
-                 Load_Format_Workbook, L"");
+    problem.Load(
+        write({{SketchSheet{
+                   "Sim", {{"A1", "=QorNormal(10,1)"}, {"B1", output}, {"B2", "=QorOutput(A1)"}}}},
+               {},
+               {}}),
+        Load_Format_Workbook, L"");
     try {
       problem.Simulate(-1);
       ADD_FAILURE() << "the simulation ran";
@@ -551,12 +554,12 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);
     CDAGProblem problem;
-    problem.Load(write({{SketchSheet{"Bad",
-                                     {{"B1", "2"}, {"B2", c.formula}, {"B3", "=B2+1"},
-                                      {"B4", "=B1*5"}}}},
-                        {},
-                        {}}),
-                 Load_Format_Workbook, L"");
+    problem.Load(
+        write({{SketchSheet{"Bad",
+                            {{"B1", "2"}, {"B2", c.formula}, {"B3", "=B2+1"}, {"B4", "=B1*5"}}}},
+               {},
+               {}}),
+        Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();
     EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
