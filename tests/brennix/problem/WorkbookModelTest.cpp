@@ -462,6 +462,29 @@ TEST_F(WorkbookModelTest, BlanksStayBlankInAnOptimizationsFunctions) {
   }
 }
 
+// A defined name whose formula does not compile is the error of every cell
+// that reads it, the first naming the cause; the other cells calculate.
+TEST_F(WorkbookModelTest, ANameThatFailsIsTheErrorOfEveryCellThatReadsIt) {
+  CDAGProblem problem;
+  problem.Load(write({{SketchSheet{"S", {{"A1", "=bad*2"}, {"A2", "=bad+1"}, {"A3", "=5"}}}},
+                      {{"bad", "=1+"}},
+                      {}}),
+               Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 3);
+  EXPECT_EQ(o[0].get_Text(), L"#VALUE!");
+  EXPECT_EQ(o[1].get_Text(), L"#VALUE!");
+  EXPECT_EQ(o[2].get_Value(), 5);
+  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].find(L"The formula 'S!A1' gives #VALUE!: it cannot be compiled: "), 0u)
+      << warnings[0];
+  EXPECT_EQ(warnings[1], L"The formula 'S!A2' gives #VALUE!.");
+}
+
 // An optimization's range of 5,000 constants is read by name, whatever its
 // size: max C1 * SUM(A1:A5000) with C1 in [0, 2] is 2 * 5000 * 5001 / 2.
 TEST_F(WorkbookModelTest, AnOptimizationReadsALargeRangeOfConstants) {
