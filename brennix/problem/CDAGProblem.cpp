@@ -313,9 +313,8 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   deliver(Message_Type_Finished, get_OptimizeStatusText(), 1, 1);
 }
 
-OptimizationResult CDAGProblem::runNamingCells(
-    const OptimizationModel& model, bool evaluateOnly,
-    const IterationCallback& onIteration) const {
+OptimizationResult CDAGProblem::runNamingCells(const OptimizationModel& model, bool evaluateOnly,
+                                               const IterationCallback& onIteration) const {
   try {
     return runOptimization(model, evaluateOnly, onIteration);
   } catch (const CSolverException& e) {
@@ -328,7 +327,7 @@ OptimizationResult CDAGProblem::runNamingCells(
       const auto place = workbookPlaces_.find(f->name);
       const std::wstring head = f->formula.rfind(L"=", 0) == 0 ? f->formula.substr(1) : f->formula;
       if (place == workbookPlaces_.end() || head.empty()) continue;
-      const std::size_t at = d.find(head + L": ");
+      const std::size_t at = d.find(head);
       if (at != std::wstring::npos)
         throw CSolverException(e.get_ErrorCode(),
                                d.substr(0, at) + place->second + d.substr(at + head.size()));

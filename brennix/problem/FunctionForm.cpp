@@ -25,6 +25,10 @@ kelvo::AnalysisModeSettings settingsAt(kelvo::ValueKind mode, const DecisionVari
   for (const kelvo::DecisionVariableBlock& block : variables.blocks)
     settings.blocks.push_back(
         {kelvo::lowerAscii(block.name), block.first, block.rows, block.columns});
+  for (kelvo::NamedConstants constants : variables.constants) {
+    constants.name = kelvo::lowerAscii(constants.name);
+    settings.constants.push_back(std::move(constants));
+  }
   return settings;
 }
 

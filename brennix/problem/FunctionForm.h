@@ -14,10 +14,12 @@ namespace Corvane::DAG {
 enum class FunctionClass { linear, quadratic, smooth, nonSmooth };
 
 // The variables that functions are over: their names, in order, and the
-// blocks (names standing for arrays of them).
+// blocks (names standing for arrays of them); and the arrays of constants
+// that the functions read by name.
 struct DecisionVariables {
   std::vector<std::wstring> names;
   std::vector<kelvo::DecisionVariableBlock> blocks;
+  std::vector<kelvo::NamedConstants> constants;
 };
 
 struct FunctionForm {

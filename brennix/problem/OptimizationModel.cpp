@@ -44,17 +44,12 @@ std::wstring body(const std::wstring& formula) {
 // name, as the text put in place of the name.
 class Substitutions {
  public:
-  // A list value is written as an array constant; the functions are
-  // written out as texts, in which an empty cell reads as 0.
-  void addValue(const SimulationEntryText& e) {
+  // A list value is kept under its name among the constants (whatever its
+  // size, its blanks staying blank); a single value is written in place of
+  // its name, an empty one as 0.
+  void addValue(const SimulationEntryText& e, std::vector<kelvo::NamedConstants>& constants) {
     if (!e.matrix) return add(e.name, scalarText(*e.value), false);
-    const EntryMatrix& m = *e.matrix;
-    std::wstring text = L"{";
-    for (std::size_t k = 0; k < m.cells.size(); ++k) {
-      if (k > 0) text += k % static_cast<std::size_t>(m.columns) == 0 ? L';' : L',';
-      text += scalarText(m.cells[k]);
-    }
-    add(e.name, text + L"}", false);
+    constants.push_back(namedConstants(e));
   }
   void addFormula(const std::wstring& name, const std::wstring& formula) {
     add(name, body(formula), true);
@@ -142,6 +137,30 @@ class Substitutions {
       refuse(L"The name '" + name + L"' is defined twice.");
   }
 
+  static kelvo::NamedConstants namedConstants(const SimulationEntryText& e) {
+    kelvo::NamedConstants constants{e.name, e.matrix->rows, e.matrix->columns, {}};
+    for (const EntryScalar& v : e.matrix->cells) {
+      kelvo::ConstantCell cell;
+      cell.number = v.number;
+      cell.text = v.text;
+      switch (v.kind) {
+        case EntryScalar::Kind::number:
+          cell.kind = kelvo::ConstantCell::Kind::number;
+          break;
+        case EntryScalar::Kind::boolean:
+          cell.kind = kelvo::ConstantCell::Kind::boolean;
+          break;
+        case EntryScalar::Kind::text:
+          cell.kind = kelvo::ConstantCell::Kind::text;
+          break;
+        case EntryScalar::Kind::empty:
+          break;
+      }
+      constants.cells.push_back(std::move(cell));
+    }
+    return constants;
+  }
+
   static std::wstring scalarText(const EntryScalar& v) {
     switch (v.kind) {
       case EntryScalar::Kind::number: return numberText(v.number);
@@ -172,7 +191,7 @@ OptimizationModel::OptimizationModel(const std::wstring& text, const ModelInputs
     : OptimizationModel(readOptimizationModelText(text, inputs)) {}
 
 DecisionVariables OptimizationModel::decisionVariables() const {
-  DecisionVariables variables{{}, blocks_};
+  DecisionVariables variables{{}, blocks_, constants_};
   for (const OptimizationVariable& v : variables_) variables.names.push_back(v.name);
   return variables;
 }
@@ -200,10 +219,13 @@ OptimizationModel::OptimizationModel(const SimulationModelText& model) {
   for (const SimulationEntryText& e : model.entries) {
     switch (e.section) {
       case SimulationSection::data:
-        names.addValue(e);
+        names.addValue(e, constants_);
         break;
       case SimulationSection::formulas:
-        if (e.formula) names.addFormula(e.name, *e.formula); else names.addValue(e);
+        if (e.formula)
+          names.addFormula(e.name, *e.formula);
+        else
+          names.addValue(e, constants_);
         break;
       case SimulationSection::variables:
         addVariables(e);

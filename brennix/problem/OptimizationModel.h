@@ -5,9 +5,10 @@
 // block and the cell's 1-based position row by row, "x[1]", "x[2]", …,
 // the block's name standing for the array of them in formulas); constraint
 // functions with bounds; one objective with its sense. The constraint and
-// objective formulas are kept with the model's "data" values (a list value
-// as an array constant, an empty cell as 0) and "formulas" written out in
-// place of their names, so that each reads only decision variables.
+// objective formulas are kept with the model's single "data" values (an
+// empty one as 0) and "formulas" written out in place of their names, so
+// that each reads only decision variables and the list values, which the
+// functions read by name (whatever their size, a blank staying blank).
 
 #include "brennix/problem/FunctionForm.h"
 #include "brennix/problem/ModelInputs.h"
@@ -68,6 +69,7 @@ class OptimizationModel {
 
   std::vector<OptimizationVariable> variables_;
   std::vector<kelvo::DecisionVariableBlock> blocks_;
+  std::vector<kelvo::NamedConstants> constants_;  // the list values, read by name
   std::vector<OptimizationFunction> constraints_;
   OptimizationFunction objective_;
   bool maximize_ = false;

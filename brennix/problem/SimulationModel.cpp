@@ -101,8 +101,7 @@ void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
   // text follow one another on the entries' sheet.
   const auto holds = [&](const kelvo::CellLocation& l) {
     const kelvo::CellLocation& error = *c.errorLocation;
-    if (host_)
-      return l.sheet == error.sheet && l.row == error.row && l.column == error.column;
+    if (host_) return l.sheet == error.sheet && l.row == error.row && l.column == error.column;
     return l.sheet == kEntrySheet && l.row <= error.row && error.row <= l.lastRow;
   };
   if (c.errorLocation && (host_ || c.errorLocation->sheet == kEntrySheet))
@@ -163,7 +162,8 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
     cell.sheet = kEntrySheet;
     cell.row = cell.lastRow = row;
     cell.column = cell.lastColumn = 1;
-    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L""), {}, {}};
+    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L""),
+                              {},        {}};
     if (e.value) {
       setEntryCell(symbol->value, *e.value);
     } else if (e.matrix) {

@@ -57,8 +57,8 @@ class SimulationModel {
   explicit SimulationModel(const std::wstring& text,
                            ModelTextKind kind = ModelTextKind::simulation,
                            const ModelInputs& inputs = {});
-  // Compiles the entries of a model read already (a workbook's), its
-  // circles calculated as the iteration settings say.
+  // Compiles the entries of a model read already, its circles calculated
+  // as the iteration settings say.
   explicit SimulationModel(const SimulationModelText& model,
                            const kelvo::IterationSettings& iteration = {});
   // Compiles the cells of a workbook's calculation or simulation (its

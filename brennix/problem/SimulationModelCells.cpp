@@ -44,8 +44,10 @@ std::wstring inputFormula(const EntryScalar& value) {
       for (wchar_t ch : value.text) quoted += ch == L'"' ? L"\"\"" : std::wstring(1, ch);
       return quoted + L"\"";
     }
-    case EntryScalar::Kind::boolean: return value.number != 0 ? L"=TRUE" : L"=FALSE";
-    case EntryScalar::Kind::empty: break;
+    case EntryScalar::Kind::boolean:
+      return value.number != 0 ? L"=TRUE" : L"=FALSE";
+    case EntryScalar::Kind::empty:
+      break;
   }
   return L"=\"\"";
 }
@@ -94,7 +96,8 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
       throw simulationError(c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
                             cell.place + (detail.empty() ? L"" : L": " + detail));
     }
-    SimulationModelEntry made{cell.section, cell.name, symbol, nullptr, -1, cell.formula, cell.place, {}};
+    SimulationModelEntry made{cell.section, cell.name,    symbol,     nullptr,
+                              -1,           cell.formula, cell.place, {}};
     if (cell.section == SimulationSection::data) {
       // An input: the value of its data entry (an input parameter's, when given).
       for (const SimulationEntryText& e : workbook.text.entries)
@@ -127,17 +130,18 @@ void SimulationModel::compileCells() {
   for (SimulationModelEntry& e : entries_) {
     if (!e.symbol->definition) continue;
     std::vector<kelvo::Symbol*> pending{e.symbol};
-    bool compiled = true;
-    while (compiled && !pending.empty()) {
+    kelvo::Symbol* failed = nullptr;  // the cell, or what it reads, that does not compile
+    while (!failed && !pending.empty()) {
       kelvo::Symbol* s = pending.back();
       pending.pop_back();
       compiler.tableSymbol = e.symbol;
-      compiled = compiler.compileOwnStatement(s);
+      if (!compiler.compileOwnStatement(s)) failed = s;
       compiler.tableSymbol = nullptr;
-      for (kelvo::SymbolList::Node* node = s->list.head; compiled && node; node = node->next)
+      for (kelvo::SymbolList::Node* node = s->list.head; !failed && node; node = node->next)
         if (node->symbol && !cells.contains(node->symbol) && reached.insert(node->symbol).second)
           pending.push_back(node->symbol);
     }
+    const bool compiled = failed == nullptr;
     kelvo::ErrorCode code = c.errorCode;
     std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
     if (compiled) {
@@ -147,13 +151,18 @@ void SimulationModel::compileCells() {
       if (detail.empty()) continue;
       code = kelvo::kErrorUnknownFunctionName;
     }
-    // The cell keeps the error value and the cause; the others go on.
+    // The cell keeps the error value and the cause, and so does a defined
+    // name it reads that fails (whose code is not whole), for every cell
+    // that reads it; the others go on.
     e.failure = simulationError(code, detail).get_Description();
     c.clearError(-1);
     c.errorDetail = std::make_unique<kelvo::ErrorDetail>();
-    e.symbol->definition.reset();
-    e.symbol->list.clear();
-    e.symbol->value.setError(compileErrorValue(code));
+    for (kelvo::Symbol* s : {failed, e.symbol}) {
+      if (!s) continue;
+      s->definition.reset();
+      s->list.clear();
+      s->value.setError(compileErrorValue(code));
+    }
   }
   context_->setCurrentSymbol(nullptr);
   if (!compiler.finishCompiling()) {

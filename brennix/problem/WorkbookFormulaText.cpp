@@ -206,7 +206,8 @@ class FormulaRewriter {
                                          : text_.substr(i_ + 1, close - i_ - 1);
     if (close == std::wstring_view::npos || inside.empty() ||
         inside.find_first_of(L"[#@'") != std::wstring_view::npos)
-      refuseFormula(L"Only Table[Column] references are read in a workbook model: " + std::wstring(text_));
+      refuseFormula(L"Only Table[Column] references are read in a workbook model: " +
+                    std::wstring(text_));
     i_ = close + 1;
     out_ += resolver_.tableColumnText(table, std::wstring(inside));
   }
@@ -239,7 +240,8 @@ std::vector<std::wstring> calledFunctionNames(std::wstring_view formula) {
       std::size_t after = i;
       while (after < formula.size() && formula[after] == L' ') ++after;
       if (after < formula.size() && formula[after] == L'(')
-        names.push_back(kelvo::lowerAscii(kelvo::withoutFunctionPrefix(formula.substr(start, i - start))));
+        names.push_back(
+            kelvo::lowerAscii(kelvo::withoutFunctionPrefix(formula.substr(start, i - start))));
     } else {
       ++i;
     }

@@ -175,10 +175,10 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   std::int32_t sheetNamed(const std::wstring& name) const override { return book_.findSheet(name); }
 
   // A cell as its name or value; a range as the whole block of variables it
-  // is, as an array constant of filled constant cells, as a list data entry
-  // of constant cells with blanks among them, or else as the array of its
-  // cells' texts (formulas, variables and uncertain cells read as their
-  // names), so that each cell has its value of the evaluation.
+  // is, as a list data entry of constant cells (an array constant when
+  // error values fill it, which a list entry does not hold), or else as the
+  // array of its cells' texts (formulas, variables and uncertain cells read
+  // as their names), so that each cell has its value of the evaluation.
   std::wstring referenceText(const WorkbookReference& r) override {
     if (cellCount(r.range) == 1) return cellText(r.sheet, r.range.first);
     for (std::size_t b = 0; b < blocks_.size(); ++b)
@@ -187,13 +187,15 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     checkSize(r);
     bool constant = true;
     bool filled = true;
+    bool errors = false;
     forEachCell(r, [&](CellPosition p) {
       const Cell* cell = cellAt(r.sheet, p);
       constant = constant && !roles_.count(keyOf(r.sheet, p));
       filled = filled && cell && cell->kind != CellKind::Empty;
+      errors = errors || (cell && cell->kind == CellKind::Error);
     });
-    if (constant && filled) return arrayConstantText(r);
-    if (constant) return blankRangeName(r);
+    if (constant && filled && errors) return arrayConstantText(r);
+    if (constant) return constantRangeName(r);
     std::vector<std::wstring> rows;
     for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row) {
       std::vector<std::wstring> cells;
@@ -364,10 +366,11 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     return items[0];
   }
 
-  // The list data entry of a range of constants with blanks among them (a
-  // blank stays blank: COUNT, COUNTBLANK, AVERAGE and the like skip it or
-  // count it as a spreadsheet does), made once.
-  std::wstring blankRangeName(const WorkbookReference& r) {
+  // The list data entry of a range of constants, made once: the formulas
+  // read it by name, whatever its size, and a blank stays blank (COUNT,
+  // COUNTBLANK, AVERAGE and the like skip it or count it as a spreadsheet
+  // does).
+  std::wstring constantRangeName(const WorkbookReference& r) {
     const std::wstring name = nameOf(r.sheet, r.range);
     const auto key = std::make_tuple(r.sheet, r.range.first.row, r.range.first.column,
                                      r.range.last.row, r.range.last.column);
@@ -712,7 +715,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   std::map<CellKey, CellRole> roles_;
   std::map<CellKey, std::wstring> constants_;  // read by a formula, with their data entries
   std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
-      constantRanges_;  // the ranges of constants with blanks that have their data entries
+      constantRanges_;  // the ranges of constants that have their data entries
   std::vector<VariableBlock> blocks_;
   std::vector<SimulationEntryText> data_;
   std::vector<SimulationEntryText> variables_;

@@ -22,10 +22,10 @@
 // the entries of a model text: they read cells, ranges, a whole block of
 // variables, defined names (Sheet!Name: that sheet's) and Table[Column]
 // columns; a range over formulas or variables reads each cell's value in
-// the evaluation, a blank cell reads as 0. QorEngine and QorUVar are
-// refused. Failures throw CSolverException naming the cell at fault. The
-// workbook's iterative-calculation settings are read for a calculation's
-// circles.
+// the evaluation, a blank of a range of constants stays blank (a lone blank
+// cell reads as 0). QorEngine and QorUVar are refused. Failures throw
+// CSolverException naming the cell at fault. The workbook's
+// iterative-calculation settings are read for a calculation's circles.
 
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/IterationSettings.h"

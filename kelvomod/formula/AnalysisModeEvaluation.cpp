@@ -72,8 +72,43 @@ bool bindBlocks(Context& c, const AnalysisModeSettings& settings,
   return true;
 }
 
+// Binds each named array of constants to its cells. False for one whose
+// cells do not fill its rows and columns.
+bool bindConstants(Context& c, const AnalysisModeSettings& settings) {
+  for (const NamedConstants& constants : settings.constants) {
+    const std::int64_t cells = std::int64_t{constants.rows} * constants.columns;
+    if (constants.rows < 1 || constants.columns < 1 ||
+        cells != static_cast<std::int64_t>(constants.cells.size()))
+      return false;
+    Symbol* symbol = referencedSymbol(c, constants.name);
+    if (!symbol || !symbol->value.makeArray(constants.rows, constants.columns)) return false;
+    std::size_t next = 0;
+    for (std::int32_t r = 0; r < constants.rows; ++r)
+      for (std::int32_t col = 0; col < constants.columns; ++col) {
+        const ConstantCell& from = constants.cells[next++];
+        Value& cell = symbol->value.array->at(r, col);
+        switch (from.kind) {
+          case ConstantCell::Kind::number:
+            cell.setNumber(from.number);
+            break;
+          case ConstantCell::Kind::text:
+            cell.setString(from.text);
+            break;
+          case ConstantCell::Kind::boolean:
+            cell.setBoolean(from.number != 0);
+            break;
+          case ConstantCell::Kind::blank:
+            cell.release();
+            break;
+        }
+      }
+  }
+  return true;
+}
+
 // Declares the variables in the model and binds the symbols of their names
-// (and of the blocks' names) to them, then switches the thread to the mode.
+// (and of the blocks' names) to them, binds the named constants, then switches
+// the thread to the mode.
 void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
   std::int32_t position = 0;
   std::vector<ModelElement*> entries;
@@ -95,7 +130,7 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
     symbol->value.binding = entry;
     entries.push_back(entry);
   }
-  if (!bindBlocks(c, settings, entries)) {
+  if (!bindBlocks(c, settings, entries) || !bindConstants(c, settings)) {
     c.setError(kErrorInvalidOperation);
     return;
   }

@@ -37,10 +37,28 @@ struct DecisionVariableBlock {
   std::int32_t columns = 1;
 };
 
+// A cell of a named array of constants: a number, a text, a truth value,
+// or blank (which stays blank: COUNT passes over it, AVERAGE does not
+// count it).
+struct ConstantCell {
+  enum class Kind { blank, number, text, boolean } kind = Kind::blank;
+  double number = 0;  // a truth value's 0 or 1
+  std::wstring text;
+};
+
+// A name standing for an array of rows × columns constants, row by row.
+struct NamedConstants {
+  std::wstring name;
+  std::int32_t rows = 1;
+  std::int32_t columns = 1;
+  std::vector<ConstantCell> cells;
+};
+
 struct AnalysisModeSettings {
   ValueKind mode = kind::interval;
   std::vector<DecisionVariableSetting> variables;  // positions 1, 2, ...
   std::vector<DecisionVariableBlock> blocks;
+  std::vector<NamedConstants> constants;
   bool sparse = false;     // derivatives kept in sparse storage
   bool curvature = false;  // interval gradients keep their curvature class
   // The node limits of the expression-node modes (both of the formula

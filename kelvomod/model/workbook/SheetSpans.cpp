@@ -110,7 +110,8 @@ class SpanWriter {
       return stop;
     }
     for (std::size_t k = std::min(*from, *to); k <= std::max(*from, *to); ++k)
-      out_ += (k == std::min(*from, *to) ? L"" : L",") + writtenSheet(sheets_[k]) + L"!" + reference;
+      out_ +=
+          (k == std::min(*from, *to) ? L"" : L",") + writtenSheet(sheets_[k]) + L"!" + reference;
     pendingName_.clear();
     return stop;
   }
@@ -123,8 +124,8 @@ class SpanWriter {
     while (before > 0 && std::iswspace(f_[before - 1])) --before;
     std::size_t after = stop;
     while (after < f_.size() && std::iswspace(f_[after])) ++after;
-    return before > 0 && (f_[before - 1] == L'(' || f_[before - 1] == L',') &&
-           after < f_.size() && (f_[after] == L')' || f_[after] == L',');
+    return before > 0 && (f_[before - 1] == L'(' || f_[before - 1] == L',') && after < f_.size() &&
+           (f_[after] == L')' || f_[after] == L',');
   }
 
   std::wstring_view f_;
@@ -138,7 +139,8 @@ class SpanWriter {
 
 std::wstring withSheetSpansWrittenOut(std::wstring_view formula,
                                       const std::vector<std::wstring>& sheets) {
-  if (formula.find(L':') == std::wstring_view::npos || formula.find(L'!') == std::wstring_view::npos)
+  if (formula.find(L':') == std::wstring_view::npos ||
+      formula.find(L'!') == std::wstring_view::npos)
     return std::wstring(formula);
   return SpanWriter(formula, sheets).run();
 }

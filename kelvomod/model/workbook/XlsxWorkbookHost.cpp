@@ -171,8 +171,8 @@ XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
     if (sheet.isWorksheet) sheet.cells = workbook.readCells(static_cast<std::int32_t>(i));
     for (XlsxCell& cell : sheet.cells.cells)
       if (!cell.formula.empty())
-        cell.formula = L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(
-                                  shownFormula(cell.formula), sheetNames));
+        cell.formula = L"=" + withWholeRowsAsRanges(
+                                  withSheetSpansWrittenOut(shownFormula(cell.formula), sheetNames));
     if (const auto used = sheet.cells.usedRange())
       sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
                           used->first.column + 1, used->last.row + 1, used->last.column + 1);

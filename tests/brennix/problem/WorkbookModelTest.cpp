@@ -141,13 +141,11 @@ TEST_F(WorkbookModelTest, IntegerVariablesAndInputsReplacedByInputParameters) {
 // of its name replaces; the formulas that read it, a range among them, take
 // that value.
 TEST_F(WorkbookModelTest, ACalculationsInputIsReplacedByItsInputParameter) {
-  const std::wstring path = write({{SketchSheet{"S",
-                                                {{"A1", "=QorInput(3)"},
-                                                 {"A2", "4"},
-                                                 {"B1", "=A1*2"},
-                                                 {"B2", "=SUM(A1:A2)"}}}},
-                                   {{"rate", "=S!$A$1"}},
-                                   {}});
+  const std::wstring path = write(
+      {{SketchSheet{"S",
+                    {{"A1", "=QorInput(3)"}, {"A2", "4"}, {"B1", "=A1*2"}, {"B2", "=SUM(A1:A2)"}}}},
+       {{"rate", "=S!$A$1"}},
+       {}});
   for (const auto& [given, doubled] : {std::pair<const wchar_t*, double>{nullptr, 6},
                                        std::pair<const wchar_t*, double>{L"10", 20}}) {
     CDAGProblem problem;
@@ -277,16 +275,17 @@ TEST_F(WorkbookModelTest, EachClassOfFormulasCalculatesAsGnumericOrItsClosedForm
       {"blanks", kelvo::test::blanksBook()},
       {"local-names", kelvo::test::localNamesBook()},
       {"product-mix", kelvo::test::productMixBook(false)}};
-  for (auto& classBook : kelvo::test::calculationClassBooks()) books.push_back(std::move(classBook));
+  for (auto& classBook : kelvo::test::calculationClassBooks())
+    books.push_back(std::move(classBook));
   for (const auto& [name, book] : books) {
     CDAGProblem problem;
     problem.Load(write(book), Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();
-    EXPECT_EQ(calculator.get_Status(), name == "unknown-function" || name == "sheet-spans" ||
-                                               name == "let-lambda"
-                                           ? Calculate_Status_ErrorValues
-                                           : Calculate_Status_Finished)
+    EXPECT_EQ(calculator.get_Status(),
+              name == "unknown-function" || name == "sheet-spans" || name == "let-lambda"
+                  ? Calculate_Status_ErrorValues
+                  : Calculate_Status_Finished)
         << name;
     std::map<std::string, std::string> peer = kelvo::test::peerValues(name);
     const CDAGObservationCollection& o = calculator.get_Observations();
@@ -373,7 +372,10 @@ TEST_F(WorkbookModelTest, CellsCorrelatedByAMatrixInCellsOrANameDrawTogether) {
     SCOPED_TRACE(matrix);
     const std::string m = matrix;
     WorkbookSketch sketch{{SketchSheet{"S",
-                                       {{"F1", "1"}, {"G1", "0.8"}, {"F2", "0.8"}, {"G2", "1"},
+                                       {{"F1", "1"},
+                                        {"G1", "0.8"},
+                                        {"F2", "0.8"},
+                                        {"G2", "1"},
                                         {"A1", "=QorNormal(10,2,QorCorrMatrix(" + m + ",1))"},
                                         {"A2", "=QorNormal(20,3,QorCorrMatrix(" + m + ",2))"},
                                         {"B1", "=QorOutput(A1)"},
@@ -386,8 +388,10 @@ TEST_F(WorkbookModelTest, CellsCorrelatedByAMatrixInCellsOrANameDrawTogether) {
     problem.Load(write(sketch), Load_Format_Workbook, L"");
     EXPECT_EQ(kinds(problem), (std::vector<double>{0, 1, 1}));
     problem.Simulate(-1);
-    const std::span<const double> x = problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
-    const std::span<const double> y = problem.get_Function(Element_Type_Uncertain, 1).get_AllTrials();
+    const std::span<const double> x =
+        problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+    const std::span<const double> y =
+        problem.get_Function(Element_Type_Uncertain, 1).get_AllTrials();
     ASSERT_EQ(x.size(), 4000u);
     ASSERT_EQ(y.size(), 4000u);
     double mx = 0, my = 0;
@@ -428,6 +432,78 @@ TEST_F(WorkbookModelTest, ASimulationSumsALargeRangeOfUncertainCells) {
   EXPECT_NEAR(std::sqrt(square), deviation, 0.1 * deviation);
 }
 
+// max C1 + AVERAGE(A1:A5) subject to C1 * COUNT(A1:A5) <= 30 with A2:A4
+// 3, 4, 5 and A1, A5 blank: COUNT is 3 and AVERAGE 4, so C1 = 10 and the
+// objective 14; through helper cells holding AVERAGE and MIN, 10 + 4 + 3.
+TEST_F(WorkbookModelTest, BlanksStayBlankInAnOptimizationsFunctions) {
+  const std::pair<std::vector<std::pair<std::string, std::string>>, double> cases[] = {
+      {{{"D1", "=C1+AVERAGE(A1:A5)"}}, 14},
+      {{{"F1", "=AVERAGE(A1:A5)"}, {"F2", "=MIN(A1:A5)"}, {"D1", "=C1+F1+F2"}}, 17}};
+  for (const auto& [objective, optimum] : cases) {
+    SCOPED_TRACE(objective.back().second);
+    SketchSheet plan{"P",
+                     {{"A2", "3"},
+                      {"A3", "4"},
+                      {"A4", "5"},
+                      {"C1", "0"},
+                      {"D2", "=C1*COUNT(A1:A5)"},
+                      {"E1", "=QorVar(C1,0)"},
+                      {"E2", "=QorObj(D1,\"max\")"},
+                      {"E3", "=QorCon(D2,\"<=\",30)"}}};
+    plan.cells.insert(plan.cells.end(), objective.begin(), objective.end());
+    CDAGProblem problem;
+    problem.Load(write({{plan}, {}, {}}), Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_NEAR(r.variables[0].finalValue, 10, 1e-9);
+    EXPECT_NEAR(r.objective.finalValue, optimum, 1e-9);
+  }
+}
+
+// A defined name whose formula does not compile is the error of every cell
+// that reads it, the first naming the cause; the other cells calculate.
+TEST_F(WorkbookModelTest, ANameThatFailsIsTheErrorOfEveryCellThatReadsIt) {
+  CDAGProblem problem;
+  problem.Load(write({{SketchSheet{"S", {{"A1", "=bad*2"}, {"A2", "=bad+1"}, {"A3", "=5"}}}},
+                      {{"bad", "=1+"}},
+                      {}}),
+               Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 3);
+  EXPECT_EQ(o[0].get_Text(), L"#VALUE!");
+  EXPECT_EQ(o[1].get_Text(), L"#VALUE!");
+  EXPECT_EQ(o[2].get_Value(), 5);
+  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].find(L"The formula 'S!A1' gives #VALUE!: it cannot be compiled: "), 0u)
+      << warnings[0];
+  EXPECT_EQ(warnings[1], L"The formula 'S!A2' gives #VALUE!.");
+}
+
+// An optimization's range of 5,000 constants is read by name, whatever its
+// size: max C1 * SUM(A1:A5000) with C1 in [0, 2] is 2 * 5000 * 5001 / 2.
+TEST_F(WorkbookModelTest, AnOptimizationReadsALargeRangeOfConstants) {
+  SketchSheet plan{"P",
+                   {{"C1", "0"},
+                    {"D1", "=C1*SUM(A1:A5000)"},
+                    {"E1", "=QorVar(C1,0,2)"},
+                    {"E2", "=QorObj(D1,\"max\")"}}};
+  for (int row = 1; row <= 5000; ++row)
+    plan.cells.push_back({"A" + std::to_string(row), std::to_string(row)});
+  CDAGProblem problem;
+  problem.Load(write({{plan}, {}, {}}), Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.engine, L"Clp");
+  EXPECT_NEAR(r.objective.finalValue, 5000.0 * 5001, 1e-6);
+}
+
 // An objective that is an error value at the solver's point fails the run
 // with that error, naming the objective's cell.
 TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {
@@ -466,13 +542,12 @@ TEST_F(WorkbookModelTest, ASimulationOutputThatIsAnErrorFailsNamingItsCell) {
   for (const auto& [output, failure] : cases) {
     SCOPED_TRACE(output);
     CDAGProblem problem;
-    problem.Load(write({{SketchSheet{"Sim",
-                                     {{"A1", "=QorNormal(10,1)"},
-                                      {"B1", output},
-                                      {"B2", "=QorOutput(A1)"}}}},
-                        {},
-                        {}}),
-                 Load_Format_Workbook, L"");
+    problem.Load(
+        write({{SketchSheet{
+                   "Sim", {{"A1", "=QorNormal(10,1)"}, {"B1", output}, {"B2", "=QorOutput(A1)"}}}},
+               {},
+               {}}),
+        Load_Format_Workbook, L"");
     try {
       problem.Simulate(-1);
       ADD_FAILURE() << "the simulation ran";
@@ -502,12 +577,12 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);
     CDAGProblem problem;
-    problem.Load(write({{SketchSheet{"Bad",
-                                     {{"B1", "2"}, {"B2", c.formula}, {"B3", "=B2+1"},
-                                      {"B4", "=B1*5"}}}},
-                        {},
-                        {}}),
-                 Load_Format_Workbook, L"");
+    problem.Load(
+        write({{SketchSheet{"Bad",
+                            {{"B1", "2"}, {"B2", c.formula}, {"B3", "=B2+1"}, {"B4", "=B1*5"}}}},
+               {},
+               {}}),
+        Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();
     EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);

@@ -20,7 +20,8 @@ TEST(SheetSpans, ASpanIsItsSheetsWhereAFunctionSpreadsOverThemElseRef) {
   };
   for (const Case& c : {
            Case{L"SUM(S:T!A1)", L"SUM(S!A1,'Mid sheet'!A1,T!A1)"},
-           Case{L"AVERAGE(T:S!$B$2:$B$3)", L"AVERAGE(S!$B$2:$B$3,'Mid sheet'!$B$2:$B$3,T!$B$2:$B$3)"},
+           Case{L"AVERAGE(T:S!$B$2:$B$3)",
+                L"AVERAGE(S!$B$2:$B$3,'Mid sheet'!$B$2:$B$3,T!$B$2:$B$3)"},
            Case{L"MAX( 'Mid sheet:U'!C4 , 1)", L"MAX( 'Mid sheet'!C4,T!C4,U!C4 , 1)"},
            Case{L"1+count(t:u!A1)", L"1+count(T!A1,U!A1)"},
            Case{L"SUMSQ(S:T!A1)", L"SUMSQ(#REF!)"},
