@@ -114,9 +114,12 @@ const SettingCase kCases[] = {
      "predictions", "",
      "The estimator 'nearestNeighbors' takes no setting 'maxNumLevels'; it takes 'numNeighbors',"},
     {L"transformation", L"rescaling", L"method: \"normalize\"", "scale", "transformedData", "",
-     "The estimator 'rescaling' takes no setting 'method'; it takes 'technique'."},
+     "The estimator 'rescaling' takes no setting 'method'; it takes 'technique', 'normType'."},
     {L"transformation", L"partitioning", L"partitionMethod: \"manual\"", "parts", "transformedData",
      "", "A manual partition needs one partition variable"},
+    {L"transformation", L"rescaling", L"technique: \"normalization\", normType: \"l1\"", "scale",
+     "transformedData", "",
+     "The setting 'normType' applies to the technique 'unit_normalization' only."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
 };

@@ -92,7 +92,8 @@ for word in ["covariance", "correlation"]:
     row("transformation", "principalComponentAnalysis", f'matrixMethod: \\"{word}\\"', "pca",
         "transformedData", {"PC1": scores[:, 0], "PC2": scores[:, 1]})
 
-print("    // rescaling: StandardScaler (sample deviation), MinMaxScaler, normalize, MinMaxScaler(-1, 1)")
+print("    // rescaling: StandardScaler (sample deviation), MinMaxScaler, normalize, MinMaxScaler(-1, 1),")
+print("    // normalize(norm=\"l1\")")
 n = len(scale_x)
 techniques = {
     "standardization": StandardScaler().fit_transform(scale_x) * math.sqrt((n - 1) / n),
@@ -103,6 +104,9 @@ techniques = {
 for word, scaled in techniques.items():
     row("transformation", "rescaling", f'technique: \\"{word}\\"', "scale", "transformedData",
         {"x": scaled[:, 0], "y": scaled[:, 1]})
+l1 = normalize(scale_x, norm="l1", axis=0)
+row("transformation", "rescaling", 'technique: \\"unit_normalization\\", normType: \\"l1\\"', "scale",
+    "transformedData", {"x": l1[:, 0], "y": l1[:, 1]})
 
 print("    // associationRules: the rules of the frequent itemsets (support 0.3) kept from")
 print("    // minConfidence on, by their confidence support(A, c) / support(A)")
