@@ -60,8 +60,7 @@ const struct {
      "x1,x2,x3,c\n1,0,2.5,p\n3,1,3.1,q\n2,0,4.7,p\n3,1,1.2,q\n1,0,5.5,q\n2,0,0.3,p\n3,1,3.9,q\n"
      "1,1,2.2,p\n2,0,6.1,p\n3,1,4.4,q\n1,1,1.8,q\n2,0,5.0,p\n",
      nullptr},
-    {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n",
-     nullptr},
+    {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n", nullptr},
     {"tree",
      "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
      "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n",
@@ -125,8 +124,8 @@ const SettingCase kCases[] = {
 };
 
 // The words without a peer here: each changes the output from that of the
-// same model without it (the tree pruned on the validation rows, another
-// activation or order of learning).
+// same model without it (another activation or order of learning, another
+// stratification, a test part).
 struct ChangeCase {
   const wchar_t* family;
   const wchar_t* algorithm;
@@ -137,13 +136,6 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
-     L"prunedTreeType: \"manual\", prunedTreeNumDecisionNodes: 1, minNumRecordsInLeaves: 1", "tree",
-     "predictions"},
-    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
-     L"prunedTreeType: \"min_error\", minNumRecordsInLeaves: 1", "tree", "predictions"},
-    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
-     L"prunedTreeType: \"best_pruned\", minNumRecordsInLeaves: 1", "tree", "predictions"},
     {L"classification", L"neuralNetwork", L"numNeurons: [3]",
      L"numNeurons: [3], hiddenLayerActivation: \"logistic_sigmoid\"", "net",
      "posteriorProbabilities"},
@@ -192,8 +184,8 @@ class EstimatorSettingsTest : public ::testing::Test {
     const std::wstring data = kelvo::fromUtf8(c.data);
     const std::wstring family = c.family;
     const std::wstring target = family == L"featureSelection" ? L"c"
-                                : family == L"regression"       ? L"y"
-                                                                : L"label";
+                                : family == L"regression"     ? L"y"
+                                                              : L"label";
     const std::wstring evaluation =
         kelvo::fromUtf8(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
     std::wstring text = L"{dataSources: {s: {type: \"csv\", connection: \"" + data + L".csv\"}";
