@@ -183,6 +183,10 @@ struct AlgorithmRow {
 #define VEXARO_SAMPLING                                                                           \
   parameterKey(L"sampleSize"), parameterKey(L"sampleFraction"), parameterKey(L"withReplacement"), \
       parameterKey(L"sortIndexes"), parameterKey(L"seed")
+#define VEXARO_BIG_DATA_JOB                                                                \
+  parameterKey(L"fileLocation"), parameterKey(L"dataFormat"), parameterKey(L"delimiter"),  \
+      parameterKey(L"headerExists"), parameterKey(L"sparkServer"), parameterKey(L"awsS3"), \
+      parameterKey(L"async"), parameterKey(L"jobID"), parameterKey(L"selectedVariables")
 #define VEXARO_FOREST                                                                  \
   VEXARO_TREE, parameterKey(L"numWeakLearners"), parameterKey(L"numSelectedFeatures"), \
       parameterKey(L"bootstrapSeed"), parameterKey(L"featureSelectionSeed"),           \
@@ -294,6 +298,22 @@ const AlgorithmRow kAlgorithmRows[] = {
      {parameterKey(L"partitionMethod"), parameterKey(L"ratios"), parameterKey(L"partitionVariable"),
       parameterKey(L"seed")}},
     {&ModelType::TRANSFORMATION, &ModelAlgorithm::SAMPLING, {VEXARO_SAMPLING}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::ONE_HOT_ENCODING, {}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::FACTORIZATION, {parameterKey(L"baseIndex")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::CAT_REDUCER, {parameterKey(L"numCategories")}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::BINNING,
+     {parameterKey(L"numBins"), parameterKey(L"method")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::IMPUTATION, {}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::SUMMARIZATION, {}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::CVA, {}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::SDG_TRANSFORMER,
+     {parameterKey(L"sampleSize"), parameterKey(L"seed"), parameterKey(L"claytonCopula"),
+      parameterKey(L"frankCopula"), parameterKey(L"gumbelCopula"), parameterKey(L"gaussCopula"),
+      parameterKey(L"studentCopula"), parameterKey(L"metalogAuto"),
+      parameterKey(L"useMinMaxAsBounds"), parameterKey(L"computeMetalogCurves")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::SQL_TRANSFORMER, {parameterKey(L"query")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::STRATIFIED_SAMPLING,
      {VEXARO_SAMPLING, parameterKey(L"stratificationMethod"), parameterKey(L"stratumSampleSize")}},
@@ -301,6 +321,15 @@ const AlgorithmRow kAlgorithmRows[] = {
      &ModelAlgorithm::OVERSAMPLE_PARTITIONING,
      {parameterKey(L"successClass"), parameterKey(L"successRatioInTraining"),
       parameterKey(L"testRatioFromValidation"), parameterKey(L"seed")}},
+    {&ModelType::BIG_DATA,
+     &ModelAlgorithm::BD_SAMPLING,
+     {VEXARO_BIG_DATA_JOB, parameterKey(L"samplingType"), parameterKey(L"sampleSize"),
+      parameterKey(L"sampleFraction"), parameterKey(L"withReplacement"), parameterKey(L"seed"),
+      parameterKey(L"trackRowID")}},
+    {&ModelType::BIG_DATA,
+     &ModelAlgorithm::BD_SUMMARIZATION,
+     {VEXARO_BIG_DATA_JOB, parameterKey(L"aggregationType"), parameterKey(L"computeGroupCounts"),
+      parameterKey(L"groupingVariables")}},
     {&ModelType::AFFINITY,
      &ModelAlgorithm::ASSOCIATION_RULES,
      {parameterKey(L"method"), parameterKey(L"minSupport"), parameterKey(L"minConfidence")}},
@@ -314,6 +343,7 @@ const AlgorithmRow kAlgorithmRows[] = {
 #undef VEXARO_HOLT_WINTERS
 #undef VEXARO_WRAPPING
 #undef VEXARO_SAMPLING
+#undef VEXARO_BIG_DATA_JOB
 
 wchar_t foldedAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
@@ -373,7 +403,8 @@ void checkEstimatorSettings(const WString& family, const WString& algorithm,
     for (const wchar_t* known : row->keys) taken = taken || setting == known;
     if (!taken) {
       throwBadModelInput("The estimator " + estimator + " takes no setting " + quoted(setting) +
-                         "; it takes " + joinedQuoted(row->keys) + ".");
+                         (row->keys.size() == 0 ? "; it takes none."
+                                                : "; it takes " + joinedQuoted(row->keys) + "."));
     }
     if (!value.is_string() || !isEnumerated(setting)) continue;
     std::wstring text;

@@ -60,6 +60,7 @@ const struct {
      "x1,x2,x3,c\n1,0,2.5,p\n3,1,3.1,q\n2,0,4.7,p\n3,1,1.2,q\n1,0,5.5,q\n2,0,0.3,p\n3,1,3.9,q\n"
      "1,1,2.2,p\n2,0,6.1,p\n3,1,4.4,q\n1,1,1.8,q\n2,0,5.0,p\n",
      nullptr},
+    {"colors", "color,n\nred,1\nblue,2\ngreen,3\nred,4\n", nullptr},
     {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n", nullptr},
     {"tree",
      "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
@@ -108,6 +109,10 @@ const SettingCase kCases[] = {
      L"partitionMethod: \"manual\", partitionVariable: [\"part\"]", "parts", "transformedData",
      R"({"Partition": ["training", "test", "training", "training", "test", "training", "training",
                        "training", "test", "training"]})"},
+    // factorization: by definition, the categories numbered in their sorted order from the
+    // column's base index.
+    {L"transformation", L"factorization", L"baseIndex: [[\"color\", 2]]", "colors",
+     "transformedData", R"({"color": [4, 2, 3, 4], "n": [1, 2, 3, 4]})"},
     // The refusals: a key the estimator does not take, a word it does not build.
     {L"classification", L"nearestNeighbors", L"numNeighbors: 3, maxNumLevels: 3", "cls",
      "predictions", "",
@@ -119,6 +124,9 @@ const SettingCase kCases[] = {
     {L"transformation", L"rescaling", L"technique: \"normalization\", normType: \"l1\"", "scale",
      "transformedData", "",
      "The setting 'normType' applies to the technique 'unit_normalization' only."},
+    {L"transformation", L"imputation", L"imputationStrategy: [[\"n\", \"mean\"]]", "colors",
+     "transformedData", "",
+     "The estimator 'imputation' takes no setting 'imputationStrategy'; it takes none."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
 };
