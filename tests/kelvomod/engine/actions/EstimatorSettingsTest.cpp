@@ -305,5 +305,22 @@ TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
   }
 }
 
+// A fit's parameters set the transformer it fits: the rules kept from the
+// fit's minConfidence on, as the estimator's own (the table above).
+TEST_F(EstimatorSettingsTest, TheFitsParametersSetTheFittedTransformer) {
+  const std::string document = kelvo::toUtf8(modeler.solveToString(
+      L"{dataSources: {s: {type: \"csv\", connection: \"baskets.csv\"}},\n"
+      L" datasets: {d1: {binding: \"s\"}},\n"
+      L" estimator: {e1: {type: \"affinityAnalysis\", algorithm: \"associationRules\","
+      L" parameters: {minSupport: 0.3}}},\n"
+      L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
+      L" parameters: {minConfidence: 0.8}, evaluations: [\"transformedData\"]}}}"));
+  ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+  const web::json::value result = web::json::value::parse(document);
+  const web::json::value& rules = result.at("fit1").at("transformedData").at("data");
+  EXPECT_EQ(rulePairs(rules.at(1), rules.at(2)),
+            (std::set<std::pair<std::string, std::string>>{{"beer", "chips"}}));
+}
+
 }  // namespace
 }  // namespace Vexaro::Kelvo
