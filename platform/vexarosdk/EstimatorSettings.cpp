@@ -16,7 +16,7 @@ namespace words = kelvo::keywordtables;
 
 // The model language's spelling of a parameter name: a name that none of
 // its parameter lists holds stops the build.
-consteval const wchar_t* key(std::wstring_view name) {
+consteval const wchar_t* parameterKey(std::wstring_view name) {
   const kelvo::ModelKeywordList lists[] = {words::kNumberParameterNames, words::kTextParameterNames,
                                            words::kBooleanParameterNames,
                                            words::kListParameterNames};
@@ -28,7 +28,7 @@ consteval const wchar_t* key(std::wstring_view name) {
 }
 
 // The model language's spelling of a word of an enumerated parameter.
-consteval const wchar_t* word(std::wstring_view parameter, std::wstring_view value) {
+consteval const wchar_t* parameterWord(std::wstring_view parameter, std::wstring_view value) {
   for (const words::ParameterEnumeration& e : words::kParameterEnumerations) {
     if (std::wstring_view(e.parameter) != parameter) continue;
     for (kelvo::ModelKeywordList list = e.values; **list; ++list)
@@ -44,7 +44,7 @@ struct WordRow {
 };
 
 #define VEXARO_WORD(k, w, value) \
-  { key(k), word(k, w), value }
+  { parameterKey(k), parameterWord(k, w), value }
 
 // The value of each word is the library's own for the setting it stands
 // for (the enumerations of NeighbourSearch.h, NeuralNetwork.h,
@@ -81,6 +81,8 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"technique", L"normalization", 1),
     VEXARO_WORD(L"technique", L"unit_normalization", 2),
     VEXARO_WORD(L"technique", L"adjusted_normalization", 3),
+    VEXARO_WORD(L"normType", L"l1", 0),
+    VEXARO_WORD(L"normType", L"l2", 1),
     VEXARO_WORD(L"weightingSchemeTerm", L"raw_frequency", 0),
     VEXARO_WORD(L"weightingSchemeTerm", L"boolean", 1),
     VEXARO_WORD(L"weightingSchemeTerm", L"logarithmic", 2),
@@ -149,139 +151,192 @@ struct AlgorithmRow {
   std::initializer_list<const wchar_t*> keys;
 };
 
-#define VEXARO_PRIORS key(L"priorProbMethod"), key(L"priorProb")
-#define VEXARO_TREE                                                                \
-  key(L"maxNumLevels"), key(L"maxNumLevelsTreeDiagram"), key(L"maxNumNodes"),      \
-      key(L"maxNumSplits"), key(L"minNumRecordsInLeaves"), key(L"prunedTreeType"), \
-      key(L"prunedTreeNumDecisionNodes"), key(L"successClass"), key(L"successProbability")
-#define VEXARO_KNN                                                                    \
-  key(L"numNeighbors"), key(L"includeTies"), key(L"stable"), key(L"weightingScheme"), \
-      key(L"weights")
-#define VEXARO_NETWORK                                                                        \
-  key(L"costFunction"), key(L"dataForErrorComputation"), key(L"errorTolerance"),              \
-      key(L"hiddenLayerActivation"), key(L"outputLayerActivation"), key(L"learningOrder"),    \
-      key(L"learningOrderSeed"), key(L"learningRate"), key(L"maxNumEpochsWithNoImprovement"), \
-      key(L"maxTrainingTimeSeconds"), key(L"minRelativeErrorChange"),                         \
-      key(L"minRelativeErrorChangeComparedToNullModel"), key(L"numEpochs"),                   \
-      key(L"responseCorrection"), key(L"weightDecay"), key(L"weightInitSeed"),                \
-      key(L"weightMomentum"), key(L"numNeurons"), key(L"categoricalFeaturesNames")
-#define VEXARO_HOLT_WINTERS                                                         \
-  key(L"levelParam"), key(L"trendParam"), key(L"seasonalityParam"), key(L"period"), \
-      key(L"optimize"), key(L"numForecasts")
-#define VEXARO_WRAPPING                                                              \
-  key(L"fIn"), key(L"fOut"), key(L"fitIntercept"), key(L"maxNumSubsetsExhaustive"),  \
-      key(L"maxSubsetSize"), key(L"method"), key(L"numIterations"), key(L"weights"), \
-      key(L"categoricalFeaturesNames")
-#define VEXARO_SAMPLING                                                           \
-  key(L"sampleSize"), key(L"sampleFraction"), key(L"withReplacement"), key(L"sortIndexes"), \
-      key(L"seed")
-#define VEXARO_FOREST                                                                       \
-  VEXARO_TREE, key(L"numWeakLearners"), key(L"numSelectedFeatures"), key(L"bootstrapSeed"), \
-      key(L"featureSelectionSeed"), key(L"categoricalFeaturesNames")
+#define VEXARO_PRIORS parameterKey(L"priorProbMethod"), parameterKey(L"priorProb")
+#define VEXARO_TREE                                                               \
+  parameterKey(L"maxNumLevels"), parameterKey(L"maxNumLevelsTreeDiagram"),        \
+      parameterKey(L"maxNumNodes"), parameterKey(L"maxNumSplits"),                \
+      parameterKey(L"minNumRecordsInLeaves"), parameterKey(L"prunedTreeType"),    \
+      parameterKey(L"prunedTreeNumDecisionNodes"), parameterKey(L"successClass"), \
+      parameterKey(L"successProbability")
+#define VEXARO_KNN                                                                      \
+  parameterKey(L"numNeighbors"), parameterKey(L"includeTies"), parameterKey(L"stable"), \
+      parameterKey(L"weightingScheme"), parameterKey(L"weights")
+#define VEXARO_NETWORK                                                                         \
+  parameterKey(L"costFunction"), parameterKey(L"dataForErrorComputation"),                     \
+      parameterKey(L"errorTolerance"), parameterKey(L"hiddenLayerActivation"),                 \
+      parameterKey(L"outputLayerActivation"), parameterKey(L"learningOrder"),                  \
+      parameterKey(L"learningOrderSeed"), parameterKey(L"learningRate"),                       \
+      parameterKey(L"maxNumEpochsWithNoImprovement"), parameterKey(L"maxTrainingTimeSeconds"), \
+      parameterKey(L"minRelativeErrorChange"),                                                 \
+      parameterKey(L"minRelativeErrorChangeComparedToNullModel"), parameterKey(L"numEpochs"),  \
+      parameterKey(L"responseCorrection"), parameterKey(L"weightDecay"),                       \
+      parameterKey(L"weightInitSeed"), parameterKey(L"weightMomentum"),                        \
+      parameterKey(L"numNeurons"), parameterKey(L"categoricalFeaturesNames")
+#define VEXARO_HOLT_WINTERS                                                                    \
+  parameterKey(L"levelParam"), parameterKey(L"trendParam"), parameterKey(L"seasonalityParam"), \
+      parameterKey(L"period"), parameterKey(L"optimize"), parameterKey(L"numForecasts")
+#define VEXARO_WRAPPING                                                                  \
+  parameterKey(L"fIn"), parameterKey(L"fOut"), parameterKey(L"fitIntercept"),            \
+      parameterKey(L"maxNumSubsetsExhaustive"), parameterKey(L"maxSubsetSize"),          \
+      parameterKey(L"method"), parameterKey(L"numIterations"), parameterKey(L"weights"), \
+      parameterKey(L"categoricalFeaturesNames")
+#define VEXARO_SAMPLING                                                                           \
+  parameterKey(L"sampleSize"), parameterKey(L"sampleFraction"), parameterKey(L"withReplacement"), \
+      parameterKey(L"sortIndexes"), parameterKey(L"seed")
+#define VEXARO_BIG_DATA_JOB                                                                \
+  parameterKey(L"fileLocation"), parameterKey(L"dataFormat"), parameterKey(L"delimiter"),  \
+      parameterKey(L"headerExists"), parameterKey(L"sparkServer"), parameterKey(L"awsS3"), \
+      parameterKey(L"async"), parameterKey(L"jobID"), parameterKey(L"selectedVariables")
+#define VEXARO_FOREST                                                                  \
+  VEXARO_TREE, parameterKey(L"numWeakLearners"), parameterKey(L"numSelectedFeatures"), \
+      parameterKey(L"bootstrapSeed"), parameterKey(L"featureSelectionSeed"),           \
+      parameterKey(L"categoricalFeaturesNames")
 
 const AlgorithmRow kAlgorithmRows[] = {
     {&ModelType::CLASSIFICATION, &ModelAlgorithm::NEAREST_NEIGHBORS, {VEXARO_KNN, VEXARO_PRIORS}},
     {&ModelType::REGRESSION, &ModelAlgorithm::NEAREST_NEIGHBORS, {VEXARO_KNN}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::DECISION_TREE,
-     {VEXARO_TREE, key(L"weights"), key(L"categoricalFeaturesNames"), VEXARO_PRIORS}},
+     {VEXARO_TREE, parameterKey(L"weights"), parameterKey(L"categoricalFeaturesNames"),
+      VEXARO_PRIORS}},
     {&ModelType::REGRESSION,
      &ModelAlgorithm::DECISION_TREE,
-     {VEXARO_TREE, key(L"weights"), key(L"categoricalFeaturesNames")}},
+     {VEXARO_TREE, parameterKey(L"weights"), parameterKey(L"categoricalFeaturesNames")}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::DISCRIMINANT_ANALYSIS,
-     {key(L"quadratic"), VEXARO_PRIORS}},
+     {parameterKey(L"quadratic"), VEXARO_PRIORS}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::LOGISTIC_REGRESSION,
-     {key(L"maxNumIterations"), key(L"fitIntercept"), key(L"successClass"), key(L"weights"),
-      key(L"categoricalFeaturesNames"), VEXARO_PRIORS}},
+     {parameterKey(L"maxNumIterations"), parameterKey(L"fitIntercept"),
+      parameterKey(L"successClass"), parameterKey(L"weights"),
+      parameterKey(L"categoricalFeaturesNames"), VEXARO_PRIORS}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::NAIVE_BAYES,
-     {key(L"smoothingAlpha"), key(L"laplaceSmoothing"), VEXARO_PRIORS}},
+     {parameterKey(L"smoothingAlpha"), parameterKey(L"laplaceSmoothing"), VEXARO_PRIORS}},
     {&ModelType::CLASSIFICATION, &ModelAlgorithm::NEURAL_NETWORK, {VEXARO_NETWORK, VEXARO_PRIORS}},
     {&ModelType::REGRESSION, &ModelAlgorithm::NEURAL_NETWORK, {VEXARO_NETWORK}},
     {&ModelType::CLASSIFICATION, &ModelAlgorithm::RANDOM_TREES, {VEXARO_FOREST, VEXARO_PRIORS}},
     {&ModelType::REGRESSION, &ModelAlgorithm::RANDOM_TREES, {VEXARO_FOREST}},
     {&ModelType::REGRESSION,
      &ModelAlgorithm::LINEAR_REGRESSION,
-     {key(L"fitIntercept"), key(L"weights"), key(L"categoricalFeaturesNames")}},
+     {parameterKey(L"fitIntercept"), parameterKey(L"weights"),
+      parameterKey(L"categoricalFeaturesNames")}},
+    {&ModelType::CLASSIFICATION,
+     &ModelAlgorithm::FIND_BEST_MODEL,
+     {parameterKey(L"successClass"), parameterKey(L"successProbability")}},
+    {&ModelType::REGRESSION, &ModelAlgorithm::FIND_BEST_MODEL, {}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::BOOSTING,
-     {key(L"numWeakLearners"), key(L"learningRate"), key(L"maxNumLevels"), key(L"seed"),
-      key(L"weakLearner")}},
+     {parameterKey(L"numWeakLearners"), parameterKey(L"learningRate"),
+      parameterKey(L"maxNumLevels"), parameterKey(L"seed"), parameterKey(L"weakLearner")}},
     {&ModelType::REGRESSION,
      &ModelAlgorithm::BOOSTING,
-     {key(L"numWeakLearners"), key(L"learningRate"), key(L"maxNumLevels"), key(L"seed"),
-      key(L"weakLearner")}},
+     {parameterKey(L"numWeakLearners"), parameterKey(L"learningRate"),
+      parameterKey(L"maxNumLevels"), parameterKey(L"seed"), parameterKey(L"weakLearner")}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::BAGGING,
-     {key(L"numWeakLearners"), key(L"seed"), key(L"weakLearner")}},
+     {parameterKey(L"numWeakLearners"), parameterKey(L"seed"), parameterKey(L"weakLearner")}},
     {&ModelType::REGRESSION,
      &ModelAlgorithm::BAGGING,
-     {key(L"numWeakLearners"), key(L"seed"), key(L"weakLearner")}},
+     {parameterKey(L"numWeakLearners"), parameterKey(L"seed"), parameterKey(L"weakLearner")}},
     {&ModelType::TIME_SERIES,
      &ModelAlgorithm::EXPONENTIAL,
-     {key(L"levelParam"), key(L"optimize"), key(L"numForecasts")}},
+     {parameterKey(L"levelParam"), parameterKey(L"optimize"), parameterKey(L"numForecasts")}},
     {&ModelType::TIME_SERIES,
      &ModelAlgorithm::DOUBLE_EXPONENTIAL,
-     {key(L"levelParam"), key(L"trendParam"), key(L"optimize"), key(L"numForecasts")}},
+     {parameterKey(L"levelParam"), parameterKey(L"trendParam"), parameterKey(L"optimize"),
+      parameterKey(L"numForecasts")}},
     {&ModelType::TIME_SERIES,
      &ModelAlgorithm::MOVING_AVERAGE,
-     {key(L"movingAverageOrder"), key(L"numForecasts")}},
+     {parameterKey(L"movingAverageOrder"), parameterKey(L"numForecasts")}},
     {&ModelType::TIME_SERIES, &ModelAlgorithm::ADD_HOLT_WINTERS, {VEXARO_HOLT_WINTERS}},
     {&ModelType::TIME_SERIES, &ModelAlgorithm::MUL_HOLT_WINTERS, {VEXARO_HOLT_WINTERS}},
     {&ModelType::TIME_SERIES,
      &ModelAlgorithm::NO_TREND_HOLT_WINTERS,
-     {key(L"levelParam"), key(L"seasonalityParam"), key(L"period"), key(L"optimize"),
-      key(L"numForecasts")}},
+     {parameterKey(L"levelParam"), parameterKey(L"seasonalityParam"), parameterKey(L"period"),
+      parameterKey(L"optimize"), parameterKey(L"numForecasts")}},
     {&ModelType::TIME_SERIES,
      &ModelAlgorithm::ARIMA,
-     {key(L"autoRegressiveOrder"), key(L"difference"), key(L"movingAverageOrder"),
-      key(L"seasonalAutoRegressiveOrder"), key(L"seasonalDifference"),
-      key(L"seasonalMovingAverageOrder"), key(L"period"), key(L"maxNumIterations"),
-      key(L"numForecasts")}},
+     {parameterKey(L"autoRegressiveOrder"), parameterKey(L"difference"),
+      parameterKey(L"movingAverageOrder"), parameterKey(L"seasonalAutoRegressiveOrder"),
+      parameterKey(L"seasonalDifference"), parameterKey(L"seasonalMovingAverageOrder"),
+      parameterKey(L"period"), parameterKey(L"maxNumIterations"), parameterKey(L"numForecasts")}},
     {&ModelType::CLUSTERING,
      &ModelAlgorithm::HIERARCHICAL,
-     {key(L"numClusters"), key(L"linkage"), key(L"dissimilarity"), key(L"inputDataType")}},
+     {parameterKey(L"numClusters"), parameterKey(L"linkage"), parameterKey(L"dissimilarity"),
+      parameterKey(L"inputDataType")}},
     {&ModelType::CLUSTERING,
      &ModelAlgorithm::KMEANS,
-     {key(L"numClusters"), key(L"maxIterations"), key(L"numStarts"), key(L"seed")}},
+     {parameterKey(L"numClusters"), parameterKey(L"maxIterations"), parameterKey(L"numStarts"),
+      parameterKey(L"seed")}},
     {&ModelType::FEATURE_SELECTION,
      &ModelAlgorithm::FS_UNIVARIATE,
-     {key(L"metric"), key(L"binningTypeFeatures"), key(L"binningTypeTarget"),
-      key(L"numBinsFeatures"), key(L"numBinsTarget"), key(L"categoricalTarget"),
-      key(L"categoricalFeaturesNames"), key(L"numTopFeatures"), key(L"usePvalueForSelection")}},
+     {parameterKey(L"metric"), parameterKey(L"binningTypeFeatures"),
+      parameterKey(L"binningTypeTarget"), parameterKey(L"numBinsFeatures"),
+      parameterKey(L"numBinsTarget"), parameterKey(L"categoricalTarget"),
+      parameterKey(L"categoricalFeaturesNames"), parameterKey(L"numTopFeatures"),
+      parameterKey(L"usePvalueForSelection")}},
     {&ModelType::FEATURE_SELECTION, &ModelAlgorithm::FS_LINEAR, {VEXARO_WRAPPING}},
     {&ModelType::FEATURE_SELECTION, &ModelAlgorithm::FS_LOGISTIC, {VEXARO_WRAPPING}},
     {&ModelType::TEXT_MINING,
      &ModelAlgorithm::TF_IDF,
-     {key(L"startPhrase"), key(L"endPhrase"), key(L"emailToken"), key(L"urlToken"),
-      key(L"moneyToken"), key(L"numberToken"), key(L"maxDocumentFrequency"),
-      key(L"minDocumentFrequency"), key(L"maxTermLength"), key(L"minStemmedTermLength"),
-      key(L"maxVocabulary"), key(L"preprocessing"), key(L"stopwordsExtraTerms"),
-      key(L"exclusionTerms"), key(L"exclusiveInclusionTerms"), key(L"weightingSchemeTerm"),
-      key(L"weightingSchemeDocument"), key(L"weightingSchemeNormalization")}},
+     {parameterKey(L"startPhrase"), parameterKey(L"endPhrase"), parameterKey(L"emailToken"),
+      parameterKey(L"urlToken"), parameterKey(L"moneyToken"), parameterKey(L"numberToken"),
+      parameterKey(L"maxDocumentFrequency"), parameterKey(L"minDocumentFrequency"),
+      parameterKey(L"maxTermLength"), parameterKey(L"minStemmedTermLength"),
+      parameterKey(L"maxVocabulary"), parameterKey(L"preprocessing"),
+      parameterKey(L"stopwordsExtraTerms"), parameterKey(L"exclusionTerms"),
+      parameterKey(L"exclusiveInclusionTerms"), parameterKey(L"weightingSchemeTerm"),
+      parameterKey(L"weightingSchemeDocument"), parameterKey(L"weightingSchemeNormalization")}},
     {&ModelType::TEXT_MINING,
      &ModelAlgorithm::LSA,
-     {key(L"maxNumConcepts"), key(L"minPercentExplained")}},
+     {parameterKey(L"maxNumConcepts"), parameterKey(L"minPercentExplained")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PCA,
-     {key(L"numPrincipalComponents"), key(L"matrixMethod")}},
-    {&ModelType::TRANSFORMATION, &ModelAlgorithm::RESCALING, {key(L"technique")}},
+     {parameterKey(L"numPrincipalComponents"), parameterKey(L"matrixMethod")}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::RESCALING,
+     {parameterKey(L"technique"), parameterKey(L"normType")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PARTITIONING,
-     {key(L"partitionMethod"), key(L"ratios"), key(L"partitionVariable"), key(L"seed")}},
+     {parameterKey(L"partitionMethod"), parameterKey(L"ratios"), parameterKey(L"partitionVariable"),
+      parameterKey(L"seed")}},
     {&ModelType::TRANSFORMATION, &ModelAlgorithm::SAMPLING, {VEXARO_SAMPLING}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::ONE_HOT_ENCODING, {}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::FACTORIZATION, {parameterKey(L"baseIndex")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::CAT_REDUCER, {parameterKey(L"numCategories")}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::BINNING,
+     {parameterKey(L"numBins"), parameterKey(L"method")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::IMPUTATION, {}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::SUMMARIZATION, {}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::CVA, {}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::SDG_TRANSFORMER,
+     {parameterKey(L"sampleSize"), parameterKey(L"seed"), parameterKey(L"claytonCopula"),
+      parameterKey(L"frankCopula"), parameterKey(L"gumbelCopula"), parameterKey(L"gaussCopula"),
+      parameterKey(L"studentCopula"), parameterKey(L"metalogAuto"),
+      parameterKey(L"useMinMaxAsBounds"), parameterKey(L"computeMetalogCurves")}},
+    {&ModelType::TRANSFORMATION, &ModelAlgorithm::SQL_TRANSFORMER, {parameterKey(L"query")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::STRATIFIED_SAMPLING,
-     {VEXARO_SAMPLING, key(L"stratificationMethod"), key(L"stratumSampleSize")}},
+     {VEXARO_SAMPLING, parameterKey(L"stratificationMethod"), parameterKey(L"stratumSampleSize")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::OVERSAMPLE_PARTITIONING,
-     {key(L"successClass"), key(L"successRatioInTraining"), key(L"testRatioFromValidation"),
-      key(L"seed")}},
+     {parameterKey(L"successClass"), parameterKey(L"successRatioInTraining"),
+      parameterKey(L"testRatioFromValidation"), parameterKey(L"seed")}},
+    {&ModelType::BIG_DATA,
+     &ModelAlgorithm::BD_SAMPLING,
+     {VEXARO_BIG_DATA_JOB, parameterKey(L"samplingType"), parameterKey(L"sampleSize"),
+      parameterKey(L"sampleFraction"), parameterKey(L"withReplacement"), parameterKey(L"seed"),
+      parameterKey(L"trackRowID")}},
+    {&ModelType::BIG_DATA,
+     &ModelAlgorithm::BD_SUMMARIZATION,
+     {VEXARO_BIG_DATA_JOB, parameterKey(L"aggregationType"), parameterKey(L"computeGroupCounts"),
+      parameterKey(L"groupingVariables")}},
     {&ModelType::AFFINITY,
      &ModelAlgorithm::ASSOCIATION_RULES,
-     {key(L"method"), key(L"minSupport"), key(L"minConfidence")}},
+     {parameterKey(L"method"), parameterKey(L"minSupport"), parameterKey(L"minConfidence")}},
 };
 
 #undef VEXARO_PRIORS
@@ -292,6 +347,7 @@ const AlgorithmRow kAlgorithmRows[] = {
 #undef VEXARO_HOLT_WINTERS
 #undef VEXARO_WRAPPING
 #undef VEXARO_SAMPLING
+#undef VEXARO_BIG_DATA_JOB
 
 wchar_t foldedAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
@@ -351,7 +407,8 @@ void checkEstimatorSettings(const WString& family, const WString& algorithm,
     for (const wchar_t* known : row->keys) taken = taken || setting == known;
     if (!taken) {
       throwBadModelInput("The estimator " + estimator + " takes no setting " + quoted(setting) +
-                         "; it takes " + joinedQuoted(row->keys) + ".");
+                         (row->keys.size() == 0 ? "; it takes none."
+                                                : "; it takes " + joinedQuoted(row->keys) + "."));
     }
     if (!value.is_string() || !isEnumerated(setting)) continue;
     std::wstring text;

@@ -249,7 +249,11 @@ WString Estimator::toKelvo() const {
 
 void Estimator::fromKelvoString(const WString& text) {
   std::map<WString, double> bases = baseIndexOf_;
-  KelvoSettings(text).read(L"baseIndexOf", bases);
+  // A model names them "baseIndex" ([column, index] pairs or an object); the
+  // library's documents store "baseIndexOf".
+  const KelvoSettings settings(text);
+  settings.read(L"baseIndexOf", bases);
+  settings.readShares(L"baseIndex", bases);
   for (const auto& [name, base] : bases) {
     if (base != std::floor(base) || std::fabs(base) > 1e9)
       throwBadModelInput("The base index of " + quoted(name) + " must be a whole number.");

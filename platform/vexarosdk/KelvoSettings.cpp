@@ -155,18 +155,6 @@ void KelvoSettings::read(const wchar_t* name, std::map<WString, StringVector>& t
   readObject(member(name), name, target, textsOf);
 }
 
-void KelvoSettings::read(const wchar_t* name, std::vector<double>& target) const {
-  const web::json::value* value = member(name);
-  if (!value) return;
-  if (!value->is_array()) throwBadParameter(name, "an array of numbers");
-  std::vector<double> numbers;
-  for (const web::json::value& item : value->as_array()) {
-    if (!item.is_number()) throwBadParameter(name, "an array of numbers");
-    numbers.push_back(item.as_double());
-  }
-  target = std::move(numbers);
-}
-
 void KelvoSettings::readShares(const wchar_t* name, std::map<WString, double>& target) const {
   const web::json::value* value = member(name);
   if (!value) return;

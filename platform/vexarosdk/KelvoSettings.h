@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <vector>
 
 namespace Vexaro {
 
@@ -44,10 +43,8 @@ class KelvoSettings {
   void read(const wchar_t* name, std::map<WString, double>& target) const;
   // An array of texts.
   void read(const wchar_t* name, StringVector& target) const;
-  // An array of numbers.
-  void read(const wchar_t* name, std::vector<double>& target) const;
-  // Shares by name: an object of numbers, or an array of [name, number]
-  // pairs; either replaces target.
+  // Numbers by name (shares, priors, indexes): an object of numbers, or an
+  // array of [name, number] pairs; either replaces target.
   void readShares(const wchar_t* name, std::map<WString, double>& target) const;
   // An object of texts, or of arrays of texts; the object replaces target.
   void read(const wchar_t* name, std::map<WString, WString>& target) const;

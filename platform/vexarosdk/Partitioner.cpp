@@ -173,8 +173,10 @@ void Partitioner::fromKelvoString(const WString& text) {
       throwBadModelInput("The share of the partition " + quoted(part) +
                          " must lie within 0 and 1.");
   }
-  settings.read(L"seed", seed_);
+  int seed = seed_;
+  settings.read(L"seed", seed);
   setPartitionMethod(static_cast<PartitionType>(method));
+  seed_ = seed;
   variables_ = std::move(variables);
   ratios_ = std::move(ratios);
 }

@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/Scaler.h"
 
+#include "platform/pellum/UtilAlgebra.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
@@ -118,10 +119,8 @@ Model Estimator::fit(const DataFrame& X) const {
       centers.push_back(adjusted ? (*low + *high) / 2.0 : *low);
       scales.push_back(adjusted ? (*high - *low) / 2.0 : *high - *low);
     } else if (technique == UnitNormalize) {
-      double squares = 0.0;
-      for (auto it = begin; it != end; ++it) squares += *it * *it;
       centers.push_back(0.0);
-      scales.push_back(std::sqrt(squares));
+      scales.push_back(Util::norm(Vector(std::vector<double>(begin, end)), normType_));
     } else {
       if (static_cast<double>(data.rows) <= correction_)
         throwBadModelInput("Standardizing needs more rows.");
@@ -183,7 +182,13 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.read(L"method", method);
   int technique = techniqueOf(method);
   settings.readWord(L"technique", technique);
-  setTechnique(static_cast<Technique>(technique));
+  int normType = normType_;
+  settings.readWord(L"normType", normType);
+  if (settings.parameters().has_field("normType") && technique != UnitNormalize)
+    throwBadModelInput("The setting 'normType' applies to the technique 'unit_normalization' only.");
+  Estimator read = *this;
+  read.setTechnique(static_cast<Technique>(technique)).setNormType(static_cast<NormType>(normType));
+  *this = read;
 }
 
 }  // namespace Vexaro::Scaler

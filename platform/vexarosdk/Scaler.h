@@ -2,11 +2,14 @@
 // Rescaling of numeric columns: "method" "standardize" (the default;
 // centred on the mean, divided by the standard deviation with n - 1),
 // "normalize" (from the minimum, divided by the range, so that the fitted
-// rows span 0 to 1), "unitNormalize" (divided by the column's length, the
-// square root of its sum of squares) or "adjustedNormalize" (from the middle
+// rows span 0 to 1), "unitNormalize" (divided by the column's length) or
+// "adjustedNormalize" (from the middle
 // of the range, divided by half of it, so that the fitted rows span -1 to
 // 1). A model names them by "technique" ("standardization",
-// "normalization", "unit_normalization", "adjusted_normalization"). A
+// "normalization", "unit_normalization", "adjusted_normalization"); the
+// length of unit normalization is the "normType" norm ("l2", the default:
+// the square root of the sum of squares; "l1": the sum of absolute values;
+// or the largest absolute value, MaxNorm). A
 // constant column cannot be rescaled and throws. The standard deviation
 // divides by n - correction (1 by default); excluded columns are left out of
 // the fit.

@@ -60,8 +60,8 @@ const struct {
      "x1,x2,x3,c\n1,0,2.5,p\n3,1,3.1,q\n2,0,4.7,p\n3,1,1.2,q\n1,0,5.5,q\n2,0,0.3,p\n3,1,3.9,q\n"
      "1,1,2.2,p\n2,0,6.1,p\n3,1,4.4,q\n1,1,1.8,q\n2,0,5.0,p\n",
      nullptr},
-    {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n",
-     nullptr},
+    {"colors", "color,n\nred,1\nblue,2\ngreen,3\nred,4\n", nullptr},
+    {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n", nullptr},
     {"tree",
      "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
      "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n",
@@ -109,21 +109,31 @@ const SettingCase kCases[] = {
      L"partitionMethod: \"manual\", partitionVariable: [\"part\"]", "parts", "transformedData",
      R"({"Partition": ["training", "test", "training", "training", "test", "training", "training",
                        "training", "test", "training"]})"},
+    // factorization: by definition, the categories numbered in their sorted order from the
+    // column's base index.
+    {L"transformation", L"factorization", L"baseIndex: [[\"color\", 2]]", "colors",
+     "transformedData", R"({"color": [4, 2, 3, 4], "n": [1, 2, 3, 4]})"},
     // The refusals: a key the estimator does not take, a word it does not build.
     {L"classification", L"nearestNeighbors", L"numNeighbors: 3, maxNumLevels: 3", "cls",
      "predictions", "",
      "The estimator 'nearestNeighbors' takes no setting 'maxNumLevels'; it takes 'numNeighbors',"},
     {L"transformation", L"rescaling", L"method: \"normalize\"", "scale", "transformedData", "",
-     "The estimator 'rescaling' takes no setting 'method'; it takes 'technique'."},
+     "The estimator 'rescaling' takes no setting 'method'; it takes 'technique', 'normType'."},
     {L"transformation", L"partitioning", L"partitionMethod: \"manual\"", "parts", "transformedData",
      "", "A manual partition needs one partition variable"},
+    {L"transformation", L"rescaling", L"technique: \"normalization\", normType: \"l1\"", "scale",
+     "transformedData", "",
+     "The setting 'normType' applies to the technique 'unit_normalization' only."},
+    {L"transformation", L"imputation", L"imputationStrategy: [[\"n\", \"mean\"]]", "colors",
+     "transformedData", "",
+     "The estimator 'imputation' takes no setting 'imputationStrategy'; it takes none."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
 };
 
 // The words without a peer here: each changes the output from that of the
-// same model without it (the tree pruned on the validation rows, another
-// activation or order of learning).
+// same model without it (another activation or order of learning, another
+// stratification, a test part).
 struct ChangeCase {
   const wchar_t* family;
   const wchar_t* algorithm;
@@ -134,13 +144,6 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
-     L"prunedTreeType: \"manual\", prunedTreeNumDecisionNodes: 1, minNumRecordsInLeaves: 1", "tree",
-     "predictions"},
-    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
-     L"prunedTreeType: \"min_error\", minNumRecordsInLeaves: 1", "tree", "predictions"},
-    {L"regression", L"decisionTree", L"prunedTreeType: \"full_grown\", minNumRecordsInLeaves: 1",
-     L"prunedTreeType: \"best_pruned\", minNumRecordsInLeaves: 1", "tree", "predictions"},
     {L"classification", L"neuralNetwork", L"numNeurons: [3]",
      L"numNeurons: [3], hiddenLayerActivation: \"logistic_sigmoid\"", "net",
      "posteriorProbabilities"},
@@ -189,8 +192,8 @@ class EstimatorSettingsTest : public ::testing::Test {
     const std::wstring data = kelvo::fromUtf8(c.data);
     const std::wstring family = c.family;
     const std::wstring target = family == L"featureSelection" ? L"c"
-                                : family == L"regression"       ? L"y"
-                                                                : L"label";
+                                : family == L"regression"     ? L"y"
+                                                              : L"label";
     const std::wstring evaluation =
         kelvo::fromUtf8(c.evaluation == std::string("rules") ? "transformedData" : c.evaluation);
     std::wstring text = L"{dataSources: {s: {type: \"csv\", connection: \"" + data + L".csv\"}";
@@ -300,6 +303,23 @@ TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
     const std::string after = output(c.changed);
     EXPECT_NE(before, after) << after;
   }
+}
+
+// A fit's parameters set the transformer it fits: the rules kept from the
+// fit's minConfidence on, as the estimator's own (the table above).
+TEST_F(EstimatorSettingsTest, TheFitsParametersSetTheFittedTransformer) {
+  const std::string document = kelvo::toUtf8(modeler.solveToString(
+      L"{dataSources: {s: {type: \"csv\", connection: \"baskets.csv\"}},\n"
+      L" datasets: {d1: {binding: \"s\"}},\n"
+      L" estimator: {e1: {type: \"affinityAnalysis\", algorithm: \"associationRules\","
+      L" parameters: {minSupport: 0.3}}},\n"
+      L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
+      L" parameters: {minConfidence: 0.8}, evaluations: [\"transformedData\"]}}}"));
+  ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+  const web::json::value result = web::json::value::parse(document);
+  const web::json::value& rules = result.at("fit1").at("transformedData").at("data");
+  EXPECT_EQ(rulePairs(rules.at(1), rules.at(2)),
+            (std::set<std::pair<std::string, std::string>>{{"beer", "chips"}}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ from sklearn.decomposition import PCA
 from sklearn.naive_bayes import CategoricalNB
 from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
 from sklearn.preprocessing import MinMaxScaler, StandardScaler, normalize
+from sklearn.tree import DecisionTreeRegressor
 
 reg_train_x = np.array([[1.0], [2.0], [3.0], [4.0], [6.0], [9.0]])
 reg_train_y = np.array([1.0, 3.0, 2.0, 5.0, 4.0, 8.0])
@@ -29,6 +30,11 @@ nb_test_f = ["u", "v"]
 
 pca_x = np.array([[2.0, 1.0], [3.0, 4.0], [5.0, 3.0], [7.0, 8.0], [9.0, 7.0], [4.0, 2.0]])
 scale_x = np.array([[1.0, -3.0], [2.0, 0.0], [4.0, 5.0], [7.0, 10.0]])
+
+tree_x = np.arange(1.0, 17.0)[:, None]
+tree_y = np.array([1.2, 0.7, 1.4, 0.9, 1.1, 0.6, 1.3, 1.0, 5.2, 4.7, 5.4, 4.9, 5.1, 4.6, 5.3, 5.0])
+tree_valid_x = np.array([[1.5], [3.5], [5.5], [7.5], [9.5], [11.5], [13.5], [15.5]])
+tree_valid_y = np.array([1.0, 1.0, 1.0, 1.0, 5.0, 5.0, 5.0, 5.0])
 
 hc_x = np.array([[15, 8], [17, 11], [3, 15], [5, 0], [12, 11], [8, 13], [0, 1], [19, 19]], dtype=float)
 bin_x = np.array([[1, 0, 1, 0, 0], [0, 1, 1, 1, 0], [1, 1, 0, 1, 1], [1, 1, 0, 1, 0], [0, 0, 1, 1, 1],
@@ -92,7 +98,8 @@ for word in ["covariance", "correlation"]:
     row("transformation", "principalComponentAnalysis", f'matrixMethod: \\"{word}\\"', "pca",
         "transformedData", {"PC1": scores[:, 0], "PC2": scores[:, 1]})
 
-print("    // rescaling: StandardScaler (sample deviation), MinMaxScaler, normalize, MinMaxScaler(-1, 1)")
+print("    // rescaling: StandardScaler (sample deviation), MinMaxScaler, normalize, MinMaxScaler(-1, 1),")
+print("    // normalize(norm=\"l1\")")
 n = len(scale_x)
 techniques = {
     "standardization": StandardScaler().fit_transform(scale_x) * math.sqrt((n - 1) / n),
@@ -103,6 +110,9 @@ techniques = {
 for word, scaled in techniques.items():
     row("transformation", "rescaling", f'technique: \\"{word}\\"', "scale", "transformedData",
         {"x": scaled[:, 0], "y": scaled[:, 1]})
+l1 = normalize(scale_x, norm="l1", axis=0)
+row("transformation", "rescaling", 'technique: \\"unit_normalization\\", normType: \\"l1\\"', "scale",
+    "transformedData", {"x": l1[:, 0], "y": l1[:, 1]})
 
 print("    // associationRules: the rules of the frequent itemsets (support 0.3) kept from")
 print("    // minConfidence on, by their confidence support(A, c) / support(A)")
@@ -144,3 +154,22 @@ for word, metric in [("jaccard", "jaccard"), ("matching", "hamming")]:
                  linkage(pdist(bin_x, metric), "average"), 2)
 clusters_row('linkage: \\"complete_linkage\\", inputDataType: \\"distance_matrix\\", numClusters: 3',
              "dist", linkage(squareform(dist_matrix), "complete"), 3)
+
+
+print("    // decisionTree (regression): the cost-complexity subtrees of scikit-learn's")
+print("    // cost_complexity_pruning_path, fitted on the training rows and scored on the")
+print("    // validation rows (squared errors): the whole tree, the least error, the smallest")
+print("    // within one standard error of it, the largest of at most five decision nodes")
+path = DecisionTreeRegressor(random_state=0).cost_complexity_pruning_path(tree_x, tree_y)
+subtrees = [DecisionTreeRegressor(random_state=0, ccp_alpha=a).fit(tree_x, tree_y) for a in path.ccp_alphas]
+errors = [(t.predict(tree_valid_x) - tree_valid_y) ** 2 for t in subtrees]
+means = [e.mean() for e in errors]
+least = int(np.argmin(means))
+spread = errors[least].std(ddof=1) / math.sqrt(len(tree_valid_y))
+within = max(k for k in range(len(subtrees)) if means[k] <= means[least] + spread)
+decision_nodes = [(t.tree_.node_count - 1) // 2 for t in subtrees]
+manual = min(k for k in range(len(subtrees)) if decision_nodes[k] <= 5)
+for parameters, k in [('prunedTreeType: \\"full_grown\\"', 0), ('prunedTreeType: \\"min_error\\"', least), ('prunedTreeType: \\"best_pruned\\"', within),
+                      ('prunedTreeType: \\"manual\\", prunedTreeNumDecisionNodes: 5', manual)]:
+    row("regression", "decisionTree", parameters + ", minNumRecordsInLeaves: 1", "tree", "predictions",
+        {"predictions": subtrees[k].predict(tree_valid_x)})
