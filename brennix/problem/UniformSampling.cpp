@@ -136,10 +136,11 @@ void applyDependence(const std::vector<DependenceRecord>& records, DependenceStr
     const auto drawsOf = [&](std::size_t k) -> std::span<double> {
       return monteCarlo ? rows[record.variables[k] - 1] : std::span<double>(scores[k]);
     };
+    const kelvo::CopulaBlockDraws copulaDraws(record.copula);
     std::vector<double> block(d * kDependenceBlock);
     for (std::int32_t first = 0; first < trials; first += kDependenceBlock) {
       const std::int32_t count = std::min(kDependenceBlock, trials - first);
-      kelvo::drawCopulaBlock(record.copula, stream, static_cast<std::size_t>(count), block.data());
+      copulaDraws.draw(stream, static_cast<std::size_t>(count), block.data());
       for (std::size_t k = 0; k < d; ++k) {
         double* draws = drawsOf(k).data() + first;
         for (std::int32_t t = 0; t < count; ++t) draws[t] = block[t * d + k];

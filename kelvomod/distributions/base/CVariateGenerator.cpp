@@ -78,10 +78,4 @@ double CVariateGenerator::normalApproximation(std::int32_t count, double m, doub
          count * (shift - deductible);
 }
 
-void clampToBounds(double lower, double upper, double& x) {
-  if (!(lower <= upper)) return;
-  if (x < lower) x = lower;
-  if (x > upper) x = upper;
-}
-
 }  // namespace kelvo

@@ -439,6 +439,11 @@ class CVariateGenerator {
 double intUniformFromU(double a, double b, double u);
 
 // Clamps x into [lower, upper] when lower <= upper; otherwise leaves it.
-void clampToBounds(double lower, double upper, double& x);
+// Inline: it runs once a trial.
+inline void clampToBounds(double lower, double upper, double& x) {
+  if (!(lower <= upper)) return;
+  if (x < lower) x = lower;
+  if (x > upper) x = upper;
+}
 
 }  // namespace kelvo

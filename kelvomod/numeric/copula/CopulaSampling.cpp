@@ -196,48 +196,6 @@ void drawConditionalPair(const Copula& copula, UniformSource& uniforms, double* 
 // normals from one matrix product.
 constexpr std::size_t kBlockProductAbove = 32;
 
-// The count rows z of Z (count x d, row after row) become the rows of
-// Z L^T, L the lower factor: by BLAS, or by the sums of drawElliptical when
-// the LAPACK module cannot be loaded.
-void correlateRows(const CopulaMatrix& l, std::size_t count, double* z) {
-  const std::size_t d = l.size();
-  std::vector<double> lower(d * d, 0.0);
-  for (std::size_t i = 0; i < d; ++i) std::copy_n(l[i].begin(), i + 1, lower.begin() + i * d);
-  try {
-    if (multiplyByLowerTransposedFlat(static_cast<int>(count), static_cast<int>(d), lower.data(),
-                                      z))
-      return;
-  } catch (const platform::os::EngineModuleMissing&) {
-  }
-  // Row element i takes the elements up to i only: from the last one down,
-  // each is replaced after every element that still needs it.
-  for (std::size_t t = 0; t < count; ++t)
-    for (std::size_t i = d; i-- > 0;) {
-      double sum = 0;
-      for (std::size_t k = 0; k <= i; ++k) sum += l[i][k] * z[t * d + k];
-      z[t * d + i] = sum;
-    }
-}
-
-// drawElliptical for count draws at once.
-void drawEllipticalBlock(const Copula& copula, UniformSource& uniforms, std::size_t count,
-                         double* out) {
-  const std::size_t d = copula.dimension();
-  const bool student = copula.family() == CopulaFamily::student;
-  const double nu = copula.degreesOfFreedom();
-  std::vector<double> scale(student ? count : 0);
-  for (std::size_t t = 0; t < count; ++t) {
-    for (std::size_t k = 0; k < d; ++k) out[t * d + k] = standardNormal(uniforms);
-    if (student) scale[t] = std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)));
-  }
-  correlateRows(copula.factor(), count, out);
-  for (std::size_t t = 0; t < count; ++t)
-    for (std::size_t i = 0; i < d; ++i) {
-      double& y = out[t * d + i];
-      y = inside(student ? studentCdf(nu, y * scale[t]) : normalCdf(y, 0, 1));
-    }
-}
-
 void drawElliptical(const Copula& copula, UniformSource& uniforms, double* out) {
   const std::size_t d = copula.dimension();
   const CopulaMatrix& l = copula.factor();
@@ -265,12 +223,56 @@ void drawCopula(const Copula& copula, UniformSource& uniforms, double* out) {
   drawMarshallOlkin(copula, uniforms, out);
 }
 
-void drawCopulaBlock(const Copula& copula, UniformSource& uniforms, std::size_t count,
-                     double* out) {
+CopulaBlockDraws::CopulaBlockDraws(const Copula& copula) : copula_(copula) {
   const std::size_t d = copula.dimension();
-  if (!isArchimedean(copula.family()) && d > kBlockProductAbove)
-    return drawEllipticalBlock(copula, uniforms, count, out);
-  for (std::size_t t = 0; t < count; ++t) drawCopula(copula, uniforms, out + t * d);
+  if (isArchimedean(copula.family()) || d <= kBlockProductAbove) return;
+  lower_.assign(d * d, 0.0);
+  for (std::size_t i = 0; i < d; ++i)
+    std::copy_n(copula.factor()[i].begin(), i + 1, lower_.begin() + i * d);
+}
+
+// The count rows z of Z (count x d, row after row) become the rows of
+// Z L^T: by BLAS, or by the sums of drawElliptical when the LAPACK module
+// cannot be loaded.
+void CopulaBlockDraws::correlate(std::size_t count, double* z) const {
+  const std::size_t d = copula_.dimension();
+  try {
+    if (multiplyByLowerTransposedFlat(static_cast<int>(count), static_cast<int>(d), lower_.data(),
+                                      z))
+      return;
+  } catch (const platform::os::EngineModuleMissing&) {
+  }
+  // Row element i takes the elements up to i only: from the last one down,
+  // each is replaced after every element that still needs it.
+  const CopulaMatrix& l = copula_.factor();
+  for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t i = d; i-- > 0;) {
+      double sum = 0;
+      for (std::size_t k = 0; k <= i; ++k) sum += l[i][k] * z[t * d + k];
+      z[t * d + i] = sum;
+    }
+}
+
+void CopulaBlockDraws::draw(UniformSource& uniforms, std::size_t count, double* out) const {
+  const std::size_t d = copula_.dimension();
+  if (lower_.empty()) {
+    for (std::size_t t = 0; t < count; ++t) drawCopula(copula_, uniforms, out + t * d);
+    return;
+  }
+  // drawElliptical for count draws at once.
+  const bool student = copula_.family() == CopulaFamily::student;
+  const double nu = copula_.degreesOfFreedom();
+  std::vector<double> scale(student ? count : 0);
+  for (std::size_t t = 0; t < count; ++t) {
+    for (std::size_t k = 0; k < d; ++k) out[t * d + k] = standardNormal(uniforms);
+    if (student) scale[t] = std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)));
+  }
+  correlate(count, out);
+  for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t i = 0; i < d; ++i) {
+      double& y = out[t * d + i];
+      y = inside(student ? studentCdf(nu, y * scale[t]) : normalCdf(y, 0, 1));
+    }
 }
 
 }  // namespace kelvo

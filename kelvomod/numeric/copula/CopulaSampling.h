@@ -14,6 +14,9 @@
 
 #include "kelvomod/numeric/copula/Copula.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace kelvo {
 
 // A source of independent uniform numbers in (0, 1).
@@ -26,11 +29,23 @@ class UniformSource {
 // One draw into out[0 .. dimension - 1].
 void drawCopula(const Copula& copula, UniformSource& uniforms, double* out);
 
-// count draws into out, draw after draw (count x dimension numbers), from
-// the same uniforms in the same order as count calls of drawCopula. A Gauss
-// or Student copula of more than 32 dimensions forms the correlated normals
-// of all count draws as one matrix product (BLAS), whose sums may differ
-// from those of single draws in their last bits.
-void drawCopulaBlock(const Copula& copula, UniformSource& uniforms, std::size_t count, double* out);
+// Draws of one copula a block at a time: count draws into out, draw after
+// draw (count x dimension numbers), from the same uniforms in the same
+// order as count calls of drawCopula. A Gauss or Student copula of more
+// than 32 dimensions forms the correlated normals of a block as one matrix
+// product (BLAS) on its factor, laid out once; their sums may differ from
+// those of single draws in their last bits.
+class CopulaBlockDraws {
+ public:
+  explicit CopulaBlockDraws(const Copula& copula);
+  void draw(UniformSource& uniforms, std::size_t count, double* out) const;
+
+ private:
+  // The rows of count draws of normals become the correlated normals.
+  void correlate(std::size_t count, double* z) const;
+
+  const Copula& copula_;
+  std::vector<double> lower_;  // the factor row after row; empty without a block product
+};
 
 }  // namespace kelvo

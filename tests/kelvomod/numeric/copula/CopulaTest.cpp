@@ -117,7 +117,7 @@ TEST(Copula, ABlockOfDrawsEqualsItsSingleDraws) {
       const SampleColumns single = drawColumns(copula, kDraws, 11);
       TestUniforms uniforms(11);
       std::vector<double> block(kDraws * dimension);
-      drawCopulaBlock(copula, uniforms, kDraws, block.data());
+      CopulaBlockDraws(copula).draw(uniforms, kDraws, block.data());
       for (std::size_t t = 0; t < kDraws; ++t)
         for (std::size_t k = 0; k < dimension; ++k) {
           if (dimension <= 32)
