@@ -44,11 +44,15 @@ const std::wstring Word::CONNECTION = L"connection";
 const std::wstring Word::SELECTION = L"selection";
 const std::wstring Word::CONTENT = L"content";
 const std::wstring Word::DIRECTION = L"direction";
-const std::wstring Word::CORPUS = L"corpus";
-const std::wstring Word::ITEMSET = L"itemset";
-const std::wstring Word::JSON_MODEL = L"json-model";
-const std::wstring Word::PMML_MODEL = L"pmml-model";
-const std::wstring Word::TIME_SERIES = L"time-series";
+const std::wstring Word::CORPUS = kelvo::keywordtables::listedWord(kDataSourceContents, L"corpus");
+const std::wstring Word::ITEMSET =
+    kelvo::keywordtables::listedWord(kDataSourceContents, L"itemset");
+const std::wstring Word::JSON_MODEL =
+    kelvo::keywordtables::listedWord(kDataSourceContents, L"json-model");
+const std::wstring Word::PMML_MODEL =
+    kelvo::keywordtables::listedWord(kDataSourceContents, L"pmml-model");
+const std::wstring Word::TIME_SERIES =
+    kelvo::keywordtables::listedWord(kDataSourceContents, L"time-series");
 
 // The engine's own document words.
 const std::wstring Word::OBJECT_TYPE = L"objectType";

@@ -18,6 +18,13 @@ namespace Vexaro::Kelvo {
 inline constexpr const wchar_t* kDatasetKeys[] = {L"binding", L"targetCol", L"strataCol",
                                                   L"timeVariable"};
 
+// The words of a data source's "content" that the engine reads it by: a
+// corpus of texts, an item-set file, a fitted model's JSON or PMML
+// document, a time series. Word's content words are picked from this table,
+// and docs/model-language.md lists it.
+inline constexpr const wchar_t* kDataSourceContents[] = {L"corpus", L"itemset", L"json-model",
+                                                         L"pmml-model", L"time-series"};
+
 struct Word {
   // Action kinds and the property that names them.
   static const std::wstring ACTION;

@@ -104,8 +104,9 @@ void IEngine::prepareDatasets() {
         frame = frame(Util::All(), Util::except(StringVector{WString(targetCol)}));
     }
 
-    const bool timeSeries = (source && source->stringProperty(L"content") == L"time-series") ||
-                            !dataset->stringProperty(Word::TIME_VARIABLE).empty();
+    const bool timeSeries =
+        (source && source->stringProperty(Word::CONTENT) == Word::TIME_SERIES) ||
+        !dataset->stringProperty(Word::TIME_VARIABLE).empty();
     if (timeSeries) {
       makeTimeSeries(*dataset);
     } else {
