@@ -1,5 +1,7 @@
 #include "brennix/problem/SimulationModelText.h"
 
+#include "brennix/problem/ModelTextWords.h"
+
 #include "kelvomod/formula/CJsonLexer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -134,13 +136,7 @@ class SimulationTextReader {
   }
 
   bool readTopLevel(const std::wstring& key) {
-    static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
-        {L"data", SimulationSection::data},
-        {L"formulas", SimulationSection::formulas},
-        {L"uncertainVariables", SimulationSection::uncertainVariables},
-        {L"uncertainFunctions", SimulationSection::uncertainFunctions},
-    };
-    for (const auto& named : kSections)
+    for (const auto& named : kSimulationSections)
       if (sameKey(key, named.first)) return readSection(named.second, key);
     if (sameKey(key, L"engineSettings")) {
       if (lexer_.token().kind != K::BeginObject)
@@ -153,7 +149,7 @@ class SimulationTextReader {
       next();
       return true;
     }
-    for (std::wstring_view textKey : {L"modelName", L"modelDescription", L"comment"})
+    for (std::wstring_view textKey : kHeaderTextKeys)
       if (sameKey(key, textKey)) {
         if (lexer_.token().kind != K::String) return fail(kelvo::kErrorInvalidJsonDataType, key);
         next();
@@ -182,16 +178,7 @@ class SimulationTextReader {
   // The sections of a workflow stage that the model texts skip (those of
   // their own kind are read before).
   static bool isSkippedSection(const std::wstring& key) {
-    static constexpr std::wstring_view kSkipped[] = {
-        L"comment",        L"modelDescription", L"modelName",     L"using",
-        L"invokeModel",    L"modelRecency",     L"displayPrecision", L"inputParameters",
-        L"datasources",    L"outputResults",    L"datasets",      L"fittedModel",
-        L"actions",        L"modelSettings",    L"variableBounds", L"uncertainVariables",
-        L"uncertainFunctions", L"preProcessor", L"indexSets",     L"dimensions",
-        L"typeDefs",       L"parameters",       L"timeSeries",    L"decisionTables",
-        L"boxFunctions",   L"boxIterators",     L"contexts",      L"estimator",
-        L"transformer",    L"weakLearner",      L"engineSettings"};
-    for (std::wstring_view skipped : kSkipped)
+    for (std::wstring_view skipped : kSkippedSections)
       if (sameKey(key, skipped)) return true;
     return false;
   }
@@ -212,18 +199,11 @@ class SimulationTextReader {
 
   // The top level of an optimization or calculation model.
   bool readStageTopLevel(const std::wstring& key) {
-    static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
-        {L"data", SimulationSection::data},
-        {L"formulas", SimulationSection::formulas},
-        {L"variables", SimulationSection::variables},
-        {L"constraints", SimulationSection::constraints},
-        {L"objective", SimulationSection::objective},
-    };
     const bool optimization = kind_ == ModelTextKind::optimization;
-    // A calculation model has the first two sections only.
-    const std::size_t sections = optimization ? std::size(kSections) : 2;
+    const std::size_t sections =
+        optimization ? std::size(kOptimizationSections) : kCalculationSectionCount;
     for (std::size_t i = 0; i < sections; ++i)
-      if (const auto& named = kSections[i]; sameKey(key, named.first))
+      if (const auto& named = kOptimizationSections[i]; sameKey(key, named.first))
         return readSection(named.second, key) && checkSingleObjective();
     // A calculation model skips settings that are not an object.
     if (sameKey(key, L"engineSettings") &&
@@ -246,23 +226,32 @@ class SimulationTextReader {
     return fail(kelvo::kErrorUnsupportedModelSection, key);
   }
 
-  // The members of optimization entries besides "formula" and "value".
-  bool readOptimizationMember(SimulationEntryText& entry, const std::wstring& key) {
+  // The row of the key among the keys that an entry of the section takes.
+  static const EntryKeyRow* entryKeyRow(SimulationSection section, const std::wstring& key) {
+    for (const EntryKeyRow& row : kEntryKeyRows) {
+      const bool taken = row.sections.size() == 0 ||
+                         std::find(row.sections.begin(), row.sections.end(), section) !=
+                             row.sections.end();
+      if (taken && sameKey(key, row.key)) return &row;
+    }
+    return nullptr;
+  }
+
+  // The members of optimization entries besides "formula" and "value": a
+  // bound, or a word of "type" or "sense", as the key's row spells it.
+  bool readOptimizationMember(SimulationEntryText& entry, const EntryKeyRow& row) {
     const kelvo::JsonToken& t = lexer_.token();
-    const bool bounded = entry.section == SimulationSection::variables ||
-                         entry.section == SimulationSection::constraints;
-    if (bounded && t.kind == K::Number && (sameKey(key, L"lower") || sameKey(key, L"upper"))) {
-      (sameKey(key, L"lower") ? entry.lower : entry.upper) = t.value.number;
+    if (t.kind == K::Number &&
+        (row.keyword == EntryKeyword::lower || row.keyword == EntryKeyword::upper)) {
+      (row.keyword == EntryKeyword::lower ? entry.lower : entry.upper) = t.value.number;
       return true;
     }
-    if (entry.section == SimulationSection::variables && sameKey(key, L"type") &&
-        t.kind == K::String && (sameKey(t.text, L"integer") || sameKey(t.text, L"binary"))) {
-      entry.type = sameKey(t.text, L"integer") ? L"integer" : L"binary";
-      return true;
-    }
-    if (entry.section == SimulationSection::objective && sameKey(key, L"sense") &&
-        t.kind == K::String && (sameKey(t.text, L"min") || sameKey(t.text, L"max"))) {
-      entry.sense = sameKey(t.text, L"min") ? L"min" : L"max";
+    if (t.kind != K::String ||
+        (row.keyword != EntryKeyword::type && row.keyword != EntryKeyword::sense))
+      return false;
+    for (std::wstring_view word : row.words) {
+      if (!sameKey(t.text, word)) continue;
+      (row.keyword == EntryKeyword::type ? entry.type : entry.sense) = word;
       return true;
     }
     return false;
@@ -308,17 +297,19 @@ class SimulationTextReader {
     const kelvo::JsonToken& t = lexer_.token();
     const std::wstring where = (entry.name.empty() ? L"" : entry.name + L".") + key;
     EntryScalar scalar;
-    if (sameKey(key, L"formula") && t.kind == K::String) {
+    const EntryKeyRow* row = entryKeyRow(entry.section, key);
+    const auto is = [row](EntryKeyword keyword) { return row && row->keyword == keyword; };
+    if (is(EntryKeyword::formula) && t.kind == K::String) {
       entry.formula = t.text;
-    } else if (sameKey(key, L"value") && t.kind == K::BeginArray) {
+    } else if (is(EntryKeyword::value) && t.kind == K::BeginArray) {
       entry.matrix.emplace();
       if (!readMatrix(*entry.matrix, where)) return false;
-    } else if (sameKey(key, L"value") && readCell(scalar) &&
+    } else if (is(EntryKeyword::value) && readCell(scalar) &&
                scalar.kind != EntryScalar::Kind::empty) {
       entry.value = std::move(scalar);
-    } else if ((sameKey(key, L"comment") || sameKey(key, L"name")) && t.kind == K::String) {
-      if (sameKey(key, L"name") && entry.name.empty()) entry.name = t.text;
-    } else if (readOptimizationMember(entry, key)) {
+    } else if ((is(EntryKeyword::comment) || is(EntryKeyword::name)) && t.kind == K::String) {
+      if (is(EntryKeyword::name) && entry.name.empty()) entry.name = t.text;
+    } else if (row && readOptimizationMember(entry, *row)) {
     } else if (t.kind == K::BeginArray) {
       if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, where);
       entry.results.push_back(resultName(key));
@@ -399,13 +390,9 @@ class SimulationTextReader {
   }
 
   bool readSetting(const std::wstring& key) {
-    SimulationSettings& s = model_.settings;
-    double* target = sameKey(key, L"trials")            ? &s.trials
-                     : sameKey(key, L"seed")            ? &s.seed
-                     : sameKey(key, L"simulations")     ? &s.simulations
-                     : sameKey(key, L"randomGenerator") ? &s.randomGenerator
-                     : sameKey(key, L"samplingMethod")  ? &s.samplingMethod
-                                                        : nullptr;
+    double* target = nullptr;
+    for (const SettingKey& setting : kSimulationSettingKeys)
+      if (sameKey(key, setting.key)) target = &(model_.settings.*setting.setting);
     if (!target) return fail(kelvo::kErrorUnsupportedModelSection, L"engineSettings." + key);
     if (lexer_.token().kind != K::Number)
       return fail(kelvo::kErrorInvalidJsonDataType, L"engineSettings." + key);
@@ -418,12 +405,12 @@ class SimulationTextReader {
   // model, "calculations" of a calculation model; the engine's other
   // settings are skipped.
   bool readRunCountSetting(const std::wstring& key) {
-    const bool optimization = kind_ == ModelTextKind::optimization;
-    if (!sameKey(key, optimization ? L"optimizations" : L"calculations")) return skipValue();
+    const SettingKey& runs =
+        kind_ == ModelTextKind::optimization ? kOptimizationRunsKey : kCalculationRunsKey;
+    if (!sameKey(key, runs.key)) return skipValue();
     if (lexer_.token().kind != K::Number)
       return fail(kelvo::kErrorInvalidJsonDataType, L"engineSettings." + key);
-    (optimization ? model_.settings.optimizations : model_.settings.calculations) =
-        lexer_.token().value.number;
+    model_.settings.*runs.setting = lexer_.token().value.number;
     next();
     return true;
   }

@@ -2,19 +2,21 @@
 // arrays and evaluation lists.
 #include "dagkelvo/model/CDAGModelReader.h"
 #include "dagkelvo/model/ReaderEntry.h"
+#include "dagkelvo/model/StageEntryKeys.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <span>
 
 namespace {
 
 // The spelling under which a text property is stored, for the keys of the
 // section that are texts; null for other keys.
-const wchar_t* canonicalTextKey(std::initializer_list<const wchar_t*> keys,
-                                const std::wstring& lower) {
+const wchar_t* canonicalTextKey(std::span<const wchar_t* const> keys, const std::wstring& lower) {
   for (const wchar_t* key : keys)
     if (kelvo::equalsIgnoringAsciiCase(key, lower)) return key;
   return nullptr;
@@ -54,21 +56,23 @@ bool CDAGModelReader::readEntry(WorkflowSection section, Entry& entry,
 bool CDAGModelReader::readProperty(WorkflowSection section, Entry& entry, const std::wstring& key) {
   const std::wstring lower = kelvo::lowerAscii(key);
   const kelvo::JsonToken& token = lexer_.token();
-  if (lower == L"name") {
+  using namespace stagekeys;
+  if (kelvo::equalsIgnoringAsciiCase(kEntryName, lower)) {
     if (!isText()) return fail(kelvo::kErrorInvalidJsonDataType, key);
     if (entry.name.empty()) entry.name = token.text;
     return true;
   }
-  if (lower == L"binding") {
+  if (kelvo::equalsIgnoringAsciiCase(kEntryBinding, lower)) {
     if (!isText()) return fail(kelvo::kErrorInvalidJsonDataType, key);
     entry.binding = token.text;
-    entry.textProperties[L"binding"] = token.text;
+    entry.textProperties[kEntryBinding] = token.text;
     return true;
   }
-  if (section == WorkflowSection::fittedModel && lower == L"modelname") {
+  if (section == WorkflowSection::fittedModel &&
+      kelvo::equalsIgnoringAsciiCase(kFittedModelName, lower)) {
     if (!isText()) return fail(kelvo::kErrorInvalidJsonDataType, key);
     entry.fittedModelName = token.text;
-    entry.textProperties[L"modelName"] = token.text;
+    entry.textProperties[kFittedModelName] = token.text;
     return true;
   }
   bool handled = false;
@@ -77,7 +81,8 @@ bool CDAGModelReader::readProperty(WorkflowSection section, Entry& entry, const 
   if (section == WorkflowSection::inputParameters && !readInputProperty(entry, key, lower, handled))
     return false;
   if (handled) return true;
-  if (section == WorkflowSection::modelSettings && lower == L"solutionindex") {
+  if (section == WorkflowSection::modelSettings &&
+      kelvo::equalsIgnoringAsciiCase(kSolutionIndex, lower)) {
     if (tokenKind_ == K::Number)
       currentStage().solutionIndex = clampedInteger(token.value.number);
     else if (tokenKind_ == K::Constant && token.raw != L"null")
@@ -92,7 +97,7 @@ bool CDAGModelReader::readProperty(WorkflowSection section, Entry& entry, const 
     entry.requests.push_back(requestedResultName(key));
     return true;
   }
-  if (lower == L"evaluations") return readEvaluations(entry);
+  if (kelvo::equalsIgnoringAsciiCase(kEntryEvaluations, lower)) return readEvaluations(entry);
   switch (tokenKind_) {
     case K::BeginObject:
     case K::BeginArray:
@@ -110,16 +115,14 @@ bool CDAGModelReader::readProperty(WorkflowSection section, Entry& entry, const 
 bool CDAGModelReader::readDataSourceProperty(Entry& entry, const std::wstring& lower,
                                              bool& handled) {
   handled = true;
-  if (const wchar_t* key = canonicalTextKey({L"colIndex", L"comment", L"connection", L"content",
-                                             L"direction", L"rowIndex", L"selection", L"type"},
-                                            lower)) {
+  if (const wchar_t* key = canonicalTextKey(stagekeys::kDataSourceTextKeys, lower)) {
     if (!isText()) return fail(kelvo::kErrorInvalidJsonDataType, key);
     entry.textProperties[key] = lexer_.token().text;
     return true;
   }
-  if (lower == L"indexcols" || lower == L"valuecols") {
+  if (const wchar_t* key = canonicalTextKey(stagekeys::kDataSourceColumnListKeys, lower)) {
     IDAGApi::TextList unused;
-    return readColumnList(entry, lower == L"indexcols" ? L"indexCols" : L"valueCols", unused);
+    return readColumnList(entry, key, unused);
   }
   handled = false;
   return true;
@@ -129,10 +132,7 @@ bool CDAGModelReader::readInputProperty(Entry& entry, const std::wstring& key,
                                         const std::wstring& lower, bool& handled) {
   handled = true;
   const kelvo::JsonToken& token = lexer_.token();
-  if (const wchar_t* name =
-          canonicalTextKey({L"comment", L"content", L"type", L"dataCol", L"strataCol", L"targetCol",
-                            L"timeVariable", L"weightCol"},
-                           lower)) {
+  if (const wchar_t* name = canonicalTextKey(stagekeys::kInputTextKeys, lower)) {
     std::wstring text;
     if (isText())
       text = token.text;
@@ -144,7 +144,7 @@ bool CDAGModelReader::readInputProperty(Entry& entry, const std::wstring& key,
     entry.textProperties[name] = std::move(text);
     return true;
   }
-  if (lower == L"value") {
+  if (kelvo::equalsIgnoringAsciiCase(stagekeys::kInputValue, lower)) {
     if (tokenKind_ == K::BeginArray) {
       entry.hasArray = true;
       return readArray(entry.rows) || fail(kelvo::kErrorJsonDataArray, key);
@@ -153,21 +153,17 @@ bool CDAGModelReader::readInputProperty(Entry& entry, const std::wstring& key,
       return fail(kelvo::kErrorInvalidJsonDataType, key);
     cellOfToken(entry.single);
     entry.hasSingle = true;
-    if (isText()) entry.textProperties[L"value"] = token.text;
+    if (isText()) entry.textProperties[stagekeys::kInputValue] = token.text;
     return true;
   }
-  struct ListKey {
-    const wchar_t* name;
-    IDAGApi::TextList Entry::*list;
-  };
-  constexpr ListKey kLists[] = {{L"colNames", &Entry::columnNames},
-                                {L"excludedCols", &Entry::excludedColumns},
-                                {L"indexCols", &Entry::indexColumns},
-                                {L"rowNames", &Entry::rowNames},
-                                {L"selectedCols", &Entry::selectedColumns}};
-  for (const ListKey& list : kLists)
-    if (kelvo::equalsIgnoringAsciiCase(list.name, lower))
-      return readColumnList(entry, list.name, entry.*list.list);
+  // The lists in the order of the keys of kInputColumnListKeys.
+  constexpr IDAGApi::TextList Entry::*kLists[] = {&Entry::columnNames, &Entry::excludedColumns,
+                                                  &Entry::indexColumns, &Entry::rowNames,
+                                                  &Entry::selectedColumns};
+  static_assert(std::size(kLists) == std::size(stagekeys::kInputColumnListKeys));
+  for (std::size_t i = 0; i < std::size(kLists); ++i)
+    if (kelvo::equalsIgnoringAsciiCase(stagekeys::kInputColumnListKeys[i], lower))
+      return readColumnList(entry, stagekeys::kInputColumnListKeys[i], entry.*kLists[i]);
   handled = false;
   return true;
 }
@@ -231,9 +227,9 @@ bool CDAGModelReader::readEvaluationObject() {
     next();
     const std::wstring lower = kelvo::lowerAscii(key);
     const bool isTruth = tokenKind_ == K::Constant && lexer_.token().raw != L"null";
-    if (lower == L"comment" || lower == L"name" || lower == L"binding") {
+    if (canonicalTextKey(stagekeys::kEvaluationTextKeys, lower)) {
       if (!isText()) return fail(kelvo::kErrorInvalidJsonDataType, key);
-    } else if (lower == L"dataframe" || lower == L"header") {
+    } else if (canonicalTextKey(stagekeys::kEvaluationTruthKeys, lower)) {
       if (!isTruth) return fail(kelvo::kErrorInvalidJsonDataType, key);
     } else {
       return fail(kelvo::kErrorInvalidEvaluationProperty, key);

@@ -52,14 +52,29 @@ std::wstring headerValueText(const std::string& text, std::size_t first, std::si
   return value + wideSlice(text, run, end - run);
 }
 
-// The flow record's field of a header key; null for any other key.
+// The keys of a flow header and the flow record's field each sets
+// (docs/model-language.md lists the table).
+struct FlowHeaderKey {
+  const wchar_t* key;
+  std::wstring FlowRecord::*field;
+};
+
+constexpr FlowHeaderKey kFlowHeaderKeys[] = {
+    {L"flowName", &FlowRecord::flowName},
+    {L"flow", &FlowRecord::flowName},
+    {L"workflowName", &FlowRecord::flowName},
+    {L"workflow", &FlowRecord::flowName},
+    {L"flowDescription", &FlowRecord::description},
+    {L"workflowDescription", &FlowRecord::description},
+    {L"responseFormat", &FlowRecord::responseFormat},
+    {L"comment", &FlowRecord::comment},
+};
+
+// The flow record's field of a header key (A to Z folded); null for any
+// other key.
 std::wstring FlowRecord::*headerField(const std::wstring& key) {
-  const std::wstring k = kelvo::lowerAscii(key);
-  if (k == L"flow" || k == L"flowname" || k == L"workflow" || k == L"workflowname")
-    return &FlowRecord::flowName;
-  if (k == L"responseformat") return &FlowRecord::responseFormat;
-  if (k == L"comment") return &FlowRecord::comment;
-  if (k == L"flowdescription" || k == L"workflowdescription") return &FlowRecord::description;
+  for (const FlowHeaderKey& header : kFlowHeaderKeys)
+    if (kelvo::equalsIgnoringAsciiCase(header.key, key)) return header.field;
   return nullptr;
 }
 

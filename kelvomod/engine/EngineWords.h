@@ -10,6 +10,21 @@
 
 namespace Vexaro::Kelvo {
 
+// The keys of a dataset entry that the engine reads by name when it sets
+// the dataset up (IEngine::prepareDatasets): the data source it reads, the
+// target column taken out of its frame (or the strata column a sampler
+// groups by) and the column of a time series' labels. Word's dataset keys
+// are picked from this table, and docs/model-language.md lists it.
+inline constexpr const wchar_t* kDatasetKeys[] = {L"binding", L"targetCol", L"strataCol",
+                                                  L"timeVariable"};
+
+// The words of a data source's "content" that the engine reads it by: a
+// corpus of texts, an item-set file, a fitted model's JSON or PMML
+// document, a time series. Word's content words are picked from this table,
+// and docs/model-language.md lists it.
+inline constexpr const wchar_t* kDataSourceContents[] = {L"corpus", L"itemset", L"json-model",
+                                                         L"pmml-model", L"time-series"};
+
 struct Word {
   // Action kinds and the property that names them.
   static const std::wstring ACTION;

@@ -4,6 +4,7 @@
 // series form.
 
 #include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/EngineWords.h"
 #include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/input/FittedModelLocations.h"
 #include "kelvomod/engine/input/InlineRows.h"
@@ -30,7 +31,7 @@ StringVector columnTexts(const DataFrame& frame, std::size_t column) {
 
 void makeTimeSeries(Dataset& dataset) {
   DataFrame& frame = dataset.frame;
-  const std::wstring& timeVariable = dataset.stringProperty(L"timeVariable");
+  const std::wstring& timeVariable = dataset.stringProperty(Word::TIME_VARIABLE);
   const StringVector selected = stringVectorOf(dataset.selectedColumns);
   if (timeVariable.empty()) {
     if (selected.empty()) {
@@ -63,7 +64,7 @@ void makeTimeSeries(Dataset& dataset) {
 
 void IEngine::prepareDatasets() {
   for (const auto& [name, dataset] : getDatasets()) {
-    const auto source = getDataSource(dataset->stringProperty(L"binding"));
+    const auto source = getDataSource(dataset->stringProperty(Word::BINDING));
     if (dataset->frame.empty()) {
       if (!dataset->valueRows.empty()) {
         dataset->frame = InlineVariant::toDataFrame(inlineRowsOf(dataset->valueRows));
@@ -94,17 +95,18 @@ void IEngine::prepareDatasets() {
     if (dataset->rowNames.size() == frame.getNumRows())
       frame.setRowNames(stringVectorOf(dataset->rowNames));
 
-    const std::wstring& targetCol = dataset->stringProperty(L"targetCol");
+    const std::wstring& targetCol = dataset->stringProperty(Word::TARGET_COL);
     const std::wstring& target =
-        targetCol.empty() ? dataset->stringProperty(L"strataCol") : targetCol;
+        targetCol.empty() ? dataset->stringProperty(Word::STRATA_COL) : targetCol;
     if (!target.empty()) {
       dataset->targetFrame = DataFrame(frame(Util::All(), WString(target)));
       if (!targetCol.empty())
         frame = std::move(frame)(Util::All(), Util::except(StringVector{WString(targetCol)}));
     }
 
-    const bool timeSeries = (source && source->stringProperty(L"content") == L"time-series") ||
-                            !dataset->stringProperty(L"timeVariable").empty();
+    const bool timeSeries =
+        (source && source->stringProperty(Word::CONTENT) == Word::TIME_SERIES) ||
+        !dataset->stringProperty(Word::TIME_VARIABLE).empty();
     if (timeSeries) {
       makeTimeSeries(*dataset);
     } else {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/EngineWords.h"
 #include "kelvomod/engine/input/DataFilePath.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/pellum/Utf8.h"
@@ -11,8 +12,8 @@
 namespace Vexaro::Kelvo {
 
 int fittedModelFormatOfContent(const std::wstring& content) {
-  if (content == L"pmml-model" || content.empty()) return ModelLocation::PMMLFormat;
-  if (content == L"json-model") return ModelLocation::JSONFormat;
+  if (content == Word::PMML_MODEL || content.empty()) return ModelLocation::PMMLFormat;
+  if (content == Word::JSON_MODEL) return ModelLocation::JSONFormat;
   throw UnrecognizedFittedModelFormat();
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/EngineWords.h"
 #include "kelvomod/engine/input/DataFilePath.h"
 #include "platform/pellum/ConnectionString.h"
 #include "platform/pellum/FittedModelTable.h"
@@ -61,7 +62,7 @@ DataFrame readWorksheetSource(const WString& path, const WString& selection, boo
   const WString range = parsed.rest.substr(0, parsed.rest.find(L'!'));
   const DataFrame table =
       Reader::excelTableQuery(path, parsed.sheet, range, header, selection, parameters);
-  if (content == L"itemset") return Util::itemsetToBinary(table);
+  if (content == Word::ITEMSET) return Util::itemsetToBinary(table);
   if (isFittedModelContent(content)) return Util::dfToFittedModelDF(table);
   return table;
 }
@@ -72,8 +73,8 @@ DataFrame readSourceOfKind(const ModelDescription& engine, const DataSource& sou
                            bool header, const WString& selection, const WString& parameters) {
   const std::wstring& content = source.stringProperty(L"content");
   if (kind == Keyword::DATA_TYPE_CSV) {
-    if (content == L"corpus") return Reader::corpusFile(path, header);
-    if (content == L"itemset") return Reader::itemsetToBinary(path);
+    if (content == Word::CORPUS) return Reader::corpusFile(path, header);
+    if (content == Word::ITEMSET) return Reader::itemsetToBinary(path);
     return Reader::textFileQuery(path, header, WString(), selection, parameters);
   }
   if (kind == Keyword::DATA_TYPE_ODBC)
@@ -101,7 +102,7 @@ DataFrame readSourceOfKind(const ModelDescription& engine, const DataSource& sou
 }  // namespace
 
 bool isFittedModelContent(const std::wstring& content) {
-  return content == L"pmml-model" || content == L"json-model";
+  return content == Word::PMML_MODEL || content == Word::JSON_MODEL;
 }
 
 DataFrame readDataSource(const ModelDescription& engine,

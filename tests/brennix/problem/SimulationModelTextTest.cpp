@@ -1,6 +1,7 @@
 #include "brennix/problem/SimulationModelText.h"
 
 #include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/ModelTextWords.h"
 #include "brennix/problem/SimulationModel.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
@@ -121,6 +122,70 @@ TEST(SimulationModelText, SectionsOfNamedFlatOrArrayEntries) {
     }
     EXPECT_EQ(names, c.names);
   }
+}
+
+// The words of "type" and "sense" are read in any case and kept as the
+// table spells them; a word the table does not hold, or a key in a section
+// that does not take it, is refused.
+TEST(SimulationModelText, EntryKeysTakeTheWordsOfTheirTable) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* type;   // of the variable x
+    const wchar_t* sense;  // of the objective
+  };
+  const Case read[] = {
+      {LR"M({variables: {x: {value: 0, type: "Integer"}}, objective: {formula: "=x", sense: "MAX"}})M",
+       L"integer", L"max"},
+      {LR"M({variables: {x: {value: 0, type: "binary"}}, objective: {formula: "=x", sense: "min"}})M",
+       L"binary", L"min"},
+      {LR"M({variables: {x: {value: 0}}, objective: {formula: "=x"}})M", L"", L""},
+  };
+  for (const Case& c : read) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+    kelvo::Context context;
+    SimulationModelText model;
+    ASSERT_TRUE(readSimulationModelText(context, c.text, model, ModelTextKind::optimization));
+    EXPECT_EQ(model.entries.at(0).type, c.type);
+    EXPECT_EQ(model.entries.at(1).sense, c.sense);
+  }
+  const wchar_t* const refused[] = {
+      LR"M({variables: {x: {value: 0, type: "real"}}})M",
+      LR"M({objective: {formula: "=x", sense: "maximize"}})M",
+      LR"M({data: {x: {value: 0, lower: 1}}})M",
+      LR"M({objective: {formula: "=x", upper: 1}})M",
+      LR"M({constraints: {c: {formula: "=x", type: "integer"}}})M",
+  };
+  for (const wchar_t* text : refused) {
+    SCOPED_TRACE(std::string(text, text + std::wcslen(text)));
+    kelvo::Context context;
+    SimulationModelText model;
+    EXPECT_FALSE(readSimulationModelText(context, text, model, ModelTextKind::optimization));
+    EXPECT_EQ(context.errorCode, kelvo::kErrorInvalidJsonDataType);
+  }
+}
+
+// Every member of a simulation's "engineSettings" that the table names sets
+// its setting; any other member is refused.
+TEST(SimulationModelText, EngineSettingsAreTheTablesMembers) {
+  for (const SettingKey& setting : kSimulationSettingKeys) {
+    SCOPED_TRACE(std::string(setting.key.begin(), setting.key.end()));
+    kelvo::Context context;
+    SimulationModelText model;
+    ASSERT_TRUE(readSimulationModelText(
+        context, L"{engineSettings: {" + std::wstring(setting.key) + L": 3}}", model));
+    EXPECT_EQ(model.settings.*setting.setting, 3);
+  }
+  kelvo::Context context;
+  SimulationModelText model;
+  EXPECT_FALSE(readSimulationModelText(context, L"{engineSettings: {trails: 3}}", model));
+  EXPECT_EQ(context.errorCode, kelvo::kErrorUnsupportedModelSection);
+  kelvo::Context optimizationContext;
+  SimulationModelText optimization;
+  ASSERT_TRUE(readSimulationModelText(optimizationContext,
+                                      L"{engineSettings: {optimizations: 4, trials: 9}}",
+                                      optimization, ModelTextKind::optimization));
+  EXPECT_EQ(optimization.settings.optimizations, 4);
+  EXPECT_EQ(optimization.settings.trials, 1000);
 }
 
 TEST(SimulationModelText, MalformedSectionsFailWithTheirCodes) {
