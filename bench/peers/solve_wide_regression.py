@@ -2,7 +2,8 @@
 """The pandas + NumPy peer of bench/compare-solve-with-pandas: read_csv of
 the CSV file (the argument; columns x1..x9 and y), a least-squares fit of y
 on the other columns with an intercept, the predictions and their rmse;
-prints the coefficients and the rmse."""
+prints the coefficients (the intercept first) and the rmse, each to the
+last digit."""
 import sys
 
 import numpy as np
@@ -16,8 +17,8 @@ def main():
     design = np.column_stack([np.ones(len(features)), features])
     coefficients, *_ = np.linalg.lstsq(design, target, rcond=None)
     rmse = np.sqrt(np.mean((target - design @ coefficients) ** 2))
-    print("coefficients =", coefficients)
-    print("rmse =", rmse)
+    print("coefficients =", " ".join(repr(float(c)) for c in coefficients))
+    print("rmse =", repr(float(rmse)))
 
 
 if __name__ == "__main__":

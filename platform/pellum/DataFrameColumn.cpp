@@ -9,8 +9,13 @@
 
 namespace Vexaro {
 
+const DataFrameColumn::Storage& DataFrameColumn::noValues() {
+  static const Storage none;
+  return none;
+}
+
 std::size_t DataFrameColumn::size() const {
-  return std::visit([](const auto& values) { return values.size(); }, values_);
+  return std::visit([](const auto& values) { return values.size(); }, values());
 }
 
 void DataFrameColumn::checkMask() const {
@@ -23,11 +28,11 @@ void DataFrameColumn::checkMask() const {
 DataFrameElement DataFrameColumn::operator[](std::size_t row) const {
   if (row >= size()) throwIndexOutOfRange(row, size());
   if (!emptyMask_.empty() && emptyMask_[row]) return DataFrameElement::emptyElement();
-  if (auto* integers = std::get_if<IntVector>(&values_))
+  if (auto* integers = std::get_if<IntVector>(&values()))
     return DataFrameElement::integer(integers->items()[row]);
-  if (auto* numbers = std::get_if<Vector>(&values_))
+  if (auto* numbers = std::get_if<Vector>(&values()))
     return DataFrameElement::number(numbers->items()[row]);
-  return DataFrameElement::text(std::get<Utf8TextList>(values_)[row]);
+  return DataFrameElement::text(std::get<Utf8TextList>(values())[row]);
 }
 
 WString DataFrameColumn::getRowName(std::size_t row) const {
@@ -35,8 +40,8 @@ WString DataFrameColumn::getRowName(std::size_t row) const {
   return rowNames_.name(row);
 }
 
-void DataFrameColumn::replaceValues(Storage values) {
-  const std::size_t count = std::visit([](const auto& given) { return given.size(); }, values);
+void DataFrameColumn::replaceValues(std::shared_ptr<const Storage> values) {
+  const std::size_t count = std::visit([](const auto& given) { return given.size(); }, *values);
   if (count != size())
     throw Exception("A column of " + std::to_string(size()) + " elements cannot take " +
                         std::to_string(count) + " values.",
@@ -45,13 +50,19 @@ void DataFrameColumn::replaceValues(Storage values) {
   emptyMask_.clear();
 }
 
-void DataFrameColumn::set(const IntVector& values) { replaceValues(values); }
-void DataFrameColumn::set(const Vector& values) { replaceValues(values); }
-void DataFrameColumn::set(const StringVector& values) { replaceValues(Utf8TextList(values)); }
+void DataFrameColumn::set(const IntVector& values) {
+  replaceValues(std::make_shared<const Storage>(values));
+}
+void DataFrameColumn::set(const Vector& values) {
+  replaceValues(std::make_shared<const Storage>(values));
+}
+void DataFrameColumn::set(const StringVector& values) {
+  replaceValues(std::make_shared<const Storage>(Utf8TextList(values)));
+}
 
 void DataFrameColumn::set(const DataFrameColumn& other) {
   if (&other == this) return;
-  replaceValues(other.values_);
+  replaceValues(other.values_ ? other.values_ : std::make_shared<const Storage>());
   emptyMask_ = other.emptyMask_;
 }
 
@@ -92,7 +103,7 @@ WString DataFrameColumn::toString() const { return listText(getName(), toStringV
 
 DataFrameColumn DataFrameColumn::withRows(const std::vector<std::size_t>& rows) const {
   DataFrameColumn selected = *this;
-  selected.values_ = std::visit(
+  selected.values_ = std::make_shared<const Storage>(std::visit(
       [&](const auto& values) -> Storage {
         using Values = std::decay_t<decltype(values)>;
         Values picked;
@@ -104,7 +115,7 @@ DataFrameColumn DataFrameColumn::withRows(const std::vector<std::size_t>& rows) 
         }
         return picked;
       },
-      values_);
+      values()));
   selected.emptyMask_.clear();
   if (hasEmpty())
     for (std::size_t row : rows) selected.emptyMask_.push_back(emptyMask_[row]);

@@ -2,7 +2,9 @@
 // One named, typed column of a frame: integers, numbers or texts, any of
 // which may be empty. A column taken out of a frame is a copy that knows
 // its position there and the frame's row names; changing it leaves the
-// frame as it is.
+// frame as it is. The values themselves are never changed once stored, so
+// copies share them: copying a column (or a frame, or selecting all rows
+// of some columns) copies no values, and new values replace them whole.
 
 #include "platform/pellum/DataFrameElement.h"
 #include "platform/pellum/DataFrameExportable.h"
@@ -15,6 +17,7 @@
 #include "platform/pellum/Vector.h"
 
 #include <concepts>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -30,7 +33,8 @@ class DataFrameColumn : public DataFrameExportable, public Identifiable {
   // value, true where the element is empty; any other length throws.
   template <ColumnValues V>
   DataFrameColumn(const WString& name, V values, std::vector<bool> emptyMask = {})
-      : values_(stored(std::move(values))), emptyMask_(std::move(emptyMask)) {
+      : values_(std::make_shared<const Storage>(stored(std::move(values)))),
+        emptyMask_(std::move(emptyMask)) {
     setName(name);
     checkMask();
   }
@@ -71,15 +75,15 @@ class DataFrameColumn : public DataFrameExportable, public Identifiable {
   DataFrameColumn withRows(const std::vector<std::size_t>& rows) const;
   // Marks the column as taken from position of a frame with those row names.
   void placeAt(int position, const RowNames& rowNames);
-  TypeCode getTypeCode() const { return static_cast<TypeCode>(values_.index() + 1); }
+  TypeCode getTypeCode() const { return static_cast<TypeCode>(values().index() + 1); }
   const WString& getTypeName() const { return typeNameOf(getTypeCode()); }
   // The element at row; throws when row is past the end.
   DataFrameElement operator[](std::size_t row) const;
   // Typed access for bulk reads: the stored numbers (integers) when the
   // column holds them, else null; an empty element's stored value is
   // meaningless, so readers check hasEmpty and isEmptyAt.
-  const Vector* numbers() const { return std::get_if<Vector>(&values_); }
-  const IntVector* integers() const { return std::get_if<IntVector>(&values_); }
+  const Vector* numbers() const { return std::get_if<Vector>(&values()); }
+  const IntVector* integers() const { return std::get_if<IntVector>(&values()); }
   bool hasEmpty() const { return !emptyMask_.empty(); }
   bool isEmptyAt(std::size_t row) const { return !emptyMask_.empty() && emptyMask_[row]; }
 
@@ -91,9 +95,12 @@ class DataFrameColumn : public DataFrameExportable, public Identifiable {
     return values;
   }
   void checkMask() const;
-  void replaceValues(Storage values);
+  void replaceValues(std::shared_ptr<const Storage> values);
+  // The stored values; none (no integers) once the column was moved from.
+  const Storage& values() const { return values_ ? *values_ : noValues(); }
+  static const Storage& noValues();
 
-  Storage values_;
+  std::shared_ptr<const Storage> values_;  // shared by the column's copies
   std::vector<bool> emptyMask_;
   int colIndex_ = 0;
   RowNames rowNames_;

@@ -217,11 +217,12 @@ std::vector<std::vector<double>> Model::designRows(const DataFrame& X) const {
 }
 
 DataFrame Model::predict(const DataFrame& features) const {
-  const NumericRows data = numericRows(modelColumns(features, fit_.colNames), "data to predict");
+  const DataFrame columns = modelColumns(features, fit_.colNames);
+  const NumericColumns data = numericColumns(columns, "data to predict");
   const std::size_t offset = fit_.hasIntercept ? 1 : 0;
   std::vector<double> predictions(data.rows, getIntercept());
-  for (std::size_t col = 0; col < data.cols; ++col) {
-    const double* column = data.values.data() + col * data.rows;
+  for (std::size_t col = 0; col < data.columns.size(); ++col) {
+    const double* column = data.columns[col];
     const double slope = fit_.coefficients[col + offset];
     for (std::size_t row = 0; row < data.rows; ++row) predictions[row] += slope * column[row];
   }

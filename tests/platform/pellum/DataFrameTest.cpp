@@ -87,6 +87,30 @@ TEST(DataFrame, ASelectionOfAFrameGivenUpMovesItsColumns) {
   EXPECT_EQ(last(0, 0).toDouble(), 30);
 }
 
+// Copies and selections of all rows share the stored values; new values
+// on a copy replace its own, and a selection of some rows holds its own.
+TEST(DataFrame, CopiesShareValuesUntilOneIsGivenNewOnes) {
+  const DataFrame frame = salesFrame();
+  const Vector* stored = frame(Util::all, L"Sales").numbers();
+  ASSERT_NE(stored, nullptr);
+
+  DataFrame copy = frame;
+  const DataFrame rest = frame(Util::all, Util::except(StringVector{L"Region"}));
+  const DataFrame target(frame(Util::all, L"Sales"));
+  EXPECT_EQ(copy(Util::all, L"Sales").numbers(), stored);
+  EXPECT_EQ(rest(Util::all, L"Sales").numbers(), stored);
+  EXPECT_EQ(target(Util::all, std::size_t{0}).numbers(), stored);
+
+  const DataFrame firstRows = frame(IntVector{0, 1}, StringVector{L"Sales"});
+  EXPECT_NE(firstRows(Util::all, std::size_t{0}).numbers(), stored);
+  EXPECT_EQ(firstRows(1, 0).toDouble(), 20.25);
+
+  DataFrameColumn column = frame.column(2);
+  column.set(Vector{1, 2, 3});
+  EXPECT_EQ(column[0].toDouble(), 1.0);
+  EXPECT_EQ(frame(0, 2).toDouble(), 10.5);
+}
+
 TEST(DataFrame, IndexColumnsFollowRenamesAndSelections) {
   DataFrame frame = salesFrame();
   frame.setIndexedColNames({L"Date"});
