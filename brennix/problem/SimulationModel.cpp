@@ -123,8 +123,9 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
   trial.index = 0;
   for (const SimulationModelEntry& e : entries_) e.symbol->changed = 0;
   // What a workbook's cells read besides each other (ranges, defined
-  // names) is assembled or computed afresh too.
-  if (host_)
+  // names, those INDIRECT and OFFSET met in an earlier pass among them) is
+  // assembled or computed afresh too.
+  if (host_ && c.symbolTable->rebuildIdArray())
     for (kelvo::Symbol* s : c.symbolTable->ids)
       if (s) s->changed = 0;
 }
