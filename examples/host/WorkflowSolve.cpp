@@ -71,10 +71,35 @@ void applyOptions(const SolveOptions& options, const RunFiles& files,
   }
 }
 
+// The text of the document's first member, the "status" object, found by
+// a scan that follows its strings and brackets (the document itself may be
+// large: only its status is read); empty when the document does not start
+// with one.
+std::string statusText(const std::string& document) {
+  const std::string start = "{\"status\":";
+  if (document.rfind(start, 0) != 0) return {};
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = start.size(); i < document.size(); ++i) {
+    const char c = document[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if ((c == '}' || c == ']') && --depth == 0) {
+      return document.substr(start.size(), i + 1 - start.size());
+    }
+  }
+  return {};
+}
+
 // The "code" of the document's "status"; -1 for a document without one.
 int documentCode(const std::string& document) {
   try {
-    return web::json::value::parse(document).at("status").at("code").as_integer();
+    return web::json::value::parse(statusText(document)).at("code").as_integer();
   } catch (const std::exception&) {
     return -1;
   }
@@ -83,7 +108,7 @@ int documentCode(const std::string& document) {
 // 0 when the document's "status" has "success" true, else 1.
 int successCode(const std::string& document) {
   try {
-    return web::json::value::parse(document).at("status").at("success").as_bool() ? 0 : 1;
+    return web::json::value::parse(statusText(document)).at("success").as_bool() ? 0 : 1;
   } catch (const std::exception&) {
     return 1;
   }
