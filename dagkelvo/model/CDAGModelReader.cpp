@@ -281,7 +281,18 @@ bool CDAGModelReader::fail(kelvo::ErrorCode code, const std::wstring& item) {
 
 bool CDAGModelReader::failAtLine(kelvo::ErrorCode code, const std::wstring& item,
                                  std::int32_t line) {
-  context_->setErrorString(code, nullptr, line, item);
+  // An unquoted key written against its value ("lower:-10") reads as one
+  // name that holds the colon: say how it is written.
+  const std::size_t colon = item.find(L':');
+  const bool gluedKey = (code == kelvo::kErrorExpectingColon ||
+                         code == kelvo::kErrorUnsupportedModelSection) &&
+                        colon != std::wstring::npos && colon > 0;
+  context_->setErrorString(
+      code, nullptr, line,
+      gluedKey ? item + L" (an unquoted key needs a blank after its colon: '" +
+                     item.substr(0, colon) + L": " +
+                     (colon + 1 < item.size() ? item.substr(colon + 1) : L"…") + L"')"
+               : item);
   return false;
 }
 

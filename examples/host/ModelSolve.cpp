@@ -7,6 +7,9 @@
 #include "examples/host/RunFiles.h"
 #include "examples/host/WorkflowSolve.h"
 #include "kelvomod/engine/Modeler.h"
+#include "kelvomod/model/DataScienceText.h"
+#include "kelvomod/model/ModelTextSyntax.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
 
@@ -30,13 +33,22 @@ void printDocument(const std::string& document, std::ostream& out) {
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err) {
   if (usesWorkbookDrivers(options.model)) return solveWorkflowFile(options, out, err);
   bool workflow = false;
+  bool otherKind = false;
   try {
-    workflow = isWorkflowText(Vexaro::Util::readFile(fromUtf8(options.model)));
+    const Vexaro::WString text = Vexaro::Util::readFile(fromUtf8(options.model));
+    workflow = isWorkflowText(text);
+    // A well-formed text of another kind that its reader refuses goes to
+    // that reader too, so that the refusal is its own (a key it does not
+    // know, a missing colon), not a data-science model's; a text that is not
+    // well formed is told as the syntax error it is.
+    const std::string utf8 = toUtf8(text);
+    Context syntax;
+    otherKind = !holdsDataScienceWord(utf8) && checkModelTextSyntax(syntax, utf8);
   } catch (const std::exception&) {
     printCurrentException(options.model, out);
     return 1;
   }
-  if (workflow || isStandaloneEngineModel(options.model))
+  if (workflow || otherKind || isStandaloneEngineModel(options.model))
     return solveWorkflowFile(options, out, err);
   if (options.usesWorkflowOnlyOptions()) {
     err << "kelvo: " << options.model

@@ -1,6 +1,8 @@
 #include "kelvomod/model/CModelReader.h"
 
 #include "kelvomod/model/AcceptedWords.h"
+#include "kelvomod/model/DataScienceText.h"
+#include "kelvomod/model/ModelTextSyntax.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/model/statements/CIfStatement.h"
@@ -61,74 +63,13 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
   context->modelReader = this;
   if (!path && !text) context->setErrorText(kErrorMissingModel, nullptr, 0, nullptr);
   loaded_ = context->errorCount == 0;
-  dataScience_ = holdsDataScienceWord();
+  dataScience_ = holdsDataScienceWord(namer_->modelText);
 }
 
 bool CModelReader::isDataScienceModel() const { return dataScience_; }
 
 bool CModelReader::checkSyntax() {
-  if (!loaded_) return false;
-  struct Open {
-    wchar_t bracket;
-    std::int32_t line;
-    std::size_t column;
-  };
-  const char* text = namer_->modelText.c_str();
-  CJsonLexer lexer(context_);
-  if (!lexer.setText(text)) return false;
-  const char* lineStart = text;
-  std::int32_t lineOfStart = 1;
-  // The column of the current token, in characters from its line's start.
-  const auto column = [&]() {
-    const char* start = lexer.tokenStart();
-    for (; lineOfStart < lexer.lineNumber; ++lineOfStart)
-      while (*lineStart && *lineStart++ != '\n') {
-      }
-    std::size_t count = 1;
-    for (const char* p = lineStart; p < start; ++p)
-      if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++count;
-    return count;
-  };
-  const auto where = [](std::int32_t line, std::size_t col) {
-    return L"line " + std::to_wstring(line) + L", column " + std::to_wstring(col);
-  };
-  std::vector<Open> open;
-  for (K kind = lexer.advance(false); kind != K::End; kind = lexer.advance(false)) {
-    if (context_->errorCount != 0) return false;
-    if (kind == K::BeginObject || kind == K::BeginArray) {
-      open.push_back({kind == K::BeginObject ? L'{' : L'[', lexer.lineNumber, column()});
-    } else if (kind == K::EndObject || kind == K::EndArray) {
-      const wchar_t closing = kind == K::EndObject ? L'}' : L']';
-      const wchar_t expected = open.empty() ? 0 : open.back().bracket == L'{' ? L'}' : L']';
-      if (closing != expected) {
-        const std::wstring detail =
-            L"syntax error: '" + std::wstring(1, closing) + L"' at " +
-            where(lexer.lineNumber, column()) +
-            (open.empty() ? std::wstring(L" closes nothing")
-                          : L" closes the '" + std::wstring(1, open.back().bracket) +
-                                L"' of " + where(open.back().line, open.back().column));
-        context_->setErrorText(kErrorExpectingCloseBracket, detail.c_str(), lexer.lineNumber,
-                               nullptr);
-        return false;
-      }
-      open.pop_back();
-    }
-  }
-  if (context_->errorCount != 0) return false;
-  if (open.empty()) return true;
-  const std::wstring detail = L"syntax error: the '" + std::wstring(1, open.back().bracket) +
-                              L"' of " + where(open.back().line, open.back().column) +
-                              L" is never closed";
-  context_->setErrorText(kErrorExpectingCloseBracket, detail.c_str(), lexer.lineNumber, nullptr);
-  return false;
-}
-
-bool CModelReader::holdsDataScienceWord() const {
-  static constexpr const char* kWords[] = {
-      "datasets",  "Datasets",    "actions",     "Actions",     "estimator",
-      "Estimator", "transformer", "Transformer", "fittedModel", "FittedModel"};
-  return std::any_of(std::begin(kWords), std::end(kWords),
-                     [&](const char* w) { return namer_->modelText.find(w) != std::string::npos; });
+  return loaded_ && checkModelTextSyntax(*context_, namer_->modelText);
 }
 
 bool CModelReader::isLearnerSection(SectionState state) {

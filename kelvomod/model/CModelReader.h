@@ -166,7 +166,6 @@ class CModelReader {
                      Symbol* symbol, const std::wstring& bindingText);
 
  private:
-  bool holdsDataScienceWord() const;
   bool readModel(std::initializer_list<SectionState> onlySet,
                  std::initializer_list<SectionState> skipSet);
   bool readModelMembers(std::initializer_list<SectionState> onlySet,

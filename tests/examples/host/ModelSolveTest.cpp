@@ -563,3 +563,59 @@ TEST(WorkbookSolve, RangesOfFormulaCellsAndBlanksSolveAsTheirPeersGiveThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each faulty model prints one status document naming what is wrong and
+// what is accepted, with exit status 1.
+TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
+  kelvo::test::TempDirectory folder;
+  std::filesystem::copy_file(examplesFolder() + "/regression.csv", folder.path() / "regression.csv");
+  std::filesystem::copy_file(examplesFolder() + "/new.csv", folder.path() / "new.csv");
+  std::ifstream example(examplesFolder() + "/regression.kelvo");
+  const std::string regression{std::istreambuf_iterator<char>(example),
+                               std::istreambuf_iterator<char>()};
+  const std::string optimization =
+      "{modelName: \"x\", modelType: \"optimization\",\n"
+      " variables: {x: {value: 1, lower: 0, upper: 10}},\n"
+      " objective: {formula: \"=x*x-6*x\", sense: \"min\"}}";
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"key", replaced(regression, "targetCol", "target"), "[target; accepted: targetCol, "},
+      {"algorithm", replaced(regression, "linearRegression", "linearRegresion"),
+       "[linearRegresion; accepted: linearRegression, "},
+      {"brace", optimization.substr(0, optimization.size() - 1),
+       "syntax error: the '{' of line 1, column 1 is never closed"},
+      {"glued", replaced(optimization, "lower: 0", "lower:0"),
+       "an unquoted key needs a blank after its colon: 'lower: 0'"},
+      {"type", replaced(optimization, "modelType: ", "modelType:"),
+       "needs a blank after its colon"},
+      {"data", replaced(regression, "regression.csv", "missing.csv"),
+       "Cannot read file of data source 'observed'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder.path() / (std::string(c.name) + ".kelvo")).string();
+    std::ofstream(path) << c.text;
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    ASSERT_TRUE(kelvo::host::readSolveOptions({path}, options, problem)) << problem;
+    std::ostringstream out, err;
+    EXPECT_EQ(kelvo::host::solveModel(options, out, err), 1);
+    const web::json::value status = web::json::value::parse(out.str()).at("status");
+    EXPECT_EQ(status.at("id").as_string(), c.name);
+    EXPECT_FALSE(status.at("success").as_bool());
+    EXPECT_NE(status.at("codeText").as_string().find(c.says), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+}  // namespace
