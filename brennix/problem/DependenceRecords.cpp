@@ -75,15 +75,21 @@ class RecordReader {
   void addElliptical(kelvo::CopulaFamily family, const std::vector<std::vector<double>>& matrix,
                      int n, const std::vector<std::int32_t>& slots, double degreesOfFreedom,
                      const std::wstring& label) {
-    const kelvo::CopulaMatrix full = repaired(matrix, n, label);
+    kelvo::CopulaMatrix full = repaired(matrix, n, label);
     std::vector<int> held;
     for (int p = 0; p < n; ++p)
       if (slots[p] > 0) held.push_back(p);
-    kelvo::CopulaMatrix sub(held.size(), std::vector<double>(held.size()));
     std::vector<std::int32_t> variables;
-    for (std::size_t i = 0; i < held.size(); ++i) {
-      variables.push_back(slots[held[i]]);
-      for (std::size_t j = 0; j < held.size(); ++j) sub[i][j] = full[held[i]][held[j]];
+    for (int p : held) variables.push_back(slots[p]);
+    // The matrix of the held positions: the whole matrix when every
+    // position is held.
+    kelvo::CopulaMatrix sub;
+    if (held.size() == static_cast<std::size_t>(n)) {
+      sub = std::move(full);
+    } else {
+      sub.assign(held.size(), std::vector<double>(held.size()));
+      for (std::size_t i = 0; i < held.size(); ++i)
+        for (std::size_t j = 0; j < held.size(); ++j) sub[i][j] = full[held[i]][held[j]];
     }
     if (family == kelvo::CopulaFamily::student && !(degreesOfFreedom > 0))
       throw simulationError(kelvo::kErrorInvalidCorrelation,

@@ -177,6 +177,8 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
         for (std::int32_t k = 0; k < m.columns; ++k)
           setEntryCell(symbol->value.array->at(r, k),
                        m.cells[static_cast<std::size_t>(r) * m.columns + k]);
+      // A list of numbers is held packed, at 8 bytes a number.
+      symbol->value.array->packIfPlainNumbers();
       row += m.rows - 1;
       cell.lastRow = row;
       cell.lastColumn = static_cast<std::int16_t>(m.columns);

@@ -164,12 +164,14 @@ class SimulationTextReader {
   // A requested result's name with the common aliases resolved.
   static std::wstring resultName(const std::wstring& key) {
     static constexpr std::pair<std::wstring_view, std::wstring_view> kAliases[] = {
-        {L"expectation", L"mean"}, {L"average", L"mean"},     {L"maximum", L"max"},
-        {L"minimum", L"min"},      {L"stdev", L"stddev"},     {L"sterr", L"stderr"},
-        {L"var", L"variance"},     {L"skew", L"skewness"},    {L"kurt", L"kurtosis"},
-        {L"theoKurt", L"TheoKurtosis"}, {L"theoMaximum", L"TheoMax"},
-        {L"theoMinimum", L"TheoMin"},   {L"theoSkew", L"TheoSkewness"},
-        {L"theoStDev", L"TheoStdDev"},  {L"theoVar", L"TheoVariance"}};
+        {L"expectation", L"mean"},      {L"average", L"mean"},
+        {L"maximum", L"max"},           {L"minimum", L"min"},
+        {L"stdev", L"stddev"},          {L"sterr", L"stderr"},
+        {L"var", L"variance"},          {L"skew", L"skewness"},
+        {L"kurt", L"kurtosis"},         {L"theoKurt", L"TheoKurtosis"},
+        {L"theoMaximum", L"TheoMax"},   {L"theoMinimum", L"TheoMin"},
+        {L"theoSkew", L"TheoSkewness"}, {L"theoStDev", L"TheoStdDev"},
+        {L"theoVar", L"TheoVariance"}};
     for (const auto& [alias, name] : kAliases)
       if (key == alias) return std::wstring(name);
     return key;
@@ -333,10 +335,12 @@ class SimulationTextReader {
 
   // The current token as one cell: a number, a text, true, false or null.
   bool readCell(EntryScalar& cell) {
+    if (lexer_.tokenKind() == K::Number) {
+      cell = EntryScalar{EntryScalar::Kind::number, lexer_.tokenNumber(), {}};
+      return true;
+    }
     const kelvo::JsonToken& t = lexer_.token();
-    if (t.kind == K::Number) {
-      cell = EntryScalar{EntryScalar::Kind::number, t.value.number, {}};
-    } else if (t.kind == K::String) {
+    if (t.kind == K::String) {
       cell = EntryScalar{EntryScalar::Kind::text, 0, t.text};
     } else if (t.kind == K::Constant && t.value.kind == kelvo::kind::boolean) {
       cell = EntryScalar{EntryScalar::Kind::boolean, t.value.number, {}};
@@ -354,8 +358,9 @@ class SimulationTextReader {
     std::vector<EntryScalar>& cells = matrix.cells;
     std::int32_t count = 0;
     for (;;) {
-      next();
-      if (rowsAllowed && lexer_.token().kind == K::BeginArray) {
+      // The kinds as the lexer gives them: a number's text is not written.
+      const K kind = next();
+      if (rowsAllowed && kind == K::BeginArray) {
         if (count != matrix.rows) return fail(kelvo::kErrorJsonDataArray, where);
         const std::size_t before = cells.size();
         if (!readCellList(matrix, false, where)) return false;
@@ -371,8 +376,9 @@ class SimulationTextReader {
         cells.push_back(std::move(cell));
       }
       ++count;
-      if (next() == K::EndArray) return true;
-      if (lexer_.token().kind != K::Comma) return fail(kelvo::kErrorJsonDataArray, where);
+      const K after = next();
+      if (after == K::EndArray) return true;
+      if (after != K::Comma) return fail(kelvo::kErrorJsonDataArray, where);
     }
   }
 

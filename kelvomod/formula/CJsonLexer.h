@@ -51,6 +51,11 @@ class CJsonLexer {
     if (rawPending_) writePendingRaw();
     return token_;
   }
+  // The kind of the current token and the number of a number token,
+  // without writing its raw text (for a reader of many numbers that does
+  // not show them).
+  JsonTokenKind tokenKind() const { return token_.kind; }
+  double tokenNumber() const { return token_.value.number; }
 
   // Where the current token begins in the text.
   const char* tokenStart() const { return tokenStart_; }

@@ -25,10 +25,10 @@ bool isCorrelationMatrixValue(const Value& v) {
     return false;
   for (std::int32_t i = 0; i < a.rows; ++i)
     for (std::int32_t j = 0; j < a.columns; ++j) {
-      const Value& e = a.at(i, j);
-      if (e.kind > kind::number) return false;
-      const bool fits = i == j ? std::fabs(e.number - 1.0) < kCorrelationMargin
-                               : e.number >= -kCoefficientLimit && e.number <= kCoefficientLimit;
+      if (!a.isPacked() && a.at(i, j).kind > kind::number) return false;
+      const double x = elementNumber(a, i, j);
+      const bool fits = i == j ? std::fabs(x - 1.0) < kCorrelationMargin
+                               : x >= -kCoefficientLimit && x <= kCoefficientLimit;
       if (!fits) return false;
     }
   return true;

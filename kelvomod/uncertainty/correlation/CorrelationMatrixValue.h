@@ -28,6 +28,12 @@ bool isCorrelationMatrixValue(const Value& v);
 // kNearPerfectCorrelation (its negative); any other stays.
 double straightenedCoefficient(double x);
 
+// Element (r, c), 0-based, of an array as a number, read in place from an
+// array of packed numbers (which stays packed).
+inline double elementNumber(const ValueArray& a, std::int32_t r, std::int32_t c) {
+  return a.isPacked() ? a.packedRow(r)[c] : a.at(r, c).number;
+}
+
 // Fills target[1..n][1..m] from the array's numbers (n x m), or, without
 // one, target[1..2][1..2] with `coefficient` off the diagonal; then a
 // diagonal element not within the margin of 1 becomes 1, and the other
@@ -40,7 +46,7 @@ void fillCorrelationMatrix(const Value* source, double coefficient, Matrix& targ
   for (std::int32_t i = 1; i <= rows; ++i)
     for (std::int32_t j = 1; j <= columns; ++j) {
       const double x =
-          fromArray ? source->array->at(i - 1, j - 1).number : (i == j ? 1.0 : coefficient);
+          fromArray ? elementNumber(*source->array, i - 1, j - 1) : (i == j ? 1.0 : coefficient);
       if (i == j)
         target[i][j] = std::fabs(x - 1.0) < kCorrelationMargin ? x : 1.0;
       else

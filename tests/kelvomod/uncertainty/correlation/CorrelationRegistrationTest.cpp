@@ -144,24 +144,30 @@ TEST_F(CorrelationRegistrationTest, MatrixAcceptanceAndFill) {
       {{1, 1.1, 1.1, 1}, false, 0, 0},
       {{1, std::nan(""), 0, 1}, false, 0, 0},
   };
-  // Matrices without cells are told apart by their instance only.
+  // Matrices without cells are told apart by their instance only. An array
+  // of packed numbers is read in place and stays packed.
   std::int32_t instance = 0;
-  for (const Case& c : cases) {
-    std::vector<Value>& args = u.arguments(3);
-    matrix(args[0], 2, c.matrix, false);
-    args[1].setNumber(1);
-    args[2].setNumber(++instance);
-    const Value& v = call(QorCopulaGauss, args);
-    if (!c.accepted) {
-      EXPECT_EQ(errorOf(v), errorvalue::num) << c.matrix[0] << " " << c.matrix[1];
-      continue;
+  for (const bool packed : {false, true})
+    for (const Case& c : cases) {
+      std::vector<Value>& args = u.arguments(3);
+      matrix(args[0], 2, c.matrix, false);
+      if (packed) {
+        ASSERT_TRUE(args[0].array->packIfPlainNumbers());
+      }
+      args[1].setNumber(1);
+      args[2].setNumber(++instance);
+      const Value& v = call(QorCopulaGauss, args);
+      EXPECT_EQ(args[0].array->isPacked(), packed);
+      if (!c.accepted) {
+        EXPECT_EQ(errorOf(v), errorvalue::num) << c.matrix[0] << " " << c.matrix[1];
+        continue;
+      }
+      ASSERT_EQ(v.kind, kind::array) << c.matrix[0] << " " << c.matrix[1];
+      const CopulaEntry& entry =
+          *u.registry().copulaById(static_cast<std::int32_t>(v.array->at(0, 1).number));
+      EXPECT_EQ(entry.matrix[1][1], c.diagonal);
+      EXPECT_EQ(entry.matrix[1][2], c.offDiagonal);
     }
-    ASSERT_EQ(v.kind, kind::array) << c.matrix[0] << " " << c.matrix[1];
-    const CopulaEntry& entry =
-        *u.registry().copulaById(static_cast<std::int32_t>(v.array->at(0, 1).number));
-    EXPECT_EQ(entry.matrix[1][1], c.diagonal);
-    EXPECT_EQ(entry.matrix[1][2], c.offDiagonal);
-  }
   // A location of another shape than the array is refused.
   std::vector<Value>& args = u.arguments(2);
   matrix(args[0], 2, {1, 0, 0, 1}, true);
