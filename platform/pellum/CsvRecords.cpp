@@ -44,11 +44,10 @@ class RecordSplitter {
       const char* at = buffer_.data() + begin;
       const char* const end = buffer_.data() + filled;
       for (;;) {
-        const char* const start = at;
         const Scan scan = scanRecord(at, end, last);
         if (scan == Scan::End) return;
         if (scan == Scan::More) {
-          begin = static_cast<std::size_t>(start - buffer_.data());
+          begin = static_cast<std::size_t>(at - buffer_.data());
           break;
         }
         handOver();
@@ -73,18 +72,17 @@ class RecordSplitter {
   bool isBlank(char c) const { return (c == ' ' || c == '\t') && c != delimiter_; }
   bool endsField(char c) const { return c == delimiter_ || c == '\r' || c == '\n'; }
 
-  // Collects the fields of the record that begins at (blank lines before it
-  // skipped) and moves at past it. last: the file ends at end.
+  // Collects the fields of the record at at and moves at past it; with More,
+  // at is left where the record begins, past the blank lines before it.
+  // last: the file ends at end.
   Scan scanRecord(const char*& at, const char* end, bool last) {
     fields_.clear();
     unquoted_.clear();
     const char* p = at;
+    while (p < end && (isBlank(*p) || *p == '\r' || *p == '\n')) lines_ += *p++ == '\n';
+    at = p;
+    if (p == end) return last ? Scan::End : Scan::More;
     std::size_t newlines = 0;
-    while (p < end && (isBlank(*p) || *p == '\r' || *p == '\n')) newlines += *p++ == '\n';
-    if (p == end) {
-      if (!last) return Scan::More;
-      return Scan::End;
-    }
     for (;;) {
       while (p < end && isBlank(*p)) ++p;
       if (p == end) {

@@ -261,4 +261,15 @@ TEST(TextFile, RecordsCutByTheReadingChunksArriveWhole) {
   EXPECT_EQ(frame(70000, 2).toString(), WString(std::wstring(longNote.begin(), longNote.end()) + L"\""));
   EXPECT_EQ(frame(rows - 1, 2).toString(), L"x");
   EXPECT_EQ(frame(69993, 2).toString(), L"a\nb");
+
+  // Blank lines across chunks are skipped, and counted in a message.
+  const std::size_t blankLines = 3 << 20;
+  try {
+    readCsv(files.write("blank.csv", "a\n" + std::string(blankLines, '\n') + "1\nx\"\n"));
+    ADD_FAILURE() << "a stray quote was accepted";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("near line " + std::to_string(blankLines + 3) + ":"),
+              std::string::npos)
+        << e.what();
+  }
 }
