@@ -1,9 +1,11 @@
 #pragma once
-// Splitting CSV text into records and fields with libcsv: comma-separated
-// (or by another one-character delimiter),
-// double-quoted fields (quotes doubled inside), blanks around unquoted fields
-// dropped, blank lines skipped. A stray quote or an unclosed quoted field is
-// an error.
+// Splitting CSV text into records and fields: comma-separated (or by
+// another one-character delimiter), double-quoted fields (quotes doubled
+// inside; delimiters and line breaks inside are text), blanks (spaces and
+// tabs) around unquoted fields and after a closing quote dropped, records
+// ended by LF, CR or CRLF, blank lines skipped. A quote inside an unquoted
+// field, text after a closing quote and an unclosed quoted field are
+// errors.
 
 #include "platform/pellum/InputFile.h"
 

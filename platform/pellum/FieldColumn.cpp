@@ -11,7 +11,7 @@ bool FieldColumn::add(std::string_view field) {
   if (state_ == Lost) return true;
   ++rows_;
   const bool empty = field.empty();
-  emptyMask_.push_back(empty);
+  if (empty || !emptyMask_.empty()) markEmpty(empty);
   if (!empty) ++values_;
   switch (state_) {
     case Integers:
@@ -40,6 +40,11 @@ bool FieldColumn::add(std::string_view field) {
   }
 }
 
+void FieldColumn::markEmpty(bool empty) {
+  if (emptyMask_.empty()) emptyMask_.assign(rows_ - 1, false);  // the fields before were not
+  emptyMask_.push_back(empty);
+}
+
 bool FieldColumn::addText(std::string_view field) {
   if (!isValidUtf8(field)) return false;
   texts_.push_back(field);
@@ -47,7 +52,6 @@ bool FieldColumn::addText(std::string_view field) {
 }
 
 void FieldColumn::reserve(std::size_t rows, std::size_t textBytes) {
-  emptyMask_.reserve(rows);
   switch (state_) {
     case Integers: integers_.reserve(rows); break;
     case Numbers: numbers_.reserve(rows); break;

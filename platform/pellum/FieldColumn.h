@@ -35,6 +35,8 @@ class FieldColumn {
   void becomeNumbers();
   bool becomeTexts(std::string_view field);
   bool addText(std::string_view field);
+  // Flags the field just added; the flags begin with the first empty field.
+  void markEmpty(bool empty);
 
   State state_;
   std::size_t rows_ = 0;
@@ -42,7 +44,7 @@ class FieldColumn {
   IntVector integers_;
   Vector numbers_;
   Utf8TextList texts_;
-  std::vector<bool> emptyMask_;
+  std::vector<bool> emptyMask_;  // empty until a field is empty
 };
 
 }  // namespace Vexaro

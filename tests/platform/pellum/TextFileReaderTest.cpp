@@ -185,3 +185,91 @@ TEST(TextFileQuery, ColumnsThatTurnToTextKeepEveryFieldAsWritten) {
   EXPECT_EQ(frame(0, 3).toDouble(), 1.0);
   EXPECT_EQ(frame(2, 3).toDouble(), 3.0);
 }
+
+namespace {
+
+// Every element of the frame as text, row by row (an empty element as "").
+std::vector<std::vector<std::wstring>> cellTexts(const DataFrame& frame) {
+  std::vector<std::vector<std::wstring>> rows(frame.getNumRows());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < frame.getNumCols(); ++c)
+      rows[r].push_back(frame(r, c).getTypeCode() == 0 ? L"" : frame(r, c).toString());
+  return rows;
+}
+
+}  // namespace
+
+TEST(TextFile, QuotingBlanksLineEndsAndSeparators) {
+  using Rows = std::vector<std::vector<std::wstring>>;
+  const struct {
+    const char* text;
+    const wchar_t* separator;
+    Rows rows;
+  } cases[] = {
+      {" a , b \t,\"c\"  \n", L"", {{L"a", L"b", L"c"}}},  // blanks dropped
+      {"\"x,y\r\nz\"\"\",\" \"\n", L"", {{L"x,y\r\nz\"", L" "}}},
+      {"a\rb\r\n\r\n \n\nc", L"", {{L"a"}, {L"b"}, {L"c"}}},  // CR, CRLF, blank lines
+      {"a,\n,b", L"", {{L"a", L""}, {L"", L"b"}}},  // empty first and last fields
+      {"1,5;x\n", L";", {{L"1,5", L"x"}}},
+      {"a \t b\n", L"\t", {{L"a", L"b"}}},
+      {"a  \"b\"\n", L" ", {{L"a", L"", L"b"}}},  // a blank that separates is no blank
+  };
+  InputFiles files;
+  for (const auto& c : cases) {
+    const WString path = files.write("dialect.csv", c.text);
+    EXPECT_EQ(cellTexts(Reader::textFile(path, false, c.separator)), c.rows) << c.text;
+  }
+}
+
+TEST(TextFile, MalformedTextNamesItsLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a,b\n1,2\nx\"y,3\n", "near line 3: a quote inside a field that does not begin with one"},
+      {"a,b\n\"1\n2\",3\n\"4\" x,5\n", "near line 4: text after the closing quote of a field"},
+      {"a,b\n\"1\n2,3\n", "ends inside a quoted field"},
+  };
+  InputFiles files;
+  for (auto [text, expected] : cases) {
+    try {
+      readCsv(files.write("bad.csv", text));
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The file is read in chunks of 1 MiB: records that a chunk cuts, and a
+// field longer than a chunk, arrive whole.
+TEST(TextFile, RecordsCutByTheReadingChunksArriveWhole) {
+  std::string text = "id,value,note\n";
+  const std::string longNote(3 << 20, 'n');
+  const std::size_t rows = 100000;
+  for (std::size_t row = 0; row < rows; ++row) {
+    text += std::to_string(row) + "," + std::to_string(row) + ".25,";
+    text += row == 70000 ? "\"" + longNote + "\"\"\"" : row % 7 == 0 ? "\"a\nb\"" : "x";
+    text += "\r\n";
+  }
+  InputFiles files;
+  const DataFrame frame = readCsv(files.write("long.csv", text));
+  ASSERT_EQ(frame.getNumRows(), rows);
+  EXPECT_EQ(frame.getTypeCode(0), 1);
+  EXPECT_EQ(frame.getTypeCode(1), 2);
+  for (std::size_t row : {std::size_t{0}, std::size_t{69999}, std::size_t{70000}, rows - 1}) {
+    EXPECT_EQ(frame(row, 0).toInt(), static_cast<int>(row));
+    EXPECT_EQ(frame(row, 1).toDouble(), static_cast<double>(row) + 0.25);
+  }
+  EXPECT_EQ(frame(70000, 2).toString(), WString(std::wstring(longNote.begin(), longNote.end()) + L"\""));
+  EXPECT_EQ(frame(rows - 1, 2).toString(), L"x");
+  EXPECT_EQ(frame(69993, 2).toString(), L"a\nb");
+
+  // Blank lines across chunks are skipped, and counted in a message.
+  const std::size_t blankLines = 3 << 20;
+  try {
+    readCsv(files.write("blank.csv", "a\n" + std::string(blankLines, '\n') + "1\nx\"\n"));
+    ADD_FAILURE() << "a stray quote was accepted";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("near line " + std::to_string(blankLines + 3) + ":"),
+              std::string::npos)
+        << e.what();
+  }
+}
