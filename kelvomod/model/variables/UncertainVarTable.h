@@ -88,6 +88,12 @@ class UncertainVarTable {
   CorrelationMatrix* correlationByName(std::wstring_view name) const;
   CorrelationMatrix* correlationByLocation(const CellLocation& location, std::int32_t memberCount,
                                            std::int32_t key, const std::wstring* tagName) const;
+  // A matrix given without cells (written into the formula): the one
+  // without a location whose coefficients are these, with that member
+  // count, key and text tag.
+  CorrelationMatrix* correlationByCoefficients(
+      const std::vector<std::vector<double>>& coefficients, std::int32_t memberCount,
+      std::int32_t key, const std::wstring* tagName) const;
   // Copulas by id; by kind, first parameter (NaN never matches), both keys
   // and the name when given (without regard to case); by kind, matrix
   // location when given, both parameters, key and name when given.

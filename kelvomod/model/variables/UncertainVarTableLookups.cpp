@@ -86,6 +86,18 @@ CorrelationMatrix* UncertainVarTable::correlationByLocation(const CellLocation& 
   return nullptr;
 }
 
+CorrelationMatrix* UncertainVarTable::correlationByCoefficients(
+    const std::vector<std::vector<double>>& coefficients, std::int32_t memberCount,
+    std::int32_t key, const std::wstring* tagName) const {
+  const std::wstring absent;
+  const std::wstring& wanted = tagName ? *tagName : absent;
+  for (const auto& matrix : correlations_)
+    if (!matrix->location.isValid() && matrix->name.empty() && matrix->memberCount == memberCount &&
+        matrix->key == key && matrix->tagName == wanted && matrix->coefficients == coefficients)
+      return matrix.get();
+  return nullptr;
+}
+
 CopulaEntry* UncertainVarTable::copulaById(std::int32_t id) const {
   return entryWithId(copulas_, id);
 }

@@ -16,6 +16,7 @@
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 
 #include <memory>
+#include <vector>
 #include <new>
 
 namespace kelvo {
@@ -47,12 +48,23 @@ Value* QorCorrMatrix(Value* /*result*/, std::int32_t count, Value* args, Context
     return call.error(errorvalue::num);
   };
   // A group of one position holds no matrix: refused like a bad matrix.
-  if (!isCellRange(matrix) || n < 2 || !integerPartOf(args[1].number, position) || position < 1 ||
-      position > n)
+  if (n < 2 || !integerPartOf(args[1].number, position) || position < 1 || position > n)
     return refuse();
   UncertainVarTable& registry = ctx->model->registry();
+  // A matrix in cells is its group's by its cells. One written into the
+  // formula ({1,0.8;0.8,1}) is a small constant that every member writes
+  // out again: the group is the one with the same coefficients.
+  const bool inCells = isCellRange(matrix);
+  std::vector<std::vector<double>> written;
+  if (!inCells) {
+    if (!isCorrelationMatrixValue(matrix)) return refuse();
+    written.assign(static_cast<std::size_t>(n) + 1,
+                   std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0));
+    fillCorrelationMatrix(&matrix, 0.0, written);
+  }
   CorrelationMatrix* group =
-      registry.correlationByLocation(*matrix.location, n, key.instance, key.name);
+      inCells ? registry.correlationByLocation(*matrix.location, n, key.instance, key.name)
+              : registry.correlationByCoefficients(written, n, key.instance, key.name);
   // Every member of a group names the same cells: the first call of a pass
   // checks and copies them, the others of that pass find them copied.
   const bool filled = group && group->filledInPass == registry.registrationPasses;
@@ -63,7 +75,7 @@ Value* QorCorrMatrix(Value* /*result*/, std::int32_t count, Value* args, Context
       call.recordError(kErrorNotEnoughMemory);
       return call.error(errorvalue::na);
     }
-    made->location.assign(*matrix.location);
+    if (inCells) made->location.assign(*matrix.location);
     made->key = key.instance;
     if (key.name) made->tagName = *key.name;
     group = made.get();

@@ -363,12 +363,14 @@ TEST_F(WorkbookModelTest, ASimulationSumsFormulaCellsOverUncertainOnes) {
 // reads it gives on; the warning names the cell and the cause, and every
 // other cell calculates.
 // Two normal cells correlated by one matrix (rank correlation 0.8), held
-// in cells or in a defined name of them: their trials' correlation is near
+// in cells, in a defined name of them, or written into each formula (the
+// members of a matrix so written are those of the same coefficients): their
+// trials' correlation is near
 // 0.8 (a normal copula's Pearson correlation of normal margins is
 // 2 sin(0.8 pi / 6) = 0.813), their means and deviations those of the
 // margins.
 TEST_F(WorkbookModelTest, CellsCorrelatedByAMatrixInCellsOrANameDrawTogether) {
-  for (const char* matrix : {"F1:G2", "Corr"}) {
+  for (const char* matrix : {"F1:G2", "Corr", "{1,0.8;0.8,1}"}) {
     SCOPED_TRACE(matrix);
     const std::string m = matrix;
     WorkbookSketch sketch{{SketchSheet{"S",

@@ -176,13 +176,36 @@ TEST_F(CorrelationRegistrationTest, MatrixAcceptanceAndFill) {
   EXPECT_EQ(errorOf(call(QorCopulaGauss, args)), errorvalue::num);
 }
 
-TEST_F(CorrelationRegistrationTest, CorrMatrixNeedsCellsAndRefillsItsGroup) {
-  std::vector<Value>& args = u.arguments(2);
-  matrix(args[0], 2, {1, 0.5, 0.5, 1}, false);
-  args[1].setNumber(1);
-  EXPECT_EQ(errorOf(call(QorCorrMatrix, args)), errorvalue::num);
+// A matrix written into the formula has no cells: its members are the
+// calls that write the same coefficients, and a bad one is refused.
+TEST_F(CorrelationRegistrationTest, CorrMatrixWithoutCellsGroupsByItsCoefficients) {
+  std::vector<Value>& first = u.arguments(2);
+  matrix(first[0], 2, {1, 0.5, 0.5, 1}, false);
+  first[1].setNumber(1);
+  EXPECT_EQ(elements(call(QorCorrMatrix, first)), (std::vector<double>{1352, 1, 1}));
+  std::vector<Value>& second = u.arguments(2);
+  matrix(second[0], 2, {1, 0.5, 0.5, 1}, false);
+  second[1].setNumber(2);
+  EXPECT_EQ(elements(call(QorCorrMatrix, second)), (std::vector<double>{1352, 1, 2}));
+  const CorrelationMatrix& group = *u.registry().correlationById(1);
+  EXPECT_EQ(group.coefficients[1][2], 0.5);
+  EXPECT_FALSE(group.location.isValid());
+  // Other coefficients are another group.
+  std::vector<Value>& other = u.arguments(2);
+  matrix(other[0], 2, {1, 0.25, 0.25, 1}, false);
+  other[1].setNumber(1);
+  EXPECT_EQ(elements(call(QorCorrMatrix, other)), (std::vector<double>{1352, 2, 1}));
+  std::vector<Value>& bad = u.arguments(2);
+  matrix(bad[0], 2, {1, 2, 2, 1}, false);
+  bad[1].setNumber(1);
+  EXPECT_EQ(errorOf(call(QorCorrMatrix, bad)), errorvalue::num);
   EXPECT_EQ(u.context.errorCode, kErrorInvalidCorrelation);
+  EXPECT_EQ(u.registry().correlationById(3), nullptr);
+}
 
+TEST_F(CorrelationRegistrationTest, CorrMatrixInCellsRefillsItsGroup) {
+  std::vector<Value>& args = u.arguments(2);
+  args[1].setNumber(1);
   matrix(args[0], 2, {1, 0.5, 0.5, 1}, true);
   EXPECT_EQ(elements(call(QorCorrMatrix, args)), (std::vector<double>{1352, 1, 1}));
   const CorrelationMatrix& group = *u.registry().correlationById(1);
