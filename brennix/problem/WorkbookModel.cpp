@@ -159,12 +159,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     for (std::size_t k = 0; k < formulas.size(); ++k) {
       const std::int32_t sheet = formulas[k].first;
       const Cell* cell = formulas[k].second;
-      atCell(sheet, *cell, [&] {
-        if (model_.optimization)
-          addFormula(sheet, *cell, outputs[k]);
-        else
-          addFormulaCell(sheet, *cell, outputs[k]);
-      });
+      atCell(sheet, *cell, [&] { addFormulaCell(sheet, *cell, outputs[k]); });
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
@@ -483,6 +478,13 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   // Markers that declare cells: decision variables and inputs.
   void readStructureMarker(const Marker& m) {
     const std::wstring name = markerName(m.call.name);
+    if (name == L"qorvar" || name == L"qormodel" || name == L"qoroption") {
+      WorkbookCellEntry marker;
+      marker.sheet = m.sheet + 1;
+      marker.address = Vexaro::Xlsx::cellName(m.cell->position);
+      marker.place = placeName(m.sheet, {m.cell->position, m.cell->position});
+      model_.markers.push_back(std::move(marker));
+    }
     if (name == L"qorvar") return readVariables(m);
     if (name == L"qorinput") {
       checkCount(m.call, 1, 1);
@@ -545,6 +547,15 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
                                          block ? static_cast<std::int32_t>(blocks_.size()) - 1 : -1,
                                          ++position};
         if (block) entry.matrix->cells.push_back(start); else entry.value = start;
+        WorkbookCellEntry variable;
+        variable.sheet = place.sheet + 1;
+        variable.row = row + 1;
+        variable.column = column + 1;
+        variable.address = Vexaro::Xlsx::cellName(p);
+        variable.name = block ? entry.name + L"[" + std::to_wstring(position) + L"]" : entry.name;
+        variable.place = placeName(place.sheet, {p, p});
+        variable.section = SimulationSection::variables;
+        model_.cells.push_back(std::move(variable));
       }
     }
     variables_.push_back(std::move(entry));
@@ -562,7 +573,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       SimulationEntryText entry;
       entry.section = SimulationSection::objective;
       entry.name = nameOf(place.sheet, place.range);
-      entry.formula = L"=" + referenceText(place);
+      entry.formula = L"=" + args[0];
+      addFunctionCell(m, *entry.formula, entry.section, placeName(place.sheet, place.range));
       entry.sense =
           args.size() > 1 ? kelvo::lowerAscii(textOf(args[1], L"The objective's sense")) : L"min";
       if (entry.sense != L"min" && entry.sense != L"max")
@@ -604,7 +616,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     entry.name = own != placeNames_.end() ? own->second
                  : leftNames              ? nameOf(left->sheet, left->range)
                                           : nameOf(m.sheet, m.cell->position);
-    const std::wstring leftText = translateWorkbookFormula(args[0], m.sheet, *this);
     std::optional<double> bound;
     try {
       bound = numberOf(args[2], m.sheet);
@@ -612,12 +623,16 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       // Not a constant: the constraint bounds the difference of both sides.
     }
     if (bound) {
-      entry.formula = L"=" + leftText;
+      entry.formula = L"=" + args[0];
     } else {
-      entry.formula =
-          L"=(" + leftText + L")-(" + translateWorkbookFormula(args[2], m.sheet, *this) + L")";
+      entry.formula = L"=(" + args[0] + L")-(" + args[2] + L")";
       bound = 0;
     }
+    // A failure names the left side's cell, else the marker's.
+    const bool leftCell = left && cellCount(left->range) == 1;
+    addFunctionCell(m, *entry.formula, entry.section,
+                    leftCell ? placeName(left->sheet, left->range)
+                             : placeName(m.sheet, {m.cell->position, m.cell->position}));
     if (relation != L">=") entry.upper = bound;
     if (relation != L"<=") entry.lower = bound;
     entry.results = {L"finalValue", L"dualValue"};
@@ -640,8 +655,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     refuse(L"The setting '" + setting + L"' is unknown.");
   }
 
-  // A formula of a calculation: the workbook's own cell, calculated where
-  // it is.
+  // A formula cell: the workbook's own cell, calculated where it is.
   void addFormulaCell(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     WorkbookCellEntry entry;
     entry.sheet = sheet + 1;
@@ -655,11 +669,19 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     formulas_.push_back(std::move(listed));
   }
 
-  // A formula of an optimization or a simulation, written out as model text.
-  void addFormula(std::int32_t sheet, const Cell& cell, bool callsOutput) {
-    SimulationEntryText entry = formulaEntry(sheet, cell, callsOutput);
-    entry.formula = L"=" + translateWorkbookFormula(cell.formula, sheet, *this);
-    formulas_.push_back(std::move(entry));
+  // The marker's cell as the cell of the function it declares (an objective
+  // or a constraint), calculated in place of the marker; place: the cell
+  // that its failures name.
+  void addFunctionCell(const Marker& m, const std::wstring& formula, SimulationSection section,
+                       const std::wstring& place) {
+    WorkbookCellEntry entry;
+    entry.sheet = m.sheet + 1;
+    entry.address = Vexaro::Xlsx::cellName(m.cell->position);
+    entry.name = nameOf(m.sheet, m.cell->position);
+    entry.place = place;
+    entry.formula = formula;
+    entry.section = section;
+    model_.cells.push_back(std::move(entry));
   }
 
   // The entry of a formula cell without its formula: its name, its section
@@ -685,7 +707,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
-    if (model_.kind == ModelTextKind::optimization) model_.cells.clear();
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;

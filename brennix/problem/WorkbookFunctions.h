@@ -1,0 +1,72 @@
+#pragma once
+// The functions of a workbook's optimization, calculated by the
+// interpreter's workbook mode over the workbook's own cells: the decision
+// variables are cells whose values are set before each evaluation, the
+// objective and the constraints are the values of their markers' cells
+// (see WorkbookModel.h). Each evaluation calculates the book afresh, so a
+// volatile function is drawn once per evaluation.
+//
+// A function's form comes from evaluations at the point and at unit steps
+// of each variable from it: a function that agrees with the plane through
+// these values at further points away from it is linear, its coefficients
+// the differences of those values, which are exact for a linear function.
+// One that is not linear but agrees with the quadratic through the values
+// at steps of two variables at once (for at most kQuadraticVariables
+// variables) is quadratic with that exact Hessian; any other is smooth,
+// its derivatives taken by central differences wherever it is evaluated.
+
+#include "brennix/problem/FunctionForm.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::DAG {
+
+class SimulationModel;
+struct SimulationModelEntry;
+struct WorkbookModel;
+
+class WorkbookFunctions {
+ public:
+  // The most variables for which a function that is not linear is tested
+  // for a quadratic one (the test evaluates the book n(n+1)/2 times).
+  static constexpr std::size_t kQuadraticVariables = 60;
+
+  // Compiles the workbook's cells; throws CSolverException as the
+  // workbook's calculation does.
+  explicit WorkbookFunctions(const WorkbookModel& workbook);
+  ~WorkbookFunctions();
+  WorkbookFunctions(const WorkbookFunctions&) = delete;
+  WorkbookFunctions& operator=(const WorkbookFunctions&) = delete;
+
+  std::size_t variableCount() const { return variables_.size(); }
+
+  // The objective's form (first) and each constraint's at x, with their
+  // classes. Throws CSolverException naming the cell of a function that is
+  // an error value or no number at x ("Plan!B2: #VALUE!").
+  std::vector<FunctionForm> analyze(const std::vector<double>& x);
+
+  // The value, gradient and Hessian of function f (0 the objective, then
+  // the constraints) at x by central differences; throws as analyze.
+  FunctionForm expand(std::int32_t f, const std::vector<double>& x);
+
+ private:
+  // Refuses a formula that reads the cell of a marker that declares
+  // variables or settings, naming both.
+  void refuseReadMarkers(const WorkbookModel& workbook);
+  // The functions' values with the variables at x.
+  std::vector<double> valuesAt(const std::vector<double>& x);
+  // The same, or nothing when a function is not a number at x.
+  bool tryValuesAt(const std::vector<double>& x, std::vector<double>& values);
+
+  std::unique_ptr<SimulationModel> model_;
+  std::vector<const SimulationModelEntry*> variables_;  // in the model's order
+  std::vector<const SimulationModelEntry*> functions_;  // the objective, then the constraints
+  // The expansions of every function at the last point expanded.
+  std::vector<double> expandedAt_;
+  std::vector<FunctionForm> expanded_;
+};
+
+}  // namespace Corvane::DAG
