@@ -504,6 +504,47 @@ TEST_F(WorkbookModelTest, AnOptimizationReadsALargeRangeOfConstants) {
   EXPECT_NEAR(r.objective.finalValue, 5000.0 * 5001, 1e-6);
 }
 
+// A product mix of 1,000 rows (reference/product-mix-reference.py: profit
+// 10 + (37 r mod 91) and hours 1 + (53 r mod 17) per unit of product r, at
+// most 10 units each, 2000 hours) solves on Clp to SciPy's optimum, whether
+// its variables are one block or 1,000 cells of their own, and whether the
+// functions are SUMPRODUCTs over them or sums of per-row formulas.
+TEST_F(WorkbookModelTest, AProductMixOf1000RowsSolvesToLinprogsOptimum) {
+  enum class Layout { block, cells, rowFormulas };
+  for (const Layout layout : {Layout::block, Layout::cells, Layout::rowFormulas}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    SketchSheet mix{"Mix", {}};
+    for (int r = 1; r <= 1000; ++r) {
+      const std::string row = std::to_string(r + 1);
+      mix.cells.insert(mix.cells.end(), {{"B" + row, "0"},
+                                         {"C" + row, std::to_string(10 + 37 * r % 91)},
+                                         {"E" + row, std::to_string(1 + 53 * r % 17)}});
+      if (layout == Layout::cells) mix.cells.push_back({"H" + row, "=QorVar(B" + row + ",0,10)"});
+      if (layout == Layout::rowFormulas)
+        mix.cells.insert(mix.cells.end(),
+                         {{"D" + row, "=B" + row + "*C" + row}, {"F" + row, "=B" + row + "*E" + row}});
+    }
+    if (layout != Layout::cells) mix.cells.push_back({"H1", "=QorVar(B2:B1001,0,10)"});
+    if (layout == Layout::rowFormulas)
+      mix.cells.insert(mix.cells.end(), {{"G1", "=SUM(D2:D1001)"}, {"G2", "=SUM(F2:F1001)"}});
+    else
+      mix.cells.insert(mix.cells.end(), {{"G1", "=SUMPRODUCT(C2:C1001,B2:B1001)"},
+                                         {"G2", "=SUMPRODUCT(E2:E1001,B2:B1001)"}});
+    mix.cells.insert(mix.cells.end(),
+                     {{"I1", "=QorObj(G1,\"max\")"}, {"I2", "=QorCon(G2,\"<=\",2000)"}});
+    CDAGProblem problem;
+    problem.Load(write({{mix}, {}, {}}), Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_EQ(r.variables.size(), 1000u);
+    EXPECT_NEAR(r.objective.finalValue, 78920, 1e-6);
+    ASSERT_EQ(r.constraints.size(), 1u);
+    EXPECT_NEAR(r.constraints[0].finalValue, 2000, 1e-6);
+  }
+}
+
 // An objective that is an error value at the solver's point fails the run
 // with that error, naming the objective's cell.
 TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {
