@@ -2,6 +2,7 @@
 
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
@@ -12,10 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <unordered_set>
 
 namespace Corvane::DAG {
 namespace {
+
+constexpr std::int32_t kMaxSeed = 2147483646;
+// The generator's sum threshold, as every distribution sets it up.
+constexpr std::int32_t kGeneratorThreshold = 100;
 
 // Whether a value agrees with the one a form predicts, within the rounding
 // of the terms that make it up.
@@ -46,6 +52,10 @@ std::vector<double> movedBy(const std::vector<double>& x, const std::vector<doub
 
 WorkbookFunctions::WorkbookFunctions(const WorkbookModel& workbook)
     : model_(std::make_unique<SimulationModel>(workbook)) {
+  // The model's seed, else one of this load's own.
+  const double seed = workbook.text.settings.seed;
+  seed_ = seed >= 1 && seed <= kMaxSeed ? static_cast<std::int32_t>(seed)
+                                        : static_cast<std::int32_t>(1 + std::random_device()() % kMaxSeed);
   refuseReadMarkers(workbook);
   const SimulationModelEntry* objective = nullptr;
   for (const SimulationModelEntry& e : model_->entries()) {
@@ -91,6 +101,10 @@ void WorkbookFunctions::refuseReadMarkers(const WorkbookModel& workbook) {
 
 bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<double>& values) {
   model_->startPass(kelvo::kind::number, 1, 0);
+  // Every evaluation draws the same numbers: a volatile function is one
+  // draw for the whole optimization, the same for the engine and the check.
+  model_->context().variateGenerator->reset(seed_, kelvo::generator::mrg32k3a, 0,
+                                            kGeneratorThreshold);
   // Each variable's value is new in the pass: the ranges that hold it take it.
   for (std::size_t i = 0; i < variables_.size(); ++i) {
     variables_[i]->symbol->value.setNumber(x[i]);

@@ -3,8 +3,10 @@
 // interpreter's workbook mode over the workbook's own cells: the decision
 // variables are cells whose values are set before each evaluation, the
 // objective and the constraints are the values of their markers' cells
-// (see WorkbookModel.h). Each evaluation calculates the book afresh, so a
-// volatile function is drawn once per evaluation.
+// (see WorkbookModel.h). Each evaluation calculates the book afresh from
+// the same seed (the model's "seed" setting, else one of the load), so a
+// volatile function (RAND) is drawn once per evaluation and the same in
+// each: the engine and the check of its optimum see one draw.
 //
 // A function's form comes from evaluations at the point and at unit steps
 // of each variable from it: a function that agrees with the plane through
@@ -62,6 +64,7 @@ class WorkbookFunctions {
   bool tryValuesAt(const std::vector<double>& x, std::vector<double>& values);
 
   std::unique_ptr<SimulationModel> model_;
+  std::int32_t seed_ = 1;  // of the draws of every evaluation
   std::vector<const SimulationModelEntry*> variables_;  // in the model's order
   std::vector<const SimulationModelEntry*> functions_;  // the objective, then the constraints
   // The expansions of every function at the last point expanded.

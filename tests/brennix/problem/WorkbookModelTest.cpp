@@ -545,6 +545,30 @@ TEST_F(WorkbookModelTest, AProductMixOf1000RowsSolvesToLinprogsOptimum) {
   }
 }
 
+// A volatile function is drawn once per evaluation and the same in each:
+// max A1 subject to A1 + 10 RAND() <= 5 is linear, its optimum A1 = 5 - 10u
+// with the constraint at 5 in every load, whatever u each load draws.
+TEST_F(WorkbookModelTest, ARandInAConstraintIsOneDrawForTheEngineAndTheCheck) {
+  const std::wstring path = write({{SketchSheet{"S",
+                                                {{"A1", "0"},
+                                                 {"B1", "=QorVar(A1,-20,20)"},
+                                                 {"B2", "=QorObj(A1,\"max\")"},
+                                                 {"B3", "=QorCon(A1+10*RAND(),\"<=\",5)"}}}},
+                                   {},
+                                   {}});
+  for (int load = 0; load < 5; ++load) {
+    CDAGProblem problem;
+    problem.Load(path, Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_GE(r.variables[0].finalValue, -5 - 1e-9);
+    EXPECT_LE(r.variables[0].finalValue, 5 + 1e-9);
+    EXPECT_NEAR(r.constraints[0].finalValue, 5, 1e-9);
+  }
+}
+
 // An objective that is an error value at the solver's point fails the run
 // with that error, naming the objective's cell.
 TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {
