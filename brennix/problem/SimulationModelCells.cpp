@@ -2,7 +2,7 @@
 // cells in the interpreter's workbook mode (see SimulationModel.h).
 #include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/SimulationModel.h"
-#include "brennix/problem/WorkbookFormulaText.h"
+#include "brennix/problem/WorkbookFormulaCalls.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
