@@ -545,6 +545,29 @@ TEST_F(WorkbookModelTest, AProductMixOf1000RowsSolvesToLinprogsOptimum) {
   }
 }
 
+// A smooth objective goes to Ipopt with derivatives by differences: max
+// LN(A1) + LN(B1) subject to A1 + B1 <= 10 is A1 = B1 = 5, 2 ln 5.
+TEST_F(WorkbookModelTest, ASmoothObjectiveOfCellsReachesItsOptimumOnIpopt) {
+  CDAGProblem problem;
+  problem.Load(write({{SketchSheet{"S",
+                                   {{"A1", "1"},
+                                    {"B1", "1"},
+                                    {"C1", "=LN(A1)+LN(B1)"},
+                                    {"D1", "=QorVar(A1:B1,0.001,20)"},
+                                    {"D2", "=QorObj(C1,\"max\")"},
+                                    {"D3", "=QorCon(A1+B1,\"<=\",10)"}}}},
+                      {},
+                      {}}),
+               Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_LocalOptimum) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.engine, L"Ipopt");
+  EXPECT_NEAR(r.variables[0].finalValue, 5, 1e-5);
+  EXPECT_NEAR(r.variables[1].finalValue, 5, 1e-5);
+  EXPECT_NEAR(r.objective.finalValue, 2 * std::log(5.0), 1e-6);
+}
+
 // A volatile function is drawn once per evaluation and the same in each:
 // max A1 subject to A1 + 10 RAND() <= 5 is linear, its optimum A1 = 5 - 10u
 // with the constraint at 5 in every load, whatever u each load draws.
