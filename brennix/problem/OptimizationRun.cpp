@@ -43,6 +43,11 @@ AnalysedModel analyse(const OptimizationModel& model) {
   for (const OptimizationVariable& v : model.variables()) a.start.push_back(v.initial);
   if (WorkbookFunctions* cells = model.cells()) {
     std::vector<FunctionForm> forms = cells->analyze(a.start);
+    for (std::size_t k = 0; k < forms.size(); ++k)
+      if (forms[k].functionClass == FunctionClass::nonSmooth)
+        throw CSolverException(kSolverErrorNotSupported,
+                               L"The function '" + cells->placeOf(k) +
+                                   L"' is not smooth: it cannot be optimized.");
     a.objective = std::move(forms[0]);
     a.constraints.assign(std::make_move_iterator(forms.begin() + 1),
                          std::make_move_iterator(forms.end()));

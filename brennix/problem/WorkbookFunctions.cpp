@@ -2,9 +2,16 @@
 
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/derivatives/LinearityStructure.h"
+#include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/ModelElement.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -22,6 +29,18 @@ namespace {
 constexpr std::int32_t kMaxSeed = 2147483646;
 // The generator's sum threshold, as every distribution sets it up.
 constexpr std::int32_t kGeneratorThreshold = 100;
+// The role of a decision variable among the model's elements.
+constexpr std::int32_t kVariableRole = 1;
+// The node limits of the linearity analysis, as a formula's analysis has them.
+constexpr std::int32_t kAnalysisNodeLimit = 100000;
+
+// The count of the diagnostics of that type the analysis recorded.
+std::int32_t recordedCount(const kelvo::Context& context, kelvo::DiagnosticType type) {
+  if (!context.diagnostics) return 0;
+  const auto& types = kelvo::DiagnosticsRecord::kEntryTypes;
+  const auto at = std::find(types.begin(), types.end(), type) - types.begin();
+  return context.diagnostics->entries[static_cast<std::size_t>(at)].count;
+}
 
 // Whether a value agrees with the one a form predicts, within the rounding
 // of the terms that make it up.
@@ -65,6 +84,7 @@ WorkbookFunctions::WorkbookFunctions(const WorkbookModel& workbook)
   }
   if (!objective) throw CSolverException(kSolverErrorBadArgument, L"The model has no objective.");
   functions_.insert(functions_.begin(), objective);
+  bindVariables();
 }
 
 WorkbookFunctions::~WorkbookFunctions() = default;
@@ -99,6 +119,54 @@ void WorkbookFunctions::refuseReadMarkers(const WorkbookModel& workbook) {
   }
 }
 
+void WorkbookFunctions::bindVariables() {
+  kelvo::Context& c = model_->context();
+  std::int32_t position = 0;
+  for (const SimulationModelEntry* v : variables_) {
+    kelvo::ModelElement* element = c.model->addNamedVariable(kelvo::lowerAscii(v->name), nullptr);
+    if (!element)
+      throw CSolverException(kSolverErrorBadArgument,
+                             v->label() + L": the variable cannot be analysed.");
+    ++position;
+    element->role = kVariableRole;
+    element->elementIndex = position;
+    element->decisionVariableIndex = position;
+    v->symbol->value.binding = element;
+    elements_.push_back(element);
+  }
+  c.model->rebuildIndexes(false);
+}
+
+std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<double>& x) {
+  namespace structure = kelvo::structurediagnostic;
+  kelvo::Context& c = model_->context();
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    elements_[i]->currentValue = elements_[i]->rangeLow = elements_[i]->rangeHigh = x[i];
+  std::vector<FunctionClass> classes;
+  // Each function in a pass of its own, so that what it reads is analysed
+  // for it, with diagnostics of its own.
+  for (const SimulationModelEntry* f : functions_) {
+    model_->startPass(kelvo::kind::linearityNode, 1, 0);
+    c.compareAnalysisKinds = true;
+    c.prepareDerivativeScratch(kelvo::kind::linearityNode,
+                               static_cast<std::int32_t>(elements_.size()));
+    c.formulaTable->nodeLimit = kAnalysisNodeLimit;
+    c.formulaTable->graphNodeLimit = kAnalysisNodeLimit;
+    c.operationCount = 0;
+    kelvo::prepareAnalysisNodes(c, kelvo::kind::linearityNode);
+    c.diagnostics = std::make_unique<kelvo::DiagnosticsRecord>();
+    for (const SimulationModelEntry* v : variables_) v->symbol->changed = 1;
+    model_->evaluate(*f);
+    classes.push_back(recordedCount(c, structure::nonSmooth) > 0 ||
+                              recordedCount(c, structure::unknownFunction) > 0
+                          ? FunctionClass::nonSmooth
+                      : recordedCount(c, structure::nonLinear) > 0 ? FunctionClass::smooth
+                                                                   : FunctionClass::linear);
+    c.diagnostics.reset();
+  }
+  return classes;
+}
+
 bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<double>& values) {
   model_->startPass(kelvo::kind::number, 1, 0);
   // Every evaluation draws the same numbers: a volatile function is one
@@ -107,6 +175,7 @@ bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<do
                                             kGeneratorThreshold);
   // Each variable's value is new in the pass: the ranges that hold it take it.
   for (std::size_t i = 0; i < variables_.size(); ++i) {
+    elements_[i]->currentValue = x[i];
     variables_[i]->symbol->value.setNumber(x[i]);
     variables_[i]->symbol->changed = 1;
   }
@@ -140,6 +209,7 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
   const std::size_t n = variables_.size();
   const std::size_t m = functions_.size();
   const std::vector<double> base = valuesAt(x);
+  const std::vector<FunctionClass> classes = analysedClasses(x);
   // The values at a unit step of each variable.
   std::vector<std::vector<double>> stepped(n);
   std::vector<bool> steppable(n, true);
@@ -151,6 +221,7 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
   std::vector<FunctionForm> forms(m);
   std::vector<bool> linear(m, true);
   for (std::size_t k = 0; k < m; ++k) {
+    linear[k] = classes[k] == FunctionClass::linear;
     forms[k].value = base[k];
     forms[k].gradient.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -178,7 +249,10 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
   // f(x + ei + ej) - f(x + ei) - f(x + ej) + f(x) (with i = j, x + 2ei),
   // exact for a quadratic.
   std::vector<std::vector<double>> hessians(m);
-  bool quadraticTried = !allLinear && n <= kQuadraticVariables &&
+  const bool anyQuadratic = std::any_of(classes.begin(), classes.end(), [&](FunctionClass c) {
+    return c == FunctionClass::linear;
+  });
+  bool quadraticTried = !allLinear && anyQuadratic && n <= kQuadraticVariables &&
                         std::all_of(steppable.begin(), steppable.end(), [](bool s) { return s; });
   if (quadraticTried) {
     for (std::size_t k = 0; k < m; ++k) hessians[k].assign(n * n, 0.0);
@@ -203,7 +277,7 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
       if (k == 0) f.hessian.assign(n * n, 0.0);
       continue;
     }
-    bool quadratic = quadraticTried;
+    bool quadratic = quadraticTried && classes[k] == FunctionClass::linear;
     if (quadratic) {
       // f(x + d) = f(x) + g·d + ½dᵀHd, g = f(x + ei) - f(x) - ½Hii.
       std::vector<double> gradient(n);
@@ -228,10 +302,15 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
       }
     }
     FunctionForm smooth = expand(static_cast<std::int32_t>(k), x);
-    smooth.functionClass = FunctionClass::smooth;
+    smooth.functionClass =
+        classes[k] == FunctionClass::nonSmooth ? FunctionClass::nonSmooth : FunctionClass::smooth;
     f = std::move(smooth);
   }
   return forms;
+}
+
+const std::wstring& WorkbookFunctions::placeOf(std::size_t f) const {
+  return functions_[f]->label();
 }
 
 FunctionForm WorkbookFunctions::expand(std::int32_t f, const std::vector<double>& x) {

@@ -568,6 +568,52 @@ TEST_F(WorkbookModelTest, ASmoothObjectiveOfCellsReachesItsOptimumOnIpopt) {
   EXPECT_NEAR(r.objective.finalValue, 2 * std::log(5.0), 1e-6);
 }
 
+// The interpreter's linearity analysis runs over the cells: through a
+// formula cell and a range, a linear objective goes to Clp, a function
+// beyond quadratic to Ipopt, and a non-smooth one (IF on a variable, ABS)
+// is refused naming its cell, even where it bends far from the point.
+TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
+  struct Case {
+    std::string objective;  // of S!C1, over A1 in [0.5, 10] from 1 and A2 =A1*2
+    std::wstring engine;    // empty: refused
+    double optimum;         // at A1 <= 5
+  };
+  const Case cases[] = {
+      {"=SUM(A1:A2)*2", L"Clp", 30},
+      {"=LN(A2)", L"Ipopt", std::log(10.0)},
+      {"=IF(A1>1000,A1^2,A1)", L"", 0},
+      {"=ABS(SUM(A1:A2)-3)", L"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objective);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", "1"},
+                                      {"A2", "=A1*2"},
+                                      {"C1", c.objective},
+                                      {"D1", "=QorVar(A1,0.5,10)"},
+                                      {"D2", "=QorObj(C1,\"max\")"},
+                                      {"D3", "=QorCon(A1,\"<=\",5)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    if (c.engine.empty()) {
+      try {
+        problem.Optimize(DAGSolve_Type_Default, -1);
+        ADD_FAILURE() << "the optimization ran";
+      } catch (const CSolverException& e) {
+        EXPECT_EQ(e.get_Description(), L"The function 'S!C1' is not smooth: it cannot be optimized.");
+      }
+      continue;
+    }
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_EQ(r.engine, c.engine);
+    EXPECT_NEAR(r.variables[0].finalValue, 5, 1e-6);
+    EXPECT_NEAR(r.objective.finalValue, c.optimum, 1e-6);
+  }
+}
+
 // A volatile function is drawn once per evaluation and the same in each:
 // max A1 subject to A1 + 10 RAND() <= 5 is linear, its optimum A1 = 5 - 10u
 // with the constraint at 5 in every load, whatever u each load draws.
