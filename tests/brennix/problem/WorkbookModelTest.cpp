@@ -614,6 +614,34 @@ TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
   }
 }
 
+// What a calculation reads, an optimization reads over its variables: a
+// whole column, OFFSET (over constants: A1:A2 hold 0.5 each), INDIRECT and
+// LET. max B1 + B2 with B1, B2 in [0, 5] and B1 <= 4 is 9 on Clp in each.
+TEST_F(WorkbookModelTest, AnOptimizationReadsWholeColumnsOffsetIndirectAndLet) {
+  for (const char* objective : {"=SUM(B:B)", "=(B1+B2)*SUM(OFFSET(A1,0,0,2,1))",
+                                "=INDIRECT(\"B1\")+B2", "=LET(s,B1,s+B2)"}) {
+    SCOPED_TRACE(objective);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", "0.5"},
+                                      {"A2", "0.5"},
+                                      {"B1", "0"},
+                                      {"B2", "0"},
+                                      {"C1", objective},
+                                      {"D1", "=QorVar(B1:B2,0,5)"},
+                                      {"D2", "=QorObj(C1,\"max\")"},
+                                      {"D3", "=QorCon(B1,\"<=\",4)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_NEAR(r.objective.finalValue, 9, 1e-9);
+  }
+}
+
 // A volatile function is drawn once per evaluation and the same in each:
 // max A1 subject to A1 + 10 RAND() <= 5 is linear, its optimum A1 = 5 - 10u
 // with the constraint at 5 in every load, whatever u each load draws.
