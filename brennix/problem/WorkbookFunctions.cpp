@@ -2,7 +2,6 @@
 
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/WorkbookModel.h"
-#include "kelvomod/derivatives/LinearityStructure.h"
 #include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CWorkbookLink.h"
@@ -11,9 +10,9 @@
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
-#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueKind.h"
 #include "platform/brennix/solvers/CSolverException.h"
@@ -33,14 +32,6 @@ constexpr std::int32_t kGeneratorThreshold = 100;
 constexpr std::int32_t kVariableRole = 1;
 // The node limits of the linearity analysis, as a formula's analysis has them.
 constexpr std::int32_t kAnalysisNodeLimit = 100000;
-
-// The count of the diagnostics of that type the analysis recorded.
-std::int32_t recordedCount(const kelvo::Context& context, kelvo::DiagnosticType type) {
-  if (!context.diagnostics) return 0;
-  const auto& types = kelvo::DiagnosticsRecord::kEntryTypes;
-  const auto at = std::find(types.begin(), types.end(), type) - types.begin();
-  return context.diagnostics->entries[static_cast<std::size_t>(at)].count;
-}
 
 // Whether a value agrees with the one a form predicts, within the rounding
 // of the terms that make it up.
@@ -138,7 +129,6 @@ void WorkbookFunctions::bindVariables() {
 }
 
 std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<double>& x) {
-  namespace structure = kelvo::structurediagnostic;
   kelvo::Context& c = model_->context();
   for (std::size_t i = 0; i < elements_.size(); ++i)
     elements_[i]->currentValue = elements_[i]->rangeLow = elements_[i]->rangeHigh = x[i];
@@ -157,11 +147,7 @@ std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<
     c.diagnostics = std::make_unique<kelvo::DiagnosticsRecord>();
     for (const SimulationModelEntry* v : variables_) v->symbol->changed = 1;
     model_->evaluate(*f);
-    classes.push_back(recordedCount(c, structure::nonSmooth) > 0 ||
-                              recordedCount(c, structure::unknownFunction) > 0
-                          ? FunctionClass::nonSmooth
-                      : recordedCount(c, structure::nonLinear) > 0 ? FunctionClass::smooth
-                                                                   : FunctionClass::linear);
+    classes.push_back(recordedFunctionClass(c));
     c.diagnostics.reset();
   }
   return classes;
