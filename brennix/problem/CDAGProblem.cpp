@@ -6,6 +6,7 @@
 #include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/TrialSummary.h"
 #include "brennix/problem/WorkbookInterface.h"
+#include "brennix/problem/WorkbookFunctions.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/StopRequest.h"
@@ -163,7 +164,8 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   applyModelInputs(modelInputs(), workbook.text.entries);
   try {
     if (workbook.kind == ModelTextKind::optimization)
-      optimizationModels_.emplace_back(workbook.text);
+      optimizationModels_.emplace_back(workbook.text,
+                                       std::make_shared<WorkbookFunctions>(workbook));
     else if (workbook.calculation)
       model_ = std::make_unique<SimulationModel>(workbook);
   } catch (const EntryError& e) {
@@ -315,6 +317,8 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
 
 OptimizationResult CDAGProblem::runNamingCells(const OptimizationModel& model, bool evaluateOnly,
                                                const IterationCallback& onIteration) const {
+  // A workbook's functions are its cells, which their failures name.
+  if (model.cells()) return runOptimization(model, evaluateOnly, onIteration);
   try {
     return runOptimization(model, evaluateOnly, onIteration);
   } catch (const CSolverException& e) {

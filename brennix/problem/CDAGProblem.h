@@ -254,8 +254,9 @@ class CDAGProblem : public CDAGIdentity {
   // Runs optimization index of the model or the program; true when the
   // evaluator asked to stop.
   bool optimizeOne(std::size_t index, bool evaluateOnly);
-  // runOptimization, a failure of a workbook's function naming its cell
-  // ("Plan!B2: #VALUE!") where it names the function's formula.
+  // runOptimization, a failure of a function naming the cell it came from
+  // ("Plan!B2: #VALUE!") where it names a formula of the model's text (a
+  // workbook's functions, calculated over its cells, name their cells).
   OptimizationResult runNamingCells(const OptimizationModel& model, bool evaluateOnly,
                                     const IterationCallback& onIteration) const;
   std::unique_ptr<SimulationRun> run_;

@@ -55,19 +55,22 @@ std::int32_t diagnosticCount(const kelvo::Context& context, kelvo::DiagnosticTyp
 
 }  // namespace
 
-FunctionClass classifyFunction(const std::wstring& formula, const DecisionVariables& variables,
-                               const std::vector<double>& point) {
+FunctionClass recordedFunctionClass(const kelvo::Context& context) {
   namespace structure = kelvo::structurediagnostic;
-  kelvo::AnalysisModeEvaluation linearity(formula,
-                                          settingsAt(kelvo::kind::linearityNode, variables, point));
-  throwIfFailed(linearity, formula);
-  const kelvo::Context& context = linearity.evaluation().context();
   if (diagnosticCount(context, structure::nonSmooth) > 0 ||
       diagnosticCount(context, structure::unknownFunction) > 0)
     return FunctionClass::nonSmooth;
   // Linear and quadratic functions are told apart by their Hessian.
   return diagnosticCount(context, structure::nonLinear) > 0 ? FunctionClass::smooth
                                                             : FunctionClass::linear;
+}
+
+FunctionClass classifyFunction(const std::wstring& formula, const DecisionVariables& variables,
+                               const std::vector<double>& point) {
+  kelvo::AnalysisModeEvaluation linearity(formula,
+                                          settingsAt(kelvo::kind::linearityNode, variables, point));
+  throwIfFailed(linearity, formula);
+  return recordedFunctionClass(linearity.evaluation().context());
 }
 
 FunctionForm analyzeFunction(const std::wstring& formula, const DecisionVariables& variables,

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace kelvo {
+class Context;
+}  // namespace kelvo
+
 namespace Corvane::DAG {
 
 enum class FunctionClass { linear, quadratic, smooth, nonSmooth };
@@ -28,6 +32,12 @@ struct FunctionForm {
   std::vector<double> gradient;  // per variable
   std::vector<double> hessian;   // variables × variables by row
 };
+
+// The class that the linearity analysis (evaluation mode 19) recorded in
+// the context's diagnostics: non-smooth for a non-smooth operation or
+// function or one the analysis does not know, smooth for one beyond
+// quadratic, else linear (a linear or a quadratic function).
+FunctionClass recordedFunctionClass(const kelvo::Context& context);
 
 // The class of the formula over the variables at point: non-smooth
 // for a non-smooth operation or function or one the analysis does not

@@ -1,6 +1,7 @@
 #include "brennix/problem/ModelStructure.h"
 
 #include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/WorkbookFunctions.h"
 #include "platform/brennix/solvers/CSolverException.h"
 
 #include <algorithm>
@@ -15,6 +16,16 @@ ModelStructure analyseStructure(const OptimizationModel& model) {
   structure.variables = variables.names;
   std::vector<double> start;
   for (const OptimizationVariable& v : model.variables()) start.push_back(v.initial);
+  if (WorkbookFunctions* cells = model.cells()) {
+    // A workbook's functions are the values of its cells.
+    std::vector<FunctionForm> forms = cells->analyze(start);
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+      const OptimizationFunction& f = k == 0 ? model.objective() : model.constraints()[k - 1];
+      structure.functions.push_back({f.name, f.formula, k == 0, f.lower, f.upper,
+                                     forms[k].functionClass, std::move(forms[k].gradient),
+                                     std::move(forms[k].hessian)});
+    }
+  }
   const auto add = [&](const OptimizationFunction& f, bool isObjective) {
     FunctionStructure s{f.name, f.formula, isObjective, f.lower, f.upper, FunctionClass::linear,
                         {},     {}};
@@ -32,8 +43,10 @@ ModelStructure analyseStructure(const OptimizationModel& model) {
     }
     structure.functions.push_back(std::move(s));
   };
-  add(model.objective(), true);
-  for (const OptimizationFunction& c : model.constraints()) add(c, false);
+  if (!model.cells()) {
+    add(model.objective(), true);
+    for (const OptimizationFunction& c : model.constraints()) add(c, false);
+  }
   for (const OptimizationVariable& v : model.variables()) {
     structure.finiteBounds += std::isfinite(v.lower) + std::isfinite(v.upper);
     structure.integers += v.integer;

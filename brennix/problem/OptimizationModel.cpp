@@ -215,27 +215,38 @@ void OptimizationModel::addVariables(const SimulationEntryText& e) {
 
 OptimizationModel::OptimizationModel(const SimulationModelText& model) {
   Substitutions names;
+  for (const SimulationEntryText& e : model.entries) {
+    if (e.section == SimulationSection::data) names.addValue(e, constants_);
+    if (e.section != SimulationSection::formulas) continue;
+    if (e.formula)
+      names.addFormula(e.name, *e.formula);
+    else
+      names.addValue(e, constants_);
+  }
+  addElements(model);
+  objective_.formula = names.expand(objective_.formula);
+  for (OptimizationFunction& c : constraints_) c.formula = names.expand(c.formula);
+}
+
+OptimizationModel::OptimizationModel(const SimulationModelText& model,
+                                     std::shared_ptr<WorkbookFunctions> cells)
+    : cells_(std::move(cells)) {
+  addElements(model);
+}
+
+void OptimizationModel::addElements(const SimulationModelText& model) {
   bool hasObjective = false;
   for (const SimulationEntryText& e : model.entries) {
     switch (e.section) {
-      case SimulationSection::data:
-        names.addValue(e, constants_);
-        break;
-      case SimulationSection::formulas:
-        if (e.formula)
-          names.addFormula(e.name, *e.formula);
-        else
-          names.addValue(e, constants_);
-        break;
       case SimulationSection::variables:
         addVariables(e);
         break;
       case SimulationSection::constraints:
-        constraints_.push_back({e.name, *e.formula, e.lower.value_or(-kInfinity),
+        constraints_.push_back({e.name, e.formula.value_or(L""), e.lower.value_or(-kInfinity),
                                 e.upper.value_or(kInfinity), e.results});
         break;
       case SimulationSection::objective:
-        objective_ = {e.name, *e.formula, 0, 0, e.results};
+        objective_ = {e.name, e.formula.value_or(L""), 0, 0, e.results};
         maximize_ = e.sense == L"max";
         hasObjective = true;
         break;
@@ -247,8 +258,6 @@ OptimizationModel::OptimizationModel(const SimulationModelText& model) {
   if (!hasObjective) refuse(L"The model has no objective.");
   for (const OptimizationVariable& v : variables_)
     if (v.lower > v.upper) refuse(L"The bounds of variable '" + v.name + L"' are crossed.");
-  objective_.formula = names.expand(objective_.formula);
-  for (OptimizationFunction& c : constraints_) c.formula = names.expand(c.formula);
 }
 
 }  // namespace Corvane::DAG

@@ -15,6 +15,7 @@
 #include "brennix/problem/SimulationModelText.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,11 @@ struct OptimizationVariable {
   CDAGJSONResults results;
 };
 
+class WorkbookFunctions;
+
 struct OptimizationFunction {
   std::wstring name;
-  std::wstring formula;  // over the decision variables only
+  std::wstring formula;  // over the decision variables only (a workbook's: as its marker writes it)
   double lower = 0;
   double upper = 0;
   CDAGJSONResults results;
@@ -53,6 +56,9 @@ class OptimizationModel {
   explicit OptimizationModel(const std::wstring& text, const ModelInputs& inputs = {});
   // The model of the entries read from such a text.
   explicit OptimizationModel(const SimulationModelText& model);
+  // A workbook's model: the variables, constraints and objective of its
+  // entries, its functions the values of the workbook's cells.
+  OptimizationModel(const SimulationModelText& model, std::shared_ptr<WorkbookFunctions> cells);
 
   const std::vector<OptimizationVariable>& variables() const { return variables_; }
   // The blocks among the variables.
@@ -62,8 +68,13 @@ class OptimizationModel {
   const std::vector<OptimizationFunction>& constraints() const { return constraints_; }
   const OptimizationFunction& objective() const { return objective_; }
   bool maximize() const { return maximize_; }
+  // The cells that calculate a workbook's functions; null for a model text.
+  WorkbookFunctions* cells() const { return cells_.get(); }
 
  private:
+  // Reads the variables, constraints and objective of the entries.
+  void addElements(const SimulationModelText& model);
+
   // The variable, or the cells of a block, of the entry.
   void addVariables(const SimulationEntryText& e);
 
@@ -73,6 +84,7 @@ class OptimizationModel {
   std::vector<OptimizationFunction> constraints_;
   OptimizationFunction objective_;
   bool maximize_ = false;
+  std::shared_ptr<WorkbookFunctions> cells_;
 };
 
 }  // namespace Corvane::DAG

@@ -1,6 +1,7 @@
 #include "brennix/problem/OptimizationRun.h"
 
 #include "brennix/problem/FunctionForm.h"
+#include "brennix/problem/WorkbookFunctions.h"
 #include "kelvomod/numeric/linalg/EigenDecomposition.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/brennix/solvers/OptimumCheck.h"
@@ -40,6 +41,18 @@ AnalysedModel analyse(const OptimizationModel& model) {
   AnalysedModel a;
   a.variables = model.decisionVariables();
   for (const OptimizationVariable& v : model.variables()) a.start.push_back(v.initial);
+  if (WorkbookFunctions* cells = model.cells()) {
+    std::vector<FunctionForm> forms = cells->analyze(a.start);
+    for (std::size_t k = 0; k < forms.size(); ++k)
+      if (forms[k].functionClass == FunctionClass::nonSmooth)
+        throw CSolverException(kSolverErrorNotSupported,
+                               L"The function '" + cells->placeOf(k) +
+                                   L"' is not smooth: it cannot be optimized.");
+    a.objective = std::move(forms[0]);
+    a.constraints.assign(std::make_move_iterator(forms.begin() + 1),
+                         std::make_move_iterator(forms.end()));
+    return a;
+  }
   a.objective = analyzeFunction(model.objective().formula, a.variables, a.start);
   for (const OptimizationFunction& c : model.constraints())
     a.constraints.push_back(analyzeFunction(c.formula, a.variables, a.start));
@@ -201,7 +214,8 @@ SmoothProgram smoothProgramOf(const OptimizationModel& model, const AnalysedMode
     const std::wstring& formula =
         function == 0 ? model.objective().formula
                       : model.constraints()[static_cast<std::size_t>(function - 1)].formula;
-    FunctionForm form = expandFunction(formula, a.variables, x);
+    FunctionForm form = model.cells() ? model.cells()->expand(function, x)
+                                      : expandFunction(formula, a.variables, x);
     const double scale = function == 0 ? sign : 1.0;
     SmoothFunctionValue value{scale * form.value, std::move(form.gradient),
                               std::move(form.hessian)};

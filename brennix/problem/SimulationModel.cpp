@@ -235,8 +235,9 @@ void SimulationModel::orderFormulas() {
   for (std::size_t k = 0; k < entries_.size(); ++k) {
     nodes.push_back(entries_[k].symbol);
     const bool formula = entries_[k].entry != nullptr ||
-                         (throughAll && (entries_[k].section != SimulationSection::data ||
-                                         entries_[k].symbol->definition));
+                         (throughAll && entries_[k].section != SimulationSection::variables &&
+                          (entries_[k].section != SimulationSection::data ||
+                           entries_[k].symbol->definition));
     entryOf.push_back(formula ? k : kNoEntry);
     if (!formula) continue;
     bySymbol[entries_[k].symbol] = k;

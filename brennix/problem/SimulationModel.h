@@ -9,10 +9,12 @@
 // form a circle: error 23, unless the model is given iteration settings
 // that iterate (a workbook's calculation), which calculate the circle.
 //
-// A workbook's calculation or simulation is compiled over the workbook
-// itself: the interpreter's workbook mode resolves each formula's references
-// to the cells of the file (ranges read from the sheet, whole columns cut to
-// the used range, defined names, tables, INDIRECT and OFFSET through the
+// A workbook's calculation, simulation or optimization is compiled over
+// the workbook itself (an optimization's variables are cells whose values
+// their user sets before each pass, see WorkbookFunctions.h): the
+// interpreter's workbook mode resolves each formula's references to the
+// cells of the file (ranges read from the sheet, whole columns cut to the
+// used range, defined names, tables, INDIRECT and OFFSET through the
 // workbook link), and each formula cell is an entry; every pass assembles
 // the ranges and names they read afresh. A cell whose formula cannot be
 // compiled holds an error value (#NAME? for an unknown name or function,

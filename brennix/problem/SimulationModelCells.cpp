@@ -2,7 +2,7 @@
 // cells in the interpreter's workbook mode (see SimulationModel.h).
 #include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/SimulationModel.h"
-#include "brennix/problem/WorkbookFormulaText.h"
+#include "brennix/problem/WorkbookFormulaCalls.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
@@ -63,6 +63,15 @@ SimulationModel::SimulationModel(const WorkbookModel& workbook)
   attachWorkbook(workbook);
   defineCells(workbook);
   compileCells();
+  // A decision variable is compiled as a formula cell, so that no formula
+  // takes its value for a constant; its value is then set before each
+  // evaluation.
+  for (SimulationModelEntry& e : entries_) {
+    if (e.section != SimulationSection::variables) continue;
+    e.symbol->definition.reset();
+    e.symbol->list.clear();
+    e.symbol->value.setNumber(0);
+  }
   orderFormulas();
 }
 
@@ -74,6 +83,11 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
     if (!Vexaro::decodeUtf8(e.what(), what)) what = L"The workbook cannot be read.";
     throw CSolverException(kSolverErrorBadArgument, what);
   }
+  // A decision variable's cell is read by the ranges that hold it as a
+  // formula cell's is, so that they read the value the solver gives it.
+  for (const WorkbookCellEntry& cell : workbook.cells)
+    if (cell.section == SimulationSection::variables)
+      host_->setFormula(cell.sheet, cell.row, cell.column, L"=0");
   kelvo::Context& c = *context_;
   c.workbook = std::make_unique<kelvo::CWorkbookLink>();
   c.workbook->linkedModel = std::make_unique<kelvo::CWorkbookModel>(&c, host_.get());
@@ -98,7 +112,13 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
     }
     SimulationModelEntry made{cell.section, cell.name,    symbol,     nullptr,
                               -1,           cell.formula, cell.place, {}};
-    if (cell.section == SimulationSection::data) {
+    if (cell.section == SimulationSection::objective ||
+               cell.section == SimulationSection::constraints) {
+      // The marker's cell calculates the function it declares.
+      symbol->definition = std::make_unique<kelvo::CodeBlock>();
+      symbol->definition->formulaText = cell.formula;
+      symbol->list.clear();
+    } else if (cell.section == SimulationSection::data) {
       // An input: the value of its data entry (an input parameter's, when given).
       for (const SimulationEntryText& e : workbook.text.entries)
         if (e.name == cell.name && e.value) {

@@ -1,12 +1,8 @@
 #include "brennix/problem/WorkbookModel.h"
 
-#include "brennix/problem/FormulaTextLiteral.h"
-#include "brennix/problem/SimulationErrors.h"
-#include "brennix/problem/WorkbookFormulaText.h"
+#include "brennix/problem/WorkbookFormulaCalls.h"
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
-#include "kelvomod/formula/CallDescriptor.h"
-#include "kelvomod/formula/FormulaSource.h"
 #include "kelvomod/model/workbook/ShownFormula.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
@@ -18,7 +14,6 @@
 #include <charconv>
 #include <cwctype>
 #include <map>
-#include <set>
 #include <tuple>
 
 namespace Corvane::DAG {
@@ -31,13 +26,6 @@ using Vexaro::Xlsx::CellRange;
 
 [[noreturn]] void refuse(const std::wstring& what) {
   throw CSolverException(kSolverErrorBadArgument, what);
-}
-
-// The shortest text that reads back as v.
-std::wstring numberText(double v) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::wstring(buffer, end);
 }
 
 // A marker's name in lower case without the "_" after "qor".
@@ -98,21 +86,13 @@ struct Marker {
   WorkbookCall call;
 };
 
-// Decision variables of one QorVar: one, or a block named as a whole.
-struct VariableBlock {
-  std::wstring name;
-  WorkbookReference cells;
-};
-
 // What a cell is in the model.
 struct CellRole {
   enum class Kind { marker, input, formula, variable } kind;
   std::wstring name;
-  std::int32_t block = -1;     // a variable's block
-  std::int64_t position = 0;   // a variable's place in its block, from 1
 };
 
-class WorkbookModelReader final : public WorkbookReferenceResolver {
+class WorkbookModelReader final : public WorkbookSheetNames {
  public:
   WorkbookModelReader(const std::wstring& path, const std::wstring& markerSheet) : book_(path) {
     model_.path = path;
@@ -124,7 +104,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     for (Vexaro::Xlsx::SheetCells& sheet : cells_)
       for (Cell& cell : sheet.cells)
         if (!cell.formula.empty()) cell.formula = kelvo::shownFormula(cell.formula);
-    tables_ = book_.readTables();
     nameCells();
   }
 
@@ -159,12 +138,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     for (std::size_t k = 0; k < formulas.size(); ++k) {
       const std::int32_t sheet = formulas[k].first;
       const Cell* cell = formulas[k].second;
-      atCell(sheet, *cell, [&] {
-        if (model_.optimization)
-          addFormula(sheet, *cell, outputs[k]);
-        else
-          addFormulaCell(sheet, *cell, outputs[k]);
-      });
+      atCell(sheet, *cell, [&] { addFormulaCell(sheet, *cell, outputs[k]); });
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
@@ -174,73 +148,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
 
   std::int32_t sheetNamed(const std::wstring& name) const override { return book_.findSheet(name); }
 
-  // A cell as its name or value; a range as the whole block of variables it
-  // is, as a list data entry of constant cells (an array constant when
-  // error values fill it, which a list entry does not hold), or else as the
-  // array of its cells' texts (formulas, variables and uncertain cells read
-  // as their names), so that each cell has its value of the evaluation.
-  std::wstring referenceText(const WorkbookReference& r) override {
-    if (cellCount(r.range) == 1) return cellText(r.sheet, r.range.first);
-    for (std::size_t b = 0; b < blocks_.size(); ++b)
-      if (blocks_[b].cells.sheet == r.sheet && blocks_[b].cells.range == r.range)
-        return blocks_[b].name;
-    checkSize(r);
-    bool constant = true;
-    bool filled = true;
-    bool errors = false;
-    forEachCell(r, [&](CellPosition p) {
-      const Cell* cell = cellAt(r.sheet, p);
-      constant = constant && !roles_.count(keyOf(r.sheet, p));
-      filled = filled && cell && cell->kind != CellKind::Empty;
-      errors = errors || (cell && cell->kind == CellKind::Error);
-    });
-    if (constant && filled && errors) return arrayConstantText(r);
-    if (constant) return constantRangeName(r);
-    std::vector<std::wstring> rows;
-    for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row) {
-      std::vector<std::wstring> cells;
-      for (std::int32_t column = r.range.first.column; column <= r.range.last.column; ++column)
-        cells.push_back(cellText(r.sheet, {row, column}));
-      rows.push_back(cells.size() == 1 ? std::move(cells[0]) : stacked(L"HSTACK", cells));
-    }
-    return rows.size() == 1 ? std::move(rows[0]) : stacked(L"VSTACK", rows);
-  }
-
-  std::optional<std::wstring> nameText(const std::wstring& name, std::int32_t sheet) override {
-    const Vexaro::Xlsx::DefinedName* defined = findName(name, sheet);
-    if (!defined) return std::nullopt;
-    if (++nameDepth_ > kNameDepthLimit) refuse(L"The name '" + name + L"' stands for itself.");
-    std::wstring text = translateWorkbookFormula(withoutEquals(defined->formula), sheet, *this);
-    --nameDepth_;
-    // Names that read others more than once grow with every level: stop
-    // as soon as the text is too long for a formula.
-    if (text.size() > kelvo::FormulaSource::kMaxTextLength)
-      throw simulationError(kelvo::kErrorExpressionTooLong,
-                            L"the name '" + name + L"' written out is longer than " +
-                                std::to_wstring(kelvo::FormulaSource::kMaxTextLength) +
-                                L" characters");
-    const bool plain = text.find_first_of(L"+-*/^&=<>(), ") == std::wstring::npos;
-    return plain ? text : L"(" + text + L")";
-  }
-
-  std::wstring tableColumnText(const std::wstring& table, const std::wstring& column) override {
-    for (const Vexaro::Xlsx::Table& t : tables_) {
-      if (!kelvo::equalsIgnoringAsciiCase(t.name, table)) continue;
-      for (std::size_t c = 0; c < t.columns.size(); ++c) {
-        if (!kelvo::equalsIgnoringAsciiCase(t.columns[c], column)) continue;
-        const std::int32_t x = t.range.first.column + static_cast<std::int32_t>(c);
-        return referenceText(
-            {t.sheet,
-             {{t.range.first.row + t.headerRows, x}, {t.range.last.row - t.totalsRows, x}}});
-      }
-      refuse(L"The table '" + table + L"' has no column '" + column + L"'.");
-    }
-    refuse(L"The workbook has no table '" + table + L"'.");
-  }
-
  private:
-  static constexpr int kNameDepthLimit = 32;
-
   static bool isMarker(const std::wstring& name) {
     return name == L"qorvar" || name == L"qorobj" || name == L"qorcon" || name == L"qorinput" ||
            name == L"qormodel" || name == L"qoroption" || name == L"qorengine" ||
@@ -320,104 +228,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     return cells_[static_cast<std::size_t>(sheet)].find(p);
   }
 
-  // A filled constant cell as a formula reads it.
-  static std::wstring constantText(const Cell& cell) {
-    switch (cell.kind) {
-      case CellKind::Number: return numberText(cell.number);
-      case CellKind::Boolean: return cell.number != 0 ? L"TRUE" : L"FALSE";
-      case CellKind::Error: return cell.text;
-      case CellKind::Empty:
-      case CellKind::Text: break;
-    }
-    return formulaTextLiteral(cell.text);
-  }
-
-  template <typename Visit>
-  static void forEachCell(const WorkbookReference& r, Visit visit) {
-    for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row)
-      for (std::int32_t column = r.range.first.column; column <= r.range.last.column; ++column)
-        visit(CellPosition{row, column});
-  }
-
-  // The constant cells' texts row by row as an array constant.
-  std::wstring arrayConstantText(const WorkbookReference& r) const {
-    std::wstring text = L"{";
-    forEachCell(r, [&](CellPosition p) {
-      if (p.column == r.range.first.column && p.row != r.range.first.row) text += L';';
-      if (p.column != r.range.first.column) text += L',';
-      text += constantText(*cellAt(r.sheet, p));
-    });
-    return text + L"}";
-  }
-
-  // The call of HSTACK or VSTACK of the items; more items than a call takes
-  // are stacked in groups, whose calls are stacked alike.
-  static std::wstring stacked(const wchar_t* function, std::vector<std::wstring> items) {
-    do {
-      std::vector<std::wstring> groups;
-      for (std::size_t k = 0; k < items.size(); k += kelvo::kMaxCallArguments) {
-        std::wstring call = std::wstring(function) + L"(";
-        const std::size_t end = std::min(items.size(), k + kelvo::kMaxCallArguments);
-        for (std::size_t i = k; i < end; ++i) call += (i > k ? L"," : L"") + items[i];
-        groups.push_back(call + L")");
-      }
-      items = std::move(groups);
-    } while (items.size() > 1);
-    return items[0];
-  }
-
-  // The list data entry of a range of constants, made once: the formulas
-  // read it by name, whatever its size, and a blank stays blank (COUNT,
-  // COUNTBLANK, AVERAGE and the like skip it or count it as a spreadsheet
-  // does).
-  std::wstring constantRangeName(const WorkbookReference& r) {
-    const std::wstring name = nameOf(r.sheet, r.range);
-    const auto key = std::make_tuple(r.sheet, r.range.first.row, r.range.first.column,
-                                     r.range.last.row, r.range.last.column);
-    if (!constantRanges_.insert(key).second) return name;
-    SimulationEntryText entry;
-    entry.section = SimulationSection::data;
-    entry.name = name;
-    entry.matrix.emplace();
-    entry.matrix->rows = r.range.last.row - r.range.first.row + 1;
-    entry.matrix->columns = r.range.last.column - r.range.first.column + 1;
-    forEachCell(r, [&](CellPosition p) { entry.matrix->cells.push_back(scalarAt(r.sheet, p)); });
-    data_.push_back(std::move(entry));
-    return name;
-  }
-
-  // A single cell as a formula reads it: the name of a formula, variable
-  // or input, an error literal, or the name of its data entry (that of a
-  // blank cell reads as blank, 0 in arithmetic).
-  std::wstring cellText(std::int32_t sheet, CellPosition p) {
-    const auto role = roles_.find(keyOf(sheet, p));
-    if (role != roles_.end()) {
-      const CellRole& r = role->second;
-      if (r.kind == CellRole::Kind::marker)
-        refuse(L"The marker in " + placeName(sheet, {p, p}) + L" is read by a formula.");
-      if (r.kind == CellRole::Kind::variable && r.block >= 0)
-        return blocks_[static_cast<std::size_t>(r.block)].name + L"[" +
-               std::to_wstring(r.position) + L"]";
-      return r.name;
-    }
-    const Cell* cell = cellAt(sheet, p);
-    if (cell && cell->kind == CellKind::Error) return cell->text;
-    const std::wstring name = nameOf(sheet, p);
-    if (constants_.emplace(keyOf(sheet, p), name).second) {
-      SimulationEntryText entry;
-      entry.section = SimulationSection::data;
-      entry.name = name;
-      entry.value = scalarAt(sheet, p);
-      data_.push_back(std::move(entry));
-    }
-    return name;
-  }
-
-  EntryScalar scalarAt(std::int32_t sheet, CellPosition p) const {
-    const Cell* cell = cellAt(sheet, p);
-    return cell ? scalarOf(*cell) : EntryScalar{EntryScalar::Kind::empty, 0, {}};
-  }
-
   static EntryScalar scalarOf(const Cell& cell) {
     EntryScalar v;
     switch (cell.kind) {
@@ -483,6 +293,13 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   // Markers that declare cells: decision variables and inputs.
   void readStructureMarker(const Marker& m) {
     const std::wstring name = markerName(m.call.name);
+    if (name == L"qorvar" || name == L"qormodel" || name == L"qoroption") {
+      WorkbookCellEntry marker;
+      marker.sheet = m.sheet + 1;
+      marker.address = Vexaro::Xlsx::cellName(m.cell->position);
+      marker.place = placeName(m.sheet, {m.cell->position, m.cell->position});
+      model_.markers.push_back(std::move(marker));
+    }
     if (name == L"qorvar") return readVariables(m);
     if (name == L"qorinput") {
       checkCount(m.call, 1, 1);
@@ -527,7 +344,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       entry.matrix.emplace();
       entry.matrix->rows = place.range.last.row - place.range.first.row + 1;
       entry.matrix->columns = place.range.last.column - place.range.first.column + 1;
-      blocks_.push_back({entry.name, place});
     }
     std::int64_t position = 0;
     for (std::int32_t row = place.range.first.row; row <= place.range.last.row; ++row) {
@@ -541,10 +357,18 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
         if (cell && cell->kind != CellKind::Number && cell->kind != CellKind::Empty)
           refuse(L"The decision variable " + placeName(place.sheet, {p, p}) + L" holds no number.");
         const EntryScalar start{EntryScalar::Kind::number, cell ? cell->number : 0.0, {}};
-        roles_[keyOf(place.sheet, p)] = {CellRole::Kind::variable, entry.name,
-                                         block ? static_cast<std::int32_t>(blocks_.size()) - 1 : -1,
-                                         ++position};
+        roles_[keyOf(place.sheet, p)] = {CellRole::Kind::variable, entry.name};
+        ++position;
         if (block) entry.matrix->cells.push_back(start); else entry.value = start;
+        WorkbookCellEntry variable;
+        variable.sheet = place.sheet + 1;
+        variable.row = row + 1;
+        variable.column = column + 1;
+        variable.address = Vexaro::Xlsx::cellName(p);
+        variable.name = block ? entry.name + L"[" + std::to_wstring(position) + L"]" : entry.name;
+        variable.place = placeName(place.sheet, {p, p});
+        variable.section = SimulationSection::variables;
+        model_.cells.push_back(std::move(variable));
       }
     }
     variables_.push_back(std::move(entry));
@@ -562,7 +386,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       SimulationEntryText entry;
       entry.section = SimulationSection::objective;
       entry.name = nameOf(place.sheet, place.range);
-      entry.formula = L"=" + referenceText(place);
+      entry.formula = L"=" + args[0];
+      addFunctionCell(m, *entry.formula, entry.section, placeName(place.sheet, place.range));
       entry.sense =
           args.size() > 1 ? kelvo::lowerAscii(textOf(args[1], L"The objective's sense")) : L"min";
       if (entry.sense != L"min" && entry.sense != L"max")
@@ -604,7 +429,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     entry.name = own != placeNames_.end() ? own->second
                  : leftNames              ? nameOf(left->sheet, left->range)
                                           : nameOf(m.sheet, m.cell->position);
-    const std::wstring leftText = translateWorkbookFormula(args[0], m.sheet, *this);
     std::optional<double> bound;
     try {
       bound = numberOf(args[2], m.sheet);
@@ -612,12 +436,16 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       // Not a constant: the constraint bounds the difference of both sides.
     }
     if (bound) {
-      entry.formula = L"=" + leftText;
+      entry.formula = L"=" + args[0];
     } else {
-      entry.formula =
-          L"=(" + leftText + L")-(" + translateWorkbookFormula(args[2], m.sheet, *this) + L")";
+      entry.formula = L"=(" + args[0] + L")-(" + args[2] + L")";
       bound = 0;
     }
+    // A failure names the left side's cell, else the marker's.
+    const bool leftCell = left && cellCount(left->range) == 1;
+    addFunctionCell(m, *entry.formula, entry.section,
+                    leftCell ? placeName(left->sheet, left->range)
+                             : placeName(m.sheet, {m.cell->position, m.cell->position}));
     if (relation != L">=") entry.upper = bound;
     if (relation != L"<=") entry.lower = bound;
     entry.results = {L"finalValue", L"dualValue"};
@@ -640,8 +468,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     refuse(L"The setting '" + setting + L"' is unknown.");
   }
 
-  // A formula of a calculation: the workbook's own cell, calculated where
-  // it is.
+  // A formula cell: the workbook's own cell, calculated where it is.
   void addFormulaCell(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     WorkbookCellEntry entry;
     entry.sheet = sheet + 1;
@@ -655,11 +482,19 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     formulas_.push_back(std::move(listed));
   }
 
-  // A formula of an optimization or a simulation, written out as model text.
-  void addFormula(std::int32_t sheet, const Cell& cell, bool callsOutput) {
-    SimulationEntryText entry = formulaEntry(sheet, cell, callsOutput);
-    entry.formula = L"=" + translateWorkbookFormula(cell.formula, sheet, *this);
-    formulas_.push_back(std::move(entry));
+  // The marker's cell as the cell of the function it declares (an objective
+  // or a constraint), calculated in place of the marker; place: the cell
+  // that its failures name.
+  void addFunctionCell(const Marker& m, const std::wstring& formula, SimulationSection section,
+                       const std::wstring& place) {
+    WorkbookCellEntry entry;
+    entry.sheet = m.sheet + 1;
+    entry.address = Vexaro::Xlsx::cellName(m.cell->position);
+    entry.name = nameOf(m.sheet, m.cell->position);
+    entry.place = place;
+    entry.formula = formula;
+    entry.section = section;
+    model_.cells.push_back(std::move(entry));
   }
 
   // The entry of a formula cell without its formula: its name, its section
@@ -685,7 +520,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
-    if (model_.kind == ModelTextKind::optimization) model_.cells.clear();
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
@@ -708,15 +542,10 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
 
   Vexaro::Xlsx::Workbook book_;
   std::vector<Vexaro::Xlsx::SheetCells> cells_;  // sheet s at s; empty for other sheets
-  std::vector<Vexaro::Xlsx::Table> tables_;
   std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>,
            std::wstring>
       placeNames_;
   std::map<CellKey, CellRole> roles_;
-  std::map<CellKey, std::wstring> constants_;  // read by a formula, with their data entries
-  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
-      constantRanges_;  // the ranges of constants that have their data entries
-  std::vector<VariableBlock> blocks_;
   std::vector<SimulationEntryText> data_;
   std::vector<SimulationEntryText> variables_;
   std::vector<SimulationEntryText> constraints_;
@@ -724,7 +553,6 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
   std::vector<SimulationEntryText> formulas_;
   WorkbookModel model_;
   std::int32_t markerSheet_ = -1;  // the sheet whose markers count; -1: every sheet's
-  int nameDepth_ = 0;
 };
 
 }  // namespace

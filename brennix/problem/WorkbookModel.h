@@ -16,16 +16,16 @@
 // named by the workbook-scope defined name that stands for exactly them,
 // else by sheet and address ("Sheet1_B4"); a block of several decision
 // variables likewise, its cells "block[1]", "block[2]", … row by row.
-// A calculation or a simulation lists its cells (the interpreter's workbook
-// mode calculates them where they are, see SimulationModel.h) and its
-// entries without formulas. An optimization's formulas are written out as
-// the entries of a model text: they read cells, ranges, a whole block of
-// variables, defined names (Sheet!Name: that sheet's) and Table[Column]
-// columns; a range over formulas or variables reads each cell's value in
-// the evaluation, a blank of a range of constants stays blank (a lone blank
-// cell reads as 0). QorEngine and QorUVar are refused. Failures throw
-// CSolverException naming the cell at fault. The workbook's
-// iterative-calculation settings are read for a calculation's circles.
+// Every model lists its cells (the interpreter's workbook mode calculates
+// them where they are, see SimulationModel.h) and its entries without
+// formulas. An optimization's cells are its formula cells, its decision
+// variables (cells whose values the solver sets) and the cells of its
+// markers, which calculate the objective (QorObj's argument) and each
+// constraint (its left side, less its right side unless that is a
+// constant) as the workbook writes them. QorEngine and QorUVar are
+// refused. Failures throw CSolverException naming the cell at fault. The
+// workbook's iterative-calculation settings are read for a calculation's
+// circles.
 
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/IterationSettings.h"
@@ -36,15 +36,19 @@
 
 namespace Corvane::DAG {
 
-// A cell of a calculation or a simulation, calculated by the interpreter
-// in workbook mode where it is: a formula cell, or an input (a QorInput
-// marker's cell, whose value is its data entry's).
+// A cell of the model, calculated by the interpreter in workbook mode where
+// it is: a formula cell, an input (a QorInput marker's cell, whose value is
+// its data entry's), a decision variable (section variables), or the
+// marker's cell of an objective or a constraint, whose formula is the
+// function's.
 struct WorkbookCellEntry {
   std::int32_t sheet = 0;  // from 1
   std::wstring address;    // "B4"
+  std::int32_t row = 0;     // a decision variable's row and column, from 1
+  std::int32_t column = 0;
   std::wstring name;       // the entry's name, as its results are named
-  std::wstring place;      // "Sheet!B4", as messages name it
-  std::wstring formula;    // as the file holds it (an input's marker)
+  std::wstring place;      // "Sheet!B4", as messages name it (a function: its cell)
+  std::wstring formula;    // as the file holds it (an input's marker; a function's own)
   SimulationSection section = SimulationSection::formulas;
 };
 
@@ -55,12 +59,16 @@ struct WorkbookModel {
   // The entries as a model of the kind that wins: an optimization, else a
   // simulation, else a calculation.
   ModelTextKind kind = ModelTextKind::calculation;
-  // For a calculation or a simulation the entries only list the formulas
-  // (without their texts, with the results asked of them) and the inputs'
-  // values; the cells hold the formulas.
+  // The entries list the formulas (without their texts, with the results
+  // asked of them), the inputs' values and an optimization's variables,
+  // constraints and objective (their formulas shown as the markers write
+  // them); the cells hold the formulas.
   SimulationModelText text;
   std::wstring path;                     // of the workbook
-  std::vector<WorkbookCellEntry> cells;  // empty for an optimization
+  std::vector<WorkbookCellEntry> cells;
+  // The cells of the markers that declare variables and settings (QorVar,
+  // QorModel, QorOption), which no formula may read.
+  std::vector<WorkbookCellEntry> markers;
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
   // The cell of each formula's entry ("Sheet!B2"), by the entry's name.
   std::map<std::wstring, std::wstring> places;

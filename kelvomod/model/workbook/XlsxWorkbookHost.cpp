@@ -230,6 +230,30 @@ const XlsxCell* XlsxWorkbookHost::cellAt(std::int32_t sheet, std::int32_t row,
   return s != nullptr ? s->cells.find({row - 1, column - 1}) : nullptr;
 }
 
+void XlsxWorkbookHost::setFormula(std::int32_t sheet, std::int32_t row, std::int32_t column,
+                                  const std::wstring& formula) {
+  if (sheet < 1 || sheet > static_cast<std::int32_t>(sheets_.size())) return;
+  Sheet& s = sheets_[static_cast<std::size_t>(sheet - 1)];
+  std::vector<XlsxCell>& cells = s.cells.cells;
+  const Vexaro::Xlsx::CellPosition at{row - 1, column - 1};
+  const auto place = std::lower_bound(cells.begin(), cells.end(), at,
+                                      [](const XlsxCell& cell, Vexaro::Xlsx::CellPosition p) {
+                                        return cell.position.row != p.row
+                                                   ? cell.position.row < p.row
+                                                   : cell.position.column < p.column;
+                                      });
+  XlsxCell& cell = place != cells.end() && place->position == at
+                       ? *place
+                       : *cells.insert(place, XlsxCell{at, Vexaro::Xlsx::CellKind::Empty, 0, {}, {}});
+  cell.formula = formula;
+  if (s.used.firstRow == 0) {
+    s.used = rectOf(sheet, row, column, row, column);
+    return;
+  }
+  s.used = rectOf(sheet, std::min(s.used.firstRow, row), std::min(s.used.firstColumn, column),
+                  std::max(s.used.lastRow, row), std::max(s.used.lastColumn, column));
+}
+
 std::optional<HostRect> XlsxWorkbookHost::locate(const std::wstring& text) const {
   const std::size_t bang = text.rfind(L'!');
   if (bang == std::wstring::npos) {

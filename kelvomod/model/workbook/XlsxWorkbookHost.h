@@ -43,6 +43,11 @@ class XlsxWorkbookHost : public WorkbookHost {
   const Sheet* sheetAt(std::int32_t book, std::int32_t sheet) const;
   // The cell (row and column from 1) of a sheet, or null.
   const Vexaro::Xlsx::Cell* cellAt(std::int32_t sheet, std::int32_t row, std::int32_t column) const;
+  // Gives the cell (row and column from 1) of a worksheet the formula (with
+  // its "="), the cell made when it is blank, so that the ranges that hold
+  // it read it as a formula cell. Before attachTo.
+  void setFormula(std::int32_t sheet, std::int32_t row, std::int32_t column,
+                  const std::wstring& formula);
 
   bool openWorkbook(const std::wstring& path) override;
   bool getSheetRange(std::int32_t book, std::int32_t sheet, const std::wstring& text,

@@ -506,6 +506,168 @@ TEST_F(WorkbookModelTest, AnOptimizationReadsALargeRangeOfConstants) {
   EXPECT_NEAR(r.objective.finalValue, 5000.0 * 5001, 1e-6);
 }
 
+// A product mix of 1,000 rows (reference/product-mix-reference.py: profit
+// 10 + (37 r mod 91) and hours 1 + (53 r mod 17) per unit of product r, at
+// most 10 units each, 2000 hours) solves on Clp to SciPy's optimum, whether
+// its variables are one block or 1,000 cells of their own, and whether the
+// functions are SUMPRODUCTs over them or sums of per-row formulas.
+TEST_F(WorkbookModelTest, AProductMixOf1000RowsSolvesToLinprogsOptimum) {
+  enum class Layout { block, cells, rowFormulas };
+  for (const Layout layout : {Layout::block, Layout::cells, Layout::rowFormulas}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    SketchSheet mix{"Mix", {}};
+    for (int r = 1; r <= 1000; ++r) {
+      const std::string row = std::to_string(r + 1);
+      mix.cells.insert(mix.cells.end(), {{"B" + row, "0"},
+                                         {"C" + row, std::to_string(10 + 37 * r % 91)},
+                                         {"E" + row, std::to_string(1 + 53 * r % 17)}});
+      if (layout == Layout::cells) mix.cells.push_back({"H" + row, "=QorVar(B" + row + ",0,10)"});
+      if (layout == Layout::rowFormulas)
+        mix.cells.insert(mix.cells.end(),
+                         {{"D" + row, "=B" + row + "*C" + row}, {"F" + row, "=B" + row + "*E" + row}});
+    }
+    if (layout != Layout::cells) mix.cells.push_back({"H1", "=QorVar(B2:B1001,0,10)"});
+    if (layout == Layout::rowFormulas)
+      mix.cells.insert(mix.cells.end(), {{"G1", "=SUM(D2:D1001)"}, {"G2", "=SUM(F2:F1001)"}});
+    else
+      mix.cells.insert(mix.cells.end(), {{"G1", "=SUMPRODUCT(C2:C1001,B2:B1001)"},
+                                         {"G2", "=SUMPRODUCT(E2:E1001,B2:B1001)"}});
+    mix.cells.insert(mix.cells.end(),
+                     {{"I1", "=QorObj(G1,\"max\")"}, {"I2", "=QorCon(G2,\"<=\",2000)"}});
+    CDAGProblem problem;
+    problem.Load(write({{mix}, {}, {}}), Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_EQ(r.variables.size(), 1000u);
+    EXPECT_NEAR(r.objective.finalValue, 78920, 1e-6);
+    ASSERT_EQ(r.constraints.size(), 1u);
+    EXPECT_NEAR(r.constraints[0].finalValue, 2000, 1e-6);
+  }
+}
+
+// A smooth objective goes to Ipopt with derivatives by differences: max
+// LN(A1) + LN(B1) subject to A1 + B1 <= 10 is A1 = B1 = 5, 2 ln 5.
+TEST_F(WorkbookModelTest, ASmoothObjectiveOfCellsReachesItsOptimumOnIpopt) {
+  CDAGProblem problem;
+  problem.Load(write({{SketchSheet{"S",
+                                   {{"A1", "1"},
+                                    {"B1", "1"},
+                                    {"C1", "=LN(A1)+LN(B1)"},
+                                    {"D1", "=QorVar(A1:B1,0.001,20)"},
+                                    {"D2", "=QorObj(C1,\"max\")"},
+                                    {"D3", "=QorCon(A1+B1,\"<=\",10)"}}}},
+                      {},
+                      {}}),
+               Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_LocalOptimum) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.engine, L"Ipopt");
+  EXPECT_NEAR(r.variables[0].finalValue, 5, 1e-5);
+  EXPECT_NEAR(r.variables[1].finalValue, 5, 1e-5);
+  EXPECT_NEAR(r.objective.finalValue, 2 * std::log(5.0), 1e-6);
+}
+
+// The interpreter's linearity analysis runs over the cells: through a
+// formula cell and a range, a linear objective goes to Clp, a function
+// beyond quadratic to Ipopt, and a non-smooth one (IF on a variable, ABS)
+// is refused naming its cell, even where it bends far from the point.
+TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
+  struct Case {
+    std::string objective;  // of S!C1, over A1 in [0.5, 10] from 1 and A2 =A1*2
+    std::wstring engine;    // empty: refused
+    double optimum;         // at A1 <= 5
+  };
+  const Case cases[] = {
+      {"=SUM(A1:A2)*2", L"Clp", 30},
+      {"=LN(A2)", L"Ipopt", std::log(10.0)},
+      {"=IF(A1>1000,A1^2,A1)", L"", 0},
+      {"=ABS(SUM(A1:A2)-3)", L"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objective);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", "1"},
+                                      {"A2", "=A1*2"},
+                                      {"C1", c.objective},
+                                      {"D1", "=QorVar(A1,0.5,10)"},
+                                      {"D2", "=QorObj(C1,\"max\")"},
+                                      {"D3", "=QorCon(A1,\"<=\",5)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    if (c.engine.empty()) {
+      try {
+        problem.Optimize(DAGSolve_Type_Default, -1);
+        ADD_FAILURE() << "the optimization ran";
+      } catch (const CSolverException& e) {
+        EXPECT_EQ(e.get_Description(), L"The function 'S!C1' is not smooth: it cannot be optimized.");
+      }
+      continue;
+    }
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_EQ(r.engine, c.engine);
+    EXPECT_NEAR(r.variables[0].finalValue, 5, 1e-6);
+    EXPECT_NEAR(r.objective.finalValue, c.optimum, 1e-6);
+  }
+}
+
+// What a calculation reads, an optimization reads over its variables: a
+// whole column, OFFSET (over constants: A1:A2 hold 0.5 each), INDIRECT and
+// LET. max B1 + B2 with B1, B2 in [0, 5] and B1 <= 4 is 9 on Clp in each.
+TEST_F(WorkbookModelTest, AnOptimizationReadsWholeColumnsOffsetIndirectAndLet) {
+  for (const char* objective : {"=SUM(B:B)", "=(B1+B2)*SUM(OFFSET(A1,0,0,2,1))",
+                                "=INDIRECT(\"B1\")+B2", "=LET(s,B1,s+B2)"}) {
+    SCOPED_TRACE(objective);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", "0.5"},
+                                      {"A2", "0.5"},
+                                      {"B1", "0"},
+                                      {"B2", "0"},
+                                      {"C1", objective},
+                                      {"D1", "=QorVar(B1:B2,0,5)"},
+                                      {"D2", "=QorObj(C1,\"max\")"},
+                                      {"D3", "=QorCon(B1,\"<=\",4)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_NEAR(r.objective.finalValue, 9, 1e-9);
+  }
+}
+
+// A volatile function is drawn once per evaluation and the same in each:
+// max A1 subject to A1 + 10 RAND() <= 5 is linear, its optimum A1 = 5 - 10u
+// with the constraint at 5 in every load, whatever u each load draws.
+TEST_F(WorkbookModelTest, ARandInAConstraintIsOneDrawForTheEngineAndTheCheck) {
+  const std::wstring path = write({{SketchSheet{"S",
+                                                {{"A1", "0"},
+                                                 {"B1", "=QorVar(A1,-20,20)"},
+                                                 {"B2", "=QorObj(A1,\"max\")"},
+                                                 {"B3", "=QorCon(A1+10*RAND(),\"<=\",5)"}}}},
+                                   {},
+                                   {}});
+  for (int load = 0; load < 5; ++load) {
+    CDAGProblem problem;
+    problem.Load(path, Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_EQ(r.engine, L"Clp");
+    EXPECT_GE(r.variables[0].finalValue, -5 - 1e-9);
+    EXPECT_LE(r.variables[0].finalValue, 5 + 1e-9);
+    EXPECT_NEAR(r.constraints[0].finalValue, 5, 1e-9);
+  }
+}
+
 // An objective that is an error value at the solver's point fails the run
 // with that error, naming the objective's cell.
 TEST_F(WorkbookModelTest, AnObjectiveThatIsAnErrorFailsNamingItsCellAndTheError) {

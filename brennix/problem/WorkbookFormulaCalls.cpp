@@ -1,0 +1,100 @@
+#include "brennix/problem/WorkbookFormulaCalls.h"
+
+#include "kelvomod/model/workbook/FormulaQuotes.h"
+#include "kelvomod/model/workbook/FunctionPrefixes.h"
+#include "kelvomod/runtime/AsciiCase.h"
+
+#include <cwctype>
+
+namespace Corvane::DAG {
+namespace {
+
+bool isNameStart(wchar_t c) { return std::iswalpha(c) || c == L'_' || c == L'\\' || c == L'$'; }
+bool isNameChar(wchar_t c) {
+  return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\' || c == L'$';
+}
+
+std::wstring_view trimmed(std::wstring_view text) {
+  while (!text.empty() && std::iswspace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && std::iswspace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::wstring> calledFunctionNames(std::wstring_view formula) {
+  std::vector<std::wstring> names;
+  for (std::size_t i = 0; i < formula.size();) {
+    const wchar_t c = formula[i];
+    if (c == L'"' || c == L'\'') {
+      const std::size_t close = formula.find(c, i + 1);
+      i = close == std::wstring_view::npos ? formula.size() : close + 1;
+    } else if (isNameStart(c)) {
+      const std::size_t start = i;
+      while (i < formula.size() && isNameChar(formula[i])) ++i;
+      std::size_t after = i;
+      while (after < formula.size() && formula[after] == L' ') ++after;
+      if (after < formula.size() && formula[after] == L'(')
+        names.push_back(
+            kelvo::lowerAscii(kelvo::withoutFunctionPrefix(formula.substr(start, i - start))));
+    } else {
+      ++i;
+    }
+  }
+  return names;
+}
+
+std::optional<WorkbookReference> parseWorkbookReference(std::wstring_view text, std::int32_t sheet,
+                                                        const WorkbookSheetNames& sheets) {
+  text = trimmed(text);
+  const std::size_t bang = text.rfind(L'!');
+  if (bang != std::wstring_view::npos) {
+    sheet = sheets.sheetNamed(kelvo::sheetNameOf(text.substr(0, bang)));
+    if (sheet < 0) return std::nullopt;
+    text.remove_prefix(bang + 1);
+  }
+  const auto range = Vexaro::Xlsx::parseCellRange(text);
+  if (!range) return std::nullopt;
+  return WorkbookReference{sheet, *range};
+}
+
+std::optional<WorkbookCallArguments> callArguments(std::wstring_view text, std::size_t open) {
+  WorkbookCallArguments call;
+  int depth = 0;
+  std::size_t start = open + 1;
+  for (std::size_t k = open; k < text.size(); ++k) {
+    const wchar_t c = text[k];
+    if (c == L'"' || c == L'\'') {
+      const std::size_t close = text.find(c, k + 1);
+      if (close == std::wstring_view::npos) return std::nullopt;
+      k = close;
+    } else if (c == L'(' || c == L'{') {
+      ++depth;
+    } else if (c == L')' || c == L'}') {
+      if (--depth > 0) continue;
+      call.texts.emplace_back(trimmed(text.substr(start, k - start)));
+      if (call.texts.size() == 1 && call.texts[0].empty()) call.texts.clear();
+      call.close = k;
+      return call;
+    } else if (c == L',' && depth == 1) {
+      call.texts.emplace_back(trimmed(text.substr(start, k - start)));
+      start = k + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula) {
+  formula = trimmed(formula);
+  std::size_t i = 0;
+  while (i < formula.size() && isNameChar(formula[i]) && formula[i] != L'$') ++i;
+  if (i == 0) return std::nullopt;
+  const std::wstring name = kelvo::withoutFunctionPrefix(formula.substr(0, i));
+  while (i < formula.size() && formula[i] == L' ') ++i;
+  if (i >= formula.size() || formula[i] != L'(') return std::nullopt;
+  std::optional<WorkbookCallArguments> call = callArguments(formula, i);
+  if (!call || call->close + 1 != formula.size()) return std::nullopt;
+  return WorkbookCall{name, std::move(call->texts)};
+}
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,345 @@
+#include "brennix/problem/WorkbookFunctions.h"
+
+#include "brennix/problem/SimulationModel.h"
+#include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/derivatives/NodeBuffers.h"
+#include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/ModelElement.h"
+#include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/ErrorValueText.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/ValueKind.h"
+#include "platform/brennix/solvers/CSolverException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <unordered_set>
+
+namespace Corvane::DAG {
+namespace {
+
+constexpr std::int32_t kMaxSeed = 2147483646;
+// The generator's sum threshold, as every distribution sets it up.
+constexpr std::int32_t kGeneratorThreshold = 100;
+// The role of a decision variable among the model's elements.
+constexpr std::int32_t kVariableRole = 1;
+// The node limits of the linearity analysis, as a formula's analysis has them.
+constexpr std::int32_t kAnalysisNodeLimit = 100000;
+
+// Whether a value agrees with the one a form predicts, within the rounding
+// of the terms that make it up.
+bool agreesWithForm(double value, double predicted, double scale) {
+  return std::isfinite(value) && std::abs(value - predicted) <= 1e-9 * (1 + scale);
+}
+
+// The steps from the point at which a form is tested: every variable moved
+// at once by different amounts, near and far.
+std::vector<std::vector<double>> testSteps(std::size_t n) {
+  std::vector<std::vector<double>> steps(3, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i) {
+    const double spread = 0.5 + static_cast<double>((i * 7 + 3) % 11) / 11.0;
+    steps[0][i] = i % 2 == 0 ? spread : -spread;
+    steps[1][i] = 2.5 * spread;
+    steps[2][i] = i % 3 == 0 ? -13.0 * spread : 11.0 * spread;
+  }
+  return steps;
+}
+
+std::vector<double> movedBy(const std::vector<double>& x, const std::vector<double>& step) {
+  std::vector<double> moved = x;
+  for (std::size_t i = 0; i < x.size(); ++i) moved[i] += step[i];
+  return moved;
+}
+
+}  // namespace
+
+WorkbookFunctions::WorkbookFunctions(const WorkbookModel& workbook)
+    : model_(std::make_unique<SimulationModel>(workbook)) {
+  // The model's seed, else one of this load's own.
+  const double seed = workbook.text.settings.seed;
+  seed_ = seed >= 1 && seed <= kMaxSeed ? static_cast<std::int32_t>(seed)
+                                        : static_cast<std::int32_t>(1 + std::random_device()() % kMaxSeed);
+  refuseReadMarkers(workbook);
+  const SimulationModelEntry* objective = nullptr;
+  for (const SimulationModelEntry& e : model_->entries()) {
+    if (e.section == SimulationSection::variables) variables_.push_back(&e);
+    if (e.section == SimulationSection::constraints) functions_.push_back(&e);
+    if (e.section == SimulationSection::objective) objective = &e;
+  }
+  if (!objective) throw CSolverException(kSolverErrorBadArgument, L"The model has no objective.");
+  functions_.insert(functions_.begin(), objective);
+  bindVariables();
+}
+
+WorkbookFunctions::~WorkbookFunctions() = default;
+
+void WorkbookFunctions::refuseReadMarkers(const WorkbookModel& workbook) {
+  kelvo::Context& c = model_->context();
+  for (const WorkbookCellEntry& marker : workbook.markers) {
+    // The cell has a symbol once something read it.
+    bool found = false;
+    const kelvo::Symbol* read =
+        c.workbook->resolveReference(0, marker.sheet, marker.address, found, nullptr);
+    if (!read || !found) continue;
+    std::unordered_set<const kelvo::Symbol*> entries;
+    for (const SimulationModelEntry& e : model_->entries()) entries.insert(e.symbol);
+    for (const SimulationModelEntry& e : model_->entries()) {
+      // What the formula reads, through what is no cell of the model.
+      std::vector<const kelvo::Symbol*> pending{e.symbol};
+      std::unordered_set<const kelvo::Symbol*> seen{e.symbol};
+      while (!pending.empty()) {
+        const kelvo::Symbol* s = pending.back();
+        pending.pop_back();
+        for (const kelvo::SymbolList::Node* n = s->list.head; n; n = n->next) {
+          if (n->symbol == read)
+            throw CSolverException(kSolverErrorBadArgument, e.label() + L": The marker in " +
+                                                                marker.place +
+                                                                L" is read by a formula.");
+          if (n->symbol && !entries.contains(n->symbol) && seen.insert(n->symbol).second)
+            pending.push_back(n->symbol);
+        }
+      }
+    }
+  }
+}
+
+void WorkbookFunctions::bindVariables() {
+  kelvo::Context& c = model_->context();
+  std::int32_t position = 0;
+  for (const SimulationModelEntry* v : variables_) {
+    kelvo::ModelElement* element = c.model->addNamedVariable(kelvo::lowerAscii(v->name), nullptr);
+    if (!element)
+      throw CSolverException(kSolverErrorBadArgument,
+                             v->label() + L": the variable cannot be analysed.");
+    ++position;
+    element->role = kVariableRole;
+    element->elementIndex = position;
+    element->decisionVariableIndex = position;
+    v->symbol->value.binding = element;
+    elements_.push_back(element);
+  }
+  c.model->rebuildIndexes(false);
+}
+
+std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<double>& x) {
+  kelvo::Context& c = model_->context();
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    elements_[i]->currentValue = elements_[i]->rangeLow = elements_[i]->rangeHigh = x[i];
+  std::vector<FunctionClass> classes;
+  // Each function in a pass of its own, so that what it reads is analysed
+  // for it, with diagnostics of its own.
+  for (const SimulationModelEntry* f : functions_) {
+    model_->startPass(kelvo::kind::linearityNode, 1, 0);
+    c.compareAnalysisKinds = true;
+    c.prepareDerivativeScratch(kelvo::kind::linearityNode,
+                               static_cast<std::int32_t>(elements_.size()));
+    c.formulaTable->nodeLimit = kAnalysisNodeLimit;
+    c.formulaTable->graphNodeLimit = kAnalysisNodeLimit;
+    c.operationCount = 0;
+    kelvo::prepareAnalysisNodes(c, kelvo::kind::linearityNode);
+    c.diagnostics = std::make_unique<kelvo::DiagnosticsRecord>();
+    for (const SimulationModelEntry* v : variables_) v->symbol->changed = 1;
+    model_->evaluate(*f);
+    classes.push_back(recordedFunctionClass(c));
+    c.diagnostics.reset();
+  }
+  return classes;
+}
+
+bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<double>& values) {
+  model_->startPass(kelvo::kind::number, 1, 0);
+  // Every evaluation draws the same numbers: a volatile function is one
+  // draw for the whole optimization, the same for the engine and the check.
+  model_->context().variateGenerator->reset(seed_, kelvo::generator::mrg32k3a, 0,
+                                            kGeneratorThreshold);
+  // Each variable's value is new in the pass: the ranges that hold it take it.
+  for (std::size_t i = 0; i < variables_.size(); ++i) {
+    elements_[i]->currentValue = x[i];
+    variables_[i]->symbol->value.setNumber(x[i]);
+    variables_[i]->symbol->changed = 1;
+  }
+  // Every formula in order, as a calculation of the book does (one that
+  // reads nothing would otherwise keep its value of the last evaluation).
+  for (const SimulationModelEntry* e : model_->evaluationOrder()) model_->evaluate(*e);
+  values.clear();
+  for (const SimulationModelEntry* f : functions_) {
+    const kelvo::Value& v = f->symbol->value;
+    if (v.kind != kelvo::kind::number && v.kind != kelvo::kind::integer &&
+        v.kind != kelvo::kind::boolean)
+      return false;
+    values.push_back(v.number);
+  }
+  return true;
+}
+
+std::vector<double> WorkbookFunctions::valuesAt(const std::vector<double>& x) {
+  std::vector<double> values;
+  if (tryValuesAt(x, values)) return values;
+  const SimulationModelEntry& f = *functions_[values.size()];
+  const kelvo::Value& v = f.symbol->value;
+  const std::wstring what =
+      v.kind == kelvo::kind::error
+          ? kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false)
+          : std::wstring(L"no number");
+  throw CSolverException(kSolverErrorBadArgument, f.label() + L": " + what);
+}
+
+std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& x) {
+  const std::size_t n = variables_.size();
+  const std::size_t m = functions_.size();
+  const std::vector<double> base = valuesAt(x);
+  const std::vector<FunctionClass> classes = analysedClasses(x);
+  // The values at a unit step of each variable.
+  std::vector<std::vector<double>> stepped(n);
+  std::vector<bool> steppable(n, true);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<double> at = x;
+    at[i] += 1;
+    steppable[i] = tryValuesAt(at, stepped[i]);
+  }
+  std::vector<FunctionForm> forms(m);
+  std::vector<bool> linear(m, true);
+  for (std::size_t k = 0; k < m; ++k) {
+    linear[k] = classes[k] == FunctionClass::linear;
+    forms[k].value = base[k];
+    forms[k].gradient.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      linear[k] = linear[k] && steppable[i];
+      if (steppable[i]) forms[k].gradient[i] = stepped[i][k] - base[k];
+    }
+  }
+  const std::vector<std::vector<double>> steps = testSteps(n);
+  std::vector<std::vector<double>> tested(steps.size());
+  std::vector<bool> testable(steps.size());
+  for (std::size_t t = 0; t < steps.size(); ++t)
+    testable[t] = tryValuesAt(movedBy(x, steps[t]), tested[t]);
+  for (std::size_t k = 0; k < m; ++k)
+    for (std::size_t t = 0; t < steps.size() && linear[k]; ++t) {
+      double predicted = base[k];
+      double scale = std::abs(base[k]);
+      for (std::size_t i = 0; i < n; ++i) {
+        predicted += forms[k].gradient[i] * steps[t][i];
+        scale += std::abs(forms[k].gradient[i] * steps[t][i]);
+      }
+      linear[k] = testable[t] && agreesWithForm(tested[t][k], predicted, scale);
+    }
+  const bool allLinear = std::all_of(linear.begin(), linear.end(), [](bool l) { return l; });
+  // The Hessian from the values at steps of two variables at once:
+  // f(x + ei + ej) - f(x + ei) - f(x + ej) + f(x) (with i = j, x + 2ei),
+  // exact for a quadratic.
+  std::vector<std::vector<double>> hessians(m);
+  const bool anyQuadratic = std::any_of(classes.begin(), classes.end(), [&](FunctionClass c) {
+    return c == FunctionClass::linear;
+  });
+  bool quadraticTried = !allLinear && anyQuadratic && n <= kQuadraticVariables &&
+                        std::all_of(steppable.begin(), steppable.end(), [](bool s) { return s; });
+  if (quadraticTried) {
+    for (std::size_t k = 0; k < m; ++k) hessians[k].assign(n * n, 0.0);
+    for (std::size_t i = 0; i < n && quadraticTried; ++i)
+      for (std::size_t j = i; j < n && quadraticTried; ++j) {
+        std::vector<double> at = x;
+        at[i] += 1;
+        at[j] += 1;
+        std::vector<double> both;
+        quadraticTried = tryValuesAt(at, both);
+        for (std::size_t k = 0; k < m && quadraticTried; ++k) {
+          const double h = i == j ? both[k] - 2 * stepped[i][k] + base[k]
+                                  : both[k] - stepped[i][k] - stepped[j][k] + base[k];
+          hessians[k][i * n + j] = hessians[k][j * n + i] = h;
+        }
+      }
+  }
+  for (std::size_t k = 0; k < m; ++k) {
+    FunctionForm& f = forms[k];
+    if (linear[k]) {
+      f.functionClass = FunctionClass::linear;
+      if (k == 0) f.hessian.assign(n * n, 0.0);
+      continue;
+    }
+    bool quadratic = quadraticTried && classes[k] == FunctionClass::linear;
+    if (quadratic) {
+      // f(x + d) = f(x) + g·d + ½dᵀHd, g = f(x + ei) - f(x) - ½Hii.
+      std::vector<double> gradient(n);
+      for (std::size_t i = 0; i < n; ++i)
+        gradient[i] = stepped[i][k] - base[k] - hessians[k][i * n + i] / 2;
+      for (std::size_t t = 0; t < steps.size() && quadratic; ++t) {
+        double predicted = base[k];
+        double scale = std::abs(base[k]);
+        for (std::size_t i = 0; i < n; ++i) {
+          double hd = 0;
+          for (std::size_t j = 0; j < n; ++j) hd += hessians[k][i * n + j] * steps[t][j];
+          predicted += gradient[i] * steps[t][i] + 0.5 * steps[t][i] * hd;
+          scale += std::abs(gradient[i] * steps[t][i]) + std::abs(0.5 * steps[t][i] * hd);
+        }
+        quadratic = testable[t] && agreesWithForm(tested[t][k], predicted, scale);
+      }
+      if (quadratic) {
+        f.functionClass = FunctionClass::quadratic;
+        f.gradient = std::move(gradient);
+        f.hessian = std::move(hessians[k]);
+        continue;
+      }
+    }
+    FunctionForm smooth = expand(static_cast<std::int32_t>(k), x);
+    smooth.functionClass =
+        classes[k] == FunctionClass::nonSmooth ? FunctionClass::nonSmooth : FunctionClass::smooth;
+    f = std::move(smooth);
+  }
+  return forms;
+}
+
+const std::wstring& WorkbookFunctions::placeOf(std::size_t f) const {
+  return functions_[f]->label();
+}
+
+FunctionForm WorkbookFunctions::expand(std::int32_t f, const std::vector<double>& x) {
+  if (expanded_.empty() || expandedAt_ != x) {
+    const std::size_t n = variables_.size();
+    const std::size_t m = functions_.size();
+    const std::vector<double> base = valuesAt(x);
+    std::vector<double> step(n);
+    for (std::size_t i = 0; i < n; ++i) step[i] = 1e-4 * std::max(1.0, std::abs(x[i]));
+    const auto at = [&](std::size_t i, double si, std::size_t j, double sj) {
+      std::vector<double> moved = x;
+      moved[i] += si * step[i];
+      moved[j] += sj * step[j];
+      return valuesAt(moved);
+    };
+    std::vector<FunctionForm> forms(m);
+    for (std::size_t k = 0; k < m; ++k) {
+      forms[k].functionClass = FunctionClass::smooth;
+      forms[k].value = base[k];
+      forms[k].gradient.assign(n, 0.0);
+      forms[k].hessian.assign(n * n, 0.0);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::vector<double> up = at(i, 1, i, 0);
+      const std::vector<double> down = at(i, -1, i, 0);
+      for (std::size_t k = 0; k < m; ++k) {
+        forms[k].gradient[i] = (up[k] - down[k]) / (2 * step[i]);
+        forms[k].hessian[i * n + i] = (up[k] - 2 * base[k] + down[k]) / (step[i] * step[i]);
+      }
+      for (std::size_t j = i + 1; j < n; ++j) {
+        const std::vector<double> pp = at(i, 1, j, 1);
+        const std::vector<double> pm = at(i, 1, j, -1);
+        const std::vector<double> mp = at(i, -1, j, 1);
+        const std::vector<double> mm = at(i, -1, j, -1);
+        for (std::size_t k = 0; k < m; ++k)
+          forms[k].hessian[i * n + j] = forms[k].hessian[j * n + i] =
+              (pp[k] - pm[k] - mp[k] + mm[k]) / (4 * step[i] * step[j]);
+      }
+    }
+    expandedAt_ = x;
+    expanded_ = std::move(forms);
+  }
+  return expanded_[static_cast<std::size_t>(f)];
+}
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,95 @@
+#pragma once
+// The functions of a workbook's optimization, calculated by the
+// interpreter's workbook mode over the workbook's own cells: the decision
+// variables are cells whose values are set before each evaluation, the
+// objective and the constraints are the values of their markers' cells
+// (see WorkbookModel.h). Each evaluation calculates the book afresh from
+// the same seed (the model's "seed" setting, else one of the load), so a
+// volatile function (RAND) is drawn once per evaluation and the same in
+// each: the engine and the check of its optimum see one draw.
+//
+// A function's class comes from the interpreter's linearity analysis,
+// evaluated over the workbook's cells (each variable's cell a decision
+// variable of the analysis, formulas and ranges carrying what depends on
+// it): a non-smooth function is refused, one the analysis finds beyond
+// quadratic is smooth. The form of the others comes from evaluations at
+// the point and at unit steps of each variable from it: a function that
+// agrees with the plane through these values at further points away from
+// it is linear, its coefficients the differences of those values (exact
+// for a linear function); one that agrees with the quadratic through the
+// values at steps of two variables at once (for at most
+// kQuadraticVariables variables) is quadratic with that exact Hessian.
+// Every other function is smooth, its derivatives taken by central
+// differences wherever it is evaluated.
+
+#include "brennix/problem/FunctionForm.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+struct ModelElement;
+}  // namespace kelvo
+
+namespace Corvane::DAG {
+
+class SimulationModel;
+struct SimulationModelEntry;
+struct WorkbookModel;
+
+class WorkbookFunctions {
+ public:
+  // The most variables for which a function that is not linear is tested
+  // for a quadratic one (the test evaluates the book n(n+1)/2 times).
+  static constexpr std::size_t kQuadraticVariables = 60;
+
+  // Compiles the workbook's cells; throws CSolverException as the
+  // workbook's calculation does.
+  explicit WorkbookFunctions(const WorkbookModel& workbook);
+  ~WorkbookFunctions();
+  WorkbookFunctions(const WorkbookFunctions&) = delete;
+  WorkbookFunctions& operator=(const WorkbookFunctions&) = delete;
+
+  std::size_t variableCount() const { return variables_.size(); }
+
+  // The objective's form (first) and each constraint's at x, with their
+  // classes (a non-smooth function's derivatives by differences). Throws
+  // CSolverException naming the cell of a function that is an error value
+  // or no number at x ("Plan!B2: #VALUE!").
+  std::vector<FunctionForm> analyze(const std::vector<double>& x);
+  // The cell that names function f in messages.
+  const std::wstring& placeOf(std::size_t f) const;
+
+  // The value, gradient and Hessian of function f (0 the objective, then
+  // the constraints) at x by central differences; throws as analyze.
+  FunctionForm expand(std::int32_t f, const std::vector<double>& x);
+
+ private:
+  // Binds each variable's cell to a decision variable of the context's
+  // model, so that the analysis modes seed it where a formula reads it.
+  void bindVariables();
+  // The class the interpreter's linearity analysis gives each function
+  // over the workbook's cells at x: non-smooth, smooth (beyond quadratic),
+  // or linear (a linear or quadratic function).
+  std::vector<FunctionClass> analysedClasses(const std::vector<double>& x);
+  // Refuses a formula that reads the cell of a marker that declares
+  // variables or settings, naming both.
+  void refuseReadMarkers(const WorkbookModel& workbook);
+  // The functions' values with the variables at x.
+  std::vector<double> valuesAt(const std::vector<double>& x);
+  // The same, or nothing when a function is not a number at x.
+  bool tryValuesAt(const std::vector<double>& x, std::vector<double>& values);
+
+  std::unique_ptr<SimulationModel> model_;
+  std::int32_t seed_ = 1;  // of the draws of every evaluation
+  std::vector<const SimulationModelEntry*> variables_;  // in the model's order
+  std::vector<kelvo::ModelElement*> elements_;          // of each variable, owned by the context
+  std::vector<const SimulationModelEntry*> functions_;  // the objective, then the constraints
+  // The expansions of every function at the last point expanded.
+  std::vector<double> expandedAt_;
+  std::vector<FunctionForm> expanded_;
+};
+
+}  // namespace Corvane::DAG
