@@ -220,16 +220,31 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
   std::vector<bool> testable(steps.size());
   for (std::size_t t = 0; t < steps.size(); ++t)
     testable[t] = tryValuesAt(movedBy(x, steps[t]), tested[t]);
-  for (std::size_t k = 0; k < m; ++k)
-    for (std::size_t t = 0; t < steps.size() && linear[k]; ++t) {
+  // Whether function k agrees at every tested point with f(x) + g·d, plus
+  // ½dᵀHd with a Hessian.
+  const auto agreesAtTests = [&](std::size_t k, const std::vector<double>& g,
+                                 const std::vector<double>* h) {
+    for (std::size_t t = 0; t < steps.size(); ++t) {
+      if (!testable[t]) return false;
+      const std::vector<double>& d = steps[t];
       double predicted = base[k];
       double scale = std::abs(base[k]);
       for (std::size_t i = 0; i < n; ++i) {
-        predicted += forms[k].gradient[i] * steps[t][i];
-        scale += std::abs(forms[k].gradient[i] * steps[t][i]);
+        double term = g[i] * d[i];
+        if (h) {
+          double hd = 0;
+          for (std::size_t j = 0; j < n; ++j) hd += (*h)[i * n + j] * d[j];
+          term += 0.5 * d[i] * hd;
+        }
+        predicted += term;
+        scale += std::abs(term);
       }
-      linear[k] = testable[t] && agreesWithForm(tested[t][k], predicted, scale);
+      if (!agreesWithForm(tested[t][k], predicted, scale)) return false;
     }
+    return true;
+  };
+  for (std::size_t k = 0; k < m; ++k)
+    linear[k] = linear[k] && agreesAtTests(k, forms[k].gradient, nullptr);
   const bool allLinear = std::all_of(linear.begin(), linear.end(), [](bool l) { return l; });
   // The Hessian from the values at steps of two variables at once:
   // f(x + ei + ej) - f(x + ei) - f(x + ej) + f(x) (with i = j, x + 2ei),
@@ -263,24 +278,12 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
       if (k == 0) f.hessian.assign(n * n, 0.0);
       continue;
     }
-    bool quadratic = quadraticTried && classes[k] == FunctionClass::linear;
-    if (quadratic) {
+    if (quadraticTried && classes[k] == FunctionClass::linear) {
       // f(x + d) = f(x) + g·d + ½dᵀHd, g = f(x + ei) - f(x) - ½Hii.
       std::vector<double> gradient(n);
       for (std::size_t i = 0; i < n; ++i)
         gradient[i] = stepped[i][k] - base[k] - hessians[k][i * n + i] / 2;
-      for (std::size_t t = 0; t < steps.size() && quadratic; ++t) {
-        double predicted = base[k];
-        double scale = std::abs(base[k]);
-        for (std::size_t i = 0; i < n; ++i) {
-          double hd = 0;
-          for (std::size_t j = 0; j < n; ++j) hd += hessians[k][i * n + j] * steps[t][j];
-          predicted += gradient[i] * steps[t][i] + 0.5 * steps[t][i] * hd;
-          scale += std::abs(gradient[i] * steps[t][i]) + std::abs(0.5 * steps[t][i] * hd);
-        }
-        quadratic = testable[t] && agreesWithForm(tested[t][k], predicted, scale);
-      }
-      if (quadratic) {
+      if (agreesAtTests(k, gradient, &hessians[k])) {
         f.functionClass = FunctionClass::quadratic;
         f.gradient = std::move(gradient);
         f.hessian = std::move(hessians[k]);

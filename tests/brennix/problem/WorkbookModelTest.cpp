@@ -617,11 +617,13 @@ TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
 }
 
 // What a calculation reads, an optimization reads over its variables: a
-// whole column, OFFSET (over constants: A1:A2 hold 0.5 each), INDIRECT and
-// LET. max B1 + B2 with B1, B2 in [0, 5] and B1 <= 4 is 9 on Clp in each.
-TEST_F(WorkbookModelTest, AnOptimizationReadsWholeColumnsOffsetIndirectAndLet) {
+// whole column, OFFSET (over constants: A1:A2 hold 0.5 each), INDIRECT,
+// LET, SUMIF and VLOOKUP. max B1 + B2 with B1, B2 in [0, 5] and B1 <= 4 is
+// 9 on Clp in each.
+TEST_F(WorkbookModelTest, AnOptimizationReadsWhatACalculationReadsOverItsVariables) {
   for (const char* objective : {"=SUM(B:B)", "=(B1+B2)*SUM(OFFSET(A1,0,0,2,1))",
-                                "=INDIRECT(\"B1\")+B2", "=LET(s,B1,s+B2)"}) {
+                                "=INDIRECT(\"B1\")+B2", "=LET(s,B1,s+B2)", "=SUMIF(A1:A2,\">0\",B1:B2)",
+                                "=VLOOKUP(0.5,A1:B2,2,FALSE)+B2"}) {
     SCOPED_TRACE(objective);
     CDAGProblem problem;
     problem.Load(write({{SketchSheet{"S",
