@@ -355,14 +355,15 @@ std::size_t DataFrame::positionOf(const WString& name) const {
   return static_cast<std::size_t>(found - colNames_.begin());
 }
 
-template <class Take>
-DataFrame DataFrame::selectedCells(const std::vector<std::size_t>& rows,
-                                   const std::vector<std::size_t>& cols, Take take) const {
+DataFrame DataFrame::withCells(const std::vector<std::size_t>& rows,
+                               const std::vector<std::size_t>& cols) const {
+  // A selection of every row in order shares its columns' values.
   const bool allRows = rows.size() == getNumRows() && std::is_sorted(rows.begin(), rows.end()) &&
                        std::adjacent_find(rows.begin(), rows.end()) == rows.end();
   DataFrame selected;
   selected.setName(getName());
-  for (std::size_t col : cols) selected.columns_.push_back(take(col, allRows));
+  for (std::size_t col : cols)
+    selected.columns_.push_back(allRows ? columns_[col] : columns_[col].withRows(rows));
   selected.refreshColNames();
   if (!selected.columns_.empty()) selected.rowNames_ = allRows ? rowNames_ : rowNames_.subset(rows);
   for (std::size_t index : indexedCols_) {
@@ -371,23 +372,6 @@ DataFrame DataFrame::selectedCells(const std::vector<std::size_t>& rows,
       selected.indexedCols_.push_back(static_cast<std::size_t>(kept - cols.begin()));
   }
   return selected;
-}
-
-DataFrame DataFrame::withCells(const std::vector<std::size_t>& rows,
-                               const std::vector<std::size_t>& cols) const& {
-  return selectedCells(rows, cols, [&](std::size_t col, bool allRows) {
-    return allRows ? columns_[col] : columns_[col].withRows(rows);
-  });
-}
-
-DataFrame DataFrame::withCells(const std::vector<std::size_t>& rows,
-                               const std::vector<std::size_t>& cols) && {
-  std::vector<std::size_t> times(columns_.size(), 0);
-  for (std::size_t col : cols) ++times[col];
-  return selectedCells(rows, cols, [&](std::size_t col, bool allRows) {
-    if (!allRows) return columns_[col].withRows(rows);
-    return times[col] == 1 ? std::move(columns_[col]) : DataFrameColumn(columns_[col]);
-  });
 }
 
 }  // namespace Vexaro

@@ -130,14 +130,8 @@ class DataFrame : public MatrixExportable,
   // with the frame's name, the selected row names and the index columns
   // that are kept. Unknown names and positions throw.
   template <FrameSelector R, FrameSelector K>
-  DataFrame operator()(const R& rows, const K& cols) const& {
+  DataFrame operator()(const R& rows, const K& cols) const {
     return withCells(rowPositions(rows), colPositions(cols));
-  }
-  // The same of a frame that is not needed afterwards: a column selected
-  // once over every row is moved into the new frame instead of copied.
-  template <FrameSelector R, FrameSelector K>
-  DataFrame operator()(const R& rows, const K& cols) && {
-    return std::move(*this).withCells(rowPositions(rows), colPositions(cols));
   }
 
   // One line of column names, then one line per row: its name and its
@@ -170,13 +164,7 @@ class DataFrame : public MatrixExportable,
 
   std::size_t positionOf(const WString& name) const;
   DataFrame withCells(const std::vector<std::size_t>& rows,
-                      const std::vector<std::size_t>& cols) const&;
-  DataFrame withCells(const std::vector<std::size_t>& rows,
-                      const std::vector<std::size_t>& cols) &&;
-  // withCells with each selected column made by take(position, allRows).
-  template <class Take>
-  DataFrame selectedCells(const std::vector<std::size_t>& rows,
-                          const std::vector<std::size_t>& cols, Take take) const;
+                      const std::vector<std::size_t>& cols) const;
   // Puts columns before position after checking them all; unnamed columns
   // are named "Col" and their position from 1.
   DataFrame& insertColumns(std::size_t position, std::vector<DataFrameColumn> columns);

@@ -101,7 +101,7 @@ void IEngine::prepareDatasets() {
     if (!target.empty()) {
       dataset->targetFrame = DataFrame(frame(Util::All(), WString(target)));
       if (!targetCol.empty())
-        frame = std::move(frame)(Util::All(), Util::except(StringVector{WString(targetCol)}));
+        frame = frame(Util::All(), Util::except(StringVector{WString(targetCol)}));
     }
 
     const bool timeSeries =
@@ -111,10 +111,9 @@ void IEngine::prepareDatasets() {
       makeTimeSeries(*dataset);
     } else {
       if (!dataset->selectedColumns.empty())
-        frame = std::move(frame)(Util::All(), stringVectorOf(dataset->selectedColumns));
+        frame = frame(Util::All(), stringVectorOf(dataset->selectedColumns));
       if (!dataset->excludedColumns.empty())
-        frame =
-            std::move(frame)(Util::All(), Util::except(stringVectorOf(dataset->excludedColumns)));
+        frame = frame(Util::All(), Util::except(stringVectorOf(dataset->excludedColumns)));
       if (!dataset->indexColumns.empty())
         frame.setIndexedColNames(stringVectorOf(dataset->indexColumns));
     }
