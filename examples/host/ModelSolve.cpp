@@ -30,25 +30,32 @@ void printDocument(const std::string& document, std::ostream& out) {
   out.flush();
 }
 
+namespace {
+
+// A well-formed text of another kind than data science that its reader
+// refuses (isStandaloneEngineModel said no) goes to that reader too, so that
+// the refusal is its own (a key it does not know, a missing colon), not a
+// data-science model's; a text that is not well formed stays with the
+// data-science engine, which tells it as the syntax error it is.
+bool isRefusedTextOfAnotherKind(const std::string& utf8) {
+  if (holdsDataScienceWord(utf8)) return false;
+  Context syntax;
+  return checkModelTextSyntax(syntax, utf8);
+}
+
+}  // namespace
+
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err) {
   if (usesWorkbookDrivers(options.model)) return solveWorkflowFile(options, out, err);
-  bool workflow = false;
-  bool otherKind = false;
+  Vexaro::WString text;
   try {
-    const Vexaro::WString text = Vexaro::Util::readFile(fromUtf8(options.model));
-    workflow = isWorkflowText(text);
-    // A well-formed text of another kind that its reader refuses goes to
-    // that reader too, so that the refusal is its own (a key it does not
-    // know, a missing colon), not a data-science model's; a text that is not
-    // well formed is told as the syntax error it is.
-    const std::string utf8 = toUtf8(text);
-    Context syntax;
-    otherKind = !holdsDataScienceWord(utf8) && checkModelTextSyntax(syntax, utf8);
+    text = Vexaro::Util::readFile(fromUtf8(options.model));
   } catch (const std::exception&) {
     printCurrentException(options.model, out);
     return 1;
   }
-  if (workflow || otherKind || isStandaloneEngineModel(options.model))
+  if (isWorkflowText(text) || isStandaloneEngineModel(options.model) ||
+      isRefusedTextOfAnotherKind(toUtf8(text)))
     return solveWorkflowFile(options, out, err);
   if (options.usesWorkflowOnlyOptions()) {
     err << "kelvo: " << options.model
