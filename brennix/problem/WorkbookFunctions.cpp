@@ -4,6 +4,7 @@
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
@@ -26,12 +27,8 @@ namespace Corvane::DAG {
 namespace {
 
 constexpr std::int32_t kMaxSeed = 2147483646;
-// The generator's sum threshold, as every distribution sets it up.
-constexpr std::int32_t kGeneratorThreshold = 100;
 // The role of a decision variable among the model's elements.
 constexpr std::int32_t kVariableRole = 1;
-// The node limits of the linearity analysis, as a formula's analysis has them.
-constexpr std::int32_t kAnalysisNodeLimit = 100000;
 
 // Whether a value agrees with the one a form predicts, within the rounding
 // of the terms that make it up.
@@ -140,8 +137,9 @@ std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<
     c.compareAnalysisKinds = true;
     c.prepareDerivativeScratch(kelvo::kind::linearityNode,
                                static_cast<std::int32_t>(elements_.size()));
-    c.formulaTable->nodeLimit = kAnalysisNodeLimit;
-    c.formulaTable->graphNodeLimit = kAnalysisNodeLimit;
+    // The node limits a formula's analysis has.
+    c.formulaTable->nodeLimit = kelvo::AnalysisModeSettings{}.nodeLimit;
+    c.formulaTable->graphNodeLimit = kelvo::AnalysisModeSettings{}.nodeLimit;
     c.operationCount = 0;
     kelvo::prepareAnalysisNodes(c, kelvo::kind::linearityNode);
     c.diagnostics = std::make_unique<kelvo::DiagnosticsRecord>();
@@ -157,8 +155,8 @@ bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<do
   model_->startPass(kelvo::kind::number, 1, 0);
   // Every evaluation draws the same numbers: a volatile function is one
   // draw for the whole optimization, the same for the engine and the check.
-  model_->context().variateGenerator->reset(seed_, kelvo::generator::mrg32k3a, 0,
-                                            kGeneratorThreshold);
+  kelvo::CVariateGenerator& generator = *model_->context().variateGenerator;
+  generator.reset(seed_, kelvo::generator::mrg32k3a, 0, generator.sumThreshold);
   // Each variable's value is new in the pass: the ranges that hold it take it.
   for (std::size_t i = 0; i < variables_.size(); ++i) {
     elements_[i]->currentValue = x[i];
