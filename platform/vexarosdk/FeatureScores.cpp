@@ -118,6 +118,31 @@ TieSums tieSumsOf(const std::vector<double>& values) {
   return sums;
 }
 
+// Rows up to which Kendall's tau of untied values takes its exact p-value.
+constexpr std::size_t kKendallExactRows = 33;
+
+// The exact two-sided p-value of Kendall's tau for n untied rows, of which
+// `fewer` pairs are the rarer kind (concordant or discordant): twice the
+// chance that a random order of n has at most `fewer` inversions, the
+// orders counted by inversions one row at a time (the count of orders of
+// j rows with k inversions is the sum of those of j - 1 rows with k - j + 1
+// to k inversions).
+double kendallExactTwoSided(std::size_t n, long fewer) {
+  if (4 * fewer == static_cast<long>(n * (n - 1))) return 1.0;
+  const std::size_t last = static_cast<std::size_t>(fewer);
+  std::vector<double> orders(last + 1, 0.0);
+  orders[0] = 1.0;
+  if (last >= 1) orders[1] = 1.0;
+  double factorial = 2.0;
+  for (std::size_t rows = 3; rows <= n; ++rows) {
+    for (std::size_t k = 1; k <= last; ++k) orders[k] += orders[k - 1];
+    for (std::size_t k = last; k >= rows; --k) orders[k] -= orders[k - rows];
+    factorial *= static_cast<double>(rows);
+  }
+  const double atMost = std::accumulate(orders.begin(), orders.end(), 0.0);
+  return std::clamp(2.0 * atMost / factorial, 0.0, 1.0);
+}
+
 double logChoose(double n, double k) {
   return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0);
 }
@@ -262,25 +287,31 @@ Score spearmanScore(const std::vector<double>& values, const std::vector<double>
 
 Score kendallScore(const std::vector<double>& values, const std::vector<double>& target) {
   requireSameLength(values, target);
-  double concordantMinusDiscordant = 0.0;
+  long concordant = 0, discordant = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     for (std::size_t j = i + 1; j < values.size(); ++j) {
       const double product = (values[i] - values[j]) * (target[i] - target[j]);
-      concordantMinusDiscordant += product > 0.0 ? 1.0 : product < 0.0 ? -1.0 : 0.0;
+      if (product > 0.0) ++concordant;
+      if (product < 0.0) ++discordant;
     }
   }
+  const double concordantMinusDiscordant = static_cast<double>(concordant - discordant);
   const double n = static_cast<double>(values.size());
   const TieSums x = tieSumsOf(values), y = tieSumsOf(target);
   const double pairs = n * (n - 1.0) / 2.0;
   const double denominator = std::sqrt((pairs - x.pairs / 2.0) * (pairs - y.pairs / 2.0));
   if (denominator == 0.0)
     throwBadModelInput("A correlation needs a feature and a target that are not constant.");
+  const double tau = std::clamp(concordantMinusDiscordant / denominator, -1.0, 1.0);
+  const long fewer = std::min(concordant, discordant);
+  if (x.pairs == 0.0 && y.pairs == 0.0 && (values.size() <= kKendallExactRows || fewer <= 1))
+    return {tau, kendallExactTwoSided(values.size(), fewer)};
   const double m = n * (n - 1.0);
   const double variance = (m * (2.0 * n + 5.0) - x.weighted - y.weighted) / 18.0 +
                           x.pairs * y.pairs / (2.0 * m) +
                           x.triples * y.triples / (9.0 * m * (n - 2.0));
   const double z = concordantMinusDiscordant / std::sqrt(variance);
-  return {concordantMinusDiscordant / denominator, 2.0 * kelvo::normalCdf(-std::fabs(z), 0.0, 1.0)};
+  return {tau, 2.0 * kelvo::normalCdf(-std::fabs(z), 0.0, 1.0)};
 }
 
 Score welchScore(const std::vector<double>& values, const std::vector<int>& groups) {

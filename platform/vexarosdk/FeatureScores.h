@@ -45,8 +45,10 @@ Score fStatisticScore(const std::vector<double>& values, const std::vector<int>&
 // degrees of freedom).
 Score fRegressionScore(const std::vector<double>& values, const std::vector<double>& target);
 // Pearson's and Spearman's correlations with their two-sided p-values (t
-// with n - 2 degrees of freedom); Kendall's tau-b with the normal
-// approximation's two-sided p-value.
+// with n - 2 degrees of freedom); Kendall's tau-b with its two-sided
+// p-value: exact when neither side has ties and there are at most 33 rows
+// (or at most one pair of the rarer kind), else the normal approximation
+// with the variance corrected for ties.
 Score pearsonScore(const std::vector<double>& values, const std::vector<double>& target);
 Score spearmanScore(const std::vector<double>& values, const std::vector<double>& target);
 Score kendallScore(const std::vector<double>& values, const std::vector<double>& target);

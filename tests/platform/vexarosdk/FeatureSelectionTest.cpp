@@ -1,4 +1,5 @@
 #include "platform/vexarosdk/FeatureSelection.h"
+#include "platform/vexarosdk/FeatureScores.h"
 
 #include "VexaroTestFrames.h"
 
@@ -57,6 +58,27 @@ TEST(FeatureSelectionTest, EveryMetricScoresAsItsPeerDoes) {
         EXPECT_NEAR(statistics(feature, 2).toDouble(), c.pValues[feature], 1e-9);
       }
     }
+  }
+}
+
+struct KendallCase {
+  std::vector<double> values, target;
+  double tau, pValue;
+};
+
+// Kendall's tau-b and its p-value as scipy's kendalltau gives them: exact
+// for untied rows up to 33 (and beyond when at most one pair disagrees),
+// the tie-corrected normal approximation otherwise
+// (reference/kendall-reference.py).
+TEST(FeatureSelectionTest, KendallTakesTheExactPValueOfSmallUntiedSamples) {
+  const KendallCase cases[] = {
+#include "reference/kendall-reference.txt"
+  };
+  for (const KendallCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.target));
+    const FeatureSelection::Score score = FeatureSelection::kendallScore(c.values, c.target);
+    EXPECT_NEAR(score.statistic, c.tau, 1e-12);
+    EXPECT_NEAR(score.pValue, c.pValue, 1e-10 * c.pValue);
   }
 }
 

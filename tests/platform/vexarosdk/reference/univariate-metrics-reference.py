@@ -59,7 +59,7 @@ metrics = [
     ("ftest", "c", lambda x: (f_classif(x[:, None], c)[0][0], f_classif(x[:, None], c)[1][0])),
     ("ftest", "y", lambda x: (f_regression(x[:, None], y)[0][0], f_regression(x[:, None], y)[1][0])),
     ("mutualinfo", "c", lambda x: (mutual_info_score(x, c), None)),
-    ("kendall", "y", lambda x: tuple(kendalltau(x, y, method="asymptotic"))),
+    ("kendall", "y", lambda x: tuple(kendalltau(x, y))),
     ("spearman", "y", lambda x: tuple(spearmanr(x, y))),
     ("pearson", "y", lambda x: tuple(pearsonr(x, y))),
     ("welch", "c", welch),
