@@ -352,14 +352,20 @@ void DecisionTreeModel::select(TreeType type) {
   }
   if (validationErrors_.empty())
     throwBadModelInput("The tree has not been pruned on validation data.");
+  // The grown tree and the cost-complexity subtrees of it compete; the trees
+  // inside a tie of complexities do not.
+  std::vector<std::size_t> candidates{grown_};
+  for (std::size_t tree = grown_ + 1; tree < validationErrors_.size(); ++tree) {
+    if (tree_.isCostComplexityTree(tree)) candidates.push_back(tree);
+  }
   std::size_t best = grown_;
-  for (std::size_t tree = grown_; tree < validationErrors_.size(); ++tree) {
+  for (std::size_t tree : candidates) {
     if (validationErrors_[tree] <= validationErrors_[best]) best = tree;
   }
   if (type == TreeType::BestPruned) {
     const double bound = validationErrors_[best] + validationSpreads_[best];
-    for (std::size_t tree = best; tree < validationErrors_.size(); ++tree) {
-      if (validationErrors_[tree] <= bound) best = tree;
+    for (std::size_t tree : candidates) {
+      if (tree > best && validationErrors_[tree] <= bound) best = tree;
     }
   }
   selected_ = best;

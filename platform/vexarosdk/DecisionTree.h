@@ -29,9 +29,10 @@
 namespace Vexaro {
 
 // Which tree of the pruning sequence a model predicts with: the grown
-// tree, the tree of least validation error, the smallest tree within one
-// standard error of that least error, or the largest tree with at most
-// the set number of decision nodes.
+// tree, the cost-complexity subtree of least validation error, the
+// smallest cost-complexity subtree within one standard error of that least
+// error, or the largest tree of the sequence (its weakest links pruned one
+// at a time) with at most the set number of decision nodes.
 enum class TreeType { FullGrown = 0, MinimumError = 1, BestPruned = 2, UserSpecified = 3 };
 
 struct TreeSettings {

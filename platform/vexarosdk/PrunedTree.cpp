@@ -1,11 +1,13 @@
 #include "platform/vexarosdk/PrunedTree.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vexaro {
 namespace {
 
-// Links whose complexities differ by less than this share collapse together.
+// Complexities that differ by less than this (relative to their size)
+// tie.
 constexpr double kComplexityTies = 1e-12;
 
 }  // namespace
@@ -70,36 +72,47 @@ std::size_t PrunedTree::leafOf(const double* row, std::size_t stride, std::size_
   return index;
 }
 
+bool PrunedTree::sameComplexity(double first, double second) {
+  return std::fabs(second - first) <= kComplexityTies * std::max(1.0, std::fabs(first));
+}
+
 void PrunedTree::buildSequence() {
   decisionNodes_.clear();
   complexity_.clear();
   for (TreeNode& node : nodes_) node.collapsedFrom = std::numeric_limits<std::size_t>::max();
   double entered = 0.0;
   for (std::size_t tree = 0;; ++tree) {
-    // The decision nodes of this tree and each one's complexity.
-    std::vector<std::pair<std::size_t, double>> links;
+    // The decision nodes of this tree in depth-first order, the left branch
+    // first, and the weakest of them: the first whose complexity is least.
+    std::size_t decisionNodes = 0;
+    std::size_t weakestNode = 0;
+    double weakest = 0.0;
     std::vector<std::size_t> pending{0};
     while (!pending.empty()) {
       const std::size_t node = pending.back();
       pending.pop_back();
       if (isLeaf(node, tree)) continue;
+      ++decisionNodes;
       const double gain = leafError(node) - subtreeError(node, tree);
-      links.emplace_back(node,
-                         std::max(0.0, gain) / static_cast<double>(subtreeLeaves(node, tree) - 1));
-      pending.push_back(static_cast<std::size_t>(nodes_[node].left));
+      const double complexity =
+          std::max(0.0, gain) / static_cast<double>(subtreeLeaves(node, tree) - 1);
+      if (decisionNodes == 1 || (complexity < weakest && !sameComplexity(weakest, complexity))) {
+        weakest = complexity;
+        weakestNode = node;
+      }
       pending.push_back(static_cast<std::size_t>(nodes_[node].right));
+      pending.push_back(static_cast<std::size_t>(nodes_[node].left));
     }
-    decisionNodes_.push_back(links.size());
+    decisionNodes_.push_back(decisionNodes);
     complexity_.push_back(entered);
-    if (links.empty()) return;
-    double weakest = links.front().second;
-    for (const auto& link : links) weakest = std::min(weakest, link.second);
-    for (const auto& [node, value] : links) {
-      if (value <= weakest + kComplexityTies * std::max(1.0, weakest))
-        nodes_[node].collapsedFrom = tree + 1;
-    }
-    entered = weakest;
+    if (decisionNodes == 0) return;
+    nodes_[weakestNode].collapsedFrom = tree + 1;
+    entered = std::max(entered, weakest);
   }
+}
+
+bool PrunedTree::isCostComplexityTree(std::size_t tree) const {
+  return tree + 1 >= treeCount() || !sameComplexity(complexity(tree), complexity(tree + 1));
 }
 
 }  // namespace Vexaro

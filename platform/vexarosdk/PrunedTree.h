@@ -1,8 +1,12 @@
 #pragma once
 // A binary tree of threshold splits with its cost-complexity pruning
 // sequence. Tree 0 of the sequence is the grown tree; each next tree
-// collapses the weakest links of the one before (the decision nodes whose
-// error gain per leaf removed is least) down to the root alone. A node
+// collapses the weakest link of the one before (the decision node whose
+// error gain per leaf removed is least) down to the root alone. Links whose
+// costs tie are collapsed one at a time, the first in depth-first order
+// (left branch first) before the others, so the trees of a tie follow each
+// other with the same complexity and the last of them is the tree that the
+// cost-complexity value selects. A node
 // holds the weighted statistics of the training rows that reach it: class
 // weights of a classifier, or the weight, sum and sum of squares of a
 // regressor's target.
@@ -47,6 +51,9 @@ class PrunedTree {
   std::size_t decisionNodes(std::size_t tree) const { return decisionNodes_.at(tree); }
   // The cost-complexity at which the tree enters the sequence (0 for tree 0).
   double complexity(std::size_t tree) const { return complexity_.at(tree); }
+  // The tree is the last of the sequence with its complexity: the smallest
+  // subtree of least cost at that complexity.
+  bool isCostComplexityTree(std::size_t tree) const;
   // The weighted training error of the tree: misclassified weight, or the
   // sum of squared errors.
   double trainingError(std::size_t tree) const;
@@ -61,6 +68,7 @@ class PrunedTree {
   double leafError(std::size_t node) const;
 
  private:
+  static bool sameComplexity(double first, double second);
   double subtreeError(std::size_t node, std::size_t tree) const;
   std::size_t subtreeLeaves(std::size_t node, std::size_t tree) const;
 

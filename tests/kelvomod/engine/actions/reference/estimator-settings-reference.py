@@ -6,6 +6,7 @@
 # peer (partitions by definition, refusals) are written in the test itself.
 import json
 import math
+from fractions import Fraction
 
 import numpy as np
 from scipy.cluster.hierarchy import fcluster, linkage
@@ -156,20 +157,83 @@ clusters_row('linkage: \\"complete_linkage\\", inputDataType: \\"distance_matrix
              "dist", linkage(squareform(dist_matrix), "complete"), 3)
 
 
+def weakest_link_steps(model, x, y):
+    # scikit-learn's pruning loop (_cost_complexity_prune) over a grown regression tree, the
+    # node errors in exact arithmetic so that tied costs tie: each step prunes the node of
+    # least (R(node) - R(branch)) / (leaves - 1), the lowest node id of a tie (the first in
+    # depth-first order, left first). Answers per step the pruned nodes, the cost and the
+    # decision nodes left.
+    t = model.tree_
+    exact = [Fraction(repr(v)) for v in y]
+    reach = model.decision_path(x).toarray().astype(bool)
+
+    def node_error(i):
+        values = [exact[r] for r in range(len(y)) if reach[r, i]]
+        mean = sum(values) / len(values)
+        return sum((v - mean) ** 2 for v in values) / len(y)
+
+    error = [node_error(i) for i in range(t.node_count)]
+    internal = [i for i in range(t.node_count) if t.children_left[i] >= 0]
+    parent = {int(c): i for i in internal for c in (t.children_left[i], t.children_right[i])}
+
+    def ancestors(i):
+        while i in parent:
+            i = parent[i]
+            yield i
+
+    def leaves(i, pruned):
+        if i in pruned or t.children_left[i] < 0:
+            return [i]
+        return leaves(t.children_left[i], pruned) + leaves(t.children_right[i], pruned)
+
+    pruned, cost_of_step, steps = set(), Fraction(0), []
+    while True:
+        links = [i for i in internal if i not in pruned and not pruned.intersection(ancestors(i))]
+        steps.append((pruned, cost_of_step, len(links)))
+        if not links:
+            return steps
+        cost = {i: (error[i] - sum(error[j] for j in leaves(i, pruned))) / (len(leaves(i, pruned)) - 1)
+                for i in links}
+        weakest = min(links, key=lambda i: (cost[i], i))
+        pruned, cost_of_step = pruned | {weakest}, cost[weakest]
+
+
+def pruned_predictions(model, pruned, x):
+    t = model.tree_
+    answers = []
+    for row in x:
+        node = 0
+        while node not in pruned and t.children_left[node] >= 0:
+            node = t.children_left[node] if row[t.feature[node]] <= t.threshold[node] else t.children_right[node]
+        answers.append(t.value[node][0][0])
+    return answers
+
+
 print("    // decisionTree (regression): the cost-complexity subtrees of scikit-learn's")
 print("    // cost_complexity_pruning_path, fitted on the training rows and scored on the")
 print("    // validation rows (squared errors): the whole tree, the least error, the smallest")
-print("    // within one standard error of it, the largest of at most five decision nodes")
+print("    // within one standard error of it (one subtree per cost: the smallest); manual: the")
+print("    // largest tree of at most so many decision nodes along the path, its weakest links")
+print("    // pruned one at a time (in exact arithmetic, so that tied costs tie)")
 path = DecisionTreeRegressor(random_state=0).cost_complexity_pruning_path(tree_x, tree_y)
-subtrees = [DecisionTreeRegressor(random_state=0, ccp_alpha=a).fit(tree_x, tree_y) for a in path.ccp_alphas]
+ties = [k for k in range(len(path.ccp_alphas))
+        if k + 1 == len(path.ccp_alphas) or not math.isclose(path.ccp_alphas[k], path.ccp_alphas[k + 1])]
+tie_alphas = [max(a for a in path.ccp_alphas if math.isclose(a, path.ccp_alphas[k])) for k in ties]
+subtrees = [DecisionTreeRegressor(random_state=0, ccp_alpha=a).fit(tree_x, tree_y) for a in tie_alphas]
 errors = [(t.predict(tree_valid_x) - tree_valid_y) ** 2 for t in subtrees]
 means = [e.mean() for e in errors]
 least = int(np.argmin(means))
 spread = errors[least].std(ddof=1) / math.sqrt(len(tree_valid_y))
 within = max(k for k in range(len(subtrees)) if means[k] <= means[least] + spread)
-decision_nodes = [(t.tree_.node_count - 1) // 2 for t in subtrees]
-manual = min(k for k in range(len(subtrees)) if decision_nodes[k] <= 5)
-for parameters, k in [('prunedTreeType: \\"full_grown\\"', 0), ('prunedTreeType: \\"min_error\\"', least), ('prunedTreeType: \\"best_pruned\\"', within),
-                      ('prunedTreeType: \\"manual\\", prunedTreeNumDecisionNodes: 5', manual)]:
+for parameters, k in [('prunedTreeType: \\"full_grown\\"', 0), ('prunedTreeType: \\"min_error\\"', least),
+                      ('prunedTreeType: \\"best_pruned\\"', within)]:
     row("regression", "decisionTree", parameters + ", minNumRecordsInLeaves: 1", "tree", "predictions",
         {"predictions": subtrees[k].predict(tree_valid_x)})
+grown = DecisionTreeRegressor(random_state=0).fit(tree_x, tree_y)
+steps = weakest_link_steps(grown, tree_x, tree_y)
+assert np.allclose([float(cost) for _, cost, _ in steps], path.ccp_alphas, rtol=0.0, atol=1e-12)
+for at_most in [14, 5, 3]:
+    pruned = next(pruned for pruned, _, decision_nodes in steps if decision_nodes <= at_most)
+    row("regression", "decisionTree",
+        f'prunedTreeType: \\"manual\\", prunedTreeNumDecisionNodes: {at_most}, minNumRecordsInLeaves: 1',
+        "tree", "predictions", {"predictions": pruned_predictions(grown, pruned, tree_valid_x)})
