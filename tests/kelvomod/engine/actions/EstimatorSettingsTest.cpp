@@ -26,6 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kTreeTraining =
+    "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
+    "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n";
+
 // The data of each row: its training file, and its test file where the
 // estimator predicts (as in the reference script).
 const struct {
@@ -62,10 +66,11 @@ const struct {
      nullptr},
     {"colors", "color,n\nred,1\nblue,2\ngreen,3\nred,4\n", nullptr},
     {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n", nullptr},
-    {"tree",
-     "x,y\n1,1.2\n2,0.7\n3,1.4\n4,0.9\n5,1.1\n6,0.6\n7,1.3\n8,1.0\n9,5.2\n10,4.7\n11,5.4\n"
-     "12,4.9\n13,5.1\n14,4.6\n15,5.3\n16,5.0\n",
-     "x,y\n1.5,1\n3.5,1\n5.5,1\n7.5,1\n9.5,5\n11.5,5\n13.5,5\n15.5,5\n"},
+    {"tree", kTreeTraining, "x,y\n1.5,1\n3.5,1\n5.5,1\n7.5,1\n9.5,5\n11.5,5\n13.5,5\n15.5,5\n"},
+    // The same tree, validated where the least error and the one standard error
+    // rule choose different subtrees.
+    {"prune", kTreeTraining,
+     "x,y\n1.5,1.1\n3.5,1.1\n5.5,0.7\n7.5,1.2\n9.5,5.2\n11.5,5.0\n13.5,4.6\n15.5,5.2\n"},
     {"net", "x,label\n1,0\n2,0\n3,1\n4,0\n5,1\n6,1\n7,0\n8,1\n", "x,label\n2.5,0\n4.5,1\n6.5,1\n"},
     {"parts",
      "id,part\n1,training\n2,test\n3,training\n4,training\n5,test\n6,training\n7,training\n"

@@ -36,6 +36,9 @@ tree_x = np.arange(1.0, 17.0)[:, None]
 tree_y = np.array([1.2, 0.7, 1.4, 0.9, 1.1, 0.6, 1.3, 1.0, 5.2, 4.7, 5.4, 4.9, 5.1, 4.6, 5.3, 5.0])
 tree_valid_x = np.array([[1.5], [3.5], [5.5], [7.5], [9.5], [11.5], [13.5], [15.5]])
 tree_valid_y = np.array([1.0, 1.0, 1.0, 1.0, 5.0, 5.0, 5.0, 5.0])
+# Validation targets of the same rows whose least error and one standard error
+# rule choose different subtrees.
+prune_valid_y = np.array([1.1, 1.1, 0.7, 1.2, 5.2, 5.0, 4.6, 5.2])
 
 hc_x = np.array([[15, 8], [17, 11], [3, 15], [5, 0], [12, 11], [8, 13], [0, 1], [19, 19]], dtype=float)
 bin_x = np.array([[1, 0, 1, 0, 0], [0, 1, 1, 1, 0], [1, 1, 0, 1, 1], [1, 1, 0, 1, 0], [0, 0, 1, 1, 1],
@@ -153,8 +156,15 @@ for word, method in [("centroid", "centroid"), ("median", "median"), ("mcquitty"
 for word, metric in [("jaccard", "jaccard"), ("matching", "hamming")]:
     clusters_row(f'linkage: \\"group_average\\", dissimilarity: \\"{word}\\", numClusters: 2', "bin",
                  linkage(pdist(bin_x, metric), "average"), 2)
-clusters_row('linkage: \\"complete_linkage\\", inputDataType: \\"distance_matrix\\", numClusters: 3',
-             "dist", linkage(squareform(dist_matrix), "complete"), 3)
+# Group average in three clusters: the rows of the matrix taken as points (the default
+# raw data) or the default linkage (Ward) would cluster otherwise.
+dist_z = linkage(squareform(dist_matrix), "average")
+assert first_appearance(fcluster(dist_z, 3, "maxclust")) != \
+    first_appearance(fcluster(linkage(dist_matrix, "average"), 3, "maxclust"))
+assert first_appearance(fcluster(dist_z, 3, "maxclust")) != \
+    first_appearance(fcluster(linkage(squareform(dist_matrix), "ward"), 3, "maxclust"))
+clusters_row('linkage: \\"group_average\\", inputDataType: \\"distance_matrix\\", numClusters: 3',
+             "dist", dist_z, 3)
 
 
 def weakest_link_steps(model, x, y):
@@ -220,15 +230,24 @@ ties = [k for k in range(len(path.ccp_alphas))
         if k + 1 == len(path.ccp_alphas) or not math.isclose(path.ccp_alphas[k], path.ccp_alphas[k + 1])]
 tie_alphas = [max(a for a in path.ccp_alphas if math.isclose(a, path.ccp_alphas[k])) for k in ties]
 subtrees = [DecisionTreeRegressor(random_state=0, ccp_alpha=a).fit(tree_x, tree_y) for a in tie_alphas]
-errors = [(t.predict(tree_valid_x) - tree_valid_y) ** 2 for t in subtrees]
-means = [e.mean() for e in errors]
-least = int(np.argmin(means))
-spread = errors[least].std(ddof=1) / math.sqrt(len(tree_valid_y))
-within = max(k for k in range(len(subtrees)) if means[k] <= means[least] + spread)
-for parameters, k in [('prunedTreeType: \\"full_grown\\"', 0), ('prunedTreeType: \\"min_error\\"', least),
-                      ('prunedTreeType: \\"best_pruned\\"', within)]:
-    row("regression", "decisionTree", parameters + ", minNumRecordsInLeaves: 1", "tree", "predictions",
-        {"predictions": subtrees[k].predict(tree_valid_x)})
+
+
+def cost_complexity_rows(data, valid_y, words):
+    errors = [(t.predict(tree_valid_x) - valid_y) ** 2 for t in subtrees]
+    means = [e.mean() for e in errors]
+    least = int(np.argmin(means))
+    spread = errors[least].std(ddof=1) / math.sqrt(len(valid_y))
+    within = max(k for k in range(len(subtrees)) if means[k] <= means[least] + spread)
+    chosen = {"full_grown": 0, "min_error": least, "best_pruned": within}
+    for word in words:
+        row("regression", "decisionTree", f'prunedTreeType: \\"{word}\\", minNumRecordsInLeaves: 1', data,
+            "predictions", {"predictions": subtrees[chosen[word]].predict(tree_valid_x)})
+    return chosen
+
+
+cost_complexity_rows("tree", tree_valid_y, ["full_grown", "min_error", "best_pruned"])
+chosen = cost_complexity_rows("prune", prune_valid_y, ["min_error", "best_pruned"])
+assert chosen["min_error"] != chosen["best_pruned"]
 grown = DecisionTreeRegressor(random_state=0).fit(tree_x, tree_y)
 steps = weakest_link_steps(grown, tree_x, tree_y)
 assert np.allclose([float(cost) for _, cost, _ in steps], path.ccp_alphas, rtol=0.0, atol=1e-12)
