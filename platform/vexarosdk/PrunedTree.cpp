@@ -81,33 +81,51 @@ void PrunedTree::buildSequence() {
   complexity_.clear();
   for (TreeNode& node : nodes_) node.collapsedFrom = std::numeric_limits<std::size_t>::max();
   double entered = 0.0;
-  for (std::size_t tree = 0;; ++tree) {
+  for (std::size_t tree = 0;;) {
     // The decision nodes of this tree in depth-first order, the left branch
-    // first, and the weakest of them: the first whose complexity is least.
-    std::size_t decisionNodes = 0;
-    std::size_t weakestNode = 0;
-    double weakest = 0.0;
+    // first, each with its complexity.
+    std::vector<std::pair<std::size_t, double>> links;
     std::vector<std::size_t> pending{0};
     while (!pending.empty()) {
       const std::size_t node = pending.back();
       pending.pop_back();
       if (isLeaf(node, tree)) continue;
-      ++decisionNodes;
       const double gain = leafError(node) - subtreeError(node, tree);
-      const double complexity =
-          std::max(0.0, gain) / static_cast<double>(subtreeLeaves(node, tree) - 1);
-      if (decisionNodes == 1 || (complexity < weakest && !sameComplexity(weakest, complexity))) {
-        weakest = complexity;
-        weakestNode = node;
-      }
+      links.emplace_back(node,
+                         std::max(0.0, gain) / static_cast<double>(subtreeLeaves(node, tree) - 1));
       pending.push_back(static_cast<std::size_t>(nodes_[node].right));
       pending.push_back(static_cast<std::size_t>(nodes_[node].left));
     }
-    decisionNodes_.push_back(decisionNodes);
-    complexity_.push_back(entered);
-    if (decisionNodes == 0) return;
-    nodes_[weakestNode].collapsedFrom = tree + 1;
+    if (tree == 0) {
+      decisionNodes_.push_back(links.size());
+      complexity_.push_back(0.0);
+    }
+    if (links.empty()) return;
+    double weakest = links.front().second;
+    for (const auto& link : links) weakest = std::min(weakest, link.second);
     entered = std::max(entered, weakest);
+    // The weakest links collapse one per tree, in that order. A link of the
+    // tie inside one collapsed before it is gone with it; the others keep
+    // their complexity, so the tie needs no new count.
+    const std::size_t start = tree;
+    std::size_t decisionNodes = links.size();
+    std::vector<bool> gone(nodes_.size(), false);
+    for (const auto& [node, complexity] : links) {
+      if (gone[node] || !sameComplexity(weakest, complexity)) continue;
+      pending.assign(1, node);
+      while (!pending.empty()) {
+        const std::size_t below = pending.back();
+        pending.pop_back();
+        if (isLeaf(below, start)) continue;
+        gone[below] = true;
+        --decisionNodes;
+        pending.push_back(static_cast<std::size_t>(nodes_[below].left));
+        pending.push_back(static_cast<std::size_t>(nodes_[below].right));
+      }
+      nodes_[node].collapsedFrom = ++tree;
+      decisionNodes_.push_back(decisionNodes);
+      complexity_.push_back(entered);
+    }
   }
 }
 
