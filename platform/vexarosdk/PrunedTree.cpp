@@ -6,8 +6,7 @@
 namespace Vexaro {
 namespace {
 
-// Complexities that differ by less than this (relative to their size)
-// tie.
+// Complexities closer than this (relative to their size) tie.
 constexpr double kComplexityTies = 1e-12;
 
 }  // namespace
