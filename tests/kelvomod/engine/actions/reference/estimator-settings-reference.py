@@ -11,6 +11,7 @@ import numpy as np
 from scipy.cluster.hierarchy import fcluster, linkage
 from scipy.spatial.distance import pdist, squareform
 from sklearn.decomposition import PCA
+from sklearn.impute import SimpleImputer
 from sklearn.naive_bayes import CategoricalNB
 from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
 from sklearn.preprocessing import MinMaxScaler, StandardScaler, normalize
@@ -173,3 +174,41 @@ for parameters, k in [('prunedTreeType: \\"full_grown\\"', 0), ('prunedTreeType:
                       ('prunedTreeType: \\"manual\\", prunedTreeNumDecisionNodes: 5', manual)]:
     row("regression", "decisionTree", parameters + ", minNumRecordsInLeaves: 1", "tree", "predictions",
         {"predictions": subtrees[k].predict(tree_valid_x)})
+
+
+print("    // imputation: scikit-learn SimpleImputer fitted on each column with its own strategy")
+print("    // (mean, median, most_frequent, constant); delete_record drops the rows missing the")
+print("    // column (pandas dropna) after the others are filled; the columns without a strategy")
+print("    // of their own take the mean, or the most frequent text")
+nan = float("nan")
+gaps = {"a": [1, nan, 3, 8, 4, nan], "b": [10, 20, nan, 40, 30, 26], "c": [5, nan, 7, nan, 7, 6],
+        "color": ["red", "blue", "red", nan, "blue", "red"]}
+sklearn_strategies = {"mean": "mean", "median": "median", "mode": "most_frequent", "value": "constant"}
+
+
+def imputed(strategies, constants):
+    columns = {}
+    for name, values in gaps.items():
+        word = strategies.get(name, "mode" if name == "color" else "mean")
+        if word == "delete_record":
+            columns[name] = np.array(values, dtype=object)
+            continue
+        imputer = SimpleImputer(strategy=sklearn_strategies[word], fill_value=constants.get(name))
+        columns[name] = imputer.fit_transform(np.array(values, dtype=object).reshape(-1, 1))[:, 0]
+    kept = [i for i in range(len(gaps["a"]))
+            if all(not (isinstance(columns[n][i], float) and math.isnan(columns[n][i]))
+                   for n, w in strategies.items() if w == "delete_record")]
+    return {name: [values[i] for i in kept] for name, values in columns.items()}
+
+
+for strategies, constants in [({"a": "mean", "b": "median", "c": "value", "color": "mode"}, {"c": 0}),
+                              ({"a": "delete_record", "c": "mode"}, {}),
+                              ({"b": "value", "color": "value"}, {"b": -1.5, "color": "none"})]:
+    parameters = "imputationStrategy: [" + ", ".join(
+        f'[\\"{n}\\", \\"{w}\\"]' for n, w in strategies.items()) + "]"
+    if constants:
+        parameters += ", placeHolder: [" + ", ".join(
+            f'[\\"{n}\\", \\"{v}\\"]' if isinstance(v, str) else f'[\\"{n}\\", {v}]'
+            for n, v in constants.items()) + "]"
+    row("transformation", "imputation", parameters, "gaps", "transformedData", imputed(strategies, constants))
+
