@@ -674,6 +674,7 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.read(L"exclusionTerms", read.exclusionTerms_);
   settings.read(L"exclusiveInclusionTerms", read.inclusionTerms_);
   settings.read(L"phraseReplacements", read.phraseReplacements_);
+  settings.read(L"phraseReplacement", read.phraseReplacements_);
   settings.read(L"synonyms", read.synonyms_);
   readWeighting(settings, read.term_, read.document_, read.normalization_);
   *this = std::move(read);

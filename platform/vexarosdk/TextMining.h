@@ -178,7 +178,9 @@ class Estimator : public Unsupervised::Estimatable {
   using Unsupervised::Estimatable::fit;
   bool isValid(const DataFrameColumn&) const { return isValid(); }
   // The settings, the weighting of the models fitted among them (read as
-  // Model reads it).
+  // Model reads it). The phrase replacements are written as the object
+  // "phraseReplacements" and read from it or from the model language's
+  // "phraseReplacement", rows of [phrase, replacement].
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 

@@ -151,6 +151,8 @@ TEST(TextMiningTest, SettingsShapeTheVocabulary) {
        {L"new_york_city", L"train", L"trip"}},
       {L"{\"phraseReplacements\": {\"United States\": \"usa\"}}", {L"Trade with the United States grew"},
        {L"grew", L"trade", L"usa"}},
+      {L"{\"phraseReplacement\": [[\"new york\", \"new_york\"], [\"Big Apple\", \"new_york\"]]}",
+       {L"New York, the big apple, or York"}, {L"new_york", L"york"}},
       {L"{\"synonyms\": {\"car\": [\"auto\", \"Automobile\"]}}", {L"auto automobile car bus"}, {L"bus", L"car"}},
       {L"{\"removedDefaultStopwords\": [\"The\"], \"stopwordsExtraTerms\": [\"trip\"]}", {L"the trip of the year"},
        {L"the", L"year"}},

@@ -61,6 +61,10 @@ const struct {
      "1,1,2.2,p\n2,0,6.1,p\n3,1,4.4,q\n1,1,1.8,q\n2,0,5.0,p\n",
      nullptr},
     {"colors", "color,n\nred,1\nblue,2\ngreen,3\nred,4\n", nullptr},
+    {"texts",
+     "text\nNew York traffic grows\nYork river bridges new bridges\nTraffic near New York bridges\n"
+     "new river traffic\n",
+     nullptr},
     {"gaps", "a,b,c,color\n1,10,5,red\n,20,,blue\n3,,7,red\n8,40,,\n4,30,7,blue\n,26,6,red\n",
      nullptr},
     {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n", nullptr},

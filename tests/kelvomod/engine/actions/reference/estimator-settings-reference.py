@@ -11,6 +11,7 @@ import numpy as np
 from scipy.cluster.hierarchy import fcluster, linkage
 from scipy.spatial.distance import pdist, squareform
 from sklearn.decomposition import PCA
+from sklearn.feature_extraction.text import TfidfVectorizer
 from sklearn.impute import SimpleImputer
 from sklearn.naive_bayes import CategoricalNB
 from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
@@ -211,4 +212,22 @@ for strategies, constants in [({"a": "mean", "b": "median", "c": "value", "color
             f'[\\"{n}\\", \\"{v}\\"]' if isinstance(v, str) else f'[\\"{n}\\", {v}]'
             for n, v in constants.items()) + "]"
     row("transformation", "imputation", parameters, "gaps", "transformedData", imputed(strategies, constants))
+
+print("    // tfIdf: scikit-learn TfidfVectorizer (smooth idf, l2 rows) on the texts, lower-cased,")
+print("    // after each phrase is replaced (the texts hold no stop word)")
+texts = ["New York traffic grows", "York river bridges new bridges", "Traffic near New York bridges",
+         "new river traffic"]
+for replacements in [[], [("new york", "new_york")], [("new york", "nyc"), ("river traffic", "rivertraffic")]]:
+    replaced = []
+    for text in texts:
+        text = text.lower()
+        for phrase, replacement in replacements:
+            text = text.replace(phrase, replacement)
+        replaced.append(text)
+    vectorizer = TfidfVectorizer()
+    weights = vectorizer.fit_transform(replaced).toarray()
+    parameters = "phraseReplacement: [" + ", ".join(
+        f'[\\"{p}\\", \\"{r}\\"]' for p, r in replacements) + "]" if replacements else ""
+    row("textMining", "tfIdf", parameters, "texts", "transformedData",
+        {term: weights[:, k] for k, term in enumerate(vectorizer.get_feature_names_out())})
 
