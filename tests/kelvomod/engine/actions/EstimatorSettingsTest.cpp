@@ -65,6 +65,7 @@ const struct {
      "text\nNew York traffic grows\nYork river bridges new bridges\nTraffic near New York bridges\n"
      "new river traffic\n",
      nullptr},
+    {"tdm", "t1,t2,t3,t4\n1,0,2,0\n0,3,0,1\n2,1,1,0\n0,0,1,4\n1,2,0,1\n", nullptr},
     {"gaps", "a,b,c,color\n1,10,5,red\n,20,,blue\n3,,7,red\n8,40,,\n4,30,7,blue\n,26,6,red\n",
      nullptr},
     {"strata", "x,label\n1,a\n2,a\n3,b\n4,a\n5,a\n6,b\n7,a\n8,a\n9,b\n10,a\n11,a\n12,b\n", nullptr},
@@ -139,6 +140,8 @@ const SettingCase kCases[] = {
     {L"transformation", L"imputation", L"imputationStrategy: [[\"size\", \"mean\"]]", "colors",
      "transformedData", "",
      "The imputation strategy names the column 'size', which the data do not hold."},
+    {L"textMining", L"latentSemanticAnalysis", L"maxNumConcepts: 2", "tdm", "termImportance", "",
+     "The evaluation 'termImportance' needs the setting 'computeTermImportance'."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
 };

@@ -213,6 +213,7 @@ for strategies, constants in [({"a": "mean", "b": "median", "c": "value", "color
             for n, v in constants.items()) + "]"
     row("transformation", "imputation", parameters, "gaps", "transformedData", imputed(strategies, constants))
 
+
 print("    // tfIdf: scikit-learn TfidfVectorizer (smooth idf, l2 rows) on the texts, lower-cased,")
 print("    // after each phrase is replaced (the texts hold no stop word)")
 texts = ["New York traffic grows", "York river bridges new bridges", "Traffic near New York bridges",
@@ -231,3 +232,19 @@ for replacements in [[], [("new york", "new_york")], [("new york", "nyc"), ("riv
     row("textMining", "tfIdf", parameters, "texts", "transformedData",
         {term: weights[:, k] for k, term in enumerate(vectorizer.get_feature_names_out())})
 
+
+print("    // latentSemanticAnalysis: numpy.linalg.svd of the term-document table (no centring);")
+print("    // each kept concept's singular value and percent of the sum of squared singular")
+print("    // values, each term's length of its row of V_k S_k")
+tdm = np.array([[1, 0, 2, 0], [0, 3, 0, 1], [2, 1, 1, 0], [0, 0, 1, 4], [1, 2, 0, 1]], dtype=float)
+_, singular, vt = np.linalg.svd(tdm, full_matrices=False)
+k = 2
+percent = 100 * singular ** 2 / (singular ** 2).sum()
+row("textMining", "latentSemanticAnalysis",
+    "maxNumConcepts: 2, minPercentExplained: 100, computeConceptImportance: true", "tdm",
+    "conceptImportance", {"concept": [1, 2], "singularValue": singular[:k],
+                          "percentExplained": percent[:k], "cumulativePercent": np.cumsum(percent)[:k]})
+row("textMining", "latentSemanticAnalysis",
+    "maxNumConcepts: 2, minPercentExplained: 100, computeTermImportance: true", "tdm",
+    "termImportance", {"term": ["t1", "t2", "t3", "t4"],
+                       "importance": np.linalg.norm(vt[:k].T * singular[:k], axis=1)})
