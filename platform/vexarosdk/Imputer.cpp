@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/Imputer.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/EstimatorSettings.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoVocabulary.h"
 #include "platform/vexarosdk/KelvoWords.h"
@@ -39,7 +40,7 @@ const wchar_t* const kPlaceholdersKey = L"placeHolder";
 
 Strategy strategyOfWord(const WString& column, const WString& word) {
   for (const auto& entry : kStrategyWords)
-    if (word == entry.word) return entry.strategy;
+    if (Kelvo::equalWords(word, entry.word)) return entry.strategy;
   std::string known;
   for (const auto& entry : kStrategyWords)
     known += (known.empty() ? "" : ", ") + quoted(entry.word);

@@ -42,12 +42,13 @@ TEST(ImputerTest, RefusesColumnsWithoutValuesAndUnknownStrategies) {
 }
 
 // The model language's per-column strategies and constants read back from
-// the estimator's own settings; a "value" column needs its constant, a
-// constant its "value" column, and the words are those of the language.
+// the estimator's own settings (the words in any case of A to Z); a
+// "value" column needs its constant, a constant its "value" column, and
+// the words are those of the language.
 TEST(ImputerTest, PerColumnStrategiesReadBackAndRefuseWhatTheyWouldDrop) {
   Imputer::Estimator estimator;
   estimator.fromKelvoString(
-      L"{\"imputationStrategy\": [[\"y\", \"median\"], [\"c\", \"value\"]], "
+      L"{\"imputationStrategy\": [[\"y\", \"Median\"], [\"c\", \"value\"]], "
       L"\"placeHolder\": [[\"c\", \"w\"]]}");
   Imputer::Estimator copy;
   copy.fromKelvoString(estimator.toKelvo());
