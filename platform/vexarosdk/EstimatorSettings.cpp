@@ -286,11 +286,13 @@ const AlgorithmRow kAlgorithmRows[] = {
       parameterKey(L"maxTermLength"), parameterKey(L"minStemmedTermLength"),
       parameterKey(L"maxVocabulary"), parameterKey(L"preprocessing"),
       parameterKey(L"stopwordsExtraTerms"), parameterKey(L"exclusionTerms"),
-      parameterKey(L"exclusiveInclusionTerms"), parameterKey(L"weightingSchemeTerm"),
-      parameterKey(L"weightingSchemeDocument"), parameterKey(L"weightingSchemeNormalization")}},
+      parameterKey(L"exclusiveInclusionTerms"), parameterKey(L"phraseReplacement"),
+      parameterKey(L"weightingSchemeTerm"), parameterKey(L"weightingSchemeDocument"),
+      parameterKey(L"weightingSchemeNormalization")}},
     {&ModelType::TEXT_MINING,
      &ModelAlgorithm::LSA,
-     {parameterKey(L"maxNumConcepts"), parameterKey(L"minPercentExplained")}},
+     {parameterKey(L"maxNumConcepts"), parameterKey(L"minPercentExplained"),
+      parameterKey(L"computeConceptImportance"), parameterKey(L"computeTermImportance")}},
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::PCA,
      {parameterKey(L"numPrincipalComponents"), parameterKey(L"matrixMethod")}},
@@ -308,7 +310,9 @@ const AlgorithmRow kAlgorithmRows[] = {
     {&ModelType::TRANSFORMATION,
      &ModelAlgorithm::BINNING,
      {parameterKey(L"numBins"), parameterKey(L"method")}},
-    {&ModelType::TRANSFORMATION, &ModelAlgorithm::IMPUTATION, {}},
+    {&ModelType::TRANSFORMATION,
+     &ModelAlgorithm::IMPUTATION,
+     {parameterKey(L"imputationStrategy"), parameterKey(L"placeHolder")}},
     {&ModelType::TRANSFORMATION, &ModelAlgorithm::SUMMARIZATION, {}},
     {&ModelType::TRANSFORMATION, &ModelAlgorithm::CVA, {}},
     {&ModelType::TRANSFORMATION,
@@ -351,13 +355,6 @@ const AlgorithmRow kAlgorithmRows[] = {
 
 wchar_t foldedAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
-bool equalFolded(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (foldedAscii(a[i]) != foldedAscii(b[i])) return false;
-  return true;
-}
-
 std::string joinedQuoted(std::initializer_list<const wchar_t*> texts) {
   std::string joined;
   for (const wchar_t* text : texts) joined += (joined.empty() ? "" : ", ") + quoted(text);
@@ -378,9 +375,16 @@ const AlgorithmRow* rowOf(const WString& family, const WString& algorithm) {
 
 }  // namespace
 
+bool equalWords(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (foldedAscii(a[i]) != foldedAscii(b[i])) return false;
+  return true;
+}
+
 std::optional<int> settingWord(std::wstring_view setting, std::wstring_view text) {
   for (const WordRow& row : kWordRows) {
-    if (row.key == setting && equalFolded(row.word, text)) return row.value;
+    if (row.key == setting && equalWords(row.word, text)) return row.value;
   }
   return std::nullopt;
 }

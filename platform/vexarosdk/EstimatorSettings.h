@@ -18,8 +18,11 @@
 
 namespace Vexaro::Kelvo {
 
-// The library's value for the word of an enumerated key (compared without
-// regard to the case of A to Z); none when the key has no such word.
+// Two words of the model language are the same without regard to the case
+// of A to Z.
+bool equalWords(std::wstring_view a, std::wstring_view b);
+// The library's value for the word of an enumerated key (compared as
+// equalWords does); none when the key has no such word.
 std::optional<int> settingWord(std::wstring_view key, std::wstring_view word);
 // The words the library builds of an enumerated key, quoted and joined for a
 // message.

@@ -1,7 +1,9 @@
 #include "platform/vexarosdk/Imputer.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/EstimatorSettings.h"
 #include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoVocabulary.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -16,8 +18,53 @@
 namespace Vexaro::Imputer {
 namespace {
 
+namespace words = kelvo::keywordtables;
+
 const wchar_t* const kImputeMean = L"mean";
 const wchar_t* const kImputeMedian = L"median";
+
+// The model language's strategy of a column, by its word.
+constexpr struct {
+  const wchar_t* word;
+  Strategy strategy;
+} kStrategyWords[] = {
+    {words::listedWord(words::kImputationStrategies, L"mean"), MeanStrategy},
+    {words::listedWord(words::kImputationStrategies, L"median"), MedianStrategy},
+    {words::listedWord(words::kImputationStrategies, L"mode"), MostFrequentStrategy},
+    {words::listedWord(words::kImputationStrategies, L"value"), ConstantStrategy},
+    {words::listedWord(words::kImputationStrategies, L"delete_record"), DeleteRowStrategy},
+};
+
+const wchar_t* const kStrategiesKey = L"imputationStrategy";
+const wchar_t* const kPlaceholdersKey = L"placeHolder";
+
+Strategy strategyOfWord(const WString& column, const WString& word) {
+  for (const auto& entry : kStrategyWords)
+    if (Kelvo::equalWords(word, entry.word)) return entry.strategy;
+  std::string known;
+  for (const auto& entry : kStrategyWords)
+    known += (known.empty() ? "" : ", ") + quoted(entry.word);
+  throwBadModelInput("The imputation strategy of the column " + quoted(column) + " is one of " +
+                     known + ", not " + quoted(word) + ".");
+}
+
+const wchar_t* wordOfStrategy(Strategy strategy) {
+  for (const auto& entry : kStrategyWords)
+    if (entry.strategy == strategy) return entry.word;
+  return L"";
+}
+
+web::json::value jsonPair(const WString& column, web::json::value value) {
+  return web::json::value::array({web::json::value::string(toUtf8(column)), std::move(value)});
+}
+
+web::json::value jsonWide(std::wstring_view text) { return web::json::value::string(toUtf8(text)); }
+
+WString wideOf(const std::string& utf8) {
+  std::wstring text;
+  decodeUtf8(utf8, text);
+  return WString(std::move(text));
+}
 
 [[noreturn]] void throwNothingToImpute(const DataFrameColumn& column) {
   throwBadModelInput("The column " + quoted(column.getName()) + " has no value to impute from.");
@@ -213,6 +260,11 @@ WString Model::modelJSON() const {
 
 Model Estimator::fit(const DataFrame& X) const {
   if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");
+  for (const auto& [name, strategy] : strategies_) {
+    if (!X.isColumn(name))
+      throwBadModelInput("The imputation strategy names the column " + quoted(name) +
+                         ", which the data do not hold.");
+  }
   std::vector<double> numberFills;
   StringVector textFills;
   std::vector<bool> deleteRows;
@@ -236,6 +288,10 @@ Model Estimator::fit(const DataFrame& X) const {
     } else if (strategy == MostFrequentStrategy && numeric) {
       number = std::wcstod(mostFrequentText(column).c_str(), nullptr);
     } else if (strategy != DeleteRowStrategy) {
+      const bool ownAverage = strategies_.count(name) != 0 && strategy != MostFrequentStrategy;
+      if (ownAverage && !numeric)
+        throwBadModelInput("The column " + quoted(name) + " holds texts: its imputation strategy " +
+                           quoted(getStrategyString(strategy)) + " needs numbers.");
       if (numeric)
         number = numberFill(
             column, strategy == MedianStrategy ? WString(kImputeMedian) : WString(kImputeMean));
@@ -294,16 +350,65 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
   return std::make_shared<Model>(fit(X));
 }
 
-WString Estimator::toKelvo() const { return L"{\"strategy\":\"" + strategy_ + L"\"}"; }
+WString Estimator::toKelvo() const {
+  web::json::value document = web::json::value::object(true);
+  document["strategy"] = jsonWide(strategy_);
+  web::json::value rows = web::json::value::array();
+  for (const auto& [column, strategy] : strategies_)
+    rows[rows.size()] = jsonPair(column, jsonWide(wordOfStrategy(strategy)));
+  if (rows.size() > 0) document[toUtf8(kStrategiesKey)] = rows;
+  web::json::value placeholders = web::json::value::array();
+  for (const auto& [column, number] : numberPlaceholders_)
+    placeholders[placeholders.size()] = jsonPair(column, web::json::value::number(number));
+  for (const auto& [column, text] : textPlaceholders_)
+    placeholders[placeholders.size()] = jsonPair(column, jsonWide(text));
+  if (placeholders.size() > 0) document[toUtf8(kPlaceholdersKey)] = placeholders;
+  return serializedDocument(document);
+}
 
+// The common "strategy" (the library's key), then the model language's
+// per-column strategies and the constants of the columns whose strategy
+// is "value": a constant names a column of that strategy (a column with a
+// constant and no strategy of its own takes "value"), and a "value"
+// column has its constant.
 void Estimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
   WString strategy = strategy_;
-  KelvoSettings(text).read(L"strategy", strategy);
+  settings.read(L"strategy", strategy);
   if (strategy != kImputeMean && strategy != kImputeMedian) {
     throwBadModelInput("The imputation strategy " + quoted(strategy) +
                        " is not \"mean\" or \"median\".");
   }
-  strategy_ = strategy;
+  Estimator read = *this;
+  read.strategy_ = strategy;
+  std::map<WString, WString> strategyWords;
+  settings.read(kStrategiesKey, strategyWords);
+  std::map<WString, web::json::value> placeholders;
+  settings.readPairs(kPlaceholdersKey, placeholders, "an array of [column, value] pairs");
+  for (const auto& [column, value] : placeholders) {
+    if (value.is_number())
+      read.setPlaceholder(column, value.as_double());
+    else if (value.is_string())
+      read.setPlaceholder(column, wideOf(value.as_string()));
+    else
+      throwBadModelInput("The placeHolder of " + quoted(column) + " must be a number or a text.");
+  }
+  for (const auto& [column, word] : strategyWords) {
+    const Strategy own = strategyOfWord(column, word);
+    const bool placed = placeholders.count(column) != 0;
+    if (own == ConstantStrategy && !placed && !read.numberPlaceholders_.count(column) &&
+        !read.textPlaceholders_.count(column)) {
+      throwBadModelInput("The imputation strategy " + quoted(word) + " of the column " +
+                         quoted(column) + " needs its constant in " + quoted(kPlaceholdersKey) +
+                         ".");
+    }
+    if (own != ConstantStrategy && placed) {
+      throwBadModelInput("The column " + quoted(column) + " has a " + quoted(kPlaceholdersKey) +
+                         " but the imputation strategy " + quoted(word) + ".");
+    }
+    read.strategies_[column] = own;
+  }
+  *this = std::move(read);
 }
 
 }  // namespace Vexaro::Imputer

@@ -5,8 +5,13 @@
 // text column becomes the column's most frequent training text (the first
 // seen on equal counts). A column's own strategy may instead be the most
 // frequent value, a constant placeholder, or the deletion of the rows that
-// miss it. Numeric columns come out as numbers. A column without a present
-// value cannot be imputed and throws.
+// miss it; a model sets them by "imputationStrategy", rows of [column,
+// word] with the words "mean", "median", "mode", "value" (the column's
+// constant from "placeHolder", rows of [column, number or text]) and
+// "delete_record". A column's own mean or median needs numbers, and a
+// strategy for a column that the data do not hold throws. Numeric columns
+// come out as numbers. A column without a present value cannot be imputed
+// and throws.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"
@@ -98,8 +103,10 @@ class Estimator : public Unsupervised::Estimatable {
   // "mean", "median", "mostFrequent", "constant", "deleteRow"; another
   // value throws.
   static WString getStrategyString(Strategy strategy);
+  // "strategy", with "imputationStrategy" and "placeHolder" when set.
   WString toKelvo() const override;
-  // An unknown "strategy" throws.
+  // An unknown "strategy" or strategy word throws, as do a "value" column
+  // without its constant and a constant of a column of another strategy.
   void fromKelvoString(const WString& text) override;
 
  private:

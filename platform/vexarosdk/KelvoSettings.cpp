@@ -148,7 +148,36 @@ void KelvoSettings::read(const wchar_t* name, StringVector& target) const {
 }
 
 void KelvoSettings::read(const wchar_t* name, std::map<WString, WString>& target) const {
-  readObject(member(name), name, target, textOf);
+  const web::json::value* value = member(name);
+  if (!value || !value->is_array()) {
+    readObject(value, name, target, textOf);
+    return;
+  }
+  const char* kind = "an array of [name, text] pairs";
+  std::map<WString, web::json::value> pairs;
+  readPairs(name, pairs, kind);
+  std::map<WString, WString> texts;
+  for (const auto& [key, text] : pairs) {
+    if (!text.is_string()) throwBadParameter(name, kind);
+    texts[key] = wideText(text.as_string());
+  }
+  target = std::move(texts);
+}
+
+void KelvoSettings::readPairs(const wchar_t* name, std::map<WString, web::json::value>& target,
+                              const char* kind) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_array()) throwBadParameter(name, kind);
+  std::map<WString, web::json::value> pairs;
+  for (const web::json::value& pair : value->as_array()) {
+    if (!pair.is_array() || pair.size() != 2 || !pair.at(0).is_string())
+      throwBadParameter(name, kind);
+    const WString key = wideText(pair.at(0).as_string());
+    if (!pairs.emplace(key, pair.at(1)).second)
+      throwBadModelInput("The parameter " + quoted(name) + " names " + quoted(key) + " twice.");
+  }
+  target = std::move(pairs);
 }
 
 void KelvoSettings::read(const wchar_t* name, std::map<WString, StringVector>& target) const {
@@ -164,14 +193,13 @@ void KelvoSettings::readShares(const wchar_t* name, std::map<WString, double>& t
     target = std::move(shares);
     return;
   }
-  if (!value->is_array()) throwBadParameter(name, "an array of [name, number] pairs");
+  const char* kind = "an array of [name, number] pairs";
+  std::map<WString, web::json::value> pairs;
+  readPairs(name, pairs, kind);
   std::map<WString, double> shares;
-  for (const web::json::value& pair : value->as_array()) {
-    if (!pair.is_array() || pair.size() != 2 || !pair.at(0).is_string() ||
-        !pair.at(1).is_number()) {
-      throwBadParameter(name, "an array of [name, number] pairs");
-    }
-    shares[wideText(pair.at(0).as_string())] = pair.at(1).as_double();
+  for (const auto& [key, number] : pairs) {
+    if (!number.is_number()) throwBadParameter(name, kind);
+    shares[key] = number.as_double();
   }
   target = std::move(shares);
 }

@@ -46,9 +46,16 @@ class KelvoSettings {
   // Numbers by name (shares, priors, indexes): an object of numbers, or an
   // array of [name, number] pairs; either replaces target.
   void readShares(const wchar_t* name, std::map<WString, double>& target) const;
-  // An object of texts, or of arrays of texts; the object replaces target.
+  // An object of texts, or an array of [name, text] pairs; either
+  // replaces target.
   void read(const wchar_t* name, std::map<WString, WString>& target) const;
+  // An object of arrays of texts; the object replaces target.
   void read(const wchar_t* name, std::map<WString, StringVector>& target) const;
+  // An array of [name, value] pairs (a table of two columns, each name
+  // once); the pairs replace target. Another form throws "The parameter
+  // 'name' must be KIND.".
+  void readPairs(const wchar_t* name, std::map<WString, web::json::value>& target,
+                 const char* kind = "an array of [name, value] pairs") const;
   // An integer parameter that must be at least minimum.
   void readAtLeast(const wchar_t* name, int minimum, int& target) const;
   // A parameter given as one of words (its value) or as an integer (taken

@@ -8,6 +8,7 @@
 #include "platform/vexarosdk/ReportDocument.h"
 #include "platform/vexarosdk/SQLTransformer.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/TextMining.h"
 
 #include <limits>
 
@@ -120,6 +121,11 @@ WString Reporter::transformation(const ExportList& exports, const WString& repor
   requireModel(model.get(), "No fitted transformer.");
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"transformedData") return model->transform(X);
+    using TextMining::LatentSemanticAnalysis::Model;
+    if (const auto* concepts = dynamic_cast<const Model*>(model.get())) {
+      if (name == L"conceptImportance") return concepts->reportedConceptImportance();
+      if (name == L"termImportance") return concepts->reportedTermImportance();
+    }
     throwUnknownEvaluation(name);
   });
 }

@@ -58,7 +58,8 @@ class Reporter {
                              const std::shared_ptr<TimeSeries::Forecastable>& model,
                              const WString& parameters, const DataFrame& X,
                              const DataFrame& validX);
-  // transformedData.
+  // transformedData; of a latent semantic analysis also conceptImportance
+  // and termImportance.
   static WString transformation(const ExportList& exports, const WString& reportName,
                                 Database::IDatabase* database,
                                 const std::shared_ptr<Transformable>& model,

@@ -3,6 +3,7 @@
 #include "platform/pellum/SVD.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoVocabulary.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
 
@@ -674,6 +675,7 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.read(L"exclusionTerms", read.exclusionTerms_);
   settings.read(L"exclusiveInclusionTerms", read.inclusionTerms_);
   settings.read(L"phraseReplacements", read.phraseReplacements_);
+  settings.read(L"phraseReplacement", read.phraseReplacements_);
   settings.read(L"synonyms", read.synonyms_);
   readWeighting(settings, read.term_, read.document_, read.normalization_);
   *this = std::move(read);
@@ -749,6 +751,27 @@ WString Estimator::getWeightingSchemeNormalizationString(WeightingScheme::Normal
 }  // namespace TfIdf
 
 namespace LatentSemanticAnalysis {
+namespace {
+
+namespace words = kelvo::keywordtables;
+
+// The settings that turn on the fit's importance evaluations, as the
+// estimator reads them and the model document keeps them.
+constexpr const wchar_t* kConceptImportanceKey =
+    words::listedWord(words::kBooleanParameterNames, L"computeConceptImportance");
+constexpr const wchar_t* kTermImportanceKey =
+    words::listedWord(words::kBooleanParameterNames, L"computeTermImportance");
+
+// The importance setting of a model document; absent is off.
+bool documentSetting(const web::json::value& document, const wchar_t* key) {
+  const std::string name = toUtf8(key);
+  if (!document.has_field(name)) return false;
+  if (!document.at(name).is_boolean())
+    throwBadModelInput("The model document's " + quoted(key) + " is not true or false.");
+  return document.at(name).as_bool();
+}
+
+}  // namespace
 
 Model::Model(StringVector terms, std::vector<double> singularValues, std::size_t concepts,
              std::vector<std::vector<double>> loadings)
@@ -770,9 +793,12 @@ Model Model::ofLoadings(StringVector terms, std::vector<double> singularValues,
 }
 
 Model Model::ofDocument(const web::json::value& document) {
-  return ofLoadings(documentTexts(document, "colNames"),
-                    documentNumbers(document, "singularValues"),
-                    documentNumberLists(document, "loadings"));
+  Model model =
+      ofLoadings(documentTexts(document, "colNames"), documentNumbers(document, "singularValues"),
+                 documentNumberLists(document, "loadings"));
+  model.computeConceptImportance_ = documentSetting(document, kConceptImportanceKey);
+  model.computeTermImportance_ = documentSetting(document, kTermImportanceKey);
+  return model;
 }
 
 Model Model::ofPmml(const PmmlTextModel& pmml) {
@@ -875,6 +901,23 @@ DataFrame Model::getTermConceptMatrix(const DataFrame& terms) const {
   return frame;
 }
 
+DataFrame Model::reportedConceptImportance() const {
+  if (!computeConceptImportance_)
+    throwBadModelInput("The evaluation 'conceptImportance' needs the setting " +
+                       quoted(kConceptImportanceKey) + ".");
+  const DataFrame all = getConceptImportance();
+  std::vector<std::size_t> concepts(concepts_);
+  std::iota(concepts.begin(), concepts.end(), std::size_t{0});
+  return frameRows(all, concepts);
+}
+
+DataFrame Model::reportedTermImportance() const {
+  if (!computeTermImportance_)
+    throwBadModelInput("The evaluation 'termImportance' needs the setting " +
+                       quoted(kTermImportanceKey) + ".");
+  return getTermImportance(DataFrame());
+}
+
 DataFrame Model::getDocumentConceptMatrix(const DataFrame& documents) const {
   const DataFrame concepts = transform(documents);
   std::vector<int> numbers(concepts.getNumRows());
@@ -909,6 +952,10 @@ WString Model::modelJSON() const {
                     getModelName(), colNames());
   document["singularValues"] = jsonNumbers(singularValues_);
   document["loadings"] = jsonNumberLists(loadings_);
+  if (computeConceptImportance_)
+    document[toUtf8(kConceptImportanceKey)] = web::json::value::boolean(true);
+  if (computeTermImportance_)
+    document[toUtf8(kTermImportanceKey)] = web::json::value::boolean(true);
   return serializedDocument(document);
 }
 
@@ -944,6 +991,8 @@ Model Estimator::fit(const DataFrame& table) {
   }
   Model model(table.getColNames(), std::move(values), concepts, std::move(loadings));
   model.setName(getName());
+  model.computeConceptImportance_ = computeConceptImportance_;
+  model.computeTermImportance_ = computeTermImportance_;
   return model;
 }
 
@@ -955,6 +1004,8 @@ WString Estimator::toKelvo() const {
   web::json::value document = web::json::value::object(true);
   document["maxNumConcepts"] = web::json::value::number(maxConcepts_);
   document["minPercentExplained"] = web::json::value::number(minPercent_);
+  document[toUtf8(kConceptImportanceKey)] = web::json::value::boolean(computeConceptImportance_);
+  document[toUtf8(kTermImportanceKey)] = web::json::value::boolean(computeTermImportance_);
   return serializedDocument(document);
 }
 
@@ -964,8 +1015,24 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readAtLeast(L"maxNumConcepts", 1, concepts);
   double percent = minPercent_;
   settings.read(L"minPercentExplained", percent);
+  bool conceptImportance = computeConceptImportance_;
+  settings.read(kConceptImportanceKey, conceptImportance);
+  bool termImportance = computeTermImportance_;
+  settings.read(kTermImportanceKey, termImportance);
   setMinPercentExplained(percent);
   maxConcepts_ = concepts;
+  computeConceptImportance_ = conceptImportance;
+  computeTermImportance_ = termImportance;
+}
+
+Estimator& Estimator::setComputeConceptImportance(bool on) {
+  computeConceptImportance_ = on;
+  return *this;
+}
+
+Estimator& Estimator::setComputeTermImportance(bool on) {
+  computeTermImportance_ = on;
+  return *this;
 }
 
 Estimator& Estimator::setMaxNumConcepts(int count) {

@@ -23,7 +23,12 @@
 // the thin singular value decomposition X = U S V' (LAPACK's dgesdd),
 // without centering. The concepts are the first k singular directions: the
 // fewest whose squared singular values reach minPercentExplained percent of
-// their sum, at most maxNumConcepts. transform gives X V_k.
+// their sum, at most maxNumConcepts. transform gives X V_k. With
+// computeConceptImportance the fit reports its concepts' importance (the
+// evaluation "conceptImportance": each concept's singular value and its
+// percent of the sum of squared singular values), with
+// computeTermImportance its terms' (the evaluation "termImportance": the
+// length of each term's row of V_k S_k).
 
 #include "platform/pellum/DataFrameColumn.h"
 #include "platform/pellum/DataFrameVector.h"
@@ -178,7 +183,9 @@ class Estimator : public Unsupervised::Estimatable {
   using Unsupervised::Estimatable::fit;
   bool isValid(const DataFrameColumn&) const { return isValid(); }
   // The settings, the weighting of the models fitted among them (read as
-  // Model reads it).
+  // Model reads it). The phrase replacements are written as the object
+  // "phraseReplacements" and read from it or from the model language's
+  // "phraseReplacement", rows of [phrase, replacement].
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 
@@ -279,10 +286,16 @@ class Model : public TextModel {
   DataFrame getTermConceptMatrix(const DataFrame& terms) const;
   // Column "document" (from 1), then "concept1"..: the transform.
   DataFrame getDocumentConceptMatrix(const DataFrame& documents) const;
+  // The fit's evaluations "conceptImportance" (getConceptImportance of the
+  // model's concepts) and "termImportance" (getTermImportance), each when
+  // its estimator setting was on; otherwise they throw naming the setting.
+  DataFrame reportedConceptImportance() const;
+  DataFrame reportedTermImportance() const;
   // "numConcepts".
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
-  // The model of its JSON document.
+  // The model of its JSON document (which holds the two importance
+  // settings when they are on).
   static Model ofDocument(const web::json::value& document);
   // The model of its PMML text model.
   static Model ofPmml(const PmmlTextModel& pmml);
@@ -303,6 +316,8 @@ class Model : public TextModel {
   std::size_t concepts_ = 0;
   // Per term: its loadings on the concepts.
   std::vector<std::vector<double>> loadings_;
+  bool computeConceptImportance_ = false;
+  bool computeTermImportance_ = false;
 };
 
 class Estimator : public Unsupervised::Estimatable {
@@ -319,12 +334,19 @@ class Estimator : public Unsupervised::Estimatable {
   double getMinPercentExplained() const { return minPercent_; }
   // Outside 0..100 throws.
   Estimator& setMinPercentExplained(double percent);
+  // Whether the fit reports its concepts' and its terms' importance.
+  bool getComputeConceptImportance() const { return computeConceptImportance_; }
+  Estimator& setComputeConceptImportance(bool on);
+  bool getComputeTermImportance() const { return computeTermImportance_; }
+  Estimator& setComputeTermImportance(bool on);
 
  private:
   std::shared_ptr<Transformable> internal_fit(const DataFrame& table) const override;
 
   int maxConcepts_ = 10;
   double minPercent_ = 80.0;
+  bool computeConceptImportance_ = false;
+  bool computeTermImportance_ = false;
 };
 
 }  // namespace LatentSemanticAnalysis

@@ -41,4 +41,35 @@ TEST(ImputerTest, RefusesColumnsWithoutValuesAndUnknownStrategies) {
   EXPECT_THROW(estimator.fromKelvoString(L"{\"strategy\": \"mode\"}"), Exception);
 }
 
+// The model language's per-column strategies and constants read back from
+// the estimator's own settings (the words in any case of A to Z); a
+// "value" column needs its constant, a constant its "value" column, and
+// the words are those of the language.
+TEST(ImputerTest, PerColumnStrategiesReadBackAndRefuseWhatTheyWouldDrop) {
+  Imputer::Estimator estimator;
+  estimator.fromKelvoString(
+      L"{\"imputationStrategy\": [[\"y\", \"Median\"], [\"c\", \"value\"]], "
+      L"\"placeHolder\": [[\"c\", \"w\"]]}");
+  Imputer::Estimator copy;
+  copy.fromKelvoString(estimator.toKelvo());
+  EXPECT_EQ(copy.getImputationStrategy(L"y"), Imputer::MedianStrategy);
+  EXPECT_EQ(copy.getImputationStrategy(L"c"), Imputer::ConstantStrategy);
+  const DataFrame filled = copy.fit(imputerData(), DataFrame())->transform(imputerData());
+  EXPECT_DOUBLE_EQ(filled(1, 0).toDouble(), 5.5);
+  EXPECT_EQ(filled(2, 1).toString(), L"w");
+  const wchar_t* refused[] = {
+      L"{\"imputationStrategy\": [[\"y\", \"value\"]]}",
+      L"{\"imputationStrategy\": [[\"y\", \"mean\"]], \"placeHolder\": [[\"y\", 0]]}",
+      L"{\"imputationStrategy\": [[\"y\", \"mostFrequent\"]]}",
+      L"{\"placeHolder\": [[\"y\", null]]}",
+  };
+  for (const wchar_t* settings : refused)
+    EXPECT_THROW(Imputer::Estimator().fromKelvoString(settings), Exception) << settings;
+  // A constant alone makes its column's strategy "value".
+  Imputer::Estimator placed;
+  placed.fromKelvoString(L"{\"placeHolder\": [[\"y\", -1]]}");
+  EXPECT_DOUBLE_EQ(
+      placed.fit(imputerData(), DataFrame())->transform(imputerData())(1, 0).toDouble(), -1.0);
+}
+
 }  // namespace

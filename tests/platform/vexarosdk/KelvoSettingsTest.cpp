@@ -97,6 +97,23 @@ TEST(KelvoSettingsTest, WordsOfTheModelLanguageAndTheirIntegersReadAlike) {
                Exception);
 }
 
+// Rows of [name, text] read as the object of the same texts; a name given
+// twice, or a row that is no pair of a name and a text, throws.
+TEST(KelvoSettingsTest, TextPairsReadAsTheirObject) {
+  std::map<WString, WString> texts;
+  KelvoSettings(L"{\"p\": [[\"new york\", \"nyc\"], [\"la\", \"los angeles\"]]}").read(L"p", texts);
+  EXPECT_EQ(texts, (std::map<WString, WString>{{L"la", L"los angeles"}, {L"new york", L"nyc"}}));
+  const wchar_t* bad[] = {L"{\"p\": [[\"a\", \"b\"], [\"a\", \"c\"]]}", L"{\"p\": [[\"a\", 1]]}",
+                          L"{\"p\": [[\"a\", \"b\", \"c\"]]}", L"{\"p\": [\"a\"]}"};
+  for (const wchar_t* text : bad)
+    EXPECT_THROW(KelvoSettings(text).read(L"p", texts), Exception) << text;
+  try {
+    KelvoSettings(L"{\"p\": [[\"a\", \"b\"], [\"a\", \"c\"]]}").read(L"p", texts);
+  } catch (const Exception& failure) {
+    EXPECT_STREQ(failure.what(), "The parameter 'p' names 'a' twice.");
+  }
+}
+
 // The settings documents that fitted models stored before the model
 // language's words were read (the library's own keys and integers) still
 // read back to the same settings.

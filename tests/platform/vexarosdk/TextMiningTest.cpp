@@ -133,6 +133,34 @@ TEST(TextMiningTest, LatentSemanticAnalysisMatchesTruncatedSvd) {
   EXPECT_THROW(model.transform(vexaro_test::numbers({{L"other", {1.0}}})), Exception);
 }
 
+// The importance settings: read from the model's settings, kept by the
+// fitted model and its JSON document, and each the condition of its
+// evaluation, which reports the kept concepts only.
+TEST(TextMiningTest, ImportanceSettingsTravelWithTheModel) {
+  const DataFrame table = TfIdf::Estimator().fit(corpus()).transform(corpus());
+  LatentSemanticAnalysis::Estimator estimator;
+  estimator.fromKelvoString(
+      L"{\"maxNumConcepts\": 2, \"minPercentExplained\": 100, \"computeConceptImportance\": true}");
+  EXPECT_TRUE(estimator.getComputeConceptImportance());
+  EXPECT_FALSE(estimator.getComputeTermImportance());
+  const LatentSemanticAnalysis::Model model = estimator.fit(table);
+  const LatentSemanticAnalysis::Model read =
+      LatentSemanticAnalysis::Model::ofDocument(web::json::value::parse(toUtf8(model.toJSON())));
+  for (const LatentSemanticAnalysis::Model* m : {&model, &read}) {
+    const DataFrame concepts = m->reportedConceptImportance();
+    ASSERT_EQ(concepts.getNumRows(), 2u);
+    EXPECT_NEAR(concepts(Util::all, WString(L"singularValue")).toDoubleVector().items()[1],
+                kAllSingular[1], 1e-10);
+    EXPECT_THROW(m->reportedTermImportance(), Exception);
+  }
+  LatentSemanticAnalysis::Estimator copy;
+  copy.fromKelvoString(estimator.setComputeTermImportance(true).toKelvo());
+  EXPECT_TRUE(copy.getComputeConceptImportance());
+  EXPECT_TRUE(copy.getComputeTermImportance());
+  EXPECT_EQ(copy.fit(table).reportedTermImportance().getNumRows(), table.getNumCols());
+  EXPECT_THROW(copy.fromKelvoString(L"{\"computeTermImportance\": 1}"), Exception);
+}
+
 // Each setting against a small corpus: the vocabulary it leaves.
 TEST(TextMiningTest, SettingsShapeTheVocabulary) {
   struct Case {
@@ -151,6 +179,8 @@ TEST(TextMiningTest, SettingsShapeTheVocabulary) {
        {L"new_york_city", L"train", L"trip"}},
       {L"{\"phraseReplacements\": {\"United States\": \"usa\"}}", {L"Trade with the United States grew"},
        {L"grew", L"trade", L"usa"}},
+      {L"{\"phraseReplacement\": [[\"new york\", \"new_york\"], [\"Big Apple\", \"new_york\"]]}",
+       {L"New York, the big apple, or York"}, {L"new_york", L"york"}},
       {L"{\"synonyms\": {\"car\": [\"auto\", \"Automobile\"]}}", {L"auto automobile car bus"}, {L"bus", L"car"}},
       {L"{\"removedDefaultStopwords\": [\"The\"], \"stopwordsExtraTerms\": [\"trip\"]}", {L"the trip of the year"},
        {L"the", L"year"}},

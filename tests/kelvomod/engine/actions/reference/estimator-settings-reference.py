@@ -12,6 +12,8 @@ import numpy as np
 from scipy.cluster.hierarchy import fcluster, linkage
 from scipy.spatial.distance import pdist, squareform
 from sklearn.decomposition import PCA
+from sklearn.feature_extraction.text import TfidfVectorizer
+from sklearn.impute import SimpleImputer
 from sklearn.naive_bayes import CategoricalNB
 from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
 from sklearn.preprocessing import MinMaxScaler, StandardScaler, normalize
@@ -256,3 +258,76 @@ for at_most in [14, 5, 3]:
     row("regression", "decisionTree",
         f'prunedTreeType: \\"manual\\", prunedTreeNumDecisionNodes: {at_most}, minNumRecordsInLeaves: 1',
         "tree", "predictions", {"predictions": pruned_predictions(grown, pruned, tree_valid_x)})
+
+
+print("    // imputation: scikit-learn SimpleImputer fitted on each column with its own strategy")
+print("    // (mean, median, most_frequent, constant); delete_record drops the rows missing the")
+print("    // column (pandas dropna) after the others are filled; the columns without a strategy")
+print("    // of their own take the mean, or the most frequent text")
+nan = float("nan")
+gaps = {"a": [1, nan, 3, 8, 4, nan], "b": [10, 20, nan, 40, 30, 26], "c": [5, nan, 7, nan, 7, 6],
+        "color": ["red", "blue", "red", nan, "blue", "red"]}
+sklearn_strategies = {"mean": "mean", "median": "median", "mode": "most_frequent", "value": "constant"}
+
+
+def imputed(strategies, constants):
+    columns = {}
+    for name, values in gaps.items():
+        word = strategies.get(name, "mode" if name == "color" else "mean")
+        if word == "delete_record":
+            columns[name] = np.array(values, dtype=object)
+            continue
+        imputer = SimpleImputer(strategy=sklearn_strategies[word], fill_value=constants.get(name))
+        columns[name] = imputer.fit_transform(np.array(values, dtype=object).reshape(-1, 1))[:, 0]
+    kept = [i for i in range(len(gaps["a"]))
+            if all(not (isinstance(columns[n][i], float) and math.isnan(columns[n][i]))
+                   for n, w in strategies.items() if w == "delete_record")]
+    return {name: [values[i] for i in kept] for name, values in columns.items()}
+
+
+for strategies, constants in [({"a": "mean", "b": "median", "c": "value", "color": "mode"}, {"c": 0}),
+                              ({"a": "delete_record", "c": "mode"}, {}),
+                              ({"b": "value", "color": "value"}, {"b": -1.5, "color": "none"})]:
+    parameters = "imputationStrategy: [" + ", ".join(
+        f'[\\"{n}\\", \\"{w}\\"]' for n, w in strategies.items()) + "]"
+    if constants:
+        parameters += ", placeHolder: [" + ", ".join(
+            f'[\\"{n}\\", \\"{v}\\"]' if isinstance(v, str) else f'[\\"{n}\\", {v}]'
+            for n, v in constants.items()) + "]"
+    row("transformation", "imputation", parameters, "gaps", "transformedData", imputed(strategies, constants))
+
+
+print("    // tfIdf: scikit-learn TfidfVectorizer (smooth idf, l2 rows) on the texts, lower-cased,")
+print("    // after each phrase is replaced (the texts hold no stop word)")
+texts = ["New York traffic grows", "York river bridges new bridges", "Traffic near New York bridges",
+         "new river traffic"]
+for replacements in [[], [("new york", "new_york")], [("new york", "nyc"), ("river traffic", "rivertraffic")]]:
+    replaced = []
+    for text in texts:
+        text = text.lower()
+        for phrase, replacement in replacements:
+            text = text.replace(phrase, replacement)
+        replaced.append(text)
+    vectorizer = TfidfVectorizer()
+    weights = vectorizer.fit_transform(replaced).toarray()
+    parameters = "phraseReplacement: [" + ", ".join(
+        f'[\\"{p}\\", \\"{r}\\"]' for p, r in replacements) + "]" if replacements else ""
+    row("textMining", "tfIdf", parameters, "texts", "transformedData",
+        {term: weights[:, k] for k, term in enumerate(vectorizer.get_feature_names_out())})
+
+
+print("    // latentSemanticAnalysis: numpy.linalg.svd of the term-document table (no centring);")
+print("    // each kept concept's singular value and percent of the sum of squared singular")
+print("    // values, each term's length of its row of V_k S_k")
+tdm = np.array([[1, 0, 2, 0], [0, 3, 0, 1], [2, 1, 1, 0], [0, 0, 1, 4], [1, 2, 0, 1]], dtype=float)
+_, singular, vt = np.linalg.svd(tdm, full_matrices=False)
+k = 2
+percent = 100 * singular ** 2 / (singular ** 2).sum()
+row("textMining", "latentSemanticAnalysis",
+    "maxNumConcepts: 2, minPercentExplained: 100, computeConceptImportance: true", "tdm",
+    "conceptImportance", {"concept": [1, 2], "singularValue": singular[:k],
+                          "percentExplained": percent[:k], "cumulativePercent": np.cumsum(percent)[:k]})
+row("textMining", "latentSemanticAnalysis",
+    "maxNumConcepts: 2, minPercentExplained: 100, computeTermImportance: true", "tdm",
+    "termImportance", {"term": ["t1", "t2", "t3", "t4"],
+                       "importance": np.linalg.norm(vt[:k].T * singular[:k], axis=1)})
