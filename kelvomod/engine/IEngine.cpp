@@ -15,15 +15,17 @@ namespace {
 const std::wstring kWeakLearnerSection = L"weakLearner";
 
 template <class Description>
-std::shared_ptr<Description> describedEstimator(const std::wstring& name,
+std::shared_ptr<Description> describedEstimator(const kelvo::EstimatorRecord& record,
                                                 const kelvo::TextProperties& textProperties,
                                                 const kelvo::NumberProperties& numberProperties,
                                                 const std::wstring& parametersText) {
   auto description = std::make_shared<Description>();
-  description->name = name;
+  description->name = record.name;
   description->stringProperties = textProperties;
   description->numberProperties = numberProperties;
   description->parametersText = parametersText;
+  description->entrySettings.addProperties(textProperties, numberProperties);
+  for (const auto& [key, list] : record.listTexts) description->entrySettings.addList(key, list);
   return description;
 }
 
@@ -48,26 +50,25 @@ void IEngine::addEstimator(const kelvo::EstimatorRecord& record,
                            const kelvo::NumberProperties& numberProperties,
                            const std::wstring& parametersText, const std::wstring& learnersText,
                            const std::wstring& simulationText) {
-  const std::wstring& name = record.name;
   const bool weak = stringProperty(textProperties, Word::SECTION) == kWeakLearnerSection;
   modelType = stringProperty(textProperties, Keyword::MODEL_TYPE);
   (weak ? weakLearnerAlgorithm : algorithm) =
       stringProperty(textProperties, Keyword::MODEL_ALGORITHM);
   if (isSupervised(modelType)) {
-    auto description = describedEstimator<SupervisedEstimator>(name, textProperties,
+    auto description = describedEstimator<SupervisedEstimator>(record, textProperties,
                                                                numberProperties, parametersText);
     description->learnersText = learnersText;
     description->simulationText = simulationText;
     weak ? setWeakLearner(std::move(description)) : setSupervisedEstimator(std::move(description));
   } else if (isTransformation(modelType)) {
     setUnsupervisedEstimator(describedEstimator<UnsupervisedEstimator>(
-        name, textProperties, numberProperties, parametersText));
+        record, textProperties, numberProperties, parametersText));
   } else if (isClustering(modelType)) {
     setClusteringEstimator(describedEstimator<ClusteringEstimator>(
-        name, textProperties, numberProperties, parametersText));
+        record, textProperties, numberProperties, parametersText));
   } else if (isTimeSeries(modelType)) {
     setTimeSeriesEstimator(describedEstimator<TimeSeriesEstimator>(
-        name, textProperties, numberProperties, parametersText));
+        record, textProperties, numberProperties, parametersText));
   } else {
     throw UnsupportedEstimator();
   }

@@ -5,6 +5,7 @@
 // only through std::shared_ptr; a new object has empty texts, tables, lists,
 // frames and handles.
 
+#include "kelvomod/engine/EntrySettings.h"
 #include "kelvomod/engine/PropertyLookup.h"
 #include "kelvomod/runtime/VariantCell.h"
 #include "platform/pellum/DataFrame.h"
@@ -82,6 +83,7 @@ class Model : public Object {
 class SupervisedEstimator : public Object {
  public:
   std::wstring parametersText;  // captured "parameters" member
+  EntrySettings entrySettings;  // settings written as keys of the entry
   std::wstring learnersText;    // captured "learners" member
   std::wstring simulationText;  // captured "simulation" member
   std::shared_ptr<Supervised::Estimatable> estimator;
@@ -90,18 +92,21 @@ class SupervisedEstimator : public Object {
 class UnsupervisedEstimator : public Object {
  public:
   std::wstring parametersText;
+  EntrySettings entrySettings;  // settings written as keys of the entry
   std::shared_ptr<Unsupervised::Estimatable> estimator;
 };
 
 class ClusteringEstimator : public Object {
  public:
   std::wstring parametersText;
+  EntrySettings entrySettings;  // settings written as keys of the entry
   std::shared_ptr<Unsupervised::Clustering::Estimatable> estimator;
 };
 
 class TimeSeriesEstimator : public Object {
  public:
   std::wstring parametersText;
+  EntrySettings entrySettings;  // settings written as keys of the entry
   std::shared_ptr<TimeSeries::Estimatable> estimator;
 };
 

@@ -434,6 +434,9 @@ bool CModelReader::completeEstimator(EntryRecord& entry) {
   if (const EntryArray* array = listSlotOf(entry, L"phraseReplacement"))
     record.phraseReplacement = toTextRows(*array);
   if (entry.synonyms) record.synonyms = levelsToTextRows(*entry.synonyms);
+  for (const auto& [slot, array] : entry.listSlots)
+    if (array)
+      record.listTexts.emplace_back(std::wstring(listParameterName(slot)), array->toNestedJsonText());
   if (!algorithmFitsFamily(lowerTextField(entry, L"type"), lowerTextField(entry, L"algorithm")))
     return failWith(kErrorInvalidAlgorithmName, std::wstring());
   return true;

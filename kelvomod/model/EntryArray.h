@@ -21,6 +21,9 @@ struct EntryArray {
   // column, a list of row lists otherwise. False when the text would pass
   // kMaxJsonText.
   bool toJsonText(std::wstring& out) const;
+  // The values as JSON lists nested as written: a list of the values, or a
+  // list of row lists; true and false as such, an empty value as null.
+  std::wstring toNestedJsonText() const;
 
   std::int32_t depth = 0;  // the nesting level being read
   std::int32_t rows = 0;

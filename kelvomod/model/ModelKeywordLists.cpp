@@ -89,6 +89,8 @@ std::int32_t listParameterSlot(std::wstring_view name) {
   return -1;
 }
 
+std::wstring_view listParameterName(std::int32_t slot) { return kListParameterNames[slot]; }
+
 ListParameterForms listParameterForms(std::int32_t slot) { return kListParameterForms[slot]; }
 
 bool checkParameterEnumeration(std::wstring_view parameter, std::wstring_view value) {

@@ -44,6 +44,8 @@ inline constexpr std::int32_t kListParameterCount = 37;
 // The 0-based position of a list parameter among the list parameters
 // (found without regard to case); -1 for any other name.
 std::int32_t listParameterSlot(std::wstring_view name);
+// The name of the list parameter at a position from listParameterSlot.
+std::wstring_view listParameterName(std::int32_t slot);
 // The scalar forms of the list parameter at a position from
 // listParameterSlot.
 ListParameterForms listParameterForms(std::int32_t slot);

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
@@ -42,6 +43,8 @@ class EstimatorRecord : public ModelSection {
       excludedCols, exclusionTerms, exclusiveInclusionTerms, stopwordsExtraTerms, partitionVariable;
   TextRows phraseReplacement;
   TextRows synonyms;
+  // Every list the entry holds, by its name, as JSON text.
+  std::vector<std::pair<std::wstring, std::wstring>> listTexts;
 };
 
 class ActionRecord : public ModelSection {

@@ -247,35 +247,37 @@ WString makeWeakLearner(const ModelDescription& engine, const WString& weakLearn
 // An estimator is made only from parameters that its algorithm takes
 // (EstimatorSettings.h).
 void IEngine::createEstimators() {
-  const auto check = [this](const std::wstring& parametersText) {
-    checkEstimatorSettings(WString(modelType), WString(algorithm), WString(parametersText));
+  // The settings an estimator reads: its parameters and its entry's own keys.
+  const auto settingsOf = [this](const auto& description) {
+    const WString text(description->entrySettings.joinedWith(description->parametersText));
+    checkEstimatorSettings(WString(modelType), WString(algorithm), text);
+    return text;
   };
   if (isSupervised(modelType)) {
     if (const auto& description = getSupervisedEstimator()) {
-      check(description->parametersText);
-      const WString weakLearnerText(getWeakLearner() ? getWeakLearner()->parametersText
-                                                     : std::wstring());
-      description->estimator = makeSupervisedEstimator(
-          *this, WString(description->name), WString(description->parametersText), weakLearnerText,
-          WString(description->learnersText));
+      const WString text = settingsOf(description);
+      const auto& weakLearner = getWeakLearner();
+      const WString weakLearnerText(
+          weakLearner ? weakLearner->entrySettings.joinedWith(weakLearner->parametersText)
+                      : std::wstring());
+      description->estimator =
+          makeSupervisedEstimator(*this, WString(description->name), text, weakLearnerText,
+                                  WString(description->learnersText));
     }
   } else if (isTransformation(modelType)) {
     if (const auto& description = getUnsupervisedEstimator()) {
-      check(description->parametersText);
-      description->estimator = makeTransformationEstimator(*this, WString(description->name),
-                                                           WString(description->parametersText));
+      description->estimator =
+          makeTransformationEstimator(*this, WString(description->name), settingsOf(description));
     }
   } else if (isClustering(modelType)) {
     if (const auto& description = getClusteringEstimator()) {
-      check(description->parametersText);
       description->estimator =
-          makeClusteringEstimator(WString(description->name), WString(description->parametersText));
+          makeClusteringEstimator(WString(description->name), settingsOf(description));
     }
   } else if (isTimeSeries(modelType)) {
     if (const auto& description = getTimeSeriesEstimator()) {
-      check(description->parametersText);
-      description->estimator = makeTimeSeriesEstimator(*this, WString(description->name),
-                                                       WString(description->parametersText));
+      description->estimator =
+          makeTimeSeriesEstimator(*this, WString(description->name), settingsOf(description));
     }
   } else if (!scoringModelLoaded) {
     throw NoEstimatorModel();

@@ -325,6 +325,41 @@ TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
   }
 }
 
+// Settings written as keys of the estimator's entry, beside or without its
+// parameters object, are its settings as well: each row of the table gives
+// the same document (or the same refusal) with its parameters moved there.
+TEST_F(EstimatorSettingsTest, SettingsWrittenInTheEntryAreItsParameters) {
+  for (const SettingCase& c : kCases) {
+    if (!*c.parameters) continue;
+    const std::wstring inParameters = model(c);
+    std::wstring inEntry = inParameters;
+    const std::wstring written = L", parameters: {" + std::wstring(c.parameters) + L"}";
+    inEntry.replace(inEntry.find(written), written.size(), L", " + std::wstring(c.parameters));
+    SCOPED_TRACE(kelvo::toUtf8(inEntry));
+    const std::wstring expected = modeler.solveToString(inParameters);
+    const std::wstring expectedMessage = modeler.getStatusMessage();
+    EXPECT_EQ(kelvo::toUtf8(modeler.solveToString(inEntry)), kelvo::toUtf8(expected));
+    EXPECT_EQ(kelvo::toUtf8(modeler.getStatusMessage()), kelvo::toUtf8(expectedMessage));
+  }
+}
+
+// A key of the entry that the estimator does not take is refused as it is
+// in the parameters, never dropped.
+TEST_F(EstimatorSettingsTest, AnEntryKeyTheEstimatorDoesNotTakeIsRefused) {
+  const std::string document = kelvo::toUtf8(modeler.solveToString(
+      L"{dataSources: {s: {type: \"csv\", connection: \"baskets.csv\"}},\n"
+      L" datasets: {d1: {binding: \"s\"}},\n"
+      L" estimator: {e1: {type: \"affinityAnalysis\", algorithm: \"associationRules\","
+      L" numNeighbors: 3}},\n"
+      L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
+      L" evaluations: [\"transformedData\"]}}}"));
+  EXPECT_NE(modeler.getStatusCode(), StatusSuccess) << document;
+  EXPECT_EQ(kelvo::toUtf8(modeler.getStatusMessage())
+                .rfind("The estimator 'associationRules' takes no setting 'numNeighbors'", 0),
+            0u)
+      << kelvo::toUtf8(modeler.getStatusMessage());
+}
+
 // A fit's parameters set the transformer it fits: the rules kept from the
 // fit's minConfidence on, as the estimator's own (the table above).
 TEST_F(EstimatorSettingsTest, TheFitsParametersSetTheFittedTransformer) {
