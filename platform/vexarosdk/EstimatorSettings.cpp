@@ -171,7 +171,8 @@ struct AlgorithmRow {
       parameterKey(L"minRelativeErrorChangeComparedToNullModel"), parameterKey(L"numEpochs"),  \
       parameterKey(L"responseCorrection"), parameterKey(L"weightDecay"),                       \
       parameterKey(L"weightInitSeed"), parameterKey(L"weightMomentum"),                        \
-      parameterKey(L"numNeurons"), parameterKey(L"categoricalFeaturesNames")
+      parameterKey(L"numNeurons"), parameterKey(L"numHiddenLayers"),                           \
+      parameterKey(L"categoricalFeaturesNames")
 #define VEXARO_HOLT_WINTERS                                                                    \
   parameterKey(L"levelParam"), parameterKey(L"trendParam"), parameterKey(L"seasonalityParam"), \
       parameterKey(L"period"), parameterKey(L"optimize"), parameterKey(L"numForecasts")

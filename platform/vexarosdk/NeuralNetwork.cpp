@@ -90,6 +90,35 @@ void readActivation(const KelvoSettings& settings, const wchar_t* name, Activati
   throwBadModelInput("The activation " + quoted(word) + " is not offered.");
 }
 
+// The neurons of each hidden layer: "numNeurons" gives one count for every
+// layer (a number or a list of one) or a count per layer (a list);
+// "numHiddenLayers" gives the number of layers, which a list of several
+// counts must match.
+IntVector hiddenLayers(const KelvoSettings& settings, const IntVector& current) {
+  IntVector neurons = current;
+  const web::json::value& parameters = settings.parameters();
+  if (parameters.has_field("numNeurons")) {
+    neurons.clear();
+    if (parameters.at("numNeurons").is_number()) {
+      int count = 0;
+      settings.read(L"numNeurons", count);
+      neurons.push_back(count);
+    } else {
+      for (double count : documentNumbers(parameters, "numNeurons"))
+        neurons.push_back(static_cast<int>(count));
+    }
+  }
+  int layers = static_cast<int>(neurons.size());
+  settings.read(L"numHiddenLayers", layers);
+  if (layers < 1) throwBadModelInput("A network needs at least one hidden layer.");
+  if (static_cast<std::size_t>(layers) == neurons.size()) return neurons;
+  if (neurons.size() != 1) {
+    throwBadModelInput("numHiddenLayers is " + std::to_string(layers) + ", but numNeurons gives " +
+                       std::to_string(neurons.size()) + " layers.");
+  }
+  return IntVector(static_cast<std::size_t>(layers), neurons[0]);
+}
+
 }  // namespace
 
 WString activationName(ActivationType type) {
@@ -384,12 +413,7 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
   settings.read(L"weightDecay", s.weightDecay);
   settings.read(L"weightInitSeed", s.weightInitSeed);
   settings.read(L"weightMomentum", s.weightMomentum);
-  if (settings.parameters().has_field("numNeurons")) {
-    IntVector neurons;
-    for (double count : documentNumbers(settings.parameters(), "numNeurons"))
-      neurons.push_back(static_cast<int>(count));
-    s.numNeurons = neurons;
-  }
+  s.numNeurons = hiddenLayers(settings, s.numNeurons);
   checkNetworkSettings(s);
   NeuralNetworkEstimator read = *this;
   read.settings_ = s;

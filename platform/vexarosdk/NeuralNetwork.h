@@ -18,6 +18,8 @@
 // bounded output activation's range free at either end when a numeric
 // response is mapped onto it. The output layer has its own activation;
 // the cross entropy needs the logistic or softmax output activation.
+// "numNeurons" gives the neurons of each hidden layer (one count for all,
+// or a list of a count per layer), "numHiddenLayers" how many there are.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"

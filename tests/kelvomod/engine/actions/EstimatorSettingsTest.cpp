@@ -129,11 +129,13 @@ const SettingCase kCases[] = {
      "The estimator 'imputation' takes no setting 'imputationStrategy'; it takes none."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3, 2], numHiddenLayers: 3", "net",
+     "posteriorProbabilities", "", "numHiddenLayers is 3, but numNeurons gives 2 layers."},
 };
 
 // The words without a peer here: each changes the output from that of the
-// same model without it (another activation or order of learning, another
-// stratification, a test part).
+// same model without it (another activation, order of learning or number
+// of hidden layers, another stratification, a test part).
 struct ChangeCase {
   const wchar_t* family;
   const wchar_t* algorithm;
@@ -150,6 +152,8 @@ const ChangeCase kChanges[] = {
     {L"classification", L"neuralNetwork", L"numNeurons: [3]",
      L"numNeurons: [3], outputLayerActivation: \"logistic_sigmoid\"", "net",
      "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork", L"numNeurons: 3", L"numNeurons: 3, numHiddenLayers: 2",
+     "net", "posteriorProbabilities"},
     {L"classification", L"neuralNetwork", L"numNeurons: [3], learningOrder: \"random\"",
      L"numNeurons: [3], learningOrder: \"original\"", "net", "posteriorProbabilities"},
     {L"transformation", L"stratifiedSampling",
@@ -218,6 +222,8 @@ class EstimatorSettingsTest : public ::testing::Test {
 
   // Solves the row's model and compares its output or its refusal.
   void check(const SettingCase& c);
+  // The evaluation of the change's model under the parameters, serialised.
+  std::string output(const ChangeCase& c, const wchar_t* parameters);
 
   kelvo::test::TempDirectory root;
   Modeler modeler;
@@ -286,23 +292,34 @@ TEST_F(EstimatorSettingsTest, EachSettingGivesItsPeersOutputOrIsRefused) {
   for (const SettingCase& c : kCases) check(c);
 }
 
+std::string EstimatorSettingsTest::output(const ChangeCase& c, const wchar_t* parameters) {
+  const SettingCase setting{c.family, c.algorithm, parameters, c.data, c.evaluation, ""};
+  const std::string document = kelvo::toUtf8(modeler.solveToString(model(setting)));
+  EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+  if (modeler.getStatusCode() != StatusSuccess) return std::string();
+  return web::json::value::parse(document)
+      .at(predicts(setting) ? "predict1" : "fit1")
+      .at(c.evaluation)
+      .serialize();
+}
+
 TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
   for (const ChangeCase& c : kChanges) {
     SCOPED_TRACE(kelvo::toUtf8(c.changed));
-    const auto output = [&](const wchar_t* parameters) {
-      const SettingCase setting{c.family, c.algorithm, parameters, c.data, c.evaluation, ""};
-      const std::string document = kelvo::toUtf8(modeler.solveToString(model(setting)));
-      EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
-      if (modeler.getStatusCode() != StatusSuccess) return std::string();
-      return web::json::value::parse(document)
-          .at(predicts(setting) ? "predict1" : "fit1")
-          .at(c.evaluation)
-          .serialize();
-    };
-    const std::string before = output(c.parameters);
-    const std::string after = output(c.changed);
+    const std::string before = output(c, c.parameters);
+    const std::string after = output(c, c.changed);
     EXPECT_NE(before, after) << after;
   }
+}
+
+// Hidden layers of one count of neurons are the network of that count
+// listed per layer.
+TEST_F(EstimatorSettingsTest, HiddenLayersOfOneCountAreThatCountListedPerLayer) {
+  const ChangeCase c{L"regression", L"neuralNetwork", L"numNeurons: 3, numHiddenLayers: 2",
+                     L"numNeurons: [3, 3]", "reg", "predictions"};
+  const std::string listed = output(c, c.changed);
+  EXPECT_EQ(output(c, c.parameters), listed);
+  EXPECT_NE(output(c, L"numNeurons: 3"), listed);
 }
 
 // A fit's parameters set the transformer it fits: the rules kept from the
