@@ -39,6 +39,32 @@ std::vector<std::vector<double>> targetRows(const TreeData& data) {
   return rows;
 }
 
+// The validation rows in the training data's columns, each target a number
+// or, for a classifier, the index of its label (a text or a number) among
+// the training classes.
+TreeData validationData(const TreeData& training, const DataFrame& X, const DataFrameColumn& y) {
+  TreeData validation;
+  validation.rows = numericRows(modelColumns(X, training.colNames), "validation data");
+  if (y.size() != validation.rows.rows)
+    throwBadModelInput("The validation target and data differ in rows.");
+  if (training.classes.empty()) {
+    validation.targets = numericValues(y, "validation target");
+    return validation;
+  }
+  const ClassLabels labels = classLabels(y);
+  for (int index : labels.indices) {
+    const WString& label = labels.classes[static_cast<std::size_t>(index)];
+    const auto known = std::find(training.classes.begin(), training.classes.end(), label);
+    if (known == training.classes.end()) {
+      throwBadModelInput("The validation target holds the class " + quoted(label) +
+                         ", unknown to the model.");
+    }
+    validation.targets.push_back(static_cast<double>(known - training.classes.begin()));
+  }
+  validation.classes = training.classes;
+  return validation;
+}
+
 // The trainer's setup for the settings: the library's activation and cost
 // enumerations are the trainer's, in the same order.
 NetworkSetup networkSetup(const NetworkSettings& settings, bool classifier) {
@@ -217,22 +243,7 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
   TreeData validation;
   std::vector<std::vector<double>> validTargets;
   if (validated) {
-    validation =
-        treeData(modelColumns(*validX, data.colNames), *validY, false, RowWeights(), priors_);
-    if (classifier_) {
-      const ClassLabels labels = classLabels(*validY);
-      validation.targets.clear();
-      for (int index : labels.indices) {
-        const WString& label = labels.classes[static_cast<std::size_t>(index)];
-        const auto known = std::find(data.classes.begin(), data.classes.end(), label);
-        if (known == data.classes.end()) {
-          throwBadModelInput("The validation target holds the class " + quoted(label) +
-                             ", unknown to the model.");
-        }
-        validation.targets.push_back(static_cast<double>(known - data.classes.begin()));
-      }
-      validation.classes = data.classes;
-    }
+    validation = validationData(data, *validX, *validY);
     validTargets = targetRows(validation);
   }
   const bool onValidation = validated && settings_.dataForErrorComputation ==

@@ -35,6 +35,7 @@ const struct {
 } kData[] = {
     {"reg", "x,y\n1,1\n2,3\n3,2\n4,5\n6,4\n9,8\n", "x,y\n2.4,0\n5.2,0\n7.7,0\n"},
     {"cls", "x,label\n1,a\n2,a\n3,a\n10,b\n11,b\n", "x,label\n9.5,b\n2.5,a\n"},
+    {"unseen", "x,label\n1,a\n2,a\n3,a\n10,b\n11,b\n", "x,label\n9.5,b\n2.5,c\n"},
     {"nb", "f,label\nu,a\nu,a\nu,a\nv,a\nv,a\nv,b\nu,b\nv,b\n", "f,label\nu,a\nv,b\n"},
     {"pca", "x,y\n2,1\n3,4\n5,3\n7,8\n9,7\n4,2\n", nullptr},
     {"scale", "x,y\n1,-3\n2,0\n4,5\n7,10\n", nullptr},
@@ -129,6 +130,8 @@ const SettingCase kCases[] = {
      "The estimator 'imputation' takes no setting 'imputationStrategy'; it takes none."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
+    {L"classification", L"neuralNetwork", L"numNeurons: 3", "unseen", "predictions", "",
+     "The validation target holds the class 'c', unknown to the model."},
     {L"classification", L"neuralNetwork", L"numNeurons: [3, 2], numHiddenLayers: 3", "net",
      "posteriorProbabilities", "", "numHiddenLayers is 3, but numNeurons gives 2 layers."},
 };

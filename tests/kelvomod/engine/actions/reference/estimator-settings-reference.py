@@ -13,6 +13,8 @@ from scipy.spatial.distance import pdist, squareform
 from sklearn.decomposition import PCA
 from sklearn.naive_bayes import CategoricalNB
 from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
+from sklearn.neural_network import MLPClassifier
+from sklearn.pipeline import make_pipeline
 from sklearn.preprocessing import MinMaxScaler, StandardScaler, normalize
 from sklearn.tree import DecisionTreeRegressor
 
@@ -65,6 +67,15 @@ for word, weights in [("equal", "uniform"), ("inverse_distance", "distance")]:
     model = KNeighborsClassifier(n_neighbors=5, weights=weights).fit(cls_train_x, cls_train_y)
     row("classification", "nearestNeighbors", f'numNeighbors: 5, weightingScheme: \\"{word}\\"',
         "cls", "predictions", {"predictions": list(model.predict(cls_test_x))})
+
+print("    // neuralNetwork (classification) of text labels, validated on the test rows:")
+print("    // MLPClassifier(3 tanh neurons, sgd) of the standardised inputs")
+for parameters in ["numNeurons: 3", 'numNeurons: 3, dataForErrorComputation: \\"only_valid\\"']:
+    model = make_pipeline(StandardScaler(), MLPClassifier(
+        hidden_layer_sizes=(3,), activation="tanh", solver="sgd", learning_rate_init=0.1,
+        momentum=0.1, batch_size=1, max_iter=100, random_state=0)).fit(cls_train_x, cls_train_y)
+    row("classification", "neuralNetwork", parameters, "cls", "predictions",
+        {"predictions": list(model.predict(cls_test_x))})
 
 print("    // naiveBayes: CategoricalNB(alpha=1) with the class priors of each method")
 codes = {"u": 0, "v": 1}
