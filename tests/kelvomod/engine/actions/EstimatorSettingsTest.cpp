@@ -36,6 +36,10 @@ const struct {
     {"reg", "x,y\n1,1\n2,3\n3,2\n4,5\n6,4\n9,8\n", "x,y\n2.4,0\n5.2,0\n7.7,0\n"},
     {"cls", "x,label\n1,a\n2,a\n3,a\n10,b\n11,b\n", "x,label\n9.5,b\n2.5,a\n"},
     {"unseen", "x,label\n1,a\n2,a\n3,a\n10,b\n11,b\n", "x,label\n9.5,b\n2.5,c\n"},
+    {"bestreg", "x,y\n1,5\n2,3\n5,1\n6,6\n8,9\n13,6\n14,9\n",
+     "x,y\n1.3,0\n2.3,2\n13.3,8\n14.3,1\n"},
+    {"bestcls", "x,label\n1,q\n5,q\n6,q\n7,q\n9,p\n10,p\n14,p\n15,q\n17,q\n",
+     "x,label\n1.3,p\n5.3,p\n7.3,p\n11.3,q\n12.3,p\n14.3,p\n"},
     {"nb", "f,label\nu,a\nu,a\nu,a\nv,a\nv,a\nv,b\nu,b\nv,b\n", "f,label\nu,a\nv,b\n"},
     {"pca", "x,y\n2,1\n3,4\n5,3\n7,8\n9,7\n4,2\n", nullptr},
     {"scale", "x,y\n1,-3\n2,0\n4,5\n7,10\n", nullptr},
@@ -130,6 +134,10 @@ const SettingCase kCases[] = {
      "The estimator 'imputation' takes no setting 'imputationStrategy'; it takes none."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
+    {L"classification", L"findBestModel", L"bestLearnerMetric: \"r2\"", "bestcls", "predictions",
+     "", "The metric 'r2' does not score a classification; a classification search takes"},
+    {L"classification", L"findBestModel", L"bestLearnerMetric: \"f1\"", "bestcls", "predictions",
+     "", "The scoring metric 'F1' scores the success class: the search needs a successClass."},
     {L"classification", L"neuralNetwork", L"numNeurons: 3", "unseen", "predictions", "",
      "The validation target holds the class 'c', unknown to the model."},
     {L"classification", L"neuralNetwork", L"numNeurons: [3, 2], numHiddenLayers: 3", "net",
@@ -194,7 +202,8 @@ class EstimatorSettingsTest : public ::testing::Test {
   }
 
   // The model of a row: a fit over its data, then a prediction over its
-  // test data for a supervised estimator.
+  // test data for a supervised estimator. A best-model search searches two
+  // learners (as in the reference script).
   static std::wstring model(const SettingCase& c) {
     const std::wstring data = kelvo::fromUtf8(c.data);
     const std::wstring family = c.family;
@@ -212,9 +221,11 @@ class EstimatorSettingsTest : public ::testing::Test {
           L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target + L"\"";
     }
     text += L"}},\n estimator: {e1: {type: \"" + std::wstring(c.family) + L"\", algorithm: \"" +
-            c.algorithm + L"\", parameters: {" + c.parameters +
-            L"}}},\n actions: {fit1: {action: "
-            L"\"fit\", data: \"d1\", estimator: \"e1\"";
+            c.algorithm + L"\", parameters: {" + c.parameters + L"}";
+    if (c.algorithm == std::wstring(L"findBestModel"))
+      text += family == L"regression" ? L", learners: [\"linearRegression\", \"nearestNeighbors\"]"
+                                      : L", learners: [\"nearestNeighbors\", \"discriminantAnalysis\"]";
+    text += L"}},\n actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\"";
     if (predicts(c)) {
       text +=
           L", validData: \"d2\"}, predict1: {action: \"predict\", fittedModel: \"fit1\","
