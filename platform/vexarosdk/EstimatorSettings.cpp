@@ -52,8 +52,7 @@ struct WordRow {
 // FindBestModel.h (the metrics of classification and of regression),
 // Partitioner.h, Clustering/Hierarchical.h, FeatureSelection.h,
 // TextMining.h, BigData.h and Sampling.h). "parquet" is a word the big-data
-// jobs refuse when they run (they read CSV and JSON files); the error
-// computation over the training and validation rows together is not built.
+// jobs refuse when they run (they read CSV and JSON files).
 constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"weightingScheme", L"equal", 0),
     VEXARO_WORD(L"weightingScheme", L"inverse_distance", 1),
@@ -117,6 +116,7 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"bestLearnerMetric", L"mse", 4),
     VEXARO_WORD(L"dataForErrorComputation", L"only_train", 0),
     VEXARO_WORD(L"dataForErrorComputation", L"only_valid", 1),
+    VEXARO_WORD(L"dataForErrorComputation", L"train_and_valid", 2),
     VEXARO_WORD(L"stratificationMethod", L"proportional", 0),
     VEXARO_WORD(L"stratificationMethod", L"equal_size", 1),
     VEXARO_WORD(L"partitionMethod", L"random", 0),

@@ -163,7 +163,7 @@ void checkNetworkSettings(const NetworkSettings& settings) {
   };
   if (!within(settings.costFunction, ErrorFunction::CrossEntropy) ||
       !within(settings.dataForErrorComputation,
-              StoppingRule::DataForErrorComputation::Validation) ||
+              StoppingRule::DataForErrorComputation::TrainingAndValidation) ||
       !within(settings.learningOrder, LearningOrder::Sequential) ||
       !within(settings.hiddenLayerActivation, ActivationType::Softmax) ||
       !within(settings.outputLayerActivation, ActivationType::Softmax)) {
@@ -246,15 +246,30 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
     validation = validationData(data, *validX, *validY);
     validTargets = targetRows(validation);
   }
-  const bool onValidation = validated && settings_.dataForErrorComputation ==
-                                             StoppingRule::DataForErrorComputation::Validation;
+  // The rows whose error the stopping rules watch (the partitions are
+  // numbered as the setting's words).
+  static_assert(static_cast<int>(StoppingRule::Partition::TrainingAndValidation) ==
+                static_cast<int>(StoppingRule::DataForErrorComputation::TrainingAndValidation));
   const StoppingRule::Partition partition =
-      onValidation ? StoppingRule::Partition::Validation : StoppingRule::Partition::Training;
+      validated ? static_cast<StoppingRule::Partition>(settings_.dataForErrorComputation)
+                : StoppingRule::Partition::Training;
+  std::vector<std::vector<double>> watchedTargets;
+  if (partition != StoppingRule::Partition::Validation) watchedTargets = targets;
+  if (partition != StoppingRule::Partition::Training)
+    watchedTargets.insert(watchedTargets.end(), validTargets.begin(), validTargets.end());
+  // The mean error over the watched rows.
+  const auto watchedError = [&](double trainingError, double validationError) {
+    if (partition == StoppingRule::Partition::Training) return trainingError;
+    if (partition == StoppingRule::Partition::Validation) return validationError;
+    const double training = static_cast<double>(targets.size());
+    const double valid = static_cast<double>(validTargets.size());
+    return (training * trainingError + valid * validationError) / (training + valid);
+  };
   NetworkTrainer trainer(data.rows, targets, networkSetup(settings_, classifier_));
-  const double nullError = trainer.nullModelError(onValidation ? validTargets : targets);
+  const double nullError = trainer.nullModelError(watchedTargets);
   NetworkRun run;
   run.partition = partition;
-  std::vector<double> epochs, trainingErrors, validationErrors;
+  std::vector<double> epochs, trainingErrors, validationErrors, watchedErrors;
   double best = std::numeric_limits<double>::infinity();
   int sinceBest = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -270,10 +285,9 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
     epochs.push_back(epoch);
     trainingErrors.push_back(trainingError);
     validationErrors.push_back(validationError);
-    const double error = onValidation ? validationError : trainingError;
-    const double change =
-        epoch > 1 ? std::fabs((onValidation ? validationErrors : trainingErrors)[epoch - 2] - error)
-                  : kNaN;
+    const double error = watchedError(trainingError, validationError);
+    const double change = epoch > 1 ? std::fabs(watchedErrors.back() - error) : kNaN;
+    watchedErrors.push_back(error);
     if (error < best) {
       best = error;
       sinceBest = 0;

@@ -302,6 +302,54 @@ TEST(NeuralNetworkTest, RefusesHiddenLayersThatDisagreeWithTheNeurons) {
   }
 }
 
+// "train_and_valid" stops on the mean error over the training and the
+// validation rows together: the training log gives both means, and the
+// tolerance is met first at another epoch than by either alone.
+TEST(NeuralNetworkTest, TrainAndValidStopsOnTheErrorOfBothPartitions) {
+  const DataFrame validX = vexaro_test::numbers({{L"x", {9, 10}}});
+  const DataFrameColumn validY(L"y", Vector({19.0, 21.0}));
+  const DataFrameColumn y = vexaro_test::lineY()(Util::all, std::size_t{0});
+  const auto fitted = [&](const wchar_t* settings) {
+    Regression::NeuralNetwork::Estimator estimator;
+    estimator.fromKelvoString(settings);
+    return estimator.fit(vexaro_test::lineX(), validX, y, validY);
+  };
+  const DataFrame log = fitted(L"{\"numEpochs\": 60, \"learningRate\": 0.02}").getTrainingLog();
+  ASSERT_EQ(log.getNumRows(), 60u);
+  std::vector<double> training, validation, both;
+  for (std::size_t epoch = 0; epoch < log.getNumRows(); ++epoch) {
+    training.push_back(log(epoch, 1).toDouble());
+    validation.push_back(log(epoch, 2).toDouble());
+    both.push_back((8.0 * training.back() + 2.0 * validation.back()) / 10.0);
+  }
+  // The first epoch (from 1) whose error is at most the tolerance.
+  const auto firstWithin = [](const std::vector<double>& errors, double tolerance) {
+    for (std::size_t epoch = 0; epoch < errors.size(); ++epoch)
+      if (errors[epoch] <= tolerance) return static_cast<int>(epoch) + 1;
+    return 0;
+  };
+  double tolerance = 0.0;
+  for (double error : both) {
+    const double candidate = error * (1.0 + 1e-9);
+    const int epoch = firstWithin(both, candidate);
+    if (epoch > 1 && epoch != firstWithin(training, candidate) &&
+        epoch != firstWithin(validation, candidate)) {
+      tolerance = candidate;
+      break;
+    }
+  }
+  ASSERT_GT(tolerance, 0.0) << "no tolerance that the partitions meet at different epochs";
+  const NeuralNetworks::NeuralNetworkModel model =
+      fitted((L"{\"numEpochs\": 60, \"learningRate\": 0.02, \"dataForErrorComputation\": "
+              L"\"train_and_valid\", \"errorTolerance\": " +
+              kelvoNumberText(tolerance) + L"}")
+                 .c_str());
+  EXPECT_EQ(model.getNumEpochsUsed(), firstWithin(both, tolerance));
+  EXPECT_EQ(model.getStoppingReason(), NeuralNetworks::StoppingRule::Type::ErrorTolerance);
+  EXPECT_EQ(model.getPartitionCausedStopping(),
+            NeuralNetworks::StoppingRule::Partition::TrainingAndValidation);
+}
+
 TEST(NeuralNetworkTest, RefusesSettingsItCannotTrain) {
   Classification::NeuralNetwork::Estimator crossEntropyOfTanh;
   crossEntropyOfTanh.fromKelvoString(L"{\"costFunction\": 1, \"outputLayerActivation\": \"tanh\"}");

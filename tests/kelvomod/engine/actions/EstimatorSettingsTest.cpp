@@ -145,8 +145,9 @@ const SettingCase kCases[] = {
 };
 
 // The words without a peer here: each changes the output from that of the
-// same model without it (another activation, order of learning or number
-// of hidden layers, another stratification, a test part).
+// same model without it (another activation, order of learning, number
+// of hidden layers or rows of the stopping error, another stratification,
+// a test part).
 struct ChangeCase {
   const wchar_t* family;
   const wchar_t* algorithm;
@@ -164,6 +165,15 @@ const ChangeCase kChanges[] = {
      L"numNeurons: [3], outputLayerActivation: \"logistic_sigmoid\"", "net",
      "posteriorProbabilities"},
     {L"classification", L"neuralNetwork", L"numNeurons: 3", L"numNeurons: 3, numHiddenLayers: 2",
+     "net", "posteriorProbabilities"},
+    // The tolerance is met at another epoch on each partition's error.
+    {L"classification", L"neuralNetwork",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"only_train\"",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"train_and_valid\"",
+     "net", "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"only_valid\"",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"train_and_valid\"",
      "net", "posteriorProbabilities"},
     {L"classification", L"neuralNetwork", L"numNeurons: [3], learningOrder: \"random\"",
      L"numNeurons: [3], learningOrder: \"original\"", "net", "posteriorProbabilities"},
