@@ -63,8 +63,8 @@ enum class ClassificationMetricType {
 enum class RegressionMetricType { R2 = 0, RMSE = 1, MAD = 2, SSE = 3, MSE = 4 };
 
 // A fitted learner of the search and its score under each metric of its
-// kind, in the enumeration's order (the scores of the success class NaN
-// when the search has none).
+// kind, in the enumeration's order (the scores of the success class are
+// of the search's success class, NaN when it had none).
 struct ScoredLearner {
   LearnerType type;
   std::shared_ptr<Supervised::Modelable> model;
