@@ -49,10 +49,10 @@ struct WordRow {
 // The value of each word is the library's own for the setting it stands
 // for (the enumerations of NeighbourSearch.h, NeuralNetwork.h,
 // PriorProbabilities.h, DecisionTree.h, PrincipalComponents.h, Scaler.h,
+// FindBestModel.h (the metrics of classification and of regression),
 // Partitioner.h, Clustering/Hierarchical.h, FeatureSelection.h,
 // TextMining.h, BigData.h and Sampling.h). "parquet" is a word the big-data
-// jobs refuse when they run (they read CSV and JSON files); the error
-// computation over the training and validation rows together is not built.
+// jobs refuse when they run (they read CSV and JSON files).
 constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"weightingScheme", L"equal", 0),
     VEXARO_WORD(L"weightingScheme", L"inverse_distance", 1),
@@ -104,8 +104,19 @@ constexpr WordRow kWordRows[] = {
     VEXARO_WORD(L"aggregationType", L"min", 3),
     VEXARO_WORD(L"aggregationType", L"max", 4),
     VEXARO_WORD(L"aggregationType", L"stddev", 5),
+    VEXARO_WORD(L"bestLearnerMetric", L"accuracy", 0),
+    VEXARO_WORD(L"bestLearnerMetric", L"specificity", 2),
+    VEXARO_WORD(L"bestLearnerMetric", L"sensitivity", 3),
+    VEXARO_WORD(L"bestLearnerMetric", L"precision", 4),
+    VEXARO_WORD(L"bestLearnerMetric", L"f1", 5),
+    VEXARO_WORD(L"bestLearnerMetric", L"r2", 0),
+    VEXARO_WORD(L"bestLearnerMetric", L"rmse", 1),
+    VEXARO_WORD(L"bestLearnerMetric", L"mad", 2),
+    VEXARO_WORD(L"bestLearnerMetric", L"sse", 3),
+    VEXARO_WORD(L"bestLearnerMetric", L"mse", 4),
     VEXARO_WORD(L"dataForErrorComputation", L"only_train", 0),
     VEXARO_WORD(L"dataForErrorComputation", L"only_valid", 1),
+    VEXARO_WORD(L"dataForErrorComputation", L"train_and_valid", 2),
     VEXARO_WORD(L"stratificationMethod", L"proportional", 0),
     VEXARO_WORD(L"stratificationMethod", L"equal_size", 1),
     VEXARO_WORD(L"partitionMethod", L"random", 0),
@@ -171,7 +182,8 @@ struct AlgorithmRow {
       parameterKey(L"minRelativeErrorChangeComparedToNullModel"), parameterKey(L"numEpochs"),  \
       parameterKey(L"responseCorrection"), parameterKey(L"weightDecay"),                       \
       parameterKey(L"weightInitSeed"), parameterKey(L"weightMomentum"),                        \
-      parameterKey(L"numNeurons"), parameterKey(L"categoricalFeaturesNames")
+      parameterKey(L"numNeurons"), parameterKey(L"numHiddenLayers"),                           \
+      parameterKey(L"categoricalFeaturesNames")
 #define VEXARO_HOLT_WINTERS                                                                    \
   parameterKey(L"levelParam"), parameterKey(L"trendParam"), parameterKey(L"seasonalityParam"), \
       parameterKey(L"period"), parameterKey(L"optimize"), parameterKey(L"numForecasts")
@@ -223,8 +235,11 @@ const AlgorithmRow kAlgorithmRows[] = {
       parameterKey(L"categoricalFeaturesNames")}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::FIND_BEST_MODEL,
-     {parameterKey(L"successClass"), parameterKey(L"successProbability")}},
-    {&ModelType::REGRESSION, &ModelAlgorithm::FIND_BEST_MODEL, {}},
+     {parameterKey(L"bestLearnerMetric"), parameterKey(L"successClass"),
+      parameterKey(L"successProbability")}},
+    {&ModelType::REGRESSION,
+     &ModelAlgorithm::FIND_BEST_MODEL,
+     {parameterKey(L"bestLearnerMetric")}},
     {&ModelType::CLASSIFICATION,
      &ModelAlgorithm::BOOSTING,
      {parameterKey(L"numWeakLearners"), parameterKey(L"learningRate"),

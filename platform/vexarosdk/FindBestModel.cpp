@@ -11,6 +11,7 @@
 #include "platform/vexarosdk/SupervisedLearners.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vexaro {
 namespace {
@@ -37,8 +38,8 @@ std::pair<WString, WString> learnerOfSettings(const web::json::value& item) {
                                                : WString(L"{}")};
 }
 
-constexpr std::size_t kClassificationMetrics = 2;
-constexpr std::size_t kRegressionMetrics = 4;
+constexpr std::size_t kClassificationMetrics = 6;
+constexpr std::size_t kRegressionMetrics = 5;
 
 struct LearnerWord {
   LearnerType type;
@@ -72,8 +73,9 @@ LearnerType learnerTypeOf(const WString& algorithm) {
 }
 
 const wchar_t* metricName(bool classifier, int metric) {
-  static const wchar_t* const classification[] = {L"Accuracy", L"Misclassification rate"};
-  static const wchar_t* const regression[] = {L"R2", L"RMSE", L"MAD", L"SSE"};
+  static const wchar_t* const classification[] = {
+      L"Accuracy", L"Misclassification rate", L"Specificity", L"Sensitivity", L"Precision", L"F1"};
+  static const wchar_t* const regression[] = {L"R2", L"RMSE", L"MAD", L"SSE", L"MSE"};
   const std::size_t count = classifier ? kClassificationMetrics : kRegressionMetrics;
   if (metric < 0 || static_cast<std::size_t>(metric) >= count) {
     throwBadModelInput("The scoring metric " + std::to_string(metric) + " is unknown.");
@@ -81,16 +83,61 @@ const wchar_t* metricName(bool classifier, int metric) {
   return classifier ? classification[metric] : regression[metric];
 }
 
+// The classification metrics from specificity on score the success class.
+bool scoresSuccessClass(bool classifier, int metric) {
+  return classifier && metric >= static_cast<int>(ClassificationMetricType::Specificity);
+}
+
+// The words of "bestLearnerMetric" for a search of the kind.
+bool isMetricWordOf(bool classifier, const WString& word) {
+  static const wchar_t* const classification[] = {L"accuracy", L"specificity", L"sensitivity",
+                                                  L"precision", L"f1"};
+  for (const wchar_t* known : classification) {
+    if (word == known) return classifier;
+  }
+  return !classifier;
+}
+
+// The scoring metric that "bestLearnerMetric" names for a search of the
+// kind (its word in the model language, or the library's number), else
+// metric.
+int learnerMetric(const KelvoSettings& settings, bool classifier, int metric) {
+  settings.readWord(L"bestLearnerMetric", metric);
+  WString word;
+  const web::json::value& parameters = settings.parameters();
+  if (parameters.has_field("bestLearnerMetric") && parameters.at("bestLearnerMetric").is_string())
+    settings.read(L"bestLearnerMetric", word);
+  if (!word.empty() && !isMetricWordOf(classifier, word)) {
+    const char* kind = classifier ? "classification" : "regression";
+    throwBadModelInput("The metric " + quoted(word) + " does not score a " + kind + "; a " + kind +
+                       " search takes " +
+                       (classifier ? "'accuracy', 'specificity', 'sensitivity', 'precision', 'f1'."
+                                   : "'sse', 'mse', 'rmse', 'mad', 'r2'."));
+  }
+  metricName(classifier, metric);
+  return metric;
+}
+
 // The model's scores on X and Y under every metric of its kind.
 std::vector<double> metricScores(bool classifier, const Supervised::Modelable& model,
-                                 const DataFrame& X, const DataFrame& Y) {
+                                 const DataFrame& X, const DataFrame& Y,
+                                 const WString& successClass) {
   const DataFrame predicted = model.predict(X);
   if (classifier) {
     const double accuracy = Metrics::accuracy(Y, predicted);
-    return {accuracy, 1.0 - accuracy};
+    if (successClass.empty()) {
+      const double none = std::numeric_limits<double>::quiet_NaN();
+      return {accuracy, 1.0 - accuracy, none, none, none, none};
+    }
+    return {accuracy,
+            1.0 - accuracy,
+            Metrics::specificity(Y, predicted, successClass),
+            Metrics::sensitivity(Y, predicted, successClass),
+            Metrics::precision(Y, predicted, successClass),
+            Metrics::f1(Y, predicted, successClass)};
   }
   return {Metrics::R2(Y, predicted), Metrics::RMSE(Y, predicted), Metrics::MAD(Y, predicted),
-          Metrics::SSE(Y, predicted)};
+          Metrics::SSE(Y, predicted), Metrics::MSE(Y, predicted)};
 }
 
 }  // namespace
@@ -104,7 +151,7 @@ WString learnerTypeName(LearnerType type) {
 
 BestModel::BestModel(StringVector colNames, WString targetName, bool classifier,
                      std::vector<ScoredLearner> learners, WString successClass,
-                     double successProbability)
+                     double successProbability, int metric)
     : colNames_(std::move(colNames)),
       targetName_(std::move(targetName)),
       classifier_(classifier),
@@ -112,9 +159,7 @@ BestModel::BestModel(StringVector colNames, WString targetName, bool classifier,
       successClass_(std::move(successClass)),
       successProbability_(successProbability) {
   validate();
-  std::vector<std::vector<double>> scores;
-  for (const ScoredLearner& learner : learners_) scores.push_back(learner.scores);
-  best_ = bestUnder(scores);
+  setMetric(metric);
 }
 
 void BestModel::validate() const {
@@ -125,7 +170,9 @@ void BestModel::validate() const {
 }
 
 std::size_t BestModel::bestUnder(const std::vector<std::vector<double>>& scores) const {
-  const bool lowerIsBetter = classifier_ ? metric_ == 1 : metric_ != 0;
+  const bool lowerIsBetter =
+      classifier_ ? metric_ == static_cast<int>(ClassificationMetricType::MisclassificationRate)
+                  : metric_ != static_cast<int>(RegressionMetricType::R2);
   std::size_t best = 0;
   for (std::size_t i = 1; i < scores.size(); ++i) {
     const double score = scores[i][static_cast<std::size_t>(metric_)];
@@ -137,6 +184,10 @@ std::size_t BestModel::bestUnder(const std::vector<std::vector<double>>& scores)
 
 void BestModel::setMetric(int metric) {
   metricName(classifier_, metric);
+  if (scoresSuccessClass(classifier_, metric) && successClass_.empty()) {
+    throwBadModelInput("The scoring metric " + quoted(metricName(classifier_, metric)) +
+                       " scores the success class: the search needs a successClass.");
+  }
   metric_ = metric;
   std::vector<std::vector<double>> scores;
   for (const ScoredLearner& learner : learners_) scores.push_back(learner.scores);
@@ -194,7 +245,8 @@ DataFrame BestModel::modelPerformance(const DataFrame& X, const DataFrame& Y) co
   std::vector<std::vector<double>> columns(count);
   for (const ScoredLearner& learner : learners_) {
     names.push_back(learnerTypeName(learner.type));
-    const std::vector<double> scores = metricScores(classifier_, *learner.model, X, Y);
+    const std::vector<double> scores =
+        metricScores(classifier_, *learner.model, X, Y, successClass_);
     for (std::size_t m = 0; m < count; ++m) columns[m].push_back(scores[m]);
   }
   DataFrame frame;
@@ -208,7 +260,7 @@ DataFrame BestModel::modelPerformance(const DataFrame& X, const DataFrame& Y) co
 WString BestModel::findBestLearner(const DataFrame& X, const DataFrame& Y, bool listAll) const {
   std::vector<std::vector<double>> scores;
   for (const ScoredLearner& learner : learners_)
-    scores.push_back(metricScores(classifier_, *learner.model, X, Y));
+    scores.push_back(metricScores(classifier_, *learner.model, X, Y, successClass_));
   WString text = learnerTypeName(learners_[bestUnder(scores)].type);
   if (!listAll) return text;
   for (std::size_t i = 0; i < learners_.size(); ++i) {
@@ -296,11 +348,11 @@ BestModel BestModelEstimator::search(const DataFrame& X, const DataFrameColumn& 
         makeSupervisedLearner(algorithm, classifier_);
     learner->fromKelvoString(parameters);
     std::shared_ptr<Supervised::Modelable> model = learner->fit(X, DataFrame(), Y, DataFrame());
-    std::vector<double> scores = metricScores(classifier_, *model, scoreX, scoreY);
+    std::vector<double> scores = metricScores(classifier_, *model, scoreX, scoreY, successClass_);
     fitted.push_back({learnerTypeOf(algorithm), std::move(model), std::move(scores)});
   }
   BestModel found(X.getColNames(), y.getName(), classifier_, std::move(fitted), successClass_,
-                  successProbability_);
+                  successProbability_, metric_);
   found.setName(getName());
   return found;
 }
@@ -317,7 +369,7 @@ WString BestModelEstimator::toKelvo() const {
     text += (i ? L",{\"algorithm\":\"" : L"{\"algorithm\":\"") + learners_[i].first + L"\",\"" +
             Kelvo::Keyword::PARAMETERS + L"\":" + learners_[i].second + L"}";
   }
-  text += L"]";
+  text += L"],\"bestLearnerMetric\":" + kelvoNumberText(metric_);
   if (classifier_) {
     text += L",\"successClass\":" +
             serializedDocument(web::json::value::string(toUtf8(successClass_))) +
@@ -331,7 +383,9 @@ void BestModelEstimator::fromKelvoString(const WString& text) {
   double probability = successProbability_;
   settings.read(L"successProbability", probability);
   checkedSuccessProbability(probability);
+  const int metric = learnerMetric(settings, classifier_, metric_);
   settings.read(L"successClass", successClass_);
+  metric_ = metric;
   successProbability_ = probability;
   const std::string learnersKey = toUtf8(Kelvo::Keyword::LEARNERS);
   if (!settings.document().has_field(learnersKey)) return;

@@ -1,9 +1,13 @@
 #pragma once
 // The search for the best model: every learner of the settings' learners
 // member is fitted on the training data and scored on the validation data
-// (the training data when none is given), by accuracy for classification
-// and by r2 for regression; the fit answers the best learner's model (the
-// first on equal scores). A learner is {"algorithm": WORD, "parameters":
+// (the training data when none is given), by the metric that
+// "bestLearnerMetric" names: "accuracy" (the default), "specificity",
+// "sensitivity", "precision" or "f1" of the success class for
+// classification, "r2" (the default), "rmse", "mad", "sse" or "mse" for
+// regression (a higher accuracy, specificity, sensitivity, precision, f1
+// or r2 is better, a lower error); the fit answers the best learner's
+// model (the first on equal scores). A learner is {"algorithm": WORD, "parameters":
 // {...}} or just the algorithm word; without learners the search runs over
 // decision tree, nearest neighbours and random trees (classification) or
 // linear regression, decision tree and nearest neighbours (regression).
@@ -44,13 +48,23 @@ enum class LearnerType {
   RandomTrees = 8,
   NaiveBayes = 9
 };
-// Scores of a classification search (higher accuracy, lower error rate
-// is better) and of a regression search (higher R2, lower others).
-enum class ClassificationMetricType { Accuracy = 0, MisclassificationRate = 1 };
-enum class RegressionMetricType { R2 = 0, RMSE = 1, MAD = 2, SSE = 3 };
+// Scores of a classification search (a lower misclassification rate is
+// better, a higher other score; specificity, sensitivity, precision and f1
+// are of the success class) and of a regression search (higher R2, lower
+// others).
+enum class ClassificationMetricType {
+  Accuracy = 0,
+  MisclassificationRate = 1,
+  Specificity = 2,
+  Sensitivity = 3,
+  Precision = 4,
+  F1 = 5
+};
+enum class RegressionMetricType { R2 = 0, RMSE = 1, MAD = 2, SSE = 3, MSE = 4 };
 
 // A fitted learner of the search and its score under each metric of its
-// kind, in the enumeration's order.
+// kind, in the enumeration's order (the scores of the success class are
+// of the search's success class, NaN when it had none).
 struct ScoredLearner {
   LearnerType type;
   std::shared_ptr<Supervised::Modelable> model;
@@ -61,7 +75,8 @@ class BestModel : public Supervised::Modelable, public DataFrameVectorExportable
  public:
   // At least one learner; the metric an index of the kind's enumeration.
   BestModel(StringVector colNames, WString targetName, bool classifier,
-            std::vector<ScoredLearner> learners, WString successClass, double successProbability);
+            std::vector<ScoredLearner> learners, WString successClass, double successProbability,
+            int metric = 0);
 
   DataFrame predict(const DataFrame& features) const override;
   // The member learner of the type; a type the search did not fit throws.
@@ -108,8 +123,8 @@ class BestModel : public Supervised::Modelable, public DataFrameVectorExportable
   // A probability outside (0, 1) throws.
   void setSuccessShare(double probability);
   int metric() const { return metric_; }
-  // A metric outside the kind's enumeration throws; the best learner is
-  // chosen again under it.
+  // A metric outside the kind's enumeration, or one of the success class
+  // without one, throws; the best learner is chosen again under it.
   void setMetric(int metric);
 
  private:
@@ -170,6 +185,7 @@ class BestModelEstimator : public Supervised::Estimatable {
   bool classifier_;
   bool added_ = false;
   Learners learners_;
+  int metric_ = 0;  // the learners' scoring metric
   WString successClass_;
   double successProbability_ = 0.5;
 };

@@ -39,6 +39,32 @@ std::vector<std::vector<double>> targetRows(const TreeData& data) {
   return rows;
 }
 
+// The validation rows in the training data's columns, each target a number
+// or, for a classifier, the index of its label (a text or a number) among
+// the training classes.
+TreeData validationData(const TreeData& training, const DataFrame& X, const DataFrameColumn& y) {
+  TreeData validation;
+  validation.rows = numericRows(modelColumns(X, training.colNames), "validation data");
+  if (y.size() != validation.rows.rows)
+    throwBadModelInput("The validation target and data differ in rows.");
+  if (training.classes.empty()) {
+    validation.targets = numericValues(y, "validation target");
+    return validation;
+  }
+  const ClassLabels labels = classLabels(y);
+  for (int index : labels.indices) {
+    const WString& label = labels.classes[static_cast<std::size_t>(index)];
+    const auto known = std::find(training.classes.begin(), training.classes.end(), label);
+    if (known == training.classes.end()) {
+      throwBadModelInput("The validation target holds the class " + quoted(label) +
+                         ", unknown to the model.");
+    }
+    validation.targets.push_back(static_cast<double>(known - training.classes.begin()));
+  }
+  validation.classes = training.classes;
+  return validation;
+}
+
 // The trainer's setup for the settings: the library's activation and cost
 // enumerations are the trainer's, in the same order.
 NetworkSetup networkSetup(const NetworkSettings& settings, bool classifier) {
@@ -90,6 +116,35 @@ void readActivation(const KelvoSettings& settings, const wchar_t* name, Activati
   throwBadModelInput("The activation " + quoted(word) + " is not offered.");
 }
 
+// The neurons of each hidden layer: "numNeurons" gives one count for every
+// layer (a number or a list of one) or a count per layer (a list);
+// "numHiddenLayers" gives the number of layers, which a list of several
+// counts must match.
+IntVector hiddenLayers(const KelvoSettings& settings, const IntVector& current) {
+  IntVector neurons = current;
+  const web::json::value& parameters = settings.parameters();
+  if (parameters.has_field("numNeurons")) {
+    neurons.clear();
+    if (parameters.at("numNeurons").is_number()) {
+      int count = 0;
+      settings.read(L"numNeurons", count);
+      neurons.push_back(count);
+    } else {
+      for (double count : documentNumbers(parameters, "numNeurons"))
+        neurons.push_back(static_cast<int>(count));
+    }
+  }
+  int layers = static_cast<int>(neurons.size());
+  settings.read(L"numHiddenLayers", layers);
+  if (layers < 1) throwBadModelInput("A network needs at least one hidden layer.");
+  if (static_cast<std::size_t>(layers) == neurons.size()) return neurons;
+  if (neurons.size() != 1) {
+    throwBadModelInput("numHiddenLayers is " + std::to_string(layers) + ", but numNeurons gives " +
+                       std::to_string(neurons.size()) + " layers.");
+  }
+  return IntVector(static_cast<std::size_t>(layers), neurons[0]);
+}
+
 }  // namespace
 
 WString activationName(ActivationType type) {
@@ -108,7 +163,7 @@ void checkNetworkSettings(const NetworkSettings& settings) {
   };
   if (!within(settings.costFunction, ErrorFunction::CrossEntropy) ||
       !within(settings.dataForErrorComputation,
-              StoppingRule::DataForErrorComputation::Validation) ||
+              StoppingRule::DataForErrorComputation::TrainingAndValidation) ||
       !within(settings.learningOrder, LearningOrder::Sequential) ||
       !within(settings.hiddenLayerActivation, ActivationType::Softmax) ||
       !within(settings.outputLayerActivation, ActivationType::Softmax)) {
@@ -188,33 +243,33 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
   TreeData validation;
   std::vector<std::vector<double>> validTargets;
   if (validated) {
-    validation =
-        treeData(modelColumns(*validX, data.colNames), *validY, false, RowWeights(), priors_);
-    if (classifier_) {
-      const ClassLabels labels = classLabels(*validY);
-      validation.targets.clear();
-      for (int index : labels.indices) {
-        const WString& label = labels.classes[static_cast<std::size_t>(index)];
-        const auto known = std::find(data.classes.begin(), data.classes.end(), label);
-        if (known == data.classes.end()) {
-          throwBadModelInput("The validation target holds the class " + quoted(label) +
-                             ", unknown to the model.");
-        }
-        validation.targets.push_back(static_cast<double>(known - data.classes.begin()));
-      }
-      validation.classes = data.classes;
-    }
+    validation = validationData(data, *validX, *validY);
     validTargets = targetRows(validation);
   }
-  const bool onValidation = validated && settings_.dataForErrorComputation ==
-                                             StoppingRule::DataForErrorComputation::Validation;
+  // The rows whose error the stopping rules watch (the partitions are
+  // numbered as the setting's words).
+  static_assert(static_cast<int>(StoppingRule::Partition::TrainingAndValidation) ==
+                static_cast<int>(StoppingRule::DataForErrorComputation::TrainingAndValidation));
   const StoppingRule::Partition partition =
-      onValidation ? StoppingRule::Partition::Validation : StoppingRule::Partition::Training;
+      validated ? static_cast<StoppingRule::Partition>(settings_.dataForErrorComputation)
+                : StoppingRule::Partition::Training;
+  std::vector<std::vector<double>> watchedTargets;
+  if (partition != StoppingRule::Partition::Validation) watchedTargets = targets;
+  if (partition != StoppingRule::Partition::Training)
+    watchedTargets.insert(watchedTargets.end(), validTargets.begin(), validTargets.end());
+  // The mean error over the watched rows.
+  const auto watchedError = [&](double trainingError, double validationError) {
+    if (partition == StoppingRule::Partition::Training) return trainingError;
+    if (partition == StoppingRule::Partition::Validation) return validationError;
+    const double training = static_cast<double>(targets.size());
+    const double valid = static_cast<double>(validTargets.size());
+    return (training * trainingError + valid * validationError) / (training + valid);
+  };
   NetworkTrainer trainer(data.rows, targets, networkSetup(settings_, classifier_));
-  const double nullError = trainer.nullModelError(onValidation ? validTargets : targets);
+  const double nullError = trainer.nullModelError(watchedTargets);
   NetworkRun run;
   run.partition = partition;
-  std::vector<double> epochs, trainingErrors, validationErrors;
+  std::vector<double> epochs, trainingErrors, validationErrors, watchedErrors;
   double best = std::numeric_limits<double>::infinity();
   int sinceBest = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -230,10 +285,9 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
     epochs.push_back(epoch);
     trainingErrors.push_back(trainingError);
     validationErrors.push_back(validationError);
-    const double error = onValidation ? validationError : trainingError;
-    const double change =
-        epoch > 1 ? std::fabs((onValidation ? validationErrors : trainingErrors)[epoch - 2] - error)
-                  : kNaN;
+    const double error = watchedError(trainingError, validationError);
+    const double change = epoch > 1 ? std::fabs(watchedErrors.back() - error) : kNaN;
+    watchedErrors.push_back(error);
     if (error < best) {
       best = error;
       sinceBest = 0;
@@ -384,12 +438,7 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
   settings.read(L"weightDecay", s.weightDecay);
   settings.read(L"weightInitSeed", s.weightInitSeed);
   settings.read(L"weightMomentum", s.weightMomentum);
-  if (settings.parameters().has_field("numNeurons")) {
-    IntVector neurons;
-    for (double count : documentNumbers(settings.parameters(), "numNeurons"))
-      neurons.push_back(static_cast<int>(count));
-    s.numNeurons = neurons;
-  }
+  s.numNeurons = hiddenLayers(settings, s.numNeurons);
   checkNetworkSettings(s);
   NeuralNetworkEstimator read = *this;
   read.settings_ = s;

@@ -9,15 +9,18 @@
 // stopping: the best epoch's weights are kept), or "maxTrainingTimeSeconds"
 // (each 0: off). The error is the cost function's mean over the training
 // rows (the squared error in the responses' units, or the cross entropy),
-// or over the validation rows when "dataForErrorComputation" says so and
-// they are given. "weightInitSeed" draws the start weights; rows come in
-// the data's order ("learningOrder" sequential) or shuffled each epoch by
+// or, when validation rows are given, over them or over the training and
+// validation rows together, as "dataForErrorComputation" says.
+// "weightInitSeed" draws the start weights; rows come in the data's order
+// ("learningOrder" sequential) or shuffled each epoch by
 // "learningOrderSeed"; "minibatchSize" rows share each update;
 // "weightDecay" adds weightDecay * W / (rows in the batch) to the weights'
 // gradient; "responseCorrection" (in [0, 0.5)) keeps that share of a
 // bounded output activation's range free at either end when a numeric
 // response is mapped onto it. The output layer has its own activation;
 // the cross entropy needs the logistic or softmax output activation.
+// "numNeurons" gives the neurons of each hidden layer (one count for all,
+// or a list of a count per layer), "numHiddenLayers" how many there are.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"
@@ -41,7 +44,7 @@ enum class ActivationType {
 enum class ErrorFunction { SquaredError = 0, CrossEntropy = 1 };
 enum class LearningOrder { Random = 0, Sequential = 1 };
 namespace StoppingRule {
-enum class DataForErrorComputation { Training = 0, Validation = 1 };
+enum class DataForErrorComputation { Training = 0, Validation = 1, TrainingAndValidation = 2 };
 enum class Type {
   MaxEpochs = 0,
   ErrorTolerance = 1,
@@ -50,7 +53,7 @@ enum class Type {
   NoImprovement = 4,
   MaxTrainingTime = 5
 };
-enum class Partition { Training = 0, Validation = 1 };
+enum class Partition { Training = 0, Validation = 1, TrainingAndValidation = 2 };
 }  // namespace StoppingRule
 
 // The display name of an activation; an unknown one throws.

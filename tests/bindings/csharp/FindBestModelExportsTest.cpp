@@ -85,7 +85,8 @@ TEST_F(FindBestModelExports, AddedLearnersAreCopiesAndTheLineWinsOnValidationRow
       CSharp_Vexaro_Regression_FindBestModel_Model_modelPerformance(model.get(), &validX(),
                                                                     &validY()));
   ASSERT_NE(performance, nullptr);
-  EXPECT_EQ(performance->getColNames(), (StringVector{L"learner", L"R2", L"RMSE", L"MAD", L"SSE"}));
+  EXPECT_EQ(performance->getColNames(),
+            (StringVector{L"learner", L"R2", L"RMSE", L"MAD", L"SSE", L"MSE"}));
   const Vector sse = frameColumn(*performance, L"SSE");
   // (19.007142857142856 - 19)^2 + (21.00595238095238 - 21)^2
   EXPECT_NEAR(sse[1], 0.0000510204081632653 + 0.0000354308390022676, 1e-12);
@@ -119,7 +120,7 @@ TEST_F(FindBestModelExports, TheScoringMetricOfACopyChoosesAgainAndLeavesTheOrig
     const wchar_t* text;  // null: no such metric
   };
   for (const Case& c : {Case{0, L"R2"}, Case{1, L"RMSE"}, Case{2, L"MAD"}, Case{3, L"SSE"},
-                        Case{4, nullptr}, Case{-1, nullptr}}) {
+                        Case{4, L"MSE"}, Case{5, nullptr}, Case{-1, nullptr}}) {
     const std::unique_ptr<WString> text(
         CSharp_Vexaro_Regression_FindBestModel_Model_iGetScoringMetricString(c.metric));
     if (c.text) {

@@ -42,4 +42,36 @@ TEST(FindBestModelTest, SearchesTheDefaultLearnersAndRefusesUnknownOnes) {
   EXPECT_THROW(regression.fromKelvoString(L"{\"learners\": [\"logisticRegression\"]}"), Exception);
 }
 
+// The scoring metric is a setting of the search that its document keeps; a
+// document written before it existed scores by r2.
+TEST(FindBestModelTest, TheScoringMetricReadsBackFromTheSearchsDocument) {
+  const struct {
+    const wchar_t* settings;
+    RegressionMetricType metric;
+  } cases[] = {
+      {L"{\"bestLearnerMetric\": \"mad\", \"learners\": [\"linearRegression\"]}",
+       RegressionMetricType::MAD},
+      {L"{\"bestLearnerMetric\": \"mse\", \"learners\": [\"linearRegression\"]}",
+       RegressionMetricType::MSE},
+      {L"{\"learners\":[{\"algorithm\":\"linearRegression\",\"parameters\":{}}]}",
+       RegressionMetricType::R2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.settings));
+    Regression::FindBestModel::Estimator estimator;
+    estimator.fromKelvoString(c.settings);
+    Regression::FindBestModel::Estimator reread;
+    reread.fromKelvoString(estimator.toKelvo());
+    EXPECT_EQ(reread.fit(vexaro_test::lineX(), vexaro_test::lineY()).getScoringMetric(), c.metric);
+  }
+  Regression::FindBestModel::Estimator regression;
+  EXPECT_THROW(regression.fromKelvoString(L"{\"bestLearnerMetric\": \"accuracy\"}"), Exception);
+  Classification::FindBestModel::Estimator classification;
+  classification.fromKelvoString(L"{\"bestLearnerMetric\": \"precision\"}");
+  EXPECT_THROW(classification.fit(
+                   vexaro_test::lineX(),
+                   vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"})),
+               Exception);
+}
+
 }  // namespace

@@ -245,6 +245,111 @@ TEST(NeuralNetworkTest, ResponseCorrectionKeepsTheOutputsInside) {
   }
 }
 
+// "numHiddenLayers" layers of "numNeurons" each, or a count per layer; a
+// document of one layer, as the estimator wrote it before the setting
+// existed, reads back as one layer.
+TEST(NeuralNetworkTest, NumHiddenLayersRepeatsTheNeuronsOfALayer) {
+  const struct {
+    const wchar_t* settings;
+    IntVector neurons;
+  } cases[] = {
+      {L"{}", {10}},
+      {L"{\"numNeurons\": [4], \"numEpochs\": 30, \"learningRate\": 0.1}", {4}},
+      {L"{\"numNeurons\": 4}", {4}},
+      {L"{\"numNeurons\": 3, \"numHiddenLayers\": 2}", {3, 3}},
+      {L"{\"numNeurons\": [5], \"numHiddenLayers\": 3}", {5, 5, 5}},
+      {L"{\"numNeurons\": [4, 2], \"numHiddenLayers\": 2}", {4, 2}},
+      {L"{\"numHiddenLayers\": 2}", {10, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.settings));
+    Regression::NeuralNetwork::Estimator estimator;
+    estimator.fromKelvoString(c.settings);
+    EXPECT_EQ(estimator.getNumNeurons(), c.neurons);
+    EXPECT_EQ(estimator.getNumHiddenLayers(), static_cast<int>(c.neurons.size()));
+    Regression::NeuralNetwork::Estimator reread;
+    reread.fromKelvoString(estimator.toKelvo());
+    EXPECT_EQ(reread.getNumNeurons(), c.neurons);
+  }
+
+  // The fitted layers have the (inputs, neurons) of scikit-learn's
+  // MLPRegressor(hidden_layer_sizes=(3, 3)) (reference/network-reference.txt),
+  // each with a row of biases, and the saved document holds all three.
+  Regression::NeuralNetwork::Estimator twoLayers;
+  twoLayers.fromKelvoString(L"{\"numNeurons\": 3, \"numHiddenLayers\": 2, \"numEpochs\": 5}");
+  const NeuralNetworks::NeuralNetworkModel model =
+      twoLayers.fit(vexaro_test::lineX(), vexaro_test::lineY()(Util::all, std::size_t{0}));
+  const std::vector<std::pair<std::size_t, std::size_t>> peerShapes{{1, 3}, {3, 3}, {3, 1}};
+  const DataFrameVector weights = model.getNeuronWeights();
+  ASSERT_EQ(weights.size(), peerShapes.size());
+  for (std::size_t layer = 0; layer < weights.size(); ++layer) {
+    EXPECT_EQ(weights[layer].getNumRows(), peerShapes[layer].first + 1) << layer;
+    EXPECT_EQ(weights[layer].getNumCols(), peerShapes[layer].second) << layer;
+  }
+  const web::json::value saved = web::json::value::parse(toUtf8(model.toJSON()));
+  EXPECT_EQ(web::json::value::parse(saved.at("engine").as_string()).at("layers").size(),
+            peerShapes.size());
+}
+
+TEST(NeuralNetworkTest, RefusesHiddenLayersThatDisagreeWithTheNeurons) {
+  for (const wchar_t* settings :
+       {L"{\"numNeurons\": [3, 2], \"numHiddenLayers\": 3}", L"{\"numHiddenLayers\": 0}",
+        L"{\"numHiddenLayers\": 1.5}", L"{\"numNeurons\": 2.5}"}) {
+    SCOPED_TRACE(toUtf8(settings));
+    Regression::NeuralNetwork::Estimator estimator;
+    EXPECT_THROW(estimator.fromKelvoString(settings), Exception);
+    EXPECT_EQ(estimator.getNumNeurons(), IntVector{10});
+  }
+}
+
+// "train_and_valid" stops on the mean error over the training and the
+// validation rows together: the training log gives both means, and the
+// tolerance is met first at another epoch than by either alone.
+TEST(NeuralNetworkTest, TrainAndValidStopsOnTheErrorOfBothPartitions) {
+  const DataFrame validX = vexaro_test::numbers({{L"x", {9, 10}}});
+  const DataFrameColumn validY(L"y", Vector({19.0, 21.0}));
+  const DataFrameColumn y = vexaro_test::lineY()(Util::all, std::size_t{0});
+  const auto fitted = [&](const wchar_t* settings) {
+    Regression::NeuralNetwork::Estimator estimator;
+    estimator.fromKelvoString(settings);
+    return estimator.fit(vexaro_test::lineX(), validX, y, validY);
+  };
+  const DataFrame log = fitted(L"{\"numEpochs\": 60, \"learningRate\": 0.02}").getTrainingLog();
+  ASSERT_EQ(log.getNumRows(), 60u);
+  std::vector<double> training, validation, both;
+  for (std::size_t epoch = 0; epoch < log.getNumRows(); ++epoch) {
+    training.push_back(log(epoch, 1).toDouble());
+    validation.push_back(log(epoch, 2).toDouble());
+    both.push_back((8.0 * training.back() + 2.0 * validation.back()) / 10.0);
+  }
+  // The first epoch (from 1) whose error is at most the tolerance.
+  const auto firstWithin = [](const std::vector<double>& errors, double tolerance) {
+    for (std::size_t epoch = 0; epoch < errors.size(); ++epoch)
+      if (errors[epoch] <= tolerance) return static_cast<int>(epoch) + 1;
+    return 0;
+  };
+  double tolerance = 0.0;
+  for (double error : both) {
+    const double candidate = error * (1.0 + 1e-9);
+    const int epoch = firstWithin(both, candidate);
+    if (epoch > 1 && epoch != firstWithin(training, candidate) &&
+        epoch != firstWithin(validation, candidate)) {
+      tolerance = candidate;
+      break;
+    }
+  }
+  ASSERT_GT(tolerance, 0.0) << "no tolerance that the partitions meet at different epochs";
+  const NeuralNetworks::NeuralNetworkModel model =
+      fitted((L"{\"numEpochs\": 60, \"learningRate\": 0.02, \"dataForErrorComputation\": "
+              L"\"train_and_valid\", \"errorTolerance\": " +
+              kelvoNumberText(tolerance) + L"}")
+                 .c_str());
+  EXPECT_EQ(model.getNumEpochsUsed(), firstWithin(both, tolerance));
+  EXPECT_EQ(model.getStoppingReason(), NeuralNetworks::StoppingRule::Type::ErrorTolerance);
+  EXPECT_EQ(model.getPartitionCausedStopping(),
+            NeuralNetworks::StoppingRule::Partition::TrainingAndValidation);
+}
+
 TEST(NeuralNetworkTest, RefusesSettingsItCannotTrain) {
   Classification::NeuralNetwork::Estimator crossEntropyOfTanh;
   crossEntropyOfTanh.fromKelvoString(L"{\"costFunction\": 1, \"outputLayerActivation\": \"tanh\"}");

@@ -39,6 +39,11 @@ const struct {
 } kData[] = {
     {"reg", "x,y\n1,1\n2,3\n3,2\n4,5\n6,4\n9,8\n", "x,y\n2.4,0\n5.2,0\n7.7,0\n"},
     {"cls", "x,label\n1,a\n2,a\n3,a\n10,b\n11,b\n", "x,label\n9.5,b\n2.5,a\n"},
+    {"unseen", "x,label\n1,a\n2,a\n3,a\n10,b\n11,b\n", "x,label\n9.5,b\n2.5,c\n"},
+    {"bestreg", "x,y\n1,5\n2,3\n5,1\n6,6\n8,9\n13,6\n14,9\n",
+     "x,y\n1.3,0\n2.3,2\n13.3,8\n14.3,1\n"},
+    {"bestcls", "x,label\n1,q\n5,q\n6,q\n7,q\n9,p\n10,p\n14,p\n15,q\n17,q\n",
+     "x,label\n1.3,p\n5.3,p\n7.3,p\n11.3,q\n12.3,p\n14.3,p\n"},
     {"nb", "f,label\nu,a\nu,a\nu,a\nv,a\nv,a\nv,b\nu,b\nv,b\n", "f,label\nu,a\nv,b\n"},
     {"pca", "x,y\n2,1\n3,4\n5,3\n7,8\n9,7\n4,2\n", nullptr},
     {"scale", "x,y\n1,-3\n2,0\n4,5\n7,10\n", nullptr},
@@ -149,11 +154,20 @@ const SettingCase kCases[] = {
      "The evaluation 'termImportance' needs the setting 'computeTermImportance'."},
     {L"clustering", L"hierarchical", L"inputDataType: \"distance_matrix\"", "hc", "clusters", "",
      "A dissimilarity matrix needs as many columns as rows."},
+    {L"classification", L"findBestModel", L"bestLearnerMetric: \"r2\"", "bestcls", "predictions",
+     "", "The metric 'r2' does not score a classification; a classification search takes"},
+    {L"classification", L"findBestModel", L"bestLearnerMetric: \"f1\"", "bestcls", "predictions",
+     "", "The scoring metric 'F1' scores the success class: the search needs a successClass."},
+    {L"classification", L"neuralNetwork", L"numNeurons: 3", "unseen", "predictions", "",
+     "The validation target holds the class 'c', unknown to the model."},
+    {L"classification", L"neuralNetwork", L"numNeurons: [3, 2], numHiddenLayers: 3", "net",
+     "posteriorProbabilities", "", "numHiddenLayers is 3, but numNeurons gives 2 layers."},
 };
 
 // The words without a peer here: each changes the output from that of the
-// same model without it (another activation or order of learning, another
-// stratification, a test part).
+// same model without it (another activation, order of learning, number
+// of hidden layers or rows of the stopping error, another stratification,
+// a test part).
 struct ChangeCase {
   const wchar_t* family;
   const wchar_t* algorithm;
@@ -170,6 +184,17 @@ const ChangeCase kChanges[] = {
     {L"classification", L"neuralNetwork", L"numNeurons: [3]",
      L"numNeurons: [3], outputLayerActivation: \"logistic_sigmoid\"", "net",
      "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork", L"numNeurons: 3", L"numNeurons: 3, numHiddenLayers: 2",
+     "net", "posteriorProbabilities"},
+    // The tolerance is met at another epoch on each partition's error.
+    {L"classification", L"neuralNetwork",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"only_train\"",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"train_and_valid\"",
+     "net", "posteriorProbabilities"},
+    {L"classification", L"neuralNetwork",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"only_valid\"",
+     L"numNeurons: [3], errorTolerance: 0.45, dataForErrorComputation: \"train_and_valid\"",
+     "net", "posteriorProbabilities"},
     {L"classification", L"neuralNetwork", L"numNeurons: [3], learningOrder: \"random\"",
      L"numNeurons: [3], learningOrder: \"original\"", "net", "posteriorProbabilities"},
     {L"transformation", L"stratifiedSampling",
@@ -207,7 +232,8 @@ class EstimatorSettingsTest : public ::testing::Test {
   }
 
   // The model of a row: a fit over its data, then a prediction over its
-  // test data for a supervised estimator.
+  // test data for a supervised estimator. A best-model search searches two
+  // learners (as in the reference script).
   static std::wstring model(const SettingCase& c) {
     const std::wstring data = kelvo::fromUtf8(c.data);
     const std::wstring family = c.family;
@@ -225,9 +251,11 @@ class EstimatorSettingsTest : public ::testing::Test {
           L", targetCol: \"" + target + L"\"}, d2: {binding: \"t\", targetCol: \"" + target + L"\"";
     }
     text += L"}},\n estimator: {e1: {type: \"" + std::wstring(c.family) + L"\", algorithm: \"" +
-            c.algorithm + L"\", parameters: {" + c.parameters +
-            L"}}},\n actions: {fit1: {action: "
-            L"\"fit\", data: \"d1\", estimator: \"e1\"";
+            c.algorithm + L"\", parameters: {" + c.parameters + L"}";
+    if (c.algorithm == std::wstring(L"findBestModel"))
+      text += family == L"regression" ? L", learners: [\"linearRegression\", \"nearestNeighbors\"]"
+                                      : L", learners: [\"nearestNeighbors\", \"discriminantAnalysis\"]";
+    text += L"}},\n actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\"";
     if (predicts(c)) {
       text +=
           L", validData: \"d2\"}, predict1: {action: \"predict\", fittedModel: \"fit1\","
@@ -238,6 +266,8 @@ class EstimatorSettingsTest : public ::testing::Test {
 
   // Solves the row's model and compares its output or its refusal.
   void check(const SettingCase& c);
+  // The evaluation of the change's model under the parameters, serialised.
+  std::string output(const ChangeCase& c, const wchar_t* parameters);
 
   kelvo::test::TempDirectory root;
   Modeler modeler;
@@ -306,21 +336,22 @@ TEST_F(EstimatorSettingsTest, EachSettingGivesItsPeersOutputOrIsRefused) {
   for (const SettingCase& c : kCases) check(c);
 }
 
+std::string EstimatorSettingsTest::output(const ChangeCase& c, const wchar_t* parameters) {
+  const SettingCase setting{c.family, c.algorithm, parameters, c.data, c.evaluation, ""};
+  const std::string document = kelvo::toUtf8(modeler.solveToString(model(setting)));
+  EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+  if (modeler.getStatusCode() != StatusSuccess) return std::string();
+  return web::json::value::parse(document)
+      .at(predicts(setting) ? "predict1" : "fit1")
+      .at(c.evaluation)
+      .serialize();
+}
+
 TEST_F(EstimatorSettingsTest, EachWordWithoutAPeerChangesTheOutput) {
   for (const ChangeCase& c : kChanges) {
     SCOPED_TRACE(kelvo::toUtf8(c.changed));
-    const auto output = [&](const wchar_t* parameters) {
-      const SettingCase setting{c.family, c.algorithm, parameters, c.data, c.evaluation, ""};
-      const std::string document = kelvo::toUtf8(modeler.solveToString(model(setting)));
-      EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
-      if (modeler.getStatusCode() != StatusSuccess) return std::string();
-      return web::json::value::parse(document)
-          .at(predicts(setting) ? "predict1" : "fit1")
-          .at(c.evaluation)
-          .serialize();
-    };
-    const std::string before = output(c.parameters);
-    const std::string after = output(c.changed);
+    const std::string before = output(c, c.parameters);
+    const std::string after = output(c, c.changed);
     EXPECT_NE(before, after) << after;
   }
 }
@@ -358,6 +389,16 @@ TEST_F(EstimatorSettingsTest, AnEntryKeyTheEstimatorDoesNotTakeIsRefused) {
                 .rfind("The estimator 'associationRules' takes no setting 'numNeighbors'", 0),
             0u)
       << kelvo::toUtf8(modeler.getStatusMessage());
+}
+
+// Hidden layers of one count of neurons are the network of that count
+// listed per layer.
+TEST_F(EstimatorSettingsTest, HiddenLayersOfOneCountAreThatCountListedPerLayer) {
+  const ChangeCase c{L"regression", L"neuralNetwork", L"numNeurons: 3, numHiddenLayers: 2",
+                     L"numNeurons: [3, 3]", "reg", "predictions"};
+  const std::string listed = output(c, c.changed);
+  EXPECT_EQ(output(c, c.parameters), listed);
+  EXPECT_NE(output(c, L"numNeurons: 3"), listed);
 }
 
 // A fit's parameters set the transformer it fits: the rules kept from the

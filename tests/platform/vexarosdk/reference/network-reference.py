@@ -14,7 +14,7 @@ import warnings
 
 import numpy as np
 from sklearn.metrics import log_loss
-from sklearn.neural_network import MLPClassifier
+from sklearn.neural_network import MLPClassifier, MLPRegressor
 
 np.set_printoptions(precision=15, linewidth=200)
 warnings.simplefilter("ignore")
@@ -55,3 +55,10 @@ for name, activation, hidden, batch, decay, rate in cases:
         neurons = np.vstack([net.coefs_[layer], net.intercepts_[layer]]).T
         print("layer", layer, repr(neurons.tolist()))
     print("loss", repr(log_loss(y, net.predict_proba(Xs))))
+
+# The layers of a regressor with two hidden layers of three neurons on one
+# input: each layer's (inputs, neurons), as NeuralNetworkTest holds them.
+line_x = np.arange(1.0, 9.0)[:, None]
+line_y = np.array([3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2])
+regressor = MLPRegressor(hidden_layer_sizes=(3,) * 2, max_iter=50).fit(line_x, line_y)
+print("shapes", [list(c.shape) for c in regressor.coefs_])

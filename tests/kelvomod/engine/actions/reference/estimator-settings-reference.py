@@ -14,8 +14,14 @@ from scipy.spatial.distance import pdist, squareform
 from sklearn.decomposition import PCA
 from sklearn.feature_extraction.text import TfidfVectorizer
 from sklearn.impute import SimpleImputer
+from sklearn.discriminant_analysis import LinearDiscriminantAnalysis
+from sklearn.linear_model import LinearRegression
+from sklearn.metrics import (accuracy_score, f1_score, mean_absolute_error, mean_squared_error,
+                             precision_score, r2_score, recall_score)
 from sklearn.naive_bayes import CategoricalNB
 from sklearn.neighbors import KNeighborsClassifier, KNeighborsRegressor
+from sklearn.neural_network import MLPClassifier
+from sklearn.pipeline import make_pipeline
 from sklearn.preprocessing import MinMaxScaler, StandardScaler, normalize
 from sklearn.tree import DecisionTreeRegressor
 
@@ -41,6 +47,15 @@ tree_valid_y = np.array([1.0, 1.0, 1.0, 1.0, 5.0, 5.0, 5.0, 5.0])
 # Validation targets of the same rows whose least error and one standard error
 # rule choose different subtrees.
 prune_valid_y = np.array([1.1, 1.1, 0.7, 1.2, 5.2, 5.0, 4.6, 5.2])
+
+best_reg_x = np.array([[1.0], [2.0], [5.0], [6.0], [8.0], [13.0], [14.0]])
+best_reg_y = np.array([5.0, 3.0, 1.0, 6.0, 9.0, 6.0, 9.0])
+best_reg_valid_x = np.array([[1.3], [2.3], [13.3], [14.3]])
+best_reg_valid_y = np.array([0.0, 2.0, 8.0, 1.0])
+best_cls_x = np.array([[1.0], [5.0], [6.0], [7.0], [9.0], [10.0], [14.0], [15.0], [17.0]])
+best_cls_y = np.array(["q", "q", "q", "q", "p", "p", "p", "q", "q"])
+best_cls_valid_x = np.array([[1.3], [5.3], [7.3], [11.3], [12.3], [14.3]])
+best_cls_valid_y = np.array(["p", "p", "p", "q", "p", "p"])
 
 hc_x = np.array([[15, 8], [17, 11], [3, 15], [5, 0], [12, 11], [8, 13], [0, 1], [19, 19]], dtype=float)
 bin_x = np.array([[1, 0, 1, 0, 0], [0, 1, 1, 1, 0], [1, 1, 0, 1, 1], [1, 1, 0, 1, 0], [0, 0, 1, 1, 1],
@@ -71,6 +86,15 @@ for word, weights in [("equal", "uniform"), ("inverse_distance", "distance")]:
     model = KNeighborsClassifier(n_neighbors=5, weights=weights).fit(cls_train_x, cls_train_y)
     row("classification", "nearestNeighbors", f'numNeighbors: 5, weightingScheme: \\"{word}\\"',
         "cls", "predictions", {"predictions": list(model.predict(cls_test_x))})
+
+print("    // neuralNetwork (classification) of text labels, validated on the test rows:")
+print("    // MLPClassifier(3 tanh neurons, sgd) of the standardised inputs")
+for parameters in ["numNeurons: 3", 'numNeurons: 3, dataForErrorComputation: \\"only_valid\\"']:
+    model = make_pipeline(StandardScaler(), MLPClassifier(
+        hidden_layer_sizes=(3,), activation="tanh", solver="sgd", learning_rate_init=0.1,
+        momentum=0.1, batch_size=1, max_iter=100, random_state=0)).fit(cls_train_x, cls_train_y)
+    row("classification", "neuralNetwork", parameters, "cls", "predictions",
+        {"predictions": list(model.predict(cls_test_x))})
 
 print("    // naiveBayes: CategoricalNB(alpha=1) with the class priors of each method")
 codes = {"u": 0, "v": 1}
@@ -331,3 +355,35 @@ row("textMining", "latentSemanticAnalysis",
     "maxNumConcepts: 2, minPercentExplained: 100, computeTermImportance: true", "tdm",
     "termImportance", {"term": ["t1", "t2", "t3", "t4"],
                        "importance": np.linalg.norm(vt[:k].T * singular[:k], axis=1)})
+
+
+print("    // findBestModel: the learner (linear regression or five nearest neighbours; five")
+print("    // nearest neighbours or linear discriminant analysis) of the best score on the")
+print("    // validation rows by scikit-learn's metrics: higher r2, accuracy, specificity,")
+print("    // sensitivity, precision, f1 (of the success class q), lower errors")
+regressors = [LinearRegression().fit(best_reg_x, best_reg_y),
+              KNeighborsRegressor(n_neighbors=5).fit(best_reg_x, best_reg_y)]
+regression_metrics = {
+    "sse": lambda y, p: -np.sum((y - p) ** 2), "mse": lambda y, p: -mean_squared_error(y, p),
+    "rmse": lambda y, p: -math.sqrt(mean_squared_error(y, p)),
+    "mad": lambda y, p: -mean_absolute_error(y, p), "r2": r2_score}
+for word, score in regression_metrics.items():
+    predictions = [m.predict(best_reg_valid_x) for m in regressors]
+    best = int(np.argmax([score(best_reg_valid_y, p) for p in predictions]))
+    row("regression", "findBestModel", f'bestLearnerMetric: \\"{word}\\"', "bestreg", "predictions",
+        {"predictions": predictions[best]})
+classifiers = [KNeighborsClassifier(n_neighbors=5).fit(best_cls_x, best_cls_y),
+               LinearDiscriminantAnalysis().fit(best_cls_x, best_cls_y)]
+classification_metrics = {
+    "accuracy": accuracy_score,
+    "specificity": lambda y, p: recall_score(y, p, pos_label="p"),
+    "sensitivity": lambda y, p: recall_score(y, p, pos_label="q"),
+    "precision": lambda y, p: precision_score(y, p, pos_label="q", zero_division=0),
+    "f1": lambda y, p: f1_score(y, p, pos_label="q")}
+for word, score in classification_metrics.items():
+    predictions = [m.predict(best_cls_valid_x) for m in classifiers]
+    scores = [score(best_cls_valid_y, p) for p in predictions]
+    assert scores[0] != scores[1]
+    row("classification", "findBestModel",
+        f'bestLearnerMetric: \\"{word}\\", successClass: \\"q\\"', "bestcls", "predictions",
+        {"predictions": list(predictions[int(np.argmax(scores))])})
