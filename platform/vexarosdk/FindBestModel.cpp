@@ -2,6 +2,7 @@
 
 #include "platform/evaluator/Metrics.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/EstimatorSettings.h"
 #include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
@@ -395,6 +396,10 @@ void BestModelEstimator::fromKelvoString(const WString& text) {
   for (const web::json::value& item : items.as_array()) {
     learners.push_back(learnerOfSettings(item));
     learnerTypeOf(learners.back().first);
+    // A learner takes the settings of its algorithm, as an estimator does.
+    Kelvo::checkEstimatorSettings(classifier_ ? Kelvo::ModelType::CLASSIFICATION
+                                              : Kelvo::ModelType::REGRESSION,
+                                  learners.back().first, learners.back().second);
     makeSupervisedLearner(learners.back().first, classifier_)
         ->fromKelvoString(learners.back().second);
   }

@@ -111,6 +111,9 @@ TEST(EstimatorFactory, BestModelSearchIsConfiguredOnceWithWhatIsGiven) {
       {L"", L"learners : [\"decisionTree\"]", L"{\"learners\":[\"decisionTree\"]}"},
       {L"parameters : {\"a\": 1}", L"learners : {\"b\": 2}",
        L"{\"parameters\":{\"a\":1},\"learners\":{\"b\":2}}"},
+      // A list of learners holding an object stays a list.
+      {L"", L"learners : [{\"algorithm\": \"naiveBayes\"}, \"decisionTree\"]",
+       L"{\"learners\":[{\"algorithm\":\"naiveBayes\"},\"decisionTree\"]}"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(makeBestModelConfiguration(c.text, c.learners), c.configuration) << c.configuration;

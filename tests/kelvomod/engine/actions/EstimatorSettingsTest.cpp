@@ -391,6 +391,34 @@ TEST_F(EstimatorSettingsTest, AnEntryKeyTheEstimatorDoesNotTakeIsRefused) {
       << kelvo::toUtf8(modeler.getStatusMessage());
 }
 
+// A learner of a best-model search, written as an object, takes the
+// settings of its algorithm: a search of that one learner predicts as the
+// estimator does, and a key the algorithm does not take is refused.
+TEST_F(EstimatorSettingsTest, ALearnerObjectTakesItsAlgorithmsSettings) {
+  const wchar_t* settings = L"numNeighbors: 3, weightingScheme: \"inverse_distance\"";
+  const SettingCase alone{L"regression", L"nearestNeighbors", settings, "reg", "predictions", ""};
+  const std::string expected = kelvo::toUtf8(modeler.solveToString(model(alone)));
+  ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << expected;
+  const auto searched = [&](const std::wstring& learnerSettings) {
+    std::wstring text =
+        model({L"regression", L"findBestModel", L"", "reg", "predictions", ""});
+    const std::wstring learners = L"learners: [\"linearRegression\", \"nearestNeighbors\"]";
+    text.replace(text.find(learners), learners.size(),
+                 L"learners: [{algorithm: \"nearestNeighbors\", parameters: {" + learnerSettings +
+                     L"}}]");
+    return kelvo::toUtf8(modeler.solveToString(text));
+  };
+  const std::string document = searched(settings);
+  ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+  EXPECT_EQ(web::json::value::parse(document).at("predict1").at("predictions").serialize(),
+            web::json::value::parse(expected).at("predict1").at("predictions").serialize());
+  searched(L"numNeighbors: 3, bogus: 2");
+  EXPECT_EQ(kelvo::toUtf8(modeler.getStatusMessage())
+                .rfind("The estimator 'nearestNeighbors' takes no setting 'bogus'", 0),
+            0u)
+      << kelvo::toUtf8(modeler.getStatusMessage());
+}
+
 // Hidden layers of one count of neurons are the network of that count
 // listed per layer.
 TEST_F(EstimatorSettingsTest, HiddenLayersOfOneCountAreThatCountListedPerLayer) {
