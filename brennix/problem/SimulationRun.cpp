@@ -126,7 +126,7 @@ std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEa
 
 void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& afterBlock) {
   kelvo::Context& c = model_.context();
-  c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
+  c.simulation->trialCompleted.clear();
   registrationPass();
   prepareUniforms();
   seedContextGenerator();
@@ -319,7 +319,9 @@ void SimulationRun::storeOutputTrials() {
     std::int32_t failed = 0;
     for (std::int32_t j = 1; j <= plan_.trials; ++j)
       if (std::isnan(o.store[j])) {
-        c.simulation->trialCompleted[j] = 0;
+        std::vector<std::uint8_t>& completed = c.simulation->trialCompleted;
+        if (completed.empty()) completed.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
+        completed[static_cast<std::size_t>(j)] = 0;
         ++failed;
       }
     // An output that is an error value in every trial fails the run.
