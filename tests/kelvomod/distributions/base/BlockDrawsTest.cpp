@@ -65,34 +65,47 @@ TEST(BlockDraws, NormalStepsOverABlockAreThoseOfEachNumber) {
 }
 
 TEST(BlockDraws, EachFamilyDrawsAsOneTrialAtATime) {
-  for (const auto& [mean, stdev] : {std::pair{1000.0, 150.0}, {0.0, 1.0}, {-3.0, 1e-3}}) {
-    SCOPED_TRACE(mean);
-    expectSameAsOneAtATime([&](std::span<const double> u,
-                               double* out) { return drawNormalBlock(mean, stdev, u, out); },
-                           [&](CVariateGenerator& g, double u) {
-                             return g.drawNormal(mean, stdev, -kInf, kInf, 0.0, u, false);
-                           });
+  struct Pair {
+    double mean;
+    double stdev;
+  };
+  for (const Pair p : {Pair{1000.0, 150.0}, Pair{0.0, 1.0}, Pair{-3.0, 1e-3}}) {
+    SCOPED_TRACE(p.mean);
+    expectSameAsOneAtATime(
+        [p](std::span<const double> u, double* out) {
+          return drawNormalBlock(p.mean, p.stdev, u, out);
+        },
+        [p](CVariateGenerator& g, double u) {
+          return g.drawNormal(p.mean, p.stdev, -kInf, kInf, 0.0, u, false);
+        });
   }
-  for (const auto& [mean, stdev] : {std::pair{6.0, 1.5}, {1.0, 20.0}, {1e-3, 1e-6}}) {
-    SCOPED_TRACE(mean);
-    expectSameAsOneAtATime([&](std::span<const double> u,
-                               double* out) { return drawLogNormalBlock(mean, stdev, u, out); },
-                           [&](CVariateGenerator& g, double u) {
-                             return g.drawLogNormal(mean, stdev, -kInf, kInf, 0.0, u, false);
-                           });
+  for (const Pair p : {Pair{6.0, 1.5}, Pair{1.0, 20.0}, Pair{1e-3, 1e-6}}) {
+    SCOPED_TRACE(p.mean);
+    expectSameAsOneAtATime(
+        [p](std::span<const double> u, double* out) {
+          return drawLogNormalBlock(p.mean, p.stdev, u, out);
+        },
+        [p](CVariateGenerator& g, double u) {
+          return g.drawLogNormal(p.mean, p.stdev, -kInf, kInf, 0.0, u, false);
+        });
   }
   // Skewed both ways, a mode on either end, and a single point.
-  for (const auto& [a, c, b] : {std::tuple{8.0, 10.0, 14.0},
-                                {0.0, 9.0, 10.0},
-                                {2.0, 2.0, 5.0},
-                                {2.0, 5.0, 5.0},
-                                {3.0, 3.0, 3.0}}) {
-    SCOPED_TRACE(c);
-    expectSameAsOneAtATime([&](std::span<const double> u,
-                               double* out) { return drawTriangularBlock(a, c, b, u, out); },
-                           [&](CVariateGenerator& g, double u) {
-                             return g.drawTriangular(a, c, b, -kInf, kInf, 0.0, u, false);
-                           });
+  struct Triangle {
+    double min;
+    double likely;
+    double max;
+  };
+  for (const Triangle t : {Triangle{8.0, 10.0, 14.0}, Triangle{0.0, 9.0, 10.0},
+                           Triangle{2.0, 2.0, 5.0}, Triangle{2.0, 5.0, 5.0},
+                           Triangle{3.0, 3.0, 3.0}}) {
+    SCOPED_TRACE(t.likely);
+    expectSameAsOneAtATime(
+        [t](std::span<const double> u, double* out) {
+          return drawTriangularBlock(t.min, t.likely, t.max, u, out);
+        },
+        [t](CVariateGenerator& g, double u) {
+          return g.drawTriangular(t.min, t.likely, t.max, -kInf, kInf, 0.0, u, false);
+        });
   }
 }
 
