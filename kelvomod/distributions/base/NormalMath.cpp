@@ -68,8 +68,12 @@ inline double acklamCentral(double p) {
 // step: the step is about 1e-9 |x|, so h to 1e-9 (its series to the 7th
 // power, m^2 < 1/4) gives the step to far below the last bit of x.
 inline double halleyStepNearMedian(double x, double p, double m) {
-  const double tail = 0.5 * erfcRational(m);
-  return (x <= 0.0 ? tail - p : (1.0 - p) - tail) * kSqrtTwoPi * polyEvalEstrin(kExpSeries, m * m);
+  // Both residuals are formed and one chosen: a choice of two values, which
+  // a loop over many numbers takes without a branch.
+  const double tail = 0.5 * erfcNearZero(m);
+  const double belowMedian = tail - p;
+  const double aboveMedian = (1.0 - p) - tail;
+  return (x <= 0.0 ? belowMedian : aboveMedian) * kSqrtTwoPi * polyEvalEstrin(kExpSeries, m * m);
 }
 
 // Off the median the tail is erfcScaled / (2 h): u is formed from the
@@ -87,8 +91,9 @@ inline double halleyStepOffMedian(double x, double p, double m) {
 // alone (correction 0).
 inline double halleyCorrection(double x, double u) {
   const double w = x * u / 2.0;
-  const double correction =
-      std::fabs(w) < kSeriesHalleyLimit ? u * (1.0 - w * (1.0 - w)) : u / (1.0 + w);
+  const double series = u * (1.0 - w * (1.0 - w));
+  const double quotient = u / (1.0 + w);
+  const double correction = std::fabs(w) < kSeriesHalleyLimit ? series : quotient;
   return std::isfinite(correction) ? correction : 0.0;
 }
 
@@ -123,10 +128,9 @@ NormalQuantileSteps normalInvAcklamSteps(double p) {
 }
 
 void normalInvAcklamSteps(std::span<const double> p, double* approximation, double* correction) {
-  // The central approximations of a chunk in one pass, which gathers the
-  // places by the step they take: near the median, off it, and outside the
-  // centre (the whole steps of one number).
-  std::int32_t nearMedian[kStepChunk];
+  // A chunk's central approximations and steps near the median in one pass
+  // without branches; a second gathers the places that take another step:
+  // off the median, and outside the centre (the whole steps of one number).
   std::int32_t offMedian[kStepChunk];
   std::int32_t outside[kStepChunk];
   double steps[kStepChunk];
@@ -135,25 +139,22 @@ void normalInvAcklamSteps(std::span<const double> p, double* approximation, doub
     const double* q = p.data() + first;
     double* x = approximation + first;
     double* c = correction + first;
-    std::int32_t nearCount = 0;
     std::int32_t offCount = 0;
     std::int32_t outsideCount = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const double a = acklamCentral(q[i]);
+      const double m = std::fabs(a) * kInvSqrt2;
       x[i] = a;
+      steps[i] = halleyStepNearMedian(a, q[i], m < 0.5 ? m : 0.0);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
       const bool central = q[i] >= kLowBreak && q[i] <= kHighBreak;
-      const bool near = std::fabs(a) * kInvSqrt2 < 0.5;
+      const bool near = std::fabs(x[i]) * kInvSqrt2 < 0.5;
       const auto at = static_cast<std::int32_t>(i);
-      nearMedian[nearCount] = at;
       offMedian[offCount] = at;
       outside[outsideCount] = at;
-      nearCount += central && near;
       offCount += central && !near;
       outsideCount += !central;
-    }
-    for (std::int32_t k = 0; k < nearCount; ++k) {
-      const std::int32_t i = nearMedian[k];
-      steps[i] = halleyStepNearMedian(x[i], q[i], std::fabs(x[i]) * kInvSqrt2);
     }
     for (std::int32_t k = 0; k < offCount; ++k) {
       const std::int32_t i = offMedian[k];

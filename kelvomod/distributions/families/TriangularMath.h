@@ -31,8 +31,9 @@ struct TriangularMath {
 inline double triangleQuantileInside(double min, double mode, double max, double p) {
   const double width = max - min;
   const bool lowerSide = p <= (mode - min) / width;
-  const double root =
-      std::sqrt(lowerSide ? width * p * (mode - min) : (1.0 - p) * width * (max - mode));
+  const double lowerArgument = width * p * (mode - min);
+  const double upperArgument = (1.0 - p) * width * (max - mode);
+  const double root = std::sqrt(lowerSide ? lowerArgument : upperArgument);
   const double x = lowerSide ? min + root : max - root;
   return x < min ? min : x > max ? max : x;
 }
