@@ -16,10 +16,10 @@ constexpr double kHuge = 1e300;
 constexpr double kDrawSpan = 6.4;
 
 // Acklam's coefficients and break points.
-constexpr double kA[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
+constexpr double kA[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
                          1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
 constexpr double kB[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                         6.680131188771972e+01, -1.328068155288572e+01};
+                         6.680131188771972e+01,  -1.328068155288572e+01};
 constexpr double kC[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
                          -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
 constexpr double kD[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
@@ -145,6 +145,7 @@ void normalInvAcklamSteps(std::span<const double> p, double* approximation, doub
       const double a = acklamCentral(q[i]);
       const double m = std::fabs(a) * kInvSqrt2;
       x[i] = a;
+      // Off the median (taken again below) the step is formed at m = 0.
       steps[i] = halleyStepNearMedian(a, q[i], m < 0.5 ? m : 0.0);
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -160,7 +161,6 @@ void normalInvAcklamSteps(std::span<const double> p, double* approximation, doub
       const std::int32_t i = offMedian[k];
       steps[i] = halleyStepOffMedian(x[i], q[i], std::fabs(x[i]) * kInvSqrt2);
     }
-    for (std::int32_t k = 0; k < outsideCount; ++k) steps[outside[k]] = 0.0;
     for (std::size_t i = 0; i < n; ++i) c[i] = halleyCorrection(x[i], steps[i]);
     for (std::int32_t k = 0; k < outsideCount; ++k) {
       const std::int32_t i = outside[k];
