@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -50,6 +51,14 @@ double trialNumber(const kelvo::Value& v, std::int32_t j) {
   }
   if (v.kind >= kelvo::kind::boolean && v.kind <= kelvo::kind::number) return v.number;
   return kNoTrial;
+}
+
+// The trials 1..count of a value evaluated over a block, as one array when
+// it holds them (a trial vector of at least count trials), else null.
+const double* blockTrials(const kelvo::Value& v, std::int32_t count) {
+  if (v.kind != kelvo::kind::trialVector) return nullptr;
+  const auto* trials = static_cast<const kelvo::VectorValue*>(v.payload.get());
+  return trials && trials->size() >= count ? trials->data.get() + 1 : nullptr;
 }
 
 // Takes the context generator's trial streams away once the trials are
@@ -126,7 +135,7 @@ std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEa
 
 void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& afterBlock) {
   kelvo::Context& c = model_.context();
-  c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
+  c.simulation->trialCompleted.clear();
   registrationPass();
   prepareUniforms();
   seedContextGenerator();
@@ -276,6 +285,10 @@ void SimulationRun::runBlock(std::int32_t offset, std::int32_t count) {
 void SimulationRun::collect(ElementTrials& element, std::int32_t offset, std::int32_t count) const {
   const kelvo::Value& v = element.entry->symbol->value;
   double* trials = element.store.get() + offset;
+  if (const double* block = blockTrials(v, count)) {
+    std::copy_n(block, count, trials + 1);
+    return;
+  }
   for (std::int32_t j = 1; j <= count; ++j) trials[j] = trialNumber(v, j);
 }
 
@@ -285,8 +298,12 @@ void SimulationRun::collectVariable(std::size_t k, std::int32_t offset, std::int
     const kelvo::Value& v = e.entry->symbol->value;
     const double* drawn = recordedDraws(i);
     bool same = drawn != nullptr;
-    for (std::int32_t j = 1; j <= count && same; ++j)
-      same = sameBits(trialNumber(v, j), drawn[offset + j]);
+    if (const double* block = blockTrials(v, count); block && same)
+      same = std::memcmp(block, drawn + offset + 1,
+                         static_cast<std::size_t>(count) * sizeof(double)) == 0;
+    else
+      for (std::int32_t j = 1; j <= count && same; ++j)
+        same = sameBits(trialNumber(v, j), drawn[offset + j]);
     if (same) return;
     e.store = kelvo::tryAllocateNumbers(static_cast<std::size_t>(plan_.trials) + 1, kNoTrial);
     if (!e.store) throw simulationError(kelvo::kErrorNotEnoughMemory);
@@ -319,7 +336,9 @@ void SimulationRun::storeOutputTrials() {
     std::int32_t failed = 0;
     for (std::int32_t j = 1; j <= plan_.trials; ++j)
       if (std::isnan(o.store[j])) {
-        c.simulation->trialCompleted[j] = 0;
+        std::vector<std::uint8_t>& completed = c.simulation->trialCompleted;
+        if (completed.empty()) completed.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
+        completed[static_cast<std::size_t>(j)] = 0;
         ++failed;
       }
     // An output that is an error value in every trial fails the run.

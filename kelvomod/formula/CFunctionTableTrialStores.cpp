@@ -61,6 +61,10 @@ bool storeTrialValues(Context& context, std::shared_ptr<double[]>& trials,
     return true;
   }
   const VectorValue* vector = trialVectorOfLength(result, count);
+  if (vector && base >= 0 && static_cast<std::int64_t>(base) + count <= trialCount) {
+    std::copy_n(vector->data.get() + 1, count, trials.get() + 1 + base);
+    return true;
+  }
   for (std::int32_t i = 1; i <= count; ++i) {
     const std::int64_t at = static_cast<std::int64_t>(base) + i;
     if (at < 1 || at > trialCount) continue;

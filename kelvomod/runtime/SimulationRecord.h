@@ -11,7 +11,7 @@ namespace kelvo {
 struct SimulationRecord {
   std::int32_t trialCount = 0;
   // Entry i (1..trialCount) is non-zero when trial i completed; entry 0 is
-  // not used.
+  // not used. Empty when every trial completed.
   std::vector<std::uint8_t> trialCompleted;
   std::int32_t seed = 0;
   // 0 Park-Miller, 1 Lecuyer CMRG, 2 WELL, 3 Mersenne Twister, 4 HDR.

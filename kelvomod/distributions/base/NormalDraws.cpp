@@ -1,12 +1,14 @@
 // Normal variates of CVariateGenerator: single draws and sums, vectors of
 // independent draws and correlated (log)normal vectors.
 
+#include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/Cholesky.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -36,6 +38,19 @@ double CVariateGenerator::sumNormal(double mean, double stdev, double lower, dou
   return sumOfDraws(count, deductible, limit, [&](double fresh) {
     return drawNormal(mean, stdev, lower, upper, shift, fresh, boundShift);
   });
+}
+
+bool drawNormalBlock(double mean, double stdev, std::span<const double> u, double* out) {
+  if (!normalDrawable(mean, stdev)) return false;
+  constexpr std::size_t kChunk = 256;
+  double correction[kChunk];
+  for (std::size_t first = 0; first < u.size(); first += kChunk) {
+    const std::size_t n = std::min(kChunk, u.size() - first);
+    double* x = out + first;
+    normalInvAcklamSteps(u.subspan(first, n), x, correction);
+    for (std::size_t i = 0; i < n; ++i) x[i] = mean + stdev * (x[i] - correction[i]);
+  }
+  return true;
 }
 
 void CVariateGenerator::drawNormalVector(std::int32_t n, double* values, double mean, double stdev,

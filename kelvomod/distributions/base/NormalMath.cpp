@@ -4,6 +4,7 @@
 #include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,6 +43,62 @@ double acklamTail(double t) {
   return numerator / denominator;
 }
 
+// Acklam's central form, for p from kLowBreak to kHighBreak: both quintics
+// in r by Estrin's scheme, as in the tail (a shorter chain of dependent
+// operations than Horner's rule).
+inline double acklamCentral(double p) {
+  const double q = p - 0.5;
+  const double r = q * q;
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  const double numerator =
+      (kA[0] * r + kA[1]) * r4 + ((kA[2] * r + kA[3]) * r2 + (kA[4] * r + kA[5]));
+  const double denominator =
+      (kB[0] * r + kB[1]) * r4 + ((kB[2] * r + kB[3]) * r2 + (kB[4] * r + 1.0));
+  return numerator * q / denominator;
+}
+
+// One Halley step on the residual e = Phi(x) - p, formed without
+// cancellation: from the tail erfc(|x|/sqrt 2)/2 below the median (not
+// 1 - erf, which loses the lower tail) and from the exact 1 - p above it.
+// The step u = e / phi(x) = e sqrt(2 pi) h takes h = e^(x^2/2) as a factor;
+// m = |x| / sqrt 2.
+//
+// Near the median (m < 1/2) e is formed without h, which only scales the
+// step: the step is about 1e-9 |x|, so h to 1e-9 (its series to the 7th
+// power, m^2 < 1/4) gives the step to far below the last bit of x.
+inline double halleyStepNearMedian(double x, double p, double m) {
+  // Both residuals are formed and one chosen: a choice of two values, which
+  // a loop over many numbers takes without a branch.
+  const double tail = 0.5 * erfcNearZero(m);
+  const double belowMedian = tail - p;
+  const double aboveMedian = (1.0 - p) - tail;
+  return (x <= 0.0 ? belowMedian : aboveMedian) * kSqrtTwoPi * polyEvalEstrin(kExpSeries, m * m);
+}
+
+// Off the median the tail is erfcScaled / (2 h): u is formed from the
+// scaled tail and p h, h to full precision, with no division.
+inline double halleyStepOffMedian(double x, double p, double m) {
+  const double h = std::exp(m * m);
+  const double scaledTail = 0.5 * erfcScaled(m);
+  return (x <= 0.0 ? scaledTail - p * h : (1.0 - p) * h - scaledTail) * kSqrtTwoPi;
+}
+
+// The Halley correction u / (1 + w), w = x u / 2. The approximation is good
+// to about 1e-9, so |w| is far below 1e-6, where u (1 - w + w^2) is the
+// quotient to double precision without a division. Deep in the tails (p
+// below about 1e-308) the step overflows; the approximation then stands
+// alone (correction 0).
+inline double halleyCorrection(double x, double u) {
+  const double w = x * u / 2.0;
+  const double series = u * (1.0 - w * (1.0 - w));
+  const double quotient = u / (1.0 + w);
+  const double correction = std::fabs(w) < kSeriesHalleyLimit ? series : quotient;
+  return std::isfinite(correction) ? correction : 0.0;
+}
+
+// The numbers of one pass of the block quantile.
+constexpr std::size_t kStepChunk = 256;
 }  // namespace
 
 EvalStatus NormalMath::cdf(double x, double* out) const {
@@ -62,52 +119,56 @@ NormalQuantileSteps normalInvAcklamSteps(double p) {
                                    : std::numeric_limits<double>::quiet_NaN();
     return {ends, 0.0};
   }
-  double x;
-  if (p < kLowBreak) {
-    x = acklamTail(p);
-  } else if (p <= kHighBreak) {
-    // Both quintics in r by Estrin's scheme, as in the tail: a shorter chain
-    // of dependent operations than Horner's rule.
-    const double q = p - 0.5;
-    const double r = q * q;
-    const double r2 = r * r;
-    const double r4 = r2 * r2;
-    const double numerator =
-        (kA[0] * r + kA[1]) * r4 + ((kA[2] * r + kA[3]) * r2 + (kA[4] * r + kA[5]));
-    const double denominator =
-        (kB[0] * r + kB[1]) * r4 + ((kB[2] * r + kB[3]) * r2 + (kB[4] * r + 1.0));
-    x = numerator * q / denominator;
-  } else {
-    x = -acklamTail(1.0 - p);
-  }
-  // One Halley step on the residual e = Phi(x) - p, formed without
-  // cancellation: from the tail erfc(|x|/sqrt 2)/2 below the median (not
-  // 1 - erf, which loses the lower tail) and from the exact 1 - p above it.
-  // The step u = e / phi(x) = e sqrt(2 pi) h takes h = e^(x^2/2) as a factor.
+  const double x = p < kLowBreak     ? acklamTail(p)
+                   : p <= kHighBreak ? acklamCentral(p)
+                                     : -acklamTail(1.0 - p);
   const double m = std::fabs(x) * kInvSqrt2;
-  double u;
-  if (m < 0.5) {
-    // Here e is formed without h, which only scales the step: the step is
-    // about 1e-9 |x|, so h to 1e-9 (its series to the 7th power, m^2 < 1/4)
-    // gives the step to far below the last bit of x.
-    const double tail = 0.5 * erfcRational(m);
-    u = (x <= 0.0 ? tail - p : (1.0 - p) - tail) * kSqrtTwoPi * polyEvalEstrin(kExpSeries, m * m);
-  } else {
-    // The tail is erfcScaled / (2 h): u is formed from the scaled tail and
-    // p h, h to full precision, with no division.
-    const double h = std::exp(m * m);
-    const double scaledTail = 0.5 * erfcScaled(m);
-    u = (x <= 0.0 ? scaledTail - p * h : (1.0 - p) * h - scaledTail) * kSqrtTwoPi;
+  const double u = m < 0.5 ? halleyStepNearMedian(x, p, m) : halleyStepOffMedian(x, p, m);
+  return {x, halleyCorrection(x, u)};
+}
+
+void normalInvAcklamSteps(std::span<const double> p, double* approximation, double* correction) {
+  // A chunk's central approximations and steps near the median in one pass
+  // without branches; a second gathers the places that take another step:
+  // off the median, and outside the centre (the whole steps of one number).
+  std::int32_t offMedian[kStepChunk];
+  std::int32_t outside[kStepChunk];
+  double steps[kStepChunk];
+  for (std::size_t first = 0; first < p.size(); first += kStepChunk) {
+    const std::size_t n = std::min(kStepChunk, p.size() - first);
+    const double* q = p.data() + first;
+    double* x = approximation + first;
+    double* c = correction + first;
+    std::int32_t offCount = 0;
+    std::int32_t outsideCount = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a = acklamCentral(q[i]);
+      const double m = std::fabs(a) * kInvSqrt2;
+      x[i] = a;
+      // Off the median (taken again below) the step is formed at m = 0.
+      steps[i] = halleyStepNearMedian(a, q[i], m < 0.5 ? m : 0.0);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool central = q[i] >= kLowBreak && q[i] <= kHighBreak;
+      const bool near = std::fabs(x[i]) * kInvSqrt2 < 0.5;
+      const auto at = static_cast<std::int32_t>(i);
+      offMedian[offCount] = at;
+      outside[outsideCount] = at;
+      offCount += central && !near;
+      outsideCount += !central;
+    }
+    for (std::int32_t k = 0; k < offCount; ++k) {
+      const std::int32_t i = offMedian[k];
+      steps[i] = halleyStepOffMedian(x[i], q[i], std::fabs(x[i]) * kInvSqrt2);
+    }
+    for (std::size_t i = 0; i < n; ++i) c[i] = halleyCorrection(x[i], steps[i]);
+    for (std::int32_t k = 0; k < outsideCount; ++k) {
+      const std::int32_t i = outside[k];
+      const NormalQuantileSteps z = normalInvAcklamSteps(q[i]);
+      x[i] = z.approximation;
+      c[i] = z.correction;
+    }
   }
-  // The Halley correction u / (1 + w), w = x u / 2. The approximation is
-  // good to about 1e-9, so |w| is far below 1e-6, where u (1 - w + w^2) is
-  // the quotient to double precision without a division.
-  const double w = x * u / 2.0;
-  const double correction =
-      std::fabs(w) < kSeriesHalleyLimit ? u * (1.0 - w * (1.0 - w)) : u / (1.0 + w);
-  // Deep in the tails (p below about 1e-308) the step overflows; the
-  // approximation then stands alone.
-  return {x, std::isfinite(correction) ? correction : 0.0};
 }
 
 double normalInvAcklam(double p) {

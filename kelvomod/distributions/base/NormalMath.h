@@ -4,6 +4,8 @@
 
 #include "kelvomod/distributions/base/EvaluatorStatus.h"
 
+#include <span>
+
 namespace kelvo {
 
 struct NormalMath {
@@ -33,5 +35,10 @@ struct NormalQuantileSteps {
   double correction;
 };
 NormalQuantileSteps normalInvAcklamSteps(double p);
+// The same for each number of p, the approximations and corrections into the
+// arrays (p.size() numbers each), bit for bit as one number at a time; the
+// arithmetic of the central range goes over the block in loops without
+// branches.
+void normalInvAcklamSteps(std::span<const double> p, double* approximation, double* correction);
 
 }  // namespace kelvo

@@ -1,5 +1,6 @@
 #include "kelvomod/distributions/families/CLogNormalDist.h"
 
+#include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/base/NormalMath.h"
@@ -62,17 +63,26 @@ bool logNormalLogsInRange(double mu, double sigma) {
   return std::fabs(mu + 6.4 * sigma) <= 700.0 && std::fabs(mu - 6.4 * sigma) <= 700.0;
 }
 
+namespace {
+
+// exp(mu + sigma (x - c)) = exp(mu + sigma x) e^(-t), t = sigma c, for the
+// normal quantile's steps x and c at p: the correction c is tiny, so e^(-t)
+// is a short series and the one exponential does not wait for the
+// refinement.
+inline double logNormalOfSteps(double mu, double sigma, double p, double x, double c) {
+  if (p == 0.0) return 0.0;
+  const double t = sigma * c;
+  if (!(std::fabs(t) <= kSeriesCorrectionLimit)) return std::exp(mu + sigma * (x - c));
+  const double refinement = 1.0 - t * (1.0 - t * (0.5 - t * (1.0 / 6.0)));
+  return std::exp(mu + sigma * x) * refinement;
+}
+
+}  // namespace
+
 double logNormalQuantile(double mu, double sigma, double p) {
   if (p == 0.0) return 0.0;
-  // exp(mu + sigma (x - c)) = exp(mu + sigma x) e^(-t), t = sigma c: the
-  // normal quantile's correction c is tiny, so e^(-t) is a short series and
-  // the one exponential does not wait for the refinement.
   const NormalQuantileSteps z = normalInvAcklamSteps(p);
-  const double t = sigma * z.correction;
-  if (!(std::fabs(t) <= kSeriesCorrectionLimit))
-    return std::exp(mu + sigma * (z.approximation - z.correction));
-  const double refinement = 1.0 - t * (1.0 - t * (0.5 - t * (1.0 / 6.0)));
-  return std::exp(mu + sigma * z.approximation) * refinement;
+  return logNormalOfSteps(mu, sigma, p, z.approximation, z.correction);
 }
 
 double drawLogNormalOfLogs(CVariateGenerator& generator, double mu, double sigma, double lower,
@@ -127,6 +137,23 @@ double CVariateGenerator::sumLogNormal(double mean, double stdev, double lower, 
   logsOfDraw(mean, stdev, mu, sigma);
   return sumLogNormalOfLogs(*this, mu, sigma, lower, upper, shift, u, count, deductible, limit,
                             boundShift);
+}
+
+bool drawLogNormalBlock(double mean, double stdev, std::span<const double> u, double* out) {
+  if (!(stdev > 0.0 && mean > 0.0)) return false;
+  double mu, sigma;
+  logsOfDraw(mean, stdev, mu, sigma);
+  constexpr std::size_t kChunk = 256;
+  double correction[kChunk];
+  for (std::size_t first = 0; first < u.size(); first += kChunk) {
+    const std::size_t n = std::min(kChunk, u.size() - first);
+    const double* p = u.data() + first;
+    double* x = out + first;
+    normalInvAcklamSteps(u.subspan(first, n), x, correction);
+    for (std::size_t i = 0; i < n; ++i)
+      x[i] = logNormalOfSteps(mu, sigma, p[i], x[i], correction[i]);
+  }
+  return true;
 }
 
 CLogNormalDist::CLogNormalDist() { setup(10.0, 5.0); }

@@ -1,6 +1,7 @@
 // Triangular and general triangular variates of CVariateGenerator, with
 // their sums.
 
+#include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/TriGenSupport.h"
 #include "kelvomod/distributions/families/TriangularMath.h"
@@ -42,6 +43,14 @@ double CVariateGenerator::drawTriangular(double min, double likely, double max, 
   double x;
   if (triangle.quantile(u, &x) != kEvalOk) return kNaN;
   return window.finish(x);
+}
+
+bool drawTriangularBlock(double min, double likely, double max, std::span<const double> u,
+                         double* out) {
+  if (!(min <= likely && likely <= max)) return false;
+  for (std::size_t i = 0; i < u.size(); ++i)
+    out[i] = triangleQuantileInside(min, likely, max, u[i]);
+  return true;
 }
 
 double CVariateGenerator::sumTriangular(double min, double likely, double max, double lower,

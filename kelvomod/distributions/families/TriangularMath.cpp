@@ -43,12 +43,7 @@ EvalStatus TriangularMath::cdf(double x, double* out) const {
 
 EvalStatus TriangularMath::quantile(double p, double* out) const {
   if (!(p >= 0.0 && p <= 1.0) || !(min <= mode && mode <= max)) return kEvalOutOfRange;
-  const double width = max - min;
-  double x;
-  if (p <= (mode - min) / width) x = min + std::sqrt(width * p * (mode - min));
-  else x = max - std::sqrt((1.0 - p) * width * (max - mode));
-  // Rounding must not carry the quantile past an end.
-  *out = x < min ? min : x > max ? max : x;
+  *out = triangleQuantileInside(min, mode, max, p);
   return kEvalOk;
 }
 

@@ -5,6 +5,8 @@
 
 #include "kelvomod/distributions/base/EvaluatorStatus.h"
 
+#include <cmath>
+
 namespace kelvo {
 
 struct TriangularMath {
@@ -21,6 +23,20 @@ struct TriangularMath {
   // quantile is kept inside [min, max].
   EvalStatus quantile(double p, double* out) const;
 };
+
+// The quantile at p in [0, 1] of the triangle min <= mode <= max, kept
+// inside [min, max] (rounding must not carry it past an end). Inline and
+// without branches, so that a loop over many p vectorises: one square root
+// of the side's argument.
+inline double triangleQuantileInside(double min, double mode, double max, double p) {
+  const double width = max - min;
+  const bool lowerSide = p <= (mode - min) / width;
+  const double lowerArgument = width * p * (mode - min);
+  const double upperArgument = (1.0 - p) * width * (max - mode);
+  const double root = std::sqrt(lowerSide ? lowerArgument : upperArgument);
+  const double x = lowerSide ? min + root : max - root;
+  return x < min ? min : x > max ? max : x;
+}
 
 // Moments of the triangle with ends a < b and mode c.
 double triangularMean(double a, double c, double b);

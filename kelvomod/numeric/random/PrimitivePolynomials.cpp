@@ -37,13 +37,15 @@ Poly powerOfX(std::uint32_t exponent, Poly modulus, int degree) {
 bool isPrimitive(Poly modulus, int degree) {
   const std::uint32_t order = (1u << degree) - 1u;
   if (powerOfX(order, modulus, degree) != 1u) return false;
+  // The prime factors by trial division up to the square root of what is
+  // left; what remains above 1 then is the last prime factor.
   std::uint32_t rest = order;
-  for (std::uint32_t q = 2; q <= rest; ++q) {
+  for (std::uint32_t q = 2; q * q <= rest; ++q) {
     if (rest % q != 0) continue;
     while (rest % q == 0) rest /= q;
     if (powerOfX(order / q, modulus, degree) == 1u) return false;
   }
-  return true;
+  return rest == 1u || powerOfX(order / rest, modulus, degree) != 1u;
 }
 
 std::array<std::vector<std::int32_t>, kPrimitivePolynomialDegrees> buildTables() {

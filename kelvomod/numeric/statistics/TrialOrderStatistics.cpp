@@ -40,6 +40,77 @@ void selectRanks(double* v, std::int32_t lo, std::int32_t hi, const std::int32_t
   selectRanks(v, r + 1, hi, ranks, mid + 1, rhi);
 }
 
+// The values at the ascending 0-based ranks (all below n) of the n values,
+// none NaN, found without a copy of them: the values are counted into
+// buckets of equal width between their least and greatest (the bucket of a
+// value never decreases with it, so a rank's value lies in the bucket where
+// the running count passes the rank), and only the buckets that hold a rank
+// are gathered and selected on. False, with nothing found, when the values
+// are too few to gain from it or their range is not a finite positive width
+// that the buckets can divide.
+constexpr std::int32_t kRankBuckets = 1 << 14;
+constexpr std::int32_t kFewestBucketedValues = 1 << 14;
+
+bool bucketedOrderStatistics(const double* v, std::int32_t n,
+                             const std::vector<std::int32_t>& ranks, std::vector<double>& found) {
+  if (n < kFewestBucketedValues) return false;
+  double lo = v[0];
+  double hi = v[0];
+  for (std::int32_t i = 1; i < n; ++i) {
+    lo = v[i] < lo ? v[i] : lo;
+    hi = v[i] > hi ? v[i] : hi;
+  }
+  const double width = hi - lo;
+  const double scale = kRankBuckets / width;
+  if (!(std::isfinite(width) && width > 0.0 && std::isfinite(scale))) return false;
+  const auto bucketOf = [lo, scale](double x) {
+    return std::min(kRankBuckets - 1, static_cast<std::int32_t>((x - lo) * scale));
+  };
+  std::vector<std::int32_t> counts(kRankBuckets, 0);
+  for (std::int32_t i = 0; i < n; ++i) ++counts[bucketOf(v[i])];
+  // Each rank's bucket and the values below that bucket; the gathered
+  // buckets get their places in one array, in the buckets' order.
+  std::vector<std::int32_t> bucketOfRank(ranks.size());
+  std::vector<std::int32_t> belowRank(ranks.size());
+  std::vector<std::int32_t> place(kRankBuckets, -1);
+  std::int32_t gathered = 0;
+  std::int32_t below = 0;
+  std::size_t r = 0;
+  for (std::int32_t b = 0; b < kRankBuckets && r < ranks.size(); ++b) {
+    const bool holdsRank = ranks[r] < below + counts[b];
+    if (holdsRank) {
+      place[b] = gathered;
+      gathered += counts[b];
+    }
+    for (; r < ranks.size() && ranks[r] < below + counts[b]; ++r) {
+      bucketOfRank[r] = b;
+      belowRank[r] = below;
+    }
+    below += counts[b];
+  }
+  std::vector<double> values(static_cast<std::size_t>(gathered));
+  std::vector<std::int32_t> filled(kRankBuckets, 0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t b = bucketOf(v[i]);
+    if (place[b] >= 0) values[static_cast<std::size_t>(place[b] + filled[b]++)] = v[i];
+  }
+  // The ranks of each gathered bucket selected within it.
+  found.assign(ranks.size(), kNaN);
+  std::vector<std::int32_t> local;
+  for (std::size_t first = 0; first < ranks.size();) {
+    const std::int32_t b = bucketOfRank[first];
+    std::size_t last = first;
+    local.clear();
+    for (; last < ranks.size() && bucketOfRank[last] == b; ++last)
+      local.push_back(ranks[last] - belowRank[last]);
+    double* bucket = values.data() + place[b];
+    selectRanks(bucket, 0, counts[b], local.data(), 0, static_cast<std::int32_t>(local.size()));
+    for (std::size_t k = first; k < last; ++k) found[k] = bucket[local[k - first]];
+    first = last;
+  }
+  return true;
+}
+
 // A 0-based working copy of the values for selection.
 WorkArray selectionCopy(std::int32_t n, const double* values, bool zeroBased) {
   auto copy = allocateWorkArray(static_cast<std::size_t>(n));
@@ -134,8 +205,7 @@ bool trialPercentiles(Context* context, std::int32_t n, const double* values, st
   const double* v = values ? trialFirst(values, zeroBased) : nullptr;
   bool noNaN = n >= 1 && v;
   for (std::int32_t i = 0; i < n && noNaN; ++i) noNaN = !std::isnan(v[i]);
-  WorkArray selected = noNaN ? selectionCopy(n, values, zeroBased) : nullptr;
-  if (!selected) {
+  if (!noNaN) {
     // NaN values have no place in a sorted order: each level is selected
     // on its own, as trialPercentile selects it.
     for (std::int32_t i = 0; i < count; ++i)
@@ -143,7 +213,8 @@ bool trialPercentiles(Context* context, std::int32_t n, const double* values, st
     return n >= 1 && v;
   }
   // The order statistics each level reads (v_(k+1) and v_(k+2), 0-based
-  // ranks k and k + 1), put in place as a full sort would put them.
+  // ranks k and k + 1), as a full sort would put them: from the buckets of
+  // the values, else selected on one copy.
   std::vector<std::int32_t> ranks;
   ranks.reserve(static_cast<std::size_t>(count) * 2);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -154,7 +225,22 @@ bool trialPercentiles(Context* context, std::int32_t n, const double* values, st
   }
   std::sort(ranks.begin(), ranks.end());
   ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-  selectRanks(selected.get(), 0, n, ranks.data(), 0, static_cast<std::int32_t>(ranks.size()));
+  std::vector<double> found;
+  if (!bucketedOrderStatistics(v, n, ranks, found)) {
+    WorkArray selected = selectionCopy(n, values, zeroBased);
+    if (!selected) {
+      for (std::int32_t i = 0; i < count; ++i)
+        out[i] = trialPercentile(context, n, values, levels[i], zeroBased);
+      return true;
+    }
+    selectRanks(selected.get(), 0, n, ranks.data(), 0, static_cast<std::int32_t>(ranks.size()));
+    found.resize(ranks.size());
+    for (std::size_t k = 0; k < ranks.size(); ++k) found[k] = selected[ranks[k]];
+  }
+  const auto valueAt = [&](std::int32_t rank) {
+    return found[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) -
+                                          ranks.begin())];
+  };
   for (std::int32_t i = 0; i < count; ++i) {
     const double p = levels[i];
     if (!(p >= 0.0 && p <= 1.0)) {
@@ -162,7 +248,7 @@ bool trialPercentiles(Context* context, std::int32_t n, const double* values, st
       continue;
     }
     const PercentileRank rank(n, p);
-    out[i] = rank.between(selected[rank.k], rank.f != 0.0 ? selected[rank.k + 1] : kInf);
+    out[i] = rank.between(valueAt(rank.k), rank.f != 0.0 ? valueAt(rank.k + 1) : kInf);
   }
   return true;
 }

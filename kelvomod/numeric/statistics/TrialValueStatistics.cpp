@@ -19,7 +19,8 @@ namespace {
 constexpr DiagnosticType kDiagnosticFailedTrials = 9;
 
 // The completed-trial flags of the context's simulation, 0-based over n
-// trials; null when there is no record or it counts other trials.
+// trials; null when there is no record, it counts other trials or every
+// trial completed.
 const std::uint8_t* completedTrialFlags(const Context* context, std::int32_t n) {
   const SimulationRecord* record = context ? context->simulation.get() : nullptr;
   if (!record || record->trialCount != n ||

@@ -2,6 +2,7 @@
 // QorKumaraswamy, QorReciprocal, QorJohnsonSB, and QorUniform, which draws on
 // the overlap of its interval and the truncation.
 
+#include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/families/CDblTriangDist.h"
 #include "kelvomod/distributions/families/CJohnsonSBDist.h"
 #include "kelvomod/distributions/families/CKumaraswamyDist.h"
@@ -17,9 +18,10 @@
 namespace kelvo {
 namespace {
 
-const DistributionMember kTriangularMember =
+const DistributionMember kTriangularMember = member_hooks::withBlockDraw(
     member_hooks::row<CTriangDist, 3, &CVariateGenerator::drawTriangular,
-                      &CVariateGenerator::sumTriangular>(1335, L"QorTriangular", dist_kind::triang);
+                      &CVariateGenerator::sumTriangular>(1335, L"QorTriangular", dist_kind::triang),
+    member_hooks::drawBlock<&drawTriangularBlock, 3>);
 
 const DistributionMember kTriangGenMember =
     member_hooks::row<CTriGenDist, 5, &CVariateGenerator::drawTriangGen,

@@ -1,6 +1,7 @@
 // The lognormal family functions: QorLogNormal, QorLognorm2, QorJohnsonSU,
 // QorInvNormal and QorFatigueLife.
 
+#include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/families/CFatigueDist.h"
 #include "kelvomod/distributions/families/CInvGaussDist.h"
 #include "kelvomod/distributions/families/CJohnsonSUDist.h"
@@ -14,10 +15,11 @@
 namespace kelvo {
 namespace {
 
-const DistributionMember kLogNormalMember =
+const DistributionMember kLogNormalMember = member_hooks::withBlockDraw(
     member_hooks::row<CLogNormalDist, 2, &CVariateGenerator::drawLogNormal,
                       &CVariateGenerator::sumLogNormal>(1322, L"QorLogNormal",
-                                                        dist_kind::logNormal);
+                                                        dist_kind::logNormal),
+    member_hooks::drawBlock<&drawLogNormalBlock, 2>);
 
 const DistributionMember kLogNorm2Member =
     member_hooks::row<CLogNorm2Dist, 2, &CVariateGenerator::drawLogNorm2,

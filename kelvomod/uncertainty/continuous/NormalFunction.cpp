@@ -1,3 +1,4 @@
+#include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/families/CNormalDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 #include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
@@ -16,6 +17,7 @@ const DistributionMember kNormalMember = {
     .check = DistributionMember::ParameterCheck::errorsBeforeProperties,
     .make = member_hooks::make<CNormalDist, 2>,
     .draw = member_hooks::draw<&CVariateGenerator::drawNormal, 2>,
+    .drawBlock = member_hooks::drawBlock<&drawNormalBlock, 2>,
     .sum = member_hooks::plainSum<&CVariateGenerator::sumNormal, 2>,
 };
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace kelvo {
 
@@ -70,6 +71,10 @@ struct DistributionMember {
   // One variate (clamp-free) for the trial's parameters.
   using DrawFn = double (*)(CVariateGenerator& generator, const Parameters& p,
                             const DrawRequest& draw);
+  // The clamp-free, unshifted variates of uniforms u[i] in [0, 1] into
+  // out[i] for the trials' parameters, as draw gives them without bounds;
+  // false when the parameters give no draw.
+  using BlockDrawFn = bool (*)(const Parameters& p, std::span<const double> u, double* out);
   using SumFn = double (*)(CVariateGenerator& generator, const Parameters& p,
                            const DrawRequest& draw, const CompoundRequest& compound);
   // The class built from the parameters (the caller checks its validity).
@@ -90,7 +95,8 @@ struct DistributionMember {
   MakeFn make = nullptr;  // null for a member defined by a value table
   MakeWithTableFn makeWithTable = nullptr;
   DrawFn draw = nullptr;
-  SumFn sum = nullptr;  // null: the family has no compound sum
+  BlockDrawFn drawBlock = nullptr;  // null: the trials are drawn one at a time
+  SumFn sum = nullptr;              // null: the family has no compound sum
   // In dependency mode the call goes on without the union of its
   // arguments' dependency sets.
   bool skipsDependencyUnion = false;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace kelvo::member_hooks {
@@ -31,6 +32,22 @@ double draw(CVariateGenerator& g, const Parameters& p, const DrawRequest& d) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (g.*Draw)(p[I]..., d.lower, d.upper, d.shift, d.u, d.shiftedBounds);
   }(std::make_index_sequence<K>{});
+}
+
+// The block draw of a family whose block function takes the first K
+// parameters in argument order.
+template <auto DrawBlock, std::size_t K>
+bool drawBlock(const Parameters& p, std::span<const double> u, double* out) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return DrawBlock(p[I]..., u, out);
+  }(std::make_index_sequence<K>{});
+}
+
+// The row with its block draw.
+constexpr DistributionMember withBlockDraw(DistributionMember m,
+                                           DistributionMember::BlockDrawFn drawBlockFn) {
+  m.drawBlock = drawBlockFn;
+  return m;
 }
 
 // The sum of a family without an exact form.

@@ -3,6 +3,7 @@
 // variable, one per trial of the run (1-based).
 
 #include <cstdint>
+#include <span>
 
 namespace kelvo {
 
@@ -21,6 +22,12 @@ class PreparedUniforms {
   // none exist or the position lies outside the trials of the run.
   double at(std::int32_t position) const {
     return row_ && position >= 1 && position <= length_ ? row_[position] : -1.0;
+  }
+  // The numbers at positions first .. first + count - 1, when they all
+  // exist; empty otherwise.
+  std::span<const double> run(std::int32_t first, std::int32_t count) const {
+    if (!row_ || first < 1 || count < 0 || first > length_ - count + 1) return {};
+    return {row_ + first, static_cast<std::size_t>(count)};
   }
 
  private:

@@ -60,6 +60,33 @@ bool prepareTrialBounds(const TrialDrawSetting& s, const TrialParameters& parame
   return true;
 }
 
+// Every trial of a block drawn at once by the member's block draw: when
+// only the uniform differs between the trials (constant parameters and
+// properties, no compound sum), every trial has a prepared uniform in
+// [0, 1], no truncation bound is set and the first draw is not taken alone.
+// The variates are shifted and clamped as each trial's draw would be.
+// False when the block draw does not apply; the trials are then drawn one
+// at a time.
+bool drawnAsBlock(const TrialDrawSetting& s, const PreparedUniforms& uniforms,
+                  const PropertySet& properties, const TrialParameters& parameters,
+                  const TrialBounds& bounds, std::int32_t count, double* out) {
+  if (!s.member.drawBlock || bounds.drawLower != -PropertySet::kInf ||
+      bounds.drawUpper != PropertySet::kInf)
+    return false;
+  const std::span<const double> u = uniforms.run(s.trial.trialOffset + 1, count);
+  if (u.empty() || !std::all_of(u.begin(), u.end(), [](double x) { return x >= 0.0 && x <= 1.0; }))
+    return false;
+  if (!s.member.drawBlock(parameters.values(), u, out)) return false;
+  const double shift = properties.shift;
+  for (std::int32_t j = 0; j < count; ++j) out[j] = out[j] + shift;
+  if (bounds.clampLower <= bounds.clampUpper)
+    for (std::int32_t j = 0; j < count; ++j) {
+      const double x = out[j] < bounds.clampLower ? bounds.clampLower : out[j];
+      out[j] = x > bounds.clampUpper ? bounds.clampUpper : x;
+    }
+  return true;
+}
+
 }  // namespace
 
 double meanOfTrials(const VectorValue& trials, std::int32_t n) {
@@ -112,11 +139,26 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
   TrialBounds bounds;
   UncertainVar* variable = s.variable;
   const bool compound = variable && s.member.sum;
+  const bool capturesFirstDraw = !c.suppressFirstDrawCapture && variable &&
+                                 (variable->fixedValue == PropertySet::kInf || c.runKind == 10);
+  // The first trial's parameters and bounds, read ahead when the block may
+  // be drawn at once.
+  bool firstTrialRead = false;
+  bool blockDrawn = false;
+  if (trials && constant && !capturesFirstDraw &&
+      !(compound && std::isfinite(properties.compoundCount))) {
+    if (!parameters.selectTrial(1)) return call.error(errorvalue::value);
+    properties.selectAt(1);
+    if (!prepareTrialBounds(s, parameters, properties, bounds)) return call.error(errorvalue::na);
+    firstTrialRead = true;
+    blockDrawn =
+        drawnAsBlock(s, uniforms, properties, parameters, bounds, count, trials->data.get() + 1);
+  }
   const TrialSelection selection = generator.trialSelection();
-  for (std::int32_t j = 1; j <= count; ++j) {
+  for (std::int32_t j = 1; j <= count && !blockDrawn; ++j) {
     selection.select(j);
     if (count > 1 && uniforms.exist()) u = uniforms.at(s.trial.trialOffset + j);
-    if (j == 1 || !constant) {
+    if ((j == 1 && !firstTrialRead) || !constant) {
       if (!parameters.selectTrial(j)) return call.error(errorvalue::value);
       properties.selectAt(j);
       if (!prepareTrialBounds(s, parameters, properties, bounds)) return call.error(errorvalue::na);
@@ -137,8 +179,7 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
     else
       x = s.member.draw(generator, parameters.values(), draw);
     clampToBounds(bounds.clampLower, bounds.clampUpper, x);
-    if (j == 1 && !c.suppressFirstDrawCapture && variable &&
-        (variable->fixedValue == PropertySet::kInf || c.runKind == 10)) {
+    if (j == 1 && capturesFirstDraw) {
       variable->setBaseValue(x);
       return call.number(x);
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -266,6 +267,31 @@ TEST(SimulationRun, BlocksOfAnySizeGiveTheTrialsOfOneBlock) {
     const ElementTrials& out = run.outputs().front();
     EXPECT_EQ(kelvo::test::trialCopy(out.simulation(0)), whole);
     EXPECT_EQ(kelvo::test::trialCopy(out.simulation(1)), whole);
+  }
+}
+
+// The families whose trials of a block are drawn at once (normal,
+// lognormal, triangular) give the trials that one trial at a time gives
+// (blocks of one trial), bit for bit, also shifted or censored; truncated,
+// they are drawn one at a time in every block.
+TEST(SimulationRun, FamiliesDrawnByTheBlockGiveTheTrialsOfOneAtATime) {
+  for (const wchar_t* draw :
+       {L"QorNormal(1000,150)", L"QorLogNormal(6,1.5)", L"QorTriangular(8,10,14)",
+        L"QorNormal(10,2,QorShift(2.5))", L"QorTriangular(8,10,14,QorCensor(9,13))",
+        L"QorLogNormal(6,1.5,QorCensor(2,20))", L"QorLogNormal(6,1.5,QorTruncate(2,20))"}) {
+    SCOPED_TRACE(std::string(draw, draw + std::wcslen(draw)));
+    const std::wstring model = normalModel(L"trials: 3000, seed: 3", draw);
+    const std::vector<double> whole = outputTrials(model);
+    ASSERT_EQ(whole.size(), 3000u);
+    for (const std::int32_t size : {1, 7}) {
+      SimulationRun::Overrides blocked;
+      blocked.blockTrials = size;
+      const std::vector<double> trials = outputTrials(model, blocked);
+      ASSERT_EQ(trials.size(), whole.size());
+      for (std::size_t j = 0; j < whole.size(); ++j)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(trials[j]), std::bit_cast<std::uint64_t>(whole[j]))
+            << "block size " << size << ", trial " << j + 1;
+    }
   }
 }
 

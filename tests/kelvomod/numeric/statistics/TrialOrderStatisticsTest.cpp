@@ -69,6 +69,44 @@ TEST(TrialOrderStatistics, PercentilesAtManyLevelsMatchOneLevelAtATime) {
   EXPECT_TRUE(std::isnan(out[0]));
 }
 
+// Over many values the levels are found from the values' buckets without a
+// copy; they still give what trialPercentile gives for each level, whatever
+// the spread: a skewed sample, few distinct values, nearly all values in one
+// bucket beside a far outlier, and (taken on a copy instead) values with an
+// infinity, all equal, or too wide a range for the buckets. The values keep
+// their order.
+TEST(TrialOrderStatistics, PercentilesOverManyValuesMatchOneLevelAtATime) {
+  std::vector<double> levels = {0.0, 1.0, 0.5, 0.999999, 1e-6};
+  for (int i = 1; i <= 99; ++i) levels.push_back(i / 100.0);
+  const auto count = static_cast<std::int32_t>(levels.size());
+  const int n = 100001;
+  std::vector<double> skewed(n), few(n), outlier(n), infinite(n), equal(n, 2.5), wide(n);
+  for (int i = 0; i < n; ++i) {
+    skewed[i] = std::exp(3 * std::sin(i * 0.7) + std::cos(i * 1.3));
+    few[i] = std::floor(4 * std::sin(i));
+    outlier[i] = 1.0 + 1e-9 * std::sin(i);
+    infinite[i] = std::sin(i);
+    wide[i] = 1e308 * std::sin(i);
+  }
+  outlier[n / 3] = 1e12;
+  infinite[5] = kInf;
+  const struct {
+    const char* name;
+    const std::vector<double>& values;
+  } cases[] = {{"skewed", skewed},     {"few", few},     {"outlier", outlier},
+               {"infinite", infinite}, {"equal", equal}, {"wide", wide}};
+  for (const auto& c : cases) {
+    const std::vector<double> before = c.values;
+    std::vector<double> out(levels.size());
+    EXPECT_TRUE(
+        trialPercentiles(nullptr, n, c.values.data(), count, levels.data(), out.data(), true));
+    for (std::int32_t i = 0; i < count; ++i)
+      EXPECT_EQ(out[i], trialPercentile(nullptr, n, c.values.data(), levels[i], true))
+          << c.name << " level " << levels[i];
+    EXPECT_EQ(c.values, before) << c.name;
+  }
+}
+
 TEST(TrialOrderStatistics, MedianOfOddAndEvenCounts) {
   const double odd[] = {0.0, 3.0, 1.0, 2.0};
   const double even[] = {4.0, 1.0, 3.0, 2.0};
