@@ -149,6 +149,20 @@ def dynamic(wb):
     return [("Dyn", c) for c in ("B1", "B2", "B3", "B4")]
 
 
+@book("places")
+def places(wb):
+    # Functions that need their ranges' places. Gnumeric lacks SORTBY: B1:B3
+    # sorted by the separate range A1:A3 (3, 1, 2) is b, c, a.
+    s = wb.active
+    s.title = "Pl"
+    for row, (key, label) in enumerate([(3, "a"), (1, "b"), (2, "c")], 1):
+        s[f"A{row}"], s[f"B{row}"] = key, label
+    s["C1"] = "=INDEX(_xlfn.SORTBY(B1:B3,A1:A3),1)"
+    s["C2"] = "=INDEX(_xlfn.SORTBY(B1:B3,A1:A3,-1),1)"
+    s["C3"] = "=INDEX(_xlfn.SORTBY(A1:B3,A1:A3),3,2)"
+    return [("Pl", "C1", "b"), ("Pl", "C2", "a"), ("Pl", "C3", "a")]
+
+
 def dotted_pairs(s, undotted_first):
     for row, v in enumerate([2, 4, 4, 5, 9], 1):
         s[f"A{row}"] = v
