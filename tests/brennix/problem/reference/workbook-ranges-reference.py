@@ -151,8 +151,9 @@ def dynamic(wb):
 
 @book("places")
 def places(wb):
-    # Functions that need their ranges' places. Gnumeric lacks SORTBY: B1:B3
-    # sorted by the separate range A1:A3 (3, 1, 2) is b, c, a.
+    # Functions that need their ranges' places: SORTBY, ROW and COLUMN over
+    # ranges. Gnumeric lacks SORTBY: B1:B3 sorted by the separate range
+    # A1:A3 (3, 1, 2) is b, c, a.
     s = wb.active
     s.title = "Pl"
     for row, (key, label) in enumerate([(3, "a"), (1, "b"), (2, "c")], 1):
@@ -160,7 +161,13 @@ def places(wb):
     s["C1"] = "=INDEX(_xlfn.SORTBY(B1:B3,A1:A3),1)"
     s["C2"] = "=INDEX(_xlfn.SORTBY(B1:B3,A1:A3,-1),1)"
     s["C3"] = "=INDEX(_xlfn.SORTBY(A1:B3,A1:A3),3,2)"
-    return [("Pl", "C1", "b"), ("Pl", "C2", "a"), ("Pl", "C3", "a")]
+    s["D1"] = "=SUM(ROW(A1:A3))"
+    s["D2"] = "=SUM(COLUMN(A1:C1))"
+    s["D3"] = "=SUMPRODUCT(ROW(A2:A3)*A2:A3)"
+    s["D4"] = "=ROW(A2:A3)"
+    s["D5"] = "=MAX(COLUMN(E2:G9))+ROWS(A1:A3)"
+    return [("Pl", "C1", "b"), ("Pl", "C2", "a"), ("Pl", "C3", "a")] + [
+        ("Pl", f"D{row}") for row in range(1, 6)]
 
 
 def dotted_pairs(s, undotted_first):
