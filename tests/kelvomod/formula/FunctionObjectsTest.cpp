@@ -89,6 +89,30 @@ TEST(LetTest, BindingsAreSeenByLaterBindingsAndTheResult) {
   EXPECT_EQ(valueOf(text).text, L"a,b");
 }
 
+// A name bound to a LAMBDA is a function of the bindings after it and of
+// the result: called by its name, or handed to a function that takes a
+// LAMBDA.
+TEST(LetTest, ANameBoundToALambdaCallsIt) {
+  struct Case {
+    const wchar_t* formula;
+    double expected;
+  };
+  const Case cases[] = {
+      {L"LET(f,LAMBDA(x,x*2),f(3))", 6},
+      {L"LET(f, lambda(x, x - 1), F(10))", 9},
+      {L"LET(k,3,f,LAMBDA(x,y,x*y+k),f(2,5))", 13},           // it reads earlier names
+      {L"LET(f,LAMBDA(x,x*2),g,LAMBDA(y,f(y)+1),g(4))", 9},   // and earlier LAMBDAs
+      {L"LET(f,LAMBDA(x,x*2),LET(g,1,f(g+1)))", 4},           // from an inner LET
+      {L"LET(f,LAMBDA(x,x*2),SUM(MAP({1;2},f)))", 6},
+      {L"LET(f,LAMBDA(x,x*2),LAMBDA(f,f+1)(5))", 6},          // a parameter hides it
+      {L"LET(f,LAMBDA(x,x*2),LET(f,5,f+1))", 6},              // so does an inner binding
+  };
+  for (const Case& c : cases) {
+    const FormulaEvaluation e(c.formula);
+    EXPECT_EQ(valueOf(e).number, c.expected) << c.formula;
+  }
+}
+
 TEST(LetTest, TheObjectAndItsResultMemberAreNamedAfterTheFirstBinding) {
   FormulaEvaluation e(L"LET(x, 1, x + 1)");
   ASSERT_EQ(functionObjects(e.context()).letObjects.size(), 1u);
