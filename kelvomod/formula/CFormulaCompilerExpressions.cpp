@@ -332,6 +332,13 @@ TypeCode CFormulaCompiler::constant() {
 }
 
 TypeCode CFormulaCompiler::text() {
+  // Where a bare function name arrives as text (BYROW(A1:B3, f)), a LET
+  // name bound to a LAMBDA hands on the LAMBDA.
+  if (Symbol* lambda = lexer->namesAsText() ? letBoundLambda(token->text) : nullptr) {
+    emit(OpName, lambda);
+    next();
+    return static_cast<TypeCode>(lambda->value.kind);
+  }
   Symbol* symbol = symbols->find(token->text);
   if (!symbol) {
     symbol = symbols->findOrInsert(token->text);

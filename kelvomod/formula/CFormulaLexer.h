@@ -74,6 +74,7 @@ class CFormulaLexer {
   void setPosition(std::size_t position);
   // While on, a plain name comes as a Text token.
   void setNamesAsText(bool on) { namesAsText_ = on; }
+  bool namesAsText() const { return namesAsText_; }
 
   const FormulaToken& token() const { return token_; }
 

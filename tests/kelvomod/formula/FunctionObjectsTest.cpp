@@ -106,6 +106,8 @@ TEST(LetTest, ANameBoundToALambdaCallsIt) {
       {L"LET(f,LAMBDA(x,x*2),g,LAMBDA(y,f(y)+1),g(4))", 9},   // and earlier LAMBDAs
       {L"LET(f,LAMBDA(x,x*2),LET(g,1,f(g+1)))", 4},           // from an inner LET
       {L"LET(f,LAMBDA(x,x*2),SUM(MAP({1;2},f)))", 6},
+      {L"LET(f,LAMBDA(r,SUM(r)),SUM(BYROW({1,2;3,4},f)))", 10},  // where names are texts
+      {L"LET(f,LAMBDA(a,v,a*v),REDUCE(1,{2,3,4},f))", 24},
       {L"LET(f,LAMBDA(x,x*2),LAMBDA(f,f+1)(5))", 6},          // a parameter hides it
       {L"LET(f,LAMBDA(x,x*2),LET(f,5,f+1))", 6},              // so does an inner binding
   });
