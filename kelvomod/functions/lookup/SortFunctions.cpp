@@ -90,9 +90,9 @@ bool sortRunsByKey(std::vector<std::int32_t>& order, bool ascending, const KeyLi
     std::size_t end = start + 1;
     while (end < order.size() && isSameKeyValue(previous.of(order[start]), previous.of(order[end])))
       ++end;
-    if (end - start >= 2 && !sortItemsByKey(next, ascending,
-                                            order.begin() + static_cast<std::ptrdiff_t>(start),
-                                            order.begin() + static_cast<std::ptrdiff_t>(end)))
+    if (end - start >= 2 &&
+        !sortItemsByKey(next, ascending, order.begin() + static_cast<std::ptrdiff_t>(start),
+                        order.begin() + static_cast<std::ptrdiff_t>(end)))
       return false;
     start = end;
   }
@@ -156,8 +156,8 @@ Value* fnSORT(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) 
   if (key < 0 || key >= items.length()) return call.error(errorvalue::ref);
   std::vector<std::int32_t> chosen(static_cast<std::size_t>(items.count()));
   for (std::int32_t k = 0; k < items.count(); ++k) chosen[static_cast<std::size_t>(k)] = k;
-  if (!sortItemsByKey(KeyLine{&items.a, items.rowItems, static_cast<std::int32_t>(key)}, order == 1, chosen.begin(),
-                      chosen.end()))
+  if (!sortItemsByKey(KeyLine{&items.a, items.rowItems, static_cast<std::int32_t>(key)}, order == 1,
+                      chosen.begin(), chosen.end()))
     return call.error(errorvalue::value);
   return itemsResult(call, items, chosen);
 }

@@ -102,14 +102,14 @@ TEST(LetTest, ANameBoundToALambdaCallsIt) {
   expectFormulaNumbers({
       {L"LET(f,LAMBDA(x,x*2),f(3))", 6},
       {L"LET(f, lambda(x, x - 1), F(10))", 9},
-      {L"LET(k,3,f,LAMBDA(x,y,x*y+k),f(2,5))", 13},           // it reads earlier names
-      {L"LET(f,LAMBDA(x,x*2),g,LAMBDA(y,f(y)+1),g(4))", 9},   // and earlier LAMBDAs
-      {L"LET(f,LAMBDA(x,x*2),LET(g,1,f(g+1)))", 4},           // from an inner LET
+      {L"LET(k,3,f,LAMBDA(x,y,x*y+k),f(2,5))", 13},          // it reads earlier names
+      {L"LET(f,LAMBDA(x,x*2),g,LAMBDA(y,f(y)+1),g(4))", 9},  // and earlier LAMBDAs
+      {L"LET(f,LAMBDA(x,x*2),LET(g,1,f(g+1)))", 4},          // from an inner LET
       {L"LET(f,LAMBDA(x,x*2),SUM(MAP({1;2},f)))", 6},
       {L"LET(f,LAMBDA(r,SUM(r)),SUM(BYROW({1,2;3,4},f)))", 10},  // where names are texts
       {L"LET(f,LAMBDA(a,v,a*v),REDUCE(1,{2,3,4},f))", 24},
-      {L"LET(f,LAMBDA(x,x*2),LAMBDA(f,f+1)(5))", 6},          // a parameter hides it
-      {L"LET(f,LAMBDA(x,x*2),LET(f,5,f+1))", 6},              // so does an inner binding
+      {L"LET(f,LAMBDA(x,x*2),LAMBDA(f,f+1)(5))", 6},  // a parameter hides it
+      {L"LET(f,LAMBDA(x,x*2),LET(f,5,f+1))", 6},      // so does an inner binding
   });
 }
 
