@@ -34,6 +34,7 @@ namespace kelvo {
 class CFormulaLexer;
 class CFormulaRewriter;
 class CFunObj;
+class CLetObj;
 class CJCodeObj;
 class CodeBlock;
 class CodeSegment;
@@ -257,6 +258,12 @@ class CFormulaCompiler {
   // both sides of its ':' (A1.:.A9), _TRO_LEADING for a dot before it
   // (A1.:A9), _TRO_TRAILING for a dot after it (A1:.A9).
   bool emitTrimCall(bool leading, bool trailing);
+  // The member of an enclosing LET scope that a LAMBDA is bound to under
+  // the name (LET(f, LAMBDA(x, x*2), f(3))); null when the name is no such
+  // member, or an inner scope has a member of its own by that name.
+  Symbol* letBoundLambda(const std::wstring& name) const;
+  // The LET object whose scope the frame is; null for other frames.
+  const CLetObj* letObjectOf(const FunctionFrame* frame) const;
   // A user-defined name bound to the LAMBDA of its definition; an invalid
   // definition records error 96 with the name as written.
   void bindNamedLambda(Call& call, const std::wstring& writtenName);

@@ -149,6 +149,17 @@ TypeCode CFormulaCompiler::compileCall() {
   Call call(token->functionInfo);
   call.name = token->text;
   const std::wstring writtenName = token->writtenForm;
+  // A name of the enclosing scopes, which the lexer leaves without a code:
+  // a LET name bound to a LAMBDA is called as the LAMBDA, its handle (the
+  // name's value) going first; any other is looked up as a function.
+  Symbol* const boundLambda = call.info.code == 0 ? letBoundLambda(call.name) : nullptr;
+  if (boundLambda) {
+    call.info.record(kLambda, L"lambda", -1, 0, 1);
+    call.info.setWrittenName(writtenName);
+    call.name = L"lambda";
+  } else if (call.info.code == 0 && context->functionTable) {
+    context->functionTable->lookup(call.name, writtenName, call.info);
+  }
   const BuiltinCode id = call.info.code;
   const std::wstring& registered = call.info.name;
 
@@ -169,7 +180,11 @@ TypeCode CFormulaCompiler::compileCall() {
     return kTypeFailed;
   }
   bool skipArguments = false;
-  if (id == kLambda) {
+  if (boundLambda) {
+    const std::int32_t start = position();
+    emit(OpName, boundLambda);
+    call.add(start, static_cast<TypeCode>(boundLambda->value.kind));
+  } else if (id == kLambda) {
     if (!compileLambdaDefinition(call, skipArguments)) return kTypeFailed;
   } else if (id == kLet) {
     if (!compileLetDefinition(call)) return kTypeFailed;
@@ -418,7 +433,10 @@ bool CFormulaCompiler::compileLambdaDefinition(Call& call, bool& skipArguments) 
     fail(kErrorMissingRightParen, L"LAMBDA");
     return false;
   }
-  if (lambdaCallDepth > 0) {  // the enclosing function receives the handle
+  // The enclosing function, or the LET name it is bound to, receives the
+  // handle.
+  const CLetObj* let = letObjectOf(scope);
+  if (lambdaCallDepth > 0 || (let && let->isLambdaBinding(code))) {
     skipArguments = true;
     return true;
   }
@@ -459,6 +477,23 @@ bool CFormulaCompiler::emitObjectHandle(Call& call, CFunObj& object, std::int32_
   emit(OpNumber, handleValue);
   call.add(start, kTypeInteger);
   return true;
+}
+
+Symbol* CFormulaCompiler::letBoundLambda(const std::wstring& name) const {
+  for (const FunctionFrame* frame = scope; frame; frame = frame->enclosing) {
+    Symbol* member = frame->findMember(name);
+    if (!member) continue;
+    const CLetObj* let = letObjectOf(frame);
+    return let && let->bindsLambda(member) ? member : nullptr;
+  }
+  return nullptr;
+}
+
+const CLetObj* CFormulaCompiler::letObjectOf(const FunctionFrame* frame) const {
+  if (!frame || frame->kind != framekind::let) return nullptr;
+  for (const auto& let : functionObjects(*context).letObjects)
+    if (let->scope.get() == frame) return let.get();
+  return nullptr;
 }
 
 void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenName) {

@@ -19,6 +19,7 @@
 #include "kelvomod/formula/CFormulaCompilerShared.h"
 #include "kelvomod/formula/CFormulaLexer.h"
 #include "kelvomod/formula/CFormulaRewriter.h"
+#include "kelvomod/formula/CLetObj.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/CodeSegment.h"
@@ -331,6 +332,13 @@ TypeCode CFormulaCompiler::constant() {
 }
 
 TypeCode CFormulaCompiler::text() {
+  // Where a bare function name arrives as text (BYROW(A1:B3, f)), a LET
+  // name bound to a LAMBDA hands on the LAMBDA.
+  if (Symbol* lambda = lexer->namesAsText() ? letBoundLambda(token->text) : nullptr) {
+    emit(OpName, lambda);
+    next();
+    return static_cast<TypeCode>(lambda->value.kind);
+  }
   Symbol* symbol = symbols->find(token->text);
   if (!symbol) {
     symbol = symbols->findOrInsert(token->text);
@@ -357,6 +365,13 @@ TypeCode CFormulaCompiler::name() {
       return type;
     }
     if (Symbol* member = frame->findMember(token->text)) {
+      // A name bound to a LAMBDA is called, or handed to a function that
+      // takes a LAMBDA, as the LAMBDA itself would be.
+      const CLetObj* let = lambdaCallDepth == 0 ? letObjectOf(frame) : nullptr;
+      if (let && let->bindsLambda(member)) {
+        fail(kErrorMissingLeftParen, token->text);
+        return kTypeFailed;
+      }
       emit(OpName, member);
       next();
       return static_cast<TypeCode>(member->value.kind);

@@ -764,6 +764,9 @@ bool CFormulaLexer::isKnownName(const std::wstring& name) {
 void CFormulaLexer::lookupFunction() {
   token_.kind = FormulaTokenKind::FunctionName;
   token_.functionInfo = BuiltinInfo{};
+  for (const FunctionFrame* frame = scope_; frame && frame->kind != framekind::global;
+       frame = frame->enclosing)
+    if (frame->findMember(token_.text)) return;
   if (context_->functionTable)
     context_->functionTable->lookup(token_.text, token_.writtenForm, token_.functionInfo);
   else

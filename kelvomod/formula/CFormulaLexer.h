@@ -74,6 +74,7 @@ class CFormulaLexer {
   void setPosition(std::size_t position);
   // While on, a plain name comes as a Text token.
   void setNamesAsText(bool on) { namesAsText_ = on; }
+  bool namesAsText() const { return namesAsText_; }
 
   const FormulaToken& token() const { return token_; }
 
@@ -106,7 +107,9 @@ class CFormulaLexer {
   // the context's symbol table.
   bool isKnownName(const std::wstring& name);
   // Fills the token's function info for the name and makes the token a
-  // function name.
+  // function name. A name of the enclosing LET or LAMBDA scopes is left
+  // without info (code 0) for the compiler, which calls a LET name bound to
+  // a LAMBDA as that LAMBDA and looks any other up itself.
   void lookupFunction();
   // Ends a plain name: a literal name becomes a constant, and so does
   // sheet!#REF! when refAfterSheet is set; a trailing "#" is removed and

@@ -23,18 +23,26 @@ bool returnsBranchLocation(BuiltinCode code) { return code == 703 || code == 710
 
 constexpr BuiltinCode kMakeInput = 9412;
 
+constexpr BuiltinCode kIndirectCall = 809;
+constexpr BuiltinCode kOffsetCall = 812;
+
 // Calls that refuse vector evaluation when a trial vector or dimensioned
-// array reaches them: INDIRECT, OFFSET and the source functions, and
-// QOR_MAKEINPUT through its count, deductible or limit. The value of a
+// array reaches them: INDIRECT, OFFSET through its position arguments and
+// the source functions, and QOR_MAKEINPUT through its count, deductible or
+// limit. OFFSET takes only the place of its reference, so the trial vectors
+// of the cells there pass on to the range it returns; the value of a
 // compound input, a draw per trial, passes through QOR_MAKEINPUT whole.
 bool mayRefuseVectorArguments(BuiltinCode code) {
-  return code == kMakeInput || code == 809 || code == 812 || CFunctionTable::isFeelFunction(code);
+  return code == kMakeInput || code == kIndirectCall || code == kOffsetCall ||
+         CFunctionTable::isFeelFunction(code);
 }
 
 bool refusesVectorArguments(BuiltinCode code, std::int32_t count, const Value* args) {
-  if (code != kMakeInput) return code == 809 || code == 812 || CFunctionTable::isFeelFunction(code);
+  if (code != kMakeInput && code != kOffsetCall)
+    return code == kIndirectCall || CFunctionTable::isFeelFunction(code);
+  const std::int32_t passed = code == kOffsetCall ? 0 : 1;
   for (std::int32_t i = 0; i < count; ++i)
-    if (i != 1 && (args[i].hasKind(kind::trialVector) || args[i].hasKind(kind::dimArray)))
+    if (i != passed && (args[i].hasKind(kind::trialVector) || args[i].hasKind(kind::dimArray)))
       return true;
   return false;
 }

@@ -23,6 +23,25 @@ std::wstring bindingKey(const std::wstring& written) {
   return key;
 }
 
+// An expression that is one LAMBDA(...) as a whole, not called: the
+// parenthesis after LAMBDA closes at its end (outside double-quoted texts).
+bool isWholeLambda(const std::wstring& expression) {
+  static constexpr std::wstring_view kOpening = L"lambda(";
+  if (expression.size() <= kOpening.size() ||
+      foldAtoZ(std::wstring_view(expression).substr(0, kOpening.size())) != kOpening)
+    return false;
+  std::int32_t depth = 0;
+  bool quoted = false;
+  for (std::size_t i = kOpening.size() - 1; i < expression.size(); ++i) {
+    const wchar_t c = expression[i];
+    if (c == L'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == L'(') ++depth;
+    if (c == L')' && --depth == 0) return i + 1 == expression.size();
+  }
+  return false;
+}
+
 }  // namespace
 
 CLetObj::CLetObj(Context* context, std::int32_t handle, std::wstring_view text)
@@ -49,6 +68,7 @@ bool CLetObj::addBinding(const std::wstring& bindingName, const std::wstring& ex
   block->formulaText = expressionText;
   bindingBlocks.push_back(std::move(block));
   bindingNames.push_back(bindingKey(bindingName));
+  lambdaBindings.push_back(isWholeLambda(expressionText));
   return true;
 }
 
@@ -67,6 +87,18 @@ bool CLetObj::bindScope(FunctionFrame* scopeParent, Symbol* owner) {
   resultSymbol = scope->addMember(name + L"_res", context);
   if (!resultSymbol) return false;
   return scope->buildMemberArray();
+}
+
+bool CLetObj::bindsLambda(const Symbol* member) const {
+  for (std::size_t k = 0; k < bindingNames.size(); ++k)
+    if (lambdaBindings[k] && scope->findMember(bindingNames[k]) == member) return true;
+  return false;
+}
+
+bool CLetObj::isLambdaBinding(const CodeSegment* code) const {
+  for (std::size_t k = 0; k < bindingBlocks.size(); ++k)
+    if (lambdaBindings[k] && bindingBlocks[k]->code.get() == code) return true;
+  return false;
 }
 
 bool CLetObj::compile() {

@@ -14,6 +14,7 @@
 namespace kelvo {
 
 class CodeBlock;
+class CodeSegment;
 class Context;
 class FunctionFrame;
 class Symbol;
@@ -40,6 +41,13 @@ class CLetObj : public CFunObj {
   // result member.
   bool bindScope(FunctionFrame* scopeParent, Symbol* owner);
 
+  // Whether the member is bound to a LAMBDA written as the whole of its
+  // expression (LET(f, LAMBDA(x, x*2), f(3))): the member holds the
+  // LAMBDA's handle, and a call of its name calls the LAMBDA.
+  bool bindsLambda(const Symbol* member) const;
+  // Whether code is the code of the expression of such a binding.
+  bool isLambdaBinding(const CodeSegment* code) const;
+
   // Compiles the binding blocks in order, then the result block.
   bool compile() override;
   // The value of the LET: every binding evaluated once, in order, into its
@@ -55,6 +63,7 @@ class CLetObj : public CFunObj {
   Symbol* resultSymbol = nullptr;  // the scope's result member, owned by the scope
   std::vector<std::unique_ptr<CodeBlock>> bindingBlocks;
   std::vector<std::wstring> bindingNames;
+  std::vector<bool> lambdaBindings;  // per binding: its expression is one LAMBDA(...)
 
  private:
   std::int32_t activeRuns_ = 0;  // evaluations in progress on the calling thread

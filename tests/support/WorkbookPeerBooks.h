@@ -35,10 +35,11 @@ WorkbookSketch runningBalanceBook(int rows);
 
 // The books of the classes of formulas a calculation reads over its own
 // cells, by the script's names: large ranges of constants and formulas,
-// whole columns and rows, spans of sheets, OFFSET and INDIRECT, dotted
-// names after and before their undotted siblings, subtotals with a hidden
-// row and nested subtotals, this-row table references, LET and a LAMBDA
-// of a defined name, an unknown function.
+// whole columns and rows, spans of sheets, OFFSET and INDIRECT, SORTBY by a
+// separate range and ROW and COLUMN of ranges, dotted names after and
+// before their undotted siblings, subtotals with a hidden row and nested
+// subtotals, this-row table references, LET and a LAMBDA of a defined name,
+// an unknown function.
 std::vector<std::pair<std::string, WorkbookSketch>> calculationClassBooks();
 
 // Gnumeric's values of the book's cells ("Sheet!A1" to the text it prints).

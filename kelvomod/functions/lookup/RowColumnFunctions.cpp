@@ -1,8 +1,6 @@
 // ROW, ROWS, COLUMN, COLUMNS and AREAS: the positions and extents of
 // references.
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -12,10 +10,11 @@
 namespace kelvo {
 namespace {
 
-// ROW (rows set) or COLUMN: the first row (column) of the reference, of the
-// calling formula's cell without an argument, 0 without a location; all
-// rows (columns) of a reference of several in a formula evaluated as an
-// array formula.
+// ROW (rows set) or COLUMN: the row (column) of a reference of one, of the
+// calling formula's cell without an argument, 0 without a location; the
+// array of all rows (columns) of a reference of several, as a spreadsheet
+// gives it to the function around (SUM(ROW(A1:A3)) is 6; a cell holding
+// the array shows its first).
 Value* positionOf(std::int32_t count, const Value* args, Context* ctx, bool rows) {
   FunctionCall call(ctx);
   if (count < 1) {
@@ -30,7 +29,7 @@ Value* positionOf(std::int32_t count, const Value* args, Context* ctx, bool rows
   }
   const std::int32_t first = rows ? at->row : at->column;
   const std::int32_t n = (rows ? at->lastRow : at->lastColumn) - first + 1;
-  if (n <= 1 || !evaluatesAsArrayFormula(call)) {
+  if (n <= 1) {
     call.scratch.setInteger(first);
     return call.result();
   }

@@ -4,7 +4,6 @@
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/SortKeyOrder.h"
-#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -26,6 +25,18 @@ struct ArrayItems {
   std::int32_t length() const { return rowItems ? a.columns : a.rows; }
   const Value& at(std::int32_t item, std::int32_t i) const {
     return rowItems ? a.at(item, i) : a.at(i, item);
+  }
+};
+
+// The keys of the items: line `line` across the items of an array, which
+// is the sorted array itself (SORT) or a by array of SORTBY.
+struct KeyLine {
+  const ValueArray* a;
+  bool rowItems;
+  std::int32_t line;
+
+  const Value& of(std::int32_t item) const {
+    return rowItems ? a->at(item, line) : a->at(line, item);
   }
 };
 
@@ -51,13 +62,12 @@ Value* itemsResult(FunctionCall& call, const ArrayItems& items,
 // Reorders the items [first, last) by their elements in the key line
 // (SortKeyOrder.h), equal keys in their order before. False when an
 // element cannot be a key.
-bool sortItemsByKey(const ArrayItems& items, std::int32_t keyLine, bool ascending,
-                    std::vector<std::int32_t>::iterator first,
+bool sortItemsByKey(const KeyLine& key, bool ascending, std::vector<std::int32_t>::iterator first,
                     std::vector<std::int32_t>::iterator last) {
   for (auto k = first; k != last; ++k)
-    if (!isSortKey(items.at(*k, keyLine))) return false;
+    if (!isSortKey(key.of(*k))) return false;
   std::stable_sort(first, last, [&](std::int32_t a, std::int32_t b) {
-    return sortsBefore(items.at(a, keyLine), items.at(b, keyLine), ascending);
+    return sortsBefore(key.of(a), key.of(b), ascending);
   });
   return true;
 }
@@ -73,17 +83,16 @@ bool isSameKeyValue(const Value& a, const Value& b) {
 // Re-sorts by the new key line each run of two or more consecutive items
 // (in their current order) whose elements in the previous key line are the
 // same value.
-bool sortRunsByKey(const ArrayItems& items, std::vector<std::int32_t>& order, bool ascending,
-                   std::int32_t previousLine, std::int32_t newLine) {
+bool sortRunsByKey(std::vector<std::int32_t>& order, bool ascending, const KeyLine& previous,
+                   const KeyLine& next) {
   std::size_t start = 0;
   while (start + 1 < order.size()) {
     std::size_t end = start + 1;
-    while (end < order.size() && isSameKeyValue(items.at(order[start], previousLine),
-                                                items.at(order[end], previousLine)))
+    while (end < order.size() && isSameKeyValue(previous.of(order[start]), previous.of(order[end])))
       ++end;
-    if (end - start >= 2 && !sortItemsByKey(items, newLine, ascending,
-                                            order.begin() + static_cast<std::ptrdiff_t>(start),
-                                            order.begin() + static_cast<std::ptrdiff_t>(end)))
+    if (end - start >= 2 &&
+        !sortItemsByKey(next, ascending, order.begin() + static_cast<std::ptrdiff_t>(start),
+                        order.begin() + static_cast<std::ptrdiff_t>(end)))
       return false;
     start = end;
   }
@@ -98,23 +107,21 @@ bool readSortOption(FunctionCall& call, std::int32_t count, const Value* args, s
   return readModeArgument(call, args[i], value);
 }
 
-// The key line that a by range of SORTBY selects inside the array's range:
-// a column of it (rows are the items) for a by range of two or more rows
-// and one column, else a row of it (columns are the items) for one row of
-// two or more columns. False when it selects none.
-bool byRangeLine(const Value& array, const Value& by, bool& rowItems, std::int32_t& line) {
-  const CellLocation* a = array.location.get();
-  const CellLocation* b = by.location.get();
-  if (!a || !b) return false;
-  if (b->lastRow > b->row && b->column == b->lastColumn) {
-    rowItems = true;
-    line = b->column - a->column;
-    return line >= 0 && line < array.array->columns;
+// The keys that a by array of SORTBY gives the items of the array: a
+// column as long as the array's rows makes the rows the items, else a row
+// as long as the array's columns makes the columns the items; the by array
+// may lie anywhere (inside the array, beside it, or no range at all). False
+// for any other shape.
+bool byArrayKeys(const Value& array, const Value& by, KeyLine& keys) {
+  if (by.kind != kind::array || !by.array) return false;
+  const ValueArray& b = *by.array;
+  if (b.columns == 1 && b.rows == array.array->rows) {
+    keys = KeyLine{&b, true, 0};
+    return true;
   }
-  if (b->row == b->lastRow && b->lastColumn > b->column) {
-    rowItems = false;
-    line = b->row - a->row;
-    return line >= 0 && line < array.array->rows;
+  if (b.rows == 1 && b.columns == array.array->columns) {
+    keys = KeyLine{&b, false, 0};
+    return true;
   }
   return false;
 }
@@ -149,8 +156,8 @@ Value* fnSORT(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) 
   if (key < 0 || key >= items.length()) return call.error(errorvalue::ref);
   std::vector<std::int32_t> chosen(static_cast<std::size_t>(items.count()));
   for (std::int32_t k = 0; k < items.count(); ++k) chosen[static_cast<std::size_t>(k)] = k;
-  if (!sortItemsByKey(items, static_cast<std::int32_t>(key), order == 1, chosen.begin(),
-                      chosen.end()))
+  if (!sortItemsByKey(KeyLine{&items.a, items.rowItems, static_cast<std::int32_t>(key)}, order == 1,
+                      chosen.begin(), chosen.end()))
     return call.error(errorvalue::value);
   return itemsResult(call, items, chosen);
 }
@@ -162,25 +169,23 @@ Value* fnSORTBY(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   if (const Value* error = firstErrorArgument(count, args)) return call.copyOf(*error);
   const Value& array = args[0];
   if (array.kind != kind::array || !array.array) return FunctionCall::unchanged(array);
-  bool rowItems = true;
-  std::int32_t line = 0;
-  if (!byRangeLine(array, args[1], rowItems, line)) return call.error(errorvalue::ref);
+  KeyLine keys{};
+  if (!byArrayKeys(array, args[1], keys)) return call.error(errorvalue::ref);
   bool ascending = true;
   if (count >= 3 && !readSortByOrder(call, args[2], ascending)) return call.result();
   if (count > 3 && count % 2 == 0) return call.error(errorvalue::value);
-  const ArrayItems items{*array.array, rowItems};
+  const ArrayItems items{*array.array, keys.rowItems};
   std::vector<std::int32_t> order(static_cast<std::size_t>(items.count()));
   for (std::int32_t k = 0; k < items.count(); ++k) order[static_cast<std::size_t>(k)] = k;
-  if (!sortItemsByKey(items, line, ascending, order.begin(), order.end()))
+  if (!sortItemsByKey(keys, ascending, order.begin(), order.end()))
     return call.error(errorvalue::value);
   for (std::int32_t by = 3; by + 1 < count; by += 2) {
-    bool sameOrientation = true;
-    std::int32_t next = 0;
-    if (!byRangeLine(array, args[by], sameOrientation, next) || sameOrientation != rowItems)
+    KeyLine next{};
+    if (!byArrayKeys(array, args[by], next) || next.rowItems != items.rowItems)
       return call.error(errorvalue::ref);
     if (!readSortByOrder(call, args[by + 1], ascending)) return call.result();
-    if (!sortRunsByKey(items, order, ascending, line, next)) return call.error(errorvalue::value);
-    line = next;
+    if (!sortRunsByKey(order, ascending, keys, next)) return call.error(errorvalue::value);
+    keys = next;
   }
   return itemsResult(call, items, order);
 }

@@ -434,6 +434,54 @@ TEST_F(WorkbookModelTest, ASimulationSumsALargeRangeOfUncertainCells) {
   EXPECT_NEAR(std::sqrt(square), deviation, 0.1 * deviation);
 }
 
+// OFFSET and INDIRECT over uncertain cells hand on the trials of the cells
+// they reach: Normal(10, 2) + Normal(20, 3) is Normal(30, sqrt(13)), whose
+// 5th and 95th percentiles are 30 -+ 1.6449 sqrt(13). An OFFSET whose
+// position is uncertain is refused naming its cell.
+TEST_F(WorkbookModelTest, OffsetAndIndirectOverUncertainCellsSumTheirTrials) {
+  for (const char* sum :
+       {"=QorOutput(SUM(OFFSET(A1,0,0,2,1)))", "=QorOutput(SUM(OFFSET(C1,0,-2,2)))",
+        "=QorOutput(SUM(INDIRECT(\"A1:A2\")))"}) {
+    SCOPED_TRACE(sum);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", "=QorNormal(10,2)"},
+                                      {"A2", "=QorNormal(20,3)"},
+                                      {"B1", sum},
+                                      {"D1", "=QorModel(\"trials\",4000)"},
+                                      {"D2", "=QorModel(\"seed\",3)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    problem.Simulate(-1);
+    ASSERT_EQ(problem.get_NumFunctions(Element_Type_Uncertain), 1);
+    const TrialSummary s = summarizeTrials(
+        problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials(), {0.05, 0.95});
+    const double deviation = std::sqrt(13.0);
+    ASSERT_EQ(s.count, 4000);
+    EXPECT_NEAR(s.mean, 30, 5 * deviation / std::sqrt(4000.0));
+    EXPECT_NEAR(s.stdDev, deviation, 0.1 * deviation);
+    ASSERT_EQ(s.percentiles.size(), 2u);
+    EXPECT_NEAR(s.percentiles[0], 30 - 1.6449 * deviation, 0.5);
+    EXPECT_NEAR(s.percentiles[1], 30 + 1.6449 * deviation, 0.5);
+  }
+  CDAGProblem problem;
+  problem.Load(write({{SketchSheet{"S",
+                                   {{"A1", "=QorNormal(10,2)"},
+                                    {"A2", "=QorIntUniform(0,1)"},
+                                    {"B1", "=QorOutput(SUM(OFFSET(A1,A2,0)))"}}}},
+                      {},
+                      {}}),
+               Load_Format_Workbook, L"");
+  try {
+    problem.Simulate(-1);
+    ADD_FAILURE() << "the simulation ran";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorVectorEvaluation);
+    EXPECT_NE(e.get_Description().find(L"[S!B1]"), std::wstring::npos) << e.get_Description();
+  }
+}
+
 // max C1 + AVERAGE(A1:A5) subject to C1 * COUNT(A1:A5) <= 30 with A2:A4
 // 3, 4, 5 and A1, A5 blank: COUNT is 3 and AVERAGE 4, so C1 = 10 and the
 // objective 14; through helper cells holding AVERAGE and MIN, 10 + 4 + 3.

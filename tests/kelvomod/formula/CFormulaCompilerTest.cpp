@@ -258,6 +258,11 @@ TEST_F(CFormulaCompilerTest, LetAndLambdaDefinitionErrors) {
       {L"LAMBDA(x,x+1)", kErrorMissingLeftParen, L"LAMBDA"},
       {L"LAMBDA(x,x+1)+1", kErrorMissingLeftParen, L"LAMBDA"},
       {L"LAMBDA(x,x+1", kErrorMissingRightParen, L"LAMBDA"},
+      // A LET name bound to a LAMBDA is no value of its own, nor is a
+      // LAMBDA the result of a LET.
+      {L"LET(f,LAMBDA(x,x+1),f+1)", kErrorMissingLeftParen, L"f"},
+      {L"LET(f,LAMBDA(x,x+1),f)", kErrorMissingLeftParen, L"f"},
+      {L"LET(x,1,LAMBDA(y,y+x))", kErrorMissingLeftParen, L"LAMBDA"},
       {L"LET(x,1,x+)", kErrorInvalidExpression, nullptr},
   };
   for (const Case& c : cases) {

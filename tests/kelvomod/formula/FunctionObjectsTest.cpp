@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,23 +71,46 @@ const Value& valueOf(const FormulaEvaluation& e) {
   return e.value();
 }
 
+// A formula and the number it gives.
+struct FormulaNumber {
+  const wchar_t* formula;
+  double expected;
+};
+
+void expectFormulaNumbers(std::initializer_list<FormulaNumber> cases) {
+  for (const FormulaNumber& c : cases) {
+    const FormulaEvaluation e(c.formula);
+    EXPECT_EQ(valueOf(e).number, c.expected) << c.formula;
+  }
+}
+
 TEST(LetTest, BindingsAreSeenByLaterBindingsAndTheResult) {
-  struct Case {
-    const wchar_t* formula;
-    double expected;
-  };
-  const Case cases[] = {
+  expectFormulaNumbers({
       {L"LET(x,1,x+1)", 2},
       {L"LET(a,2,b,a*3,a+b)", 8},
       {L"LET( My Name , 5, myname * 2)", 10},  // blanks go, letters fold
       {L"LET(x,1,LET(y,x+1,y*10))", 20},
-  };
-  for (const Case& c : cases) {
-    const FormulaEvaluation e(c.formula);
-    EXPECT_EQ(valueOf(e).number, c.expected) << c.formula;
-  }
+  });
   const FormulaEvaluation text(L"LET(t, \"a,b\", t)");
   EXPECT_EQ(valueOf(text).text, L"a,b");
+}
+
+// A name bound to a LAMBDA is a function of the bindings after it and of
+// the result: called by its name, or handed to a function that takes a
+// LAMBDA.
+TEST(LetTest, ANameBoundToALambdaCallsIt) {
+  expectFormulaNumbers({
+      {L"LET(f,LAMBDA(x,x*2),f(3))", 6},
+      {L"LET(f, lambda(x, x - 1), F(10))", 9},
+      {L"LET(k,3,f,LAMBDA(x,y,x*y+k),f(2,5))", 13},          // it reads earlier names
+      {L"LET(f,LAMBDA(x,x*2),g,LAMBDA(y,f(y)+1),g(4))", 9},  // and earlier LAMBDAs
+      {L"LET(f,LAMBDA(x,x*2),LET(g,1,f(g+1)))", 4},          // from an inner LET
+      {L"LET(f,LAMBDA(x,x*2),SUM(MAP({1;2},f)))", 6},
+      {L"LET(f,LAMBDA(r,SUM(r)),SUM(BYROW({1,2;3,4},f)))", 10},  // where names are texts
+      {L"LET(f,LAMBDA(a,v,a*v),REDUCE(1,{2,3,4},f))", 24},
+      {L"LET(f,LAMBDA(x,x*2),LAMBDA(f,f+1)(5))", 6},  // a parameter hides it
+      {L"LET(f,LAMBDA(x,x*2),LET(f,5,f+1))", 6},      // so does an inner binding
+  });
 }
 
 TEST(LetTest, TheObjectAndItsResultMemberAreNamedAfterTheFirstBinding) {
@@ -110,22 +134,14 @@ TEST(LetTest, ABindingUsedBeforeItIsBoundIsAnError) {
 }
 
 TEST(LambdaTest, CallsBindTheArgumentsToTheParameters) {
-  struct Case {
-    const wchar_t* formula;
-    double expected;
-  };
-  const Case cases[] = {
+  expectFormulaNumbers({
       {L"LAMBDA(x, y, x + y)(1, 2)", 3},
       {L"LAMBDA(x, x, x + 1)(1, 5)", 6},  // one member x, the last argument stays
       {L"LAMBDA(x, LET(y, x + 1, y * 2))(3)", 8},
       {L"LET(x, 2, LAMBDA(y, x * y)(3))", 6},
       {L"LAMBDA(x, LAMBDA(y, x - y)(1))(10)", 9},
       {L"LAMBDA(42)()", 42},
-  };
-  for (const Case& c : cases) {
-    const FormulaEvaluation e(c.formula);
-    EXPECT_EQ(valueOf(e).number, c.expected) << c.formula;
-  }
+  });
 }
 
 TEST(LambdaTest, AWrongArgumentCountRecordsAnErrorAndGivesNotAvailable) {

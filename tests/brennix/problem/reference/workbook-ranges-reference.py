@@ -149,6 +149,27 @@ def dynamic(wb):
     return [("Dyn", c) for c in ("B1", "B2", "B3", "B4")]
 
 
+@book("places")
+def places(wb):
+    # Functions that need their ranges' places: SORTBY, ROW and COLUMN over
+    # ranges. Gnumeric lacks SORTBY: B1:B3 sorted by the separate range
+    # A1:A3 (3, 1, 2) is b, c, a.
+    s = wb.active
+    s.title = "Pl"
+    for row, (key, label) in enumerate([(3, "a"), (1, "b"), (2, "c")], 1):
+        s[f"A{row}"], s[f"B{row}"] = key, label
+    s["C1"] = "=INDEX(_xlfn.SORTBY(B1:B3,A1:A3),1)"
+    s["C2"] = "=INDEX(_xlfn.SORTBY(B1:B3,A1:A3,-1),1)"
+    s["C3"] = "=INDEX(_xlfn.SORTBY(A1:B3,A1:A3),3,2)"
+    s["D1"] = "=SUM(ROW(A1:A3))"
+    s["D2"] = "=SUM(COLUMN(A1:C1))"
+    s["D3"] = "=SUMPRODUCT(ROW(A2:A3)*A2:A3)"
+    s["D4"] = "=ROW(A2:A3)"
+    s["D5"] = "=MAX(COLUMN(E2:G9))+ROWS(A1:A3)"
+    return [("Pl", "C1", "b"), ("Pl", "C2", "a"), ("Pl", "C3", "a")] + [
+        ("Pl", f"D{row}") for row in range(1, 6)]
+
+
 def dotted_pairs(s, undotted_first):
     for row, v in enumerate([2, 4, 4, 5, 9], 1):
         s[f"A{row}"] = v
@@ -218,9 +239,11 @@ def let_lambda(wb):
     s["B2"] = "=Hyp(A1,A2)"
     s["B3"] = "=_xlfn.LET(_xlpm.s,A1,_xlpm.t,A2*_xlpm.s,_xlpm.t-_xlpm.s)"
     s["B4"] = "=_xlfngnumeric.IFNA(1/0,A2)"
+    s["B5"] = "=_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2),_xlpm.f(A1))"
     wb.defined_names.append(
         DefinedName("Hyp", attr_text="_xlfn.LAMBDA(_xlpm.x,_xlpm.y,SQRT(_xlpm.x^2+_xlpm.y^2))"))
-    return [("Fn", "B1", 6), ("Fn", "B2", 5), ("Fn", "B3", 9), ("Fn", "B4", "#DIV/0!")]
+    return [("Fn", "B1", 6), ("Fn", "B2", 5), ("Fn", "B3", 9), ("Fn", "B4", "#DIV/0!"),
+            ("Fn", "B5", 6)]
 
 
 @book("unknown-function")

@@ -10,6 +10,7 @@
 #include "support/AnalysisValues.h"
 #include "support/CellRange.h"
 #include "support/FunctionResults.h"
+#include "support/ResultText.h"
 
 using namespace kelvo;
 using test::holds;
@@ -168,13 +169,15 @@ TEST_F(RangeReferencesTest, TheRangeOperatorOpensWithTheTwoOperandAnalysis) {
   EXPECT_EQ(test::dimensionIdsOf(joined), (std::vector<std::int32_t>{2, 1}));
 }
 
-TEST_F(RangeReferencesTest, RowNamesTheFirstRowOfItsReference) {
+TEST_F(RangeReferencesTest, RowNamesEveryRowOfItsReference) {
   EXPECT_TRUE(holds(fnROW(&result, 0, args, &fixture.context), kind::integer, 1));  // D1
-  reference({1, 7, 2, 9, 2});
-  EXPECT_TRUE(holds(fnROW(&result, 1, args, &fixture.context), kind::integer, 7));
-  EXPECT_TRUE(holds(fnROWS(&result, &args[0], &fixture.context), kind::integer, 3));
-  args[1].setNumber(3);
-  EXPECT_TRUE(holds(fnROW(&result, 1, &args[1], &fixture.context), kind::integer, 0));
+  Value& oneRow = reference({1, 7, 2, 7, 4});
+  EXPECT_TRUE(holds(fnROW(&result, 1, &oneRow, &fixture.context), kind::integer, 7));
+  Value& rows = reference({1, 7, 2, 9, 2});
+  EXPECT_EQ(test::resultText(*fnROW(&result, 1, &rows, &fixture.context)), L"{7;8;9}");
+  EXPECT_TRUE(holds(fnROWS(&result, &rows, &fixture.context), kind::integer, 3));
+  Value& number = argument(3);
+  EXPECT_TRUE(holds(fnROW(&result, 1, &number, &fixture.context), kind::integer, 0));
 }
 
 namespace {

@@ -103,10 +103,12 @@ class ReferenceCellsTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ReferenceCellsTest, ColumnNamesEveryColumnOnlyInAnArrayFormula) {
+// COLUMN of a reference of several columns names every column, in an
+// array formula or not; ROW of its one row is that row.
+TEST_F(ReferenceCellsTest, ColumnNamesEveryColumnOfItsReference) {
   EXPECT_EQ(test::resultText(*fnCOLUMN(nullptr, 0, nullptr, &fixture.context)), L"4");
   Value& columns = referenceTo({1, 1, 2, 1, 4});
-  EXPECT_EQ(test::resultText(*fnCOLUMN(nullptr, 1, &columns, &fixture.context)), L"2");
+  EXPECT_EQ(test::resultText(*fnCOLUMN(nullptr, 1, &columns, &fixture.context)), L"{2,3,4}");
   EXPECT_EQ(test::resultText(*fnCOLUMNS(nullptr, &columns, &fixture.context)), L"3");
   markArrayFormula();
   EXPECT_EQ(test::resultText(*fnCOLUMN(nullptr, 1, &columns, &fixture.context)), L"{2,3,4}");

@@ -116,7 +116,9 @@ void locateSortArgument(Value& v, std::int32_t row, std::int16_t column, std::in
 
 }  // namespace
 
-TEST(SortFunctions, SortbyKeysAreLinesOfTheArrayItself) {
+// A by range is read for its own values wherever it lies: inside the
+// array, beside it, or without a place at all.
+TEST(SortFunctions, SortbyKeysAreTheValuesOfItsByRanges) {
   test::RuntimeValues values;
   Context& context = values.context;
   Value args[5] = {Value(&context), Value(&context), Value(&context), Value(&context),
@@ -126,10 +128,14 @@ TEST(SortFunctions, SortbyKeysAreLinesOfTheArrayItself) {
   const double first[] = {1, 2, 3, 4};
   const wchar_t* second[] = {L"b", L"a", L"b", L"a"};
   const double third[] = {3, 9, 1, 5};
+  ASSERT_TRUE(args[1].makeArray(4, 1));
+  ASSERT_TRUE(args[3].makeArray(4, 1));
   for (std::int32_t i = 0; i < 4; ++i) {
     args[0].array->at(i, 0).setNumber(first[i]);
     args[0].array->at(i, 1).setString(second[i]);
     args[0].array->at(i, 2).setNumber(third[i]);
+    args[1].array->at(i, 0).setString(second[i]);
+    args[3].array->at(i, 0).setNumber(third[i]);
   }
   locateSortArgument(args[0], 2, 1, 5, 3);
   locateSortArgument(args[1], 2, 2, 5, 2);  // B2:B5
@@ -137,16 +143,44 @@ TEST(SortFunctions, SortbyKeysAreLinesOfTheArrayItself) {
   locateSortArgument(args[3], 2, 3, 5, 3);  // C2:C5 re-sorts the runs of equal B
   args[4].setInteger(-1);
   Value result(&context);
+  const auto firstColumn = [](const Value* sorted) {
+    std::vector<double> column;
+    for (std::int32_t i = 0; i < sorted->array->rows; ++i)
+      column.push_back(sorted->array->at(i, 0).number);
+    return column;
+  };
   const Value* sorted = fnSORTBY(&result, 5, args, &context);
   ASSERT_EQ(sorted->kind, kind::array);
-  std::vector<double> firstColumn;
-  for (std::int32_t i = 0; i < 4; ++i) firstColumn.push_back(sorted->array->at(i, 0).number);
-  EXPECT_EQ(firstColumn, (std::vector<double>{2, 4, 1, 3}));
+  EXPECT_EQ(firstColumn(sorted), (std::vector<double>{2, 4, 1, 3}));
   EXPECT_TRUE(holdsError(fnSORTBY(&result, 4, args, &context), errorvalue::value));
-  locateSortArgument(args[1], 2, 4, 5, 4);  // D2:D5 lies outside the array
-  EXPECT_TRUE(holdsError(fnSORTBY(&result, 2, args, &context), errorvalue::ref));
+  // D2:D5 beside the array, holding 7, 5, 8, 6.
+  const double beside[] = {7, 5, 8, 6};
+  for (std::int32_t i = 0; i < 4; ++i) args[1].array->at(i, 0).setNumber(beside[i]);
+  locateSortArgument(args[1], 2, 4, 5, 4);
+  sorted = fnSORTBY(&result, 2, args, &context);
+  ASSERT_EQ(sorted->kind, kind::array);
+  EXPECT_EQ(firstColumn(sorted), (std::vector<double>{2, 4, 1, 3}));
   args[1].location.reset();
-  EXPECT_TRUE(holdsError(fnSORTBY(&result, 2, args, &context), errorvalue::ref));
+  sorted = fnSORTBY(&result, 2, args, &context);
+  ASSERT_EQ(sorted->kind, kind::array);
+  EXPECT_EQ(firstColumn(sorted), (std::vector<double>{2, 4, 1, 3}));
+}
+
+// The by arrays choose rows or columns by their shape; one of another
+// shape is #REF!.
+TEST(SortFunctions, SortbyTakesByArraysOfTheArraysLength) {
+  expectSorted({
+      {L"SORTBY({\"a\";\"b\";\"c\"},{3;1;2})", 3, {L"\"b\"", L"\"c\"", L"\"a\""}},
+      {L"SORTBY({\"a\";\"b\";\"c\"},{3;1;2},-1)", 3, {L"\"a\"", L"\"c\"", L"\"b\""}},
+      {L"SORTBY({\"a\",\"b\",\"c\"},{3,1,2})", 1, {L"\"b\"", L"\"c\"", L"\"a\""}},
+      {L"SORTBY({\"x\",1;\"y\",2;\"z\",3},{2;2;1},1,{3;1;2},-1)",
+       3,
+       {L"\"z\"", L"3", L"\"x\"", L"1", L"\"y\"", L"2"}},
+      {L"SORTBY({1;2;3},{1;2})", 0, {}, errorvalue::ref},
+      {L"SORTBY({1;2},{1,2;3,4})", 0, {}, errorvalue::ref},
+      {L"SORTBY({1,2;3,4},{1;2},1,{1,2},1)", 0, {}, errorvalue::ref},
+      {L"SORTBY({1;2;3},{3;2;1},0)", 0, {}, errorvalue::value},
+  });
 }
 
 // Empty elements go last, ascending and descending; SORTBY's keys order
@@ -178,11 +212,13 @@ TEST(SortFunctions, EmptyKeysGoLastAndSortbyOrdersNumbersByValue) {
   // A1:B3: the rows (x,10), (y,9), (z,100), sorted by B1:B3.
   Value args[3] = {Value(&context), Value(&context), Value(&context)};
   ASSERT_TRUE(args[0].makeArray(3, 2));
+  ASSERT_TRUE(args[1].makeArray(3, 1));
   const wchar_t* names[] = {L"x", L"y", L"z"};
   const double keys[] = {10, 9, 100};
   for (std::int32_t i = 0; i < 3; ++i) {
     args[0].array->at(i, 0).setString(names[i]);
     args[0].array->at(i, 1).setNumber(keys[i]);
+    args[1].array->at(i, 0).setNumber(keys[i]);
   }
   locateSortArgument(args[0], 1, 1, 3, 2);
   locateSortArgument(args[1], 1, 2, 3, 2);
