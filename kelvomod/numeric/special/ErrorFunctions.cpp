@@ -4,29 +4,11 @@
 #include <limits>
 
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/ErrorFunctionRationals.h"
 
 namespace kelvo {
 namespace {
 
-constexpr double kErfNum[] = {1.1170334248975802, 0.14068131264228023, 0.04481917077177939,
-                              0.0018052212007856519, 0.00019223877368396887};
-constexpr double kErfDen[] = {0.9899450977749467,  0.4546572664299418,    0.09227786828023543,
-                              0.010463519793879432, 0.0006725141344930594, 1.9975156139294637e-05};
-constexpr double kErfcMidNum[] = {0.9999999999999892,  2.016719098695491,    2.0334493038775228,
-                                  1.3036192048424995,  0.5780986302521861,   0.18275463061854574,
-                                  0.04110260172693343, 0.006348969040437286, 0.0006138066387309207,
-                                  2.853892058798777e-05};
-constexpr double kErfcMidDen[] = {1.0,
-                                  3.1450982657907907,
-                                  4.582312665466074,
-                                  4.081359865933331,
-                                  2.4670163186997796,
-                                  1.0605339943111198,
-                                  0.3295256097389463,
-                                  0.07339642799281594,
-                                  0.011278547023686922,
-                                  0.0010879439261419052,
-                                  5.058391992671494e-05};
 constexpr double kErfcTailNum[] = {
     1.0001666513688992,  2.481518602470922,    3.0076650786628667,
     2.302857616690908,   1.224350916430729,    0.46212370807529407,
@@ -41,12 +23,6 @@ constexpr double kErfcTailDen[] = {1.0,
                                    0.22517246755925643,
                                    0.03944627183270594,
                                    0.004513605399641127};
-constexpr double kErfInv1Num[] = {0.886226925452758,   -3.3766357514145087, 5.1435404286931545,
-                                  -3.9757965734067304, 1.6281100544846556,  -0.3322941145347177,
-                                  0.027356373384411086, -0.0004330290706835211};
-constexpr double kErfInv1Den[] = {1.0,                -4.0719248245651825, 6.7259595602369355,
-                                  -5.758642552888369, 2.7010353983086173,  -0.6700174948333386,
-                                  0.07626943316586525, -0.002646479498649158};
 constexpr double kErfInv2Num[] = {0.275023361607254,  7.990196417932504,   5.408036523806584,
                                   -39.367053299570436, 30.976557991052122, -3.0532108554060295,
                                   -2.3976335414463774, 0.25847255069830466};
@@ -101,8 +77,7 @@ double erfRational(double x) {
   const double m = std::fabs(x);
   double r;
   if (m < 0.5) {
-    const double z = m * m;
-    r = m * polyEvalEstrin(kErfNum, z) / polyEvalEstrin(kErfDen, z);
+    r = erf_rationals::erfNearZero(m);
   } else {
     r = 1.0 - erfcRational(m);
   }
@@ -111,7 +86,7 @@ double erfRational(double x) {
 
 double erfcScaled(double m) {
   if (m < 0.5) return erfcRational(m) * std::exp(m * m);
-  if (m <= 4.0) return polyEvalEstrin(kErfcMidNum, m) / polyEvalEstrin(kErfcMidDen, m);
+  if (m <= 4.0) return erf_rationals::erfcScaledMiddle(m);
   return polyEvalEstrin(kErfcTailNum, m) / polyEvalEstrin(kErfcTailDen, m);
 }
 
@@ -153,7 +128,7 @@ double erfInv(double x) {
   double r;
   if (m <= 0.85) {
     const double z = m * m;
-    if (z <= 0.5) r = m * polyEval(kErfInv1Num, 7, z) / polyEval(kErfInv1Den, 7, z);
+    if (z <= 0.5) r = erf_rationals::erfInvNearZero(m);
     else r = polyEval(kErfInv2Num, 7, z) / polyEval(kErfInv2Den, 5, z) * std::sqrt(-log1pSafe(-m));
   } else if (m <= 0.9375) {
     const double w = m - 0.87890625;
