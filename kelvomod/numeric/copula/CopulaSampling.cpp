@@ -262,24 +262,27 @@ void CopulaBlockDraws::draw(UniformSource& uniforms, std::size_t count, double* 
     for (std::size_t t = 0; t < count; ++t) drawCopula(copula_, uniforms, out + t * d);
     return;
   }
-  // drawElliptical for count draws at once: the uniforms in the same order,
-  // the normals and the normal distribution function over the whole block.
+  // drawElliptical for count draws at once, the uniforms in the same order:
+  // each draw's normals and normal distribution function over its row
+  // while the row is in the cache, and the rows correlated together.
   const bool student = copula_.family() == CopulaFamily::student;
   const double nu = copula_.degreesOfFreedom();
-  const std::size_t size = count * d;
   std::vector<double> scale(student ? count : 0);
   for (std::size_t t = 0; t < count; ++t) {
-    for (std::size_t k = 0; k < d; ++k) out[t * d + k] = uniforms.next();
+    double* row = out + t * d;
+    for (std::size_t k = 0; k < d; ++k) row[k] = uniforms.next();
     if (student) scale[t] = std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)));
+    normalInvStdBlock(row, row, d);
   }
-  normalInvStdBlock(out, out, size);
   correlate(count, out);
-  if (student)
-    for (std::size_t t = 0; t < count; ++t)
-      for (std::size_t i = 0; i < d; ++i) out[t * d + i] = studentCdf(nu, out[t * d + i] * scale[t]);
-  else
-    normalCdfBlock(out, out, size);
-  for (std::size_t i = 0; i < size; ++i) out[i] = inside(out[i]);
+  for (std::size_t t = 0; t < count; ++t) {
+    double* row = out + t * d;
+    if (student)
+      for (std::size_t i = 0; i < d; ++i) row[i] = studentCdf(nu, row[i] * scale[t]);
+    else
+      normalCdfBlock(row, row, d);
+    for (std::size_t i = 0; i < d; ++i) row[i] = inside(row[i]);
+  }
 }
 
 }  // namespace kelvo
