@@ -270,7 +270,7 @@ void CopulaBlockDraws::draw(UniformSource& uniforms, std::size_t count, double* 
   std::vector<double> scale(student ? count : 0);
   for (std::size_t t = 0; t < count; ++t) {
     double* row = out + t * d;
-    for (std::size_t k = 0; k < d; ++k) row[k] = uniforms.next();
+    uniforms.fill(row, d);
     if (student) scale[t] = std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)));
     normalInvStdBlock(row, row, d);
   }
