@@ -43,12 +43,18 @@ std::size_t placesWhere(std::size_t n, const double* flags, std::size_t* places)
 
 }  // namespace
 
+// Both block functions come in a second form for processors with AVX2 (four
+// numbers to a vector register instead of two), chosen when the program is
+// loaded. Without fused multiply-adds, which AVX2 does not bring, each
+// operation rounds as in the first form: the numbers stay the same.
+
 // normalCdf(x, 0, 1) = erfcRational(t) / 2 at t = -x / sqrt 2: below m =
 // |t| = 0.5 by 1 - erf(m) over the whole block; up to 4 by e^(-m^2) times
 // the scaled middle rational, gathered into a row of their own, since they
 // take an exponential each; 2 minus either for t < 0; the rest (m above 4,
 // NaN) by erfcRational itself.
-void normalCdfBlock(const double* x, double* out, std::size_t n) {
+__attribute__((target_clones("avx2", "default"))) void normalCdfBlock(const double* x, double* out,
+                                                                      std::size_t n) {
   double t[kPassSize], middle[kPassSize];
   double inMiddle[kPassSize], beyond[kPassSize];
   std::size_t middlePlaces[kPassSize], beyondPlaces[kPassSize];
@@ -90,7 +96,9 @@ void normalCdfBlock(const double* x, double* out, std::size_t n) {
 // erfInv's rational near 0 over the whole block; the rest of erfInv up to m
 // = |2 p - 1| = 0.85 and the nearer tail, gathered into a row of their own,
 // since they take a logarithm each; the few others by normalInvStd itself.
-void normalInvStdBlock(const double* p, double* out, std::size_t n) {
+__attribute__((target_clones("avx2", "default"))) void normalInvStdBlock(const double* p,
+                                                                         double* out,
+                                                                         std::size_t n) {
   double given[kPassSize], logged[kPassSize], logs[kPassSize];
   double inLogged[kPassSize], others[kPassSize];
   std::size_t loggedPlaces[kPassSize], otherPlaces[kPassSize];

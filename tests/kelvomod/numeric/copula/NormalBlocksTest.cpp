@@ -53,9 +53,24 @@ TEST(NormalBlocks, DistributionFunctionGivesTheNumbersOfNormalCdf) {
 
 TEST(NormalBlocks, QuantileGivesTheNumbersOfNormalInvStd) {
   const double nearZeroEnd = std::sqrt(0.5);
-  std::vector<double> edges{0,       1,     0.5,      0.075, 0.9375, (1 - nearZeroEnd) / 2,
-                            (1 + nearZeroEnd) / 2, 0.925, 2e-11, 1 - 2e-11, std::exp(-25.0),
-                            1 - std::exp(-25.0), 1e-300, 1 - 1e-16, 0x1p-54, -0.5, 1.5, kInf,
+  std::vector<double> edges{0,
+                            1,
+                            0.5,
+                            0.075,
+                            0.9375,
+                            (1 - nearZeroEnd) / 2,
+                            (1 + nearZeroEnd) / 2,
+                            0.925,
+                            2e-11,
+                            1 - 2e-11,
+                            std::exp(-25.0),
+                            1 - std::exp(-25.0),
+                            1e-300,
+                            1 - 1e-16,
+                            0x1p-54,
+                            -0.5,
+                            1.5,
+                            kInf,
                             kNaN};
   // The tails, a few to every factor of 10 down to 1e-20.
   for (int k = 1; k <= 60; ++k) {
