@@ -99,9 +99,6 @@ class CVariateGenerator {
   double sumNormal(double mean, double stdev, double lower, double upper, double shift, double u,
                    bool closedForm, std::int32_t count, double deductible, double limit,
                    bool boundShift);
-  // out[i] := drawNormal(..., u[i], ...) for the n given u[i] in [0, 1].
-  void drawNormalBlock(double mean, double stdev, double lower, double upper, double shift,
-                       const double* u, double* out, std::int32_t n, bool boundShift);
   // Continuous: a + (b - a) u; integer: intUniformFromU.
   double drawUniform(double a, double b, bool integer, double u, std::int32_t stream);
   double sumUniform(double a, double b, bool integer, double u, std::int32_t count,

@@ -23,20 +23,6 @@ double CVariateGenerator::drawNormal(double mean, double stdev, double lower, do
   return window.finish(mean + stdev * normalInvAcklam(u));
 }
 
-// Without a bound in force the window narrows nothing: the quantile of each
-// number, in one loop (the place for a block form of the quantile).
-void CVariateGenerator::drawNormalBlock(double mean, double stdev, double lower, double upper,
-                                        double shift, const double* u, double* out, std::int32_t n,
-                                        bool boundShift) {
-  const DrawWindow window(lower, upper, shift, boundShift);
-  if (!normalDrawable(mean, stdev) || window.lowerInForce() || window.upperInForce()) {
-    for (std::int32_t i = 0; i < n; ++i)
-      out[i] = drawNormal(mean, stdev, lower, upper, shift, u[i], boundShift);
-    return;
-  }
-  for (std::int32_t i = 0; i < n; ++i) out[i] = window.finish(mean + stdev * normalInvAcklam(u[i]));
-}
-
 double CVariateGenerator::sumNormal(double mean, double stdev, double lower, double upper,
                                     double shift, double u, bool closedForm, std::int32_t count,
                                     double deductible, double limit, bool boundShift) {

@@ -17,7 +17,6 @@ const DistributionMember kNormalMember = {
     .make = member_hooks::make<CNormalDist, 2>,
     .draw = member_hooks::draw<&CVariateGenerator::drawNormal, 2>,
     .sum = member_hooks::plainSum<&CVariateGenerator::sumNormal, 2>,
-    .drawBlock = member_hooks::drawBlock<&CVariateGenerator::drawNormalBlock, 2>,
 };
 
 }  // namespace

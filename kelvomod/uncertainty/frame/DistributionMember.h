@@ -72,12 +72,6 @@ struct DistributionMember {
                             const DrawRequest& draw);
   using SumFn = double (*)(CVariateGenerator& generator, const Parameters& p,
                            const DrawRequest& draw, const CompoundRequest& compound);
-  // The variates (clamp-free) of n trials with the same parameters and
-  // bounds at their given uniform numbers u[0..n-1], all in [0, 1]: the
-  // numbers of n draws, one after the other.
-  using DrawBlockFn = void (*)(CVariateGenerator& generator, const Parameters& p,
-                               const DrawRequest& draw, const double* u, double* out,
-                               std::int32_t n);
   // The class built from the parameters (the caller checks its validity).
   using MakeFn = std::unique_ptr<CDist> (*)(const Parameters& p);
   // The same for a member defined by a value table.
@@ -96,8 +90,7 @@ struct DistributionMember {
   MakeFn make = nullptr;  // null for a member defined by a value table
   MakeWithTableFn makeWithTable = nullptr;
   DrawFn draw = nullptr;
-  SumFn sum = nullptr;              // null: the family has no compound sum
-  DrawBlockFn drawBlock = nullptr;  // null: the trials are drawn one at a time
+  SumFn sum = nullptr;  // null: the family has no compound sum
   // In dependency mode the call goes on without the union of its
   // arguments' dependency sets.
   bool skipsDependencyUnion = false;

@@ -33,14 +33,6 @@ double draw(CVariateGenerator& g, const Parameters& p, const DrawRequest& d) {
   }(std::make_index_sequence<K>{});
 }
 
-template <auto DrawBlock, std::size_t K>
-void drawBlock(CVariateGenerator& g, const Parameters& p, const DrawRequest& d, const double* u,
-               double* out, std::int32_t n) {
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (g.*DrawBlock)(p[I]..., d.lower, d.upper, d.shift, u, out, n, d.shiftedBounds);
-  }(std::make_index_sequence<K>{});
-}
-
 // The sum of a family without an exact form.
 template <auto Sum, std::size_t K>
 double sum(CVariateGenerator& g, const Parameters& p, const DrawRequest& d,

@@ -22,12 +22,6 @@ class PreparedUniforms {
   double at(std::int32_t position) const {
     return row_ && position >= 1 && position <= length_ ? row_[position] : -1.0;
   }
-  // The n numbers from the position on, one after the other; null when they
-  // do not all exist.
-  const double* from(std::int32_t position, std::int32_t n) const {
-    return row_ && position >= 1 && n >= 0 && position - 1 <= length_ - n ? row_ + position
-                                                                          : nullptr;
-  }
 
  private:
   const double* row_ = nullptr;

@@ -60,22 +60,6 @@ bool prepareTrialBounds(const TrialDrawSetting& s, const TrialParameters& parame
   return true;
 }
 
-// The uniform numbers of all count trials of the call when the member draws
-// them as a block: the trials share their parameters and properties, none
-// is a compound sum or captured as the first draw, and every number is a
-// given one (in [0, 1]), so that no trial draws afresh from its own stream.
-// Null otherwise.
-const double* blockUniforms(const TrialDrawSetting& s, const PreparedUniforms& uniforms,
-                            std::int32_t count, bool constant, bool compound,
-                            bool capturesFirstDraw) {
-  if (count < 2 || !s.member.drawBlock || !constant || compound || capturesFirstDraw)
-    return nullptr;
-  const double* u = uniforms.from(s.trial.trialOffset + 1, count);
-  if (!u || !std::all_of(u, u + count, [](double v) { return v >= 0.0 && v <= 1.0; }))
-    return nullptr;
-  return u;
-}
-
 }  // namespace
 
 double meanOfTrials(const VectorValue& trials, std::int32_t n) {
@@ -128,31 +112,8 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
   TrialBounds bounds;
   UncertainVar* variable = s.variable;
   const bool compound = variable && s.member.sum;
-  const bool capturesFirstDraw = !c.suppressFirstDrawCapture && variable &&
-                                 (variable->fixedValue == PropertySet::kInf || c.runKind == 10);
-  const double* block =
-      blockUniforms(s, uniforms, count, constant,
-                    compound && std::isfinite(properties.compoundCount), capturesFirstDraw);
-  if (block) {
-    if (!parameters.selectTrial(1)) return call.error(errorvalue::value);
-    properties.selectAt(1);
-    if (!prepareTrialBounds(s, parameters, properties, bounds)) return call.error(errorvalue::na);
-    // Sized above, the vector's array is its own.
-    double* x = trials->data.get() + 1;
-    const DrawRequest draw{.lower = bounds.drawLower,
-                           .upper = bounds.drawUpper,
-                           .shift = properties.shift,
-                           .shiftedBounds = shiftedBounds,
-                           .variableIndex = s.variableIndex,
-                           .table = parameters.table()};
-    s.member.drawBlock(generator, parameters.values(), draw, block, x, count);
-    for (std::int32_t j = 0; j < count; ++j)
-      clampToBounds(bounds.clampLower, bounds.clampUpper, x[j]);
-  }
-  // Otherwise the trials one at a time.
-  const std::int32_t oneAtATime = block ? 0 : count;
   const TrialSelection selection = generator.trialSelection();
-  for (std::int32_t j = 1; j <= oneAtATime; ++j) {
+  for (std::int32_t j = 1; j <= count; ++j) {
     selection.select(j);
     if (count > 1 && uniforms.exist()) u = uniforms.at(s.trial.trialOffset + j);
     if (j == 1 || !constant) {
@@ -176,7 +137,8 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
     else
       x = s.member.draw(generator, parameters.values(), draw);
     clampToBounds(bounds.clampLower, bounds.clampUpper, x);
-    if (j == 1 && capturesFirstDraw) {
+    if (j == 1 && !c.suppressFirstDrawCapture && variable &&
+        (variable->fixedValue == PropertySet::kInf || c.runKind == 10)) {
       variable->setBaseValue(x);
       return call.number(x);
     }

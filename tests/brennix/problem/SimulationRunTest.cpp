@@ -269,23 +269,6 @@ TEST(SimulationRun, BlocksOfAnySizeGiveTheTrialsOfOneBlock) {
   }
 }
 
-// A normal input whose trials share their parameters is drawn as one block
-// of its prepared numbers: with a truncation, a shift or a censor the block
-// gives the trials that blocks of one trial, drawn one at a time, give.
-TEST(SimulationRun, ANormalDrawnAsABlockHasTheTrialsOfOneAtATime) {
-  for (const wchar_t* draw :
-       {L"QorNormal(10,2,QorTruncate(8,12))", L"QorNormal(10,2,QorShift(2.5))",
-        L"QorNormal(10,2,QorCensor(9,11))", L"QorNormal(10,2,QorShift(2.5),QorTruncate(11,14))"}) {
-    SCOPED_TRACE(std::string(draw, draw + std::wcslen(draw)));
-    const std::wstring model = normalModel(L"trials: 300, seed: 5", draw);
-    const std::vector<double> whole = outputTrials(model);
-    ASSERT_EQ(whole.size(), 300u);
-    SimulationRun::Overrides oneAtATime;
-    oneAtATime.blockTrials = 1;
-    EXPECT_EQ(whole, outputTrials(model, oneAtATime));
-  }
-}
-
 // Every generator kind gives uniform numbers inside (0, 1) whose mean is
 // within five standard errors (1/sqrt(12 n)) of 1/2.
 TEST(SimulationRun, EveryGeneratorKindDrawsUniformNumbers) {
