@@ -65,7 +65,7 @@ __attribute__((target_clones("avx2", "default"))) void normalCdfBlock(const doub
     for (std::size_t i = 0; i < count; ++i) {
       t[i] = -in[i] / kSqrt2;
       const double m = std::fabs(t[i]);
-      const double r = 1.0 - erf_rationals::erfNearZero(m);
+      const double r = erfcNearZero(m);
       const double reflected = 2.0 - r;
       to[i] = 0.5 * (t[i] < 0.0 ? reflected : r);
       inMiddle[i] = flag((m >= kErfcNearZeroEnd) & (m <= kErfcMiddleEnd));

@@ -1,10 +1,10 @@
 #pragma once
-// The rational functions of the error function over its ranges near 0 and
-// in the middle, of its inverse up to 0.85 and of the normal quantile's
-// nearer tail. They are inline so that loops over blocks of numbers take
-// them in vector registers and give the same numbers as erfRational,
-// erfcScaled, erfInv and normalQuantileTail (ErrorFunctions.h), which use
-// them one number at a time.
+// The rational functions of the error function over its middle range, of
+// its inverse up to 0.85 and of the normal quantile's nearer tail (the
+// range near 0 is erfcNearZero, ErrorFunctions.h). They are inline so that
+// loops over blocks of numbers take them in vector registers and give the
+// same numbers as erfcScaled, erfInv and normalQuantileTail, which use them
+// one number at a time.
 
 #include "kelvomod/numeric/special/Elementary.h"
 
@@ -12,11 +12,6 @@
 
 namespace kelvo::erf_rationals {
 
-inline constexpr double kErfNum[] = {1.1170334248975802, 0.14068131264228023, 0.04481917077177939,
-                                     0.0018052212007856519, 0.00019223877368396887};
-inline constexpr double kErfDen[] = {0.9899450977749467,    0.4546572664299418,
-                                     0.09227786828023543,   0.010463519793879432,
-                                     0.0006725141344930594, 1.9975156139294637e-05};
 inline constexpr double kErfcMidNum[] = {
     0.9999999999999892,    2.016719098695491,    2.0334493038775228,  1.3036192048424995,
     0.5780986302521861,    0.18275463061854574,  0.04110260172693343, 0.006348969040437286,
@@ -80,12 +75,6 @@ inline double erfInvMiddle(double m, double logOneMinusM) {
 inline double normalQuantileTailNear(double r) {
   const double t = r - 1.6;
   return polyEval(kAs241C, 7, t) / polyEval(kAs241D, 7, t);
-}
-
-// erf(m) for 0 <= m < 0.5.
-inline double erfNearZero(double m) {
-  const double z = m * m;
-  return m * polyEvalEstrin(kErfNum, z) / polyEvalEstrin(kErfDen, z);
 }
 
 // e^(m^2) erfc(m) for 0.5 <= m <= 4.

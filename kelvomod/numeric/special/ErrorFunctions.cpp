@@ -9,6 +9,8 @@
 namespace kelvo {
 namespace {
 
+using erf_detail::kErfDen;
+using erf_detail::kErfNum;
 constexpr double kErfcTailNum[] = {
     1.0001666513688992,  2.481518602470922,    3.0076650786628667,
     2.302857616690908,   1.224350916430729,    0.46212370807529407,
@@ -61,7 +63,8 @@ double erfRational(double x) {
   const double m = std::fabs(x);
   double r;
   if (m < 0.5) {
-    r = erf_rationals::erfNearZero(m);
+    const double z = m * m;
+    r = m * polyEvalEstrin(kErfNum, z) / polyEvalEstrin(kErfDen, z);
   } else {
     r = 1.0 - erfcRational(m);
   }
