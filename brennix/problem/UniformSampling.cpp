@@ -95,6 +95,9 @@ class DependenceStream : public kelvo::UniformSource {
     stream_ = &streams_.streams[variableCount + 1];
   }
   double next() override { return stream_->nextUniform(); }
+  void fill(double* out, std::size_t n) override {
+    for (std::size_t i = 0; i < n; ++i) out[i] = stream_->nextUniform();
+  }
 
  private:
   kelvo::CVariateGenerator streams_;

@@ -1,5 +1,6 @@
 #include "kelvomod/numeric/copula/CopulaSampling.h"
 
+#include "kelvomod/numeric/copula/NormalBlocks.h"
 #include "kelvomod/numeric/linalg/LapackWorkers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 #include "platform/os/EngineModule.h"
@@ -14,10 +15,12 @@
 namespace kelvo {
 namespace {
 
-// Draws land strictly inside (0, 1), half a 53-bit step from either end.
+// Draws land strictly inside (0, 1): at least half a 53-bit step above 0,
+// at most the largest double below 1 (1 minus half a step would round to 1).
 constexpr double kEdge = 0x1p-54;
+constexpr double kBelowOne = 1 - 0x1p-53;
 
-double inside(double u) { return std::clamp(u, kEdge, 1 - kEdge); }
+double inside(double u) { return std::clamp(u, kEdge, kBelowOne); }
 
 double standardNormal(UniformSource& uniforms) { return normalInv(uniforms.next(), 0, 1); }
 
@@ -259,20 +262,27 @@ void CopulaBlockDraws::draw(UniformSource& uniforms, std::size_t count, double* 
     for (std::size_t t = 0; t < count; ++t) drawCopula(copula_, uniforms, out + t * d);
     return;
   }
-  // drawElliptical for count draws at once.
+  // drawElliptical for count draws at once, the uniforms in the same order:
+  // each draw's normals and normal distribution function over its row
+  // while the row is in the cache, and the rows correlated together.
   const bool student = copula_.family() == CopulaFamily::student;
   const double nu = copula_.degreesOfFreedom();
   std::vector<double> scale(student ? count : 0);
   for (std::size_t t = 0; t < count; ++t) {
-    for (std::size_t k = 0; k < d; ++k) out[t * d + k] = standardNormal(uniforms);
+    double* row = out + t * d;
+    uniforms.fill(row, d);
     if (student) scale[t] = std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)));
+    normalInvStdBlock(row, row, d);
   }
   correlate(count, out);
-  for (std::size_t t = 0; t < count; ++t)
-    for (std::size_t i = 0; i < d; ++i) {
-      double& y = out[t * d + i];
-      y = inside(student ? studentCdf(nu, y * scale[t]) : normalCdf(y, 0, 1));
-    }
+  for (std::size_t t = 0; t < count; ++t) {
+    double* row = out + t * d;
+    if (student)
+      for (std::size_t i = 0; i < d; ++i) row[i] = studentCdf(nu, row[i] * scale[t]);
+    else
+      normalCdfBlock(row, row, d);
+    for (std::size_t i = 0; i < d; ++i) row[i] = inside(row[i]);
+  }
 }
 
 }  // namespace kelvo

@@ -24,6 +24,10 @@ class UniformSource {
  public:
   virtual ~UniformSource() = default;
   virtual double next() = 0;
+  // n numbers into out, as n calls of next give them.
+  virtual void fill(double* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = next();
+  }
 };
 
 // One draw into out[0 .. dimension - 1].

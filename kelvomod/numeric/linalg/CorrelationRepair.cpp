@@ -38,6 +38,22 @@ void copyMatrix(int n, double** from, double** to) {
     for (int j = 1; j <= n; ++j) to[i][j] = from[i][j];
 }
 
+// Whether every eigenvalue of the 1-based symmetric matrix m lies above the
+// margin, decided above the Jacobi order by LAPACK's Cholesky factorisation
+// of m less the margin on its diagonal, which succeeds exactly then (to
+// rounding) for a third of the work of the eigenvalues; m is overwritten.
+// False where it does not decide: at lower orders, without the module, or
+// when the factorisation fails.
+bool clearsTheMargin(int n, double** m) {
+  if (n <= kJacobiUpTo) return false;
+  for (int i = 1; i <= n; ++i) m[i][i] -= kMargin;
+  try {
+    return symmetricFactorLapack(n, m, false);
+  } catch (const platform::os::EngineModuleMissing&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 bool repairCorrelationMatrix(int n, double** c, double** r, int& status) {
@@ -54,6 +70,12 @@ bool repairCorrelationMatrix(int n, double** c, double** r, int& status) {
         return true;
       }
     }
+  }
+  const bool clear = clearsTheMargin(n, r);
+  copyMatrix(n, c, r);
+  if (clear) {
+    status = 0;
+    return true;
   }
   std::vector<double> eigenvalues;
   try {

@@ -6,12 +6,6 @@
 
 namespace kelvo {
 
-double polyEval(const double* c, int n, double x) {
-  double r = c[n];
-  for (int i = n - 1; i >= 0; --i) r = r * x + c[i];
-  return r;
-}
-
 double twoSumError(double a, double b) {
   const double s = a + b;
   const double t = s - a;

@@ -37,8 +37,13 @@ inline double roundHalfUp(double v) { return std::floor(v + 0.5); }
 // 1 - v for a probability v, subtracted in two halves.
 inline double complementOf(double v) { return 0.5 - v + 0.5; }
 
-// c[n]*x^n + ... + c[0] by Horner's rule (n + 1 coefficients).
-double polyEval(const double* c, int n, double x);
+// c[n]*x^n + ... + c[0] by Horner's rule (n + 1 coefficients); inline, so
+// that loops over blocks of numbers can take it in vector registers.
+inline double polyEval(const double* c, int n, double x) {
+  double r = c[n];
+  for (int i = n - 1; i >= 0; --i) r = r * x + c[i];
+  return r;
+}
 
 namespace detail {
 // c[Lo..Lo+Count) as a polynomial in x, where powers[k] = x^(2^k): the lower

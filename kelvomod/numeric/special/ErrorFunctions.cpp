@@ -4,27 +4,13 @@
 #include <limits>
 
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/ErrorFunctionRationals.h"
 
 namespace kelvo {
 namespace {
 
 using erf_detail::kErfDen;
 using erf_detail::kErfNum;
-constexpr double kErfcMidNum[] = {0.9999999999999892,  2.016719098695491,    2.0334493038775228,
-                                  1.3036192048424995,  0.5780986302521861,   0.18275463061854574,
-                                  0.04110260172693343, 0.006348969040437286, 0.0006138066387309207,
-                                  2.853892058798777e-05};
-constexpr double kErfcMidDen[] = {1.0,
-                                  3.1450982657907907,
-                                  4.582312665466074,
-                                  4.081359865933331,
-                                  2.4670163186997796,
-                                  1.0605339943111198,
-                                  0.3295256097389463,
-                                  0.07339642799281594,
-                                  0.011278547023686922,
-                                  0.0010879439261419052,
-                                  5.058391992671494e-05};
 constexpr double kErfcTailNum[] = {
     1.0001666513688992,  2.481518602470922,    3.0076650786628667,
     2.302857616690908,   1.224350916430729,    0.46212370807529407,
@@ -39,17 +25,6 @@ constexpr double kErfcTailDen[] = {1.0,
                                    0.22517246755925643,
                                    0.03944627183270594,
                                    0.004513605399641127};
-constexpr double kErfInv1Num[] = {0.886226925452758,   -3.3766357514145087, 5.1435404286931545,
-                                  -3.9757965734067304, 1.6281100544846556,  -0.3322941145347177,
-                                  0.027356373384411086, -0.0004330290706835211};
-constexpr double kErfInv1Den[] = {1.0,                -4.0719248245651825, 6.7259595602369355,
-                                  -5.758642552888369, 2.7010353983086173,  -0.6700174948333386,
-                                  0.07626943316586525, -0.002646479498649158};
-constexpr double kErfInv2Num[] = {0.275023361607254,  7.990196417932504,   5.408036523806584,
-                                  -39.367053299570436, 30.976557991052122, -3.0532108554060295,
-                                  -2.3976335414463774, 0.25847255069830466};
-constexpr double kErfInv2Den[] = {1.0, 14.39632192561636, -6.567659888139633, -43.13381861299162,
-                                  47.829918125451506, -13.421522241839597};
 constexpr double kErfInv3Num[] = {0.7544123359505395, -22.671853278015895, 266.5928863464388,
                                   -1516.411994362311, 3986.6800664834323,  -2404.4850291650655,
                                   -7373.827195352679, 7896.77800715066,    3792.9191227856427,
@@ -66,19 +41,8 @@ constexpr double kErfInv3Den[] = {1.0,
                                   -2326.6036307843597};
 
 // Tail coefficients of Wichura's Algorithm AS 241 (PPND16), Applied
-// Statistics 37 (1988): C/D for r = sqrt(-ln q) <= 5 in r - 1.6, E/F beyond in r - 5.
-constexpr double kAs241C[] = {1.42343711074968357734,  4.63033784615654529590,
-                              5.76949722146069140550,  3.64784832476320460504,
-                              1.27045825245236838258,  2.41780725177450611770e-1,
-                              2.27238449892691845833e-2, 7.74545014278341407640e-4};
-constexpr double kAs241D[] = {1.0,
-                              2.05319162663775882187,
-                              1.67638483018380384940,
-                              6.89767334985100004550e-1,
-                              1.48103976427480074590e-1,
-                              1.51986665636164571966e-2,
-                              5.47593808499534494600e-4,
-                              1.05075007164441684324e-9};
+// Statistics 37 (1988): E/F for r = sqrt(-ln q) beyond 5 in r - 5 (C/D, up to 5,
+// in ErrorFunctionRationals.h).
 constexpr double kAs241E[] = {6.65790464350110377720,  5.46378491116411436990,
                               1.78482653991729133580,  2.96560571828504891230e-1,
                               2.65321895265761230930e-2, 1.24266094738807843860e-3,
@@ -109,7 +73,7 @@ double erfRational(double x) {
 
 double erfcScaled(double m) {
   if (m < 0.5) return erfcRational(m) * std::exp(m * m);
-  if (m <= 4.0) return polyEvalEstrin(kErfcMidNum, m) / polyEvalEstrin(kErfcMidDen, m);
+  if (m <= 4.0) return erf_rationals::erfcScaledMiddle(m);
   return polyEvalEstrin(kErfcTailNum, m) / polyEvalEstrin(kErfcTailDen, m);
 }
 
@@ -132,8 +96,7 @@ double normalQuantileTail(double p, double q) {
   const double r = std::sqrt(-std::log(q));
   double v;
   if (r <= 5.0) {
-    const double t = r - 1.6;
-    v = polyEval(kAs241C, 7, t) / polyEval(kAs241D, 7, t);
+    v = erf_rationals::normalQuantileTailNear(r);
   } else {
     const double t = r - 5.0;
     v = polyEval(kAs241E, 7, t) / polyEval(kAs241F, 7, t);
@@ -151,8 +114,8 @@ double erfInv(double x) {
   double r;
   if (m <= 0.85) {
     const double z = m * m;
-    if (z <= 0.5) r = m * polyEval(kErfInv1Num, 7, z) / polyEval(kErfInv1Den, 7, z);
-    else r = polyEval(kErfInv2Num, 7, z) / polyEval(kErfInv2Den, 5, z) * std::sqrt(-log1pSafe(-m));
+    if (z <= 0.5) r = erf_rationals::erfInvNearZero(m);
+    else r = erf_rationals::erfInvMiddle(m, log1pSafe(-m));
   } else if (m <= 0.9375) {
     const double w = m - 0.87890625;
     r = polyEval(kErfInv3Num, 9, w) / polyEval(kErfInv3Den, 9, w) * std::sqrt(-log1pSafe(-m));

@@ -128,6 +128,22 @@ TEST(Copula, ABlockOfDrawsEqualsItsSingleDraws) {
     }
 }
 
+// A draw next to 1 is the largest double below it, never 1 itself (where
+// the quantile of an unbounded marginal is infinite): uniforms at the top
+// make Gauss normals near 8 and 11, whose distribution function rounds to 1
+// at the second.
+TEST(Copula, DrawsStayBelowOne) {
+  class TopUniforms : public UniformSource {
+   public:
+    double next() override { return 1 - 0x1p-53; }
+  } uniforms;
+  const Copula copula = Copula::elliptical(CopulaFamily::gauss, equicorrelation(2, 0.9));
+  double point[2];
+  drawCopula(copula, uniforms, point);
+  EXPECT_LT(point[0], 1);
+  EXPECT_EQ(point[1], 1 - 0x1p-53);
+}
+
 TEST(Copula, ClaytonAtMinusOneIsCountermonotonic) {
   const SampleColumns columns =
       drawColumns(Copula::archimedean(CopulaFamily::clayton, 2, -1), 1000, 3);

@@ -140,6 +140,37 @@ TEST(CorrelationRepairTest, ALargeMatrixIsRepairedByItsSmallestEigenvalue) {
   EXPECT_NEAR(*std::min_element(d.begin() + 1, d.end()), -1.95, 1e-13);
 }
 
+// A large matrix whose eigenvalues all lie above the margin stays exactly
+// as it is (status 0); one whose smallest lies below it is repaired (status
+// 1), also when the two are a factor of 2 apart: equicorrelations of order
+// 60, whose smallest eigenvalue is 1 - rho (or 1 + 59 rho), found to the
+// rounding of a matrix of norm 60 (1e-12 on the repaired coefficients).
+TEST(CorrelationRepairTest, ALargeMatrixStaysAsItIsExactlyWhenItClearsTheMargin) {
+  constexpr int n = 60;
+  constexpr double margin = 1.4901161193848e-8;
+  const struct {
+    double rho;
+    int status;
+  } cases[] = {{0.3, 0}, {1 - 2 * margin, 0}, {1 - margin / 2, 1}, {-0.1, 1}};
+  for (const auto& k : cases) {
+    std::vector<std::vector<double>> a(n, std::vector<double>(n, k.rho));
+    for (int i = 0; i < n; ++i) a[i][i] = 1;
+    DoubleMatrixOwner c(n, n), r(n, n);
+    fill(c, a);
+    int status = -1;
+    ASSERT_TRUE(repairCorrelationMatrix(n, c.get(), r.get(), status));
+    EXPECT_EQ(status, k.status) << "rho " << k.rho;
+    const double lambda = std::min(1 - k.rho, 1 + (n - 1) * k.rho) - margin;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) {
+        const double expected = k.status == 0 ? a[i - 1][j - 1]
+                                : i == j      ? 1.0
+                                              : k.rho / (1 - lambda);
+        ASSERT_NEAR(r[i][j], expected, k.status == 0 ? 0 : 1e-12) << "rho " << k.rho;
+      }
+  }
+}
+
 TEST(CorrelationRepairTest, WeightingScalesAndNormalises) {
   DoubleMatrixOwner m(2, 2), w(2, 2);
   fill(m, {{1, 0.5}, {0.5, 1}});
