@@ -110,7 +110,7 @@ class SimulationModel {
   // there is none.
   std::wstring unknownFunctionOf(const std::wstring& formula) const;
 
-  std::unique_ptr<kelvo::XlsxWorkbookHost> host_;  // of a workbook's model; outlives the context
+  std::shared_ptr<kelvo::XlsxWorkbookHost> host_;  // of a workbook's model; outlives the context
   std::unique_ptr<kelvo::Context> context_;
   SimulationSettings settings_;
   std::vector<SimulationModelEntry> entries_;

@@ -14,10 +14,10 @@
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Symbol.h"
-#include "platform/pellum/Exception.h"
-#include "platform/pellum/Utf8.h"
 
 #include <charconv>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Corvane::DAG {
@@ -76,13 +76,8 @@ SimulationModel::SimulationModel(const WorkbookModel& workbook)
 }
 
 void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
-  try {
-    host_ = std::make_unique<kelvo::XlsxWorkbookHost>(workbook.path);
-  } catch (const Vexaro::Exception& e) {
-    std::wstring what;
-    if (!Vexaro::decodeUtf8(e.what(), what)) what = L"The workbook cannot be read.";
-    throw CSolverException(kSolverErrorBadArgument, what);
-  }
+  host_ = workbook.host;
+  if (!host_) throw CSolverException(kSolverErrorBadArgument, L"The workbook cannot be read.");
   // A decision variable's cell is read by the ranges that hold it as a
   // formula cell's is, so that they read the value the solver gives it.
   for (const WorkbookCellEntry& cell : workbook.cells)
@@ -100,6 +95,9 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
 
 void SimulationModel::defineCells(const WorkbookModel& workbook) {
   kelvo::Context& c = *context_;
+  std::unordered_map<std::wstring_view, const EntryScalar*> inputValues;
+  for (const SimulationEntryText& e : workbook.text.entries)
+    if (e.value) inputValues.insert_or_assign(e.name, &*e.value);
   entries_.reserve(workbook.cells.size());
   for (const WorkbookCellEntry& cell : workbook.cells) {
     bool found = false;
@@ -120,12 +118,11 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
       symbol->list.clear();
     } else if (cell.section == SimulationSection::data) {
       // An input: the value of its data entry (an input parameter's, when given).
-      for (const SimulationEntryText& e : workbook.text.entries)
-        if (e.name == cell.name && e.value) {
-          symbol->definition = std::make_unique<kelvo::CodeBlock>();
-          symbol->definition->formulaText = inputFormula(*e.value);
-          symbol->list.clear();
-        }
+      if (const auto input = inputValues.find(cell.name); input != inputValues.end()) {
+        symbol->definition = std::make_unique<kelvo::CodeBlock>();
+        symbol->definition->formulaText = inputFormula(*input->second);
+        symbol->list.clear();
+      }
     }
     entries_.push_back(std::move(made));
   }

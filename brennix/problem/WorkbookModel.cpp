@@ -4,6 +4,7 @@
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/model/workbook/ShownFormula.h"
+#include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/Exception.h"
@@ -143,6 +144,8 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
     model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
+    // The cells read pass to the host of the model's calculation.
+    model_.host = std::make_shared<kelvo::XlsxWorkbookHost>(model_.path, book_, std::move(cells_));
     return assemble();
   }
 

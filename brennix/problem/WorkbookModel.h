@@ -31,8 +31,13 @@
 #include "kelvomod/runtime/IterationSettings.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kelvo {
+class XlsxWorkbookHost;
+}
 
 namespace Corvane::DAG {
 
@@ -65,6 +70,10 @@ struct WorkbookModel {
   // them); the cells hold the formulas.
   SimulationModelText text;
   std::wstring path;                     // of the workbook
+  // The workbook's cells, names and tables as the file holds them, read
+  // once for the model and for its calculation, which sets the variables'
+  // cells in it.
+  std::shared_ptr<kelvo::XlsxWorkbookHost> host;
   std::vector<WorkbookCellEntry> cells;
   // The cells of the markers that declare variables and settings (QorVar,
   // QorModel, QorOption), which no formula may read.

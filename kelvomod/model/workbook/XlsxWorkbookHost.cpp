@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -159,20 +160,49 @@ class XlsxHostRange : public WorkbookHostRange {
 
 }  // namespace
 
+namespace {
+
+// The cells of every worksheet of the workbook, their formulas as a
+// spreadsheet shows them.
+std::vector<Vexaro::Xlsx::SheetCells> shownCellsOf(const Vexaro::Xlsx::Workbook& workbook) {
+  std::vector<Vexaro::Xlsx::SheetCells> cells(workbook.sheets().size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (!workbook.sheets()[i].isWorksheet) continue;
+    cells[i] = workbook.readCells(static_cast<std::int32_t>(i));
+    for (XlsxCell& cell : cells[i].cells)
+      if (!cell.formula.empty()) cell.formula = shownFormula(cell.formula);
+  }
+  return cells;
+}
+
+}  // namespace
+
 XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
   const Vexaro::Xlsx::Workbook workbook{Vexaro::WString(path)};
+  take(path, workbook, shownCellsOf(workbook));
+}
+
+XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path,
+                                   const Vexaro::Xlsx::Workbook& workbook,
+                                   std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
+  take(path, workbook, std::move(shownCells));
+}
+
+void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
+                            std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
   bookName_ = std::filesystem::path(path).filename().wstring();
   std::vector<std::wstring> sheetNames;
   for (const Vexaro::Xlsx::SheetEntry& entry : workbook.sheets()) sheetNames.push_back(entry.name);
+  sheets_.reserve(workbook.sheets().size());
   for (std::size_t i = 0; i < workbook.sheets().size(); ++i) {
     Sheet sheet;
     sheet.name = workbook.sheets()[i].name;
     sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
-    if (sheet.isWorksheet) sheet.cells = workbook.readCells(static_cast<std::int32_t>(i));
+    if (sheet.isWorksheet && i < shownCells.size()) sheet.cells = std::move(shownCells[i]);
     for (XlsxCell& cell : sheet.cells.cells)
       if (!cell.formula.empty())
-        cell.formula = L"=" + withWholeRowsAsRanges(
-                                  withSheetSpansWrittenOut(shownFormula(cell.formula), sheetNames));
+        cell.formula =
+            L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(cell.formula, sheetNames));
     if (const auto used = sheet.cells.usedRange())
       sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
                           used->first.column + 1, used->last.row + 1, used->last.column + 1);
