@@ -77,7 +77,7 @@ std::wstring circleOfCells(const std::wstring& description,
 // A calculation's or a simulation's model reads only the inputs' entries
 // of the workbook's model: the formulas' entries, whose names and results
 // are taken already, go before the cells are compiled.
-const WorkbookModel& dropFormulaEntries(WorkbookModel& workbook) {
+WorkbookModel& dropFormulaEntries(WorkbookModel& workbook) {
   std::erase_if(workbook.text.entries,
                 [](const SimulationEntryText& e) { return !e.value && !e.matrix; });
   workbook.text.entries.shrink_to_fit();

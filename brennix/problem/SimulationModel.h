@@ -64,10 +64,11 @@ class SimulationModel {
   explicit SimulationModel(const SimulationModelText& model,
                            const kelvo::IterationSettings& iteration = {});
   // Compiles the cells of a workbook's calculation or simulation (its
-  // inputs' values taken from its data entries); throws CSolverException
+  // inputs' values taken from its data entries), taking over the cells'
+  // texts: workbook.cells is empty afterwards. Throws CSolverException
   // when the workbook cannot be read or a circle that does not iterate is
   // found (error 23 naming its cells).
-  explicit SimulationModel(const WorkbookModel& workbook);
+  explicit SimulationModel(WorkbookModel& workbook);
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;
@@ -102,7 +103,7 @@ class SimulationModel {
   // The workbook attached to the context in workbook mode.
   void attachWorkbook(const WorkbookModel& workbook);
   // An entry for each cell of the workbook's model.
-  void defineCells(const WorkbookModel& workbook);
+  void defineCells(WorkbookModel& workbook);
   // Compiles each formula cell and what it reads that is no cell of its
   // own; a cell that fails keeps its error value and cause.
   void compileCells();

@@ -54,7 +54,7 @@ std::wstring inputFormula(const EntryScalar& value) {
 
 }  // namespace
 
-SimulationModel::SimulationModel(const WorkbookModel& workbook)
+SimulationModel::SimulationModel(WorkbookModel& workbook)
     : context_(std::make_unique<kelvo::Context>()) {
   equipContext();
   // Only a calculation's circles are iterated.
@@ -93,13 +93,13 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   c.modelTextMode = false;
 }
 
-void SimulationModel::defineCells(const WorkbookModel& workbook) {
+void SimulationModel::defineCells(WorkbookModel& workbook) {
   kelvo::Context& c = *context_;
   std::unordered_map<std::wstring_view, const EntryScalar*> inputValues;
   for (const SimulationEntryText& e : workbook.text.entries)
     if (e.value) inputValues.insert_or_assign(e.name, &*e.value);
   entries_.reserve(workbook.cells.size());
-  for (const WorkbookCellEntry& cell : workbook.cells) {
+  for (WorkbookCellEntry& cell : workbook.cells) {
     bool found = false;
     kelvo::Symbol* symbol =
         c.workbook->resolveReference(0, cell.sheet, cell.address, found, nullptr);
@@ -108,17 +108,19 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
       throw simulationError(c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
                             cell.place + (detail.empty() ? L"" : L": " + detail));
     }
-    SimulationModelEntry made{cell.section, cell.name,    symbol,     nullptr,
-                              -1,           cell.formula, cell.place, {}};
-    if (cell.section == SimulationSection::objective ||
-               cell.section == SimulationSection::constraints) {
+    SimulationModelEntry made{cell.section,           std::move(cell.name),
+                              symbol,                 nullptr,
+                              -1,                     std::move(cell.formula),
+                              std::move(cell.place),  {}};
+    if (made.section == SimulationSection::objective ||
+        made.section == SimulationSection::constraints) {
       // The marker's cell calculates the function it declares.
       symbol->definition = std::make_unique<kelvo::CodeBlock>();
-      symbol->definition->formulaText = cell.formula;
+      symbol->definition->formulaText = made.formula;
       symbol->list.clear();
-    } else if (cell.section == SimulationSection::data) {
+    } else if (made.section == SimulationSection::data) {
       // An input: the value of its data entry (an input parameter's, when given).
-      if (const auto input = inputValues.find(cell.name); input != inputValues.end()) {
+      if (const auto input = inputValues.find(made.name); input != inputValues.end()) {
         symbol->definition = std::make_unique<kelvo::CodeBlock>();
         symbol->definition->formulaText = inputFormula(*input->second);
         symbol->list.clear();
@@ -126,6 +128,9 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
     }
     entries_.push_back(std::move(made));
   }
+  // Each cell's texts are its entry's now.
+  workbook.cells.clear();
+  workbook.cells.shrink_to_fit();
 }
 
 std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
