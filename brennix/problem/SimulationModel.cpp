@@ -232,6 +232,12 @@ void SimulationModel::orderFormulas() {
   std::vector<const kelvo::Symbol*> nodes;
   std::vector<std::size_t> entryOf;
   std::unordered_map<const kelvo::Symbol*, std::size_t> bySymbol;
+  // A workbook's formulas read ranges and names besides their cells.
+  const std::size_t expected = entries_.size() + (throughAll ? entries_.size() / 2 : 0);
+  nodes.reserve(expected);
+  entryOf.reserve(expected);
+  bySymbol.reserve(expected);
+  order_.reserve(entries_.size());
   for (std::size_t k = 0; k < entries_.size(); ++k) {
     nodes.push_back(entries_[k].symbol);
     const bool formula = entries_[k].entry != nullptr ||
@@ -250,6 +256,7 @@ void SimulationModel::orderFormulas() {
     bool grouped = false;     // its group is ordered
   };
   std::vector<Walk> walks(nodes.size());
+  walks.reserve(expected);
   std::vector<std::size_t> ungrouped;  // reached, their group not yet ordered
   struct Frame {
     std::size_t node;

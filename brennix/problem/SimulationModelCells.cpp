@@ -144,7 +144,7 @@ std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) con
 void SimulationModel::compileCells() {
   kelvo::Context& c = *context_;
   kelvo::CFormulaCompiler& compiler = *c.formulaCompiler;
-  std::unordered_set<const kelvo::Symbol*> cells;
+  std::unordered_set<const kelvo::Symbol*> cells(entries_.size());
   for (const SimulationModelEntry& e : entries_) cells.insert(e.symbol);
   // What the cells read that is no cell of the model (a defined name's
   // formula, a range), compiled once, with the first cell that reads it.

@@ -37,6 +37,12 @@ double worksheetErrorNumber(const std::wstring& text) {
   return 0;
 }
 
+// Whether the cell comes before the position in a sheet's order: by row,
+// then by column.
+bool xlsxCellBefore(const XlsxCell& cell, Vexaro::Xlsx::CellPosition p) {
+  return cell.position.row != p.row ? cell.position.row < p.row : cell.position.column < p.column;
+}
+
 HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstColumn,
                 std::int32_t lastRow, std::int32_t lastColumn) {
   HostRect rect;
@@ -147,8 +153,23 @@ class XlsxHostRange : public WorkbookHostRange {
                                (rect_.lastColumn - rect_.firstColumn + 1);
     if (cells <= 0 || cells > std::int64_t{1} << 26) return false;
     grid.allocate(rect_.lastRow - rect_.firstRow + 1, rect_.lastColumn - rect_.firstColumn + 1);
-    for (std::int32_t r = 0; r < grid.rows; ++r)
-      for (std::int32_t c = 0; c < grid.columns; ++c) grid.at(r, c) = convert(at(r, c));
+    const InlineCell blank = convert(nullptr);
+    for (InlineCell& cell : grid.cells) cell = blank;
+    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
+    if (sheet == nullptr) return true;
+    // The cells of each row are found once and walked in the sheet's order.
+    const std::vector<XlsxCell>& sheetCells = sheet->cells.cells;
+    auto cell = sheetCells.begin();
+    for (std::int32_t r = 0; r < grid.rows; ++r) {
+      const std::int32_t row = rect_.firstRow + r - 1;
+      cell = std::lower_bound(cell, sheetCells.end(),
+                              Vexaro::Xlsx::CellPosition{row, rect_.firstColumn - 1},
+                              xlsxCellBefore);
+      for (; cell != sheetCells.end() && cell->position.row == row &&
+             cell->position.column <= rect_.lastColumn - 1;
+           ++cell)
+        grid.at(r, cell->position.column - (rect_.firstColumn - 1)) = convert(&*cell);
+    }
     return true;
   }
 
@@ -266,12 +287,7 @@ void XlsxWorkbookHost::setFormula(std::int32_t sheet, std::int32_t row, std::int
   Sheet& s = sheets_[static_cast<std::size_t>(sheet - 1)];
   std::vector<XlsxCell>& cells = s.cells.cells;
   const Vexaro::Xlsx::CellPosition at{row - 1, column - 1};
-  const auto place = std::lower_bound(cells.begin(), cells.end(), at,
-                                      [](const XlsxCell& cell, Vexaro::Xlsx::CellPosition p) {
-                                        return cell.position.row != p.row
-                                                   ? cell.position.row < p.row
-                                                   : cell.position.column < p.column;
-                                      });
+  const auto place = std::lower_bound(cells.begin(), cells.end(), at, xlsxCellBefore);
   XlsxCell& cell = place != cells.end() && place->position == at
                        ? *place
                        : *cells.insert(place, XlsxCell{at, Vexaro::Xlsx::CellKind::Empty, 0, {}, {}});
