@@ -180,9 +180,8 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
       model_ = std::make_unique<SimulationModel>(dropFormulaEntries(workbook));
   } catch (const EntryError& e) {
     // The failure of a formula names its cell.
-    const auto place = workbookPlaces_.find(e.entry());
-    if (place == workbookPlaces_.end()) throw;
-    throw CSolverException(e.get_ErrorCode(), place->second + L": " + e.get_Description());
+    if (e.place().empty()) throw;
+    throw CSolverException(e.get_ErrorCode(), e.place() + L": " + e.get_Description());
   } catch (const CSolverException& e) {
     if (e.get_ErrorCode() != kelvo::kErrorCircularReference) throw;
     const std::wstring circle = circleOfCells(e.get_Description(), workbookPlaces_);
@@ -194,8 +193,6 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
                                L"of a calculation are iterated: those of a simulation or an "
                                L"optimization may not form a circle.");
   }
-  // Only an optimization's failures are named by their cells after the load.
-  if (workbook.kind != ModelTextKind::optimization) workbookPlaces_.clear();
 }
 
 const OptimizationResult& CDAGProblem::get_OptimizationResult() const {

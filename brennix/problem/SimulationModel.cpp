@@ -111,7 +111,8 @@ void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
     if (!at && compiling && e.symbol == compiling) at = &e;
   if (!at) throw simulationError(c.errorCode, detail);
   // Without a detail of its own, the error names the entry it is located at.
-  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->label() : detail), at->name);
+  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->label() : detail), at->name,
+                   at->place);
 }
 
 void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {

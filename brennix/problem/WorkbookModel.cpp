@@ -125,6 +125,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
     std::vector<bool> outputs;  // of each formula: it calls an output marker
+    outputs.reserve(formulas.size());
+    model_.cells.reserve(formulas.size() + markers.size());
+    formulas_.reserve(formulas.size());
     for (const auto& [sheet, cell] : formulas) {
       roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula,
                                               nameOf(sheet, cell->position)};
@@ -505,7 +508,6 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   SimulationEntryText formulaEntry(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     SimulationEntryText entry;
     entry.name = nameOf(sheet, cell.position);
-    model_.places[entry.name] = placeName(sheet, {cell.position, cell.position});
     const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
     if (callsOutput) {
       entry.section = SimulationSection::uncertainFunctions;
@@ -523,6 +525,12 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
+    if (model_.kind == ModelTextKind::optimization)
+      for (const WorkbookCellEntry& cell : model_.cells)
+        if (cell.section == SimulationSection::formulas ||
+            cell.section == SimulationSection::uncertainVariables ||
+            cell.section == SimulationSection::uncertainFunctions)
+          model_.places.emplace(cell.name, cell.place);
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
@@ -533,6 +541,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       entries.insert(entries.end(), constraints_.begin(), constraints_.end());
       if (objective_) entries.push_back(*objective_);
     }
+    entries.reserve(entries.size() + formulas_.size());
     for (SimulationEntryText& f : formulas_) {
       if (model_.kind != ModelTextKind::simulation) {
         f.section = SimulationSection::formulas;
@@ -540,6 +549,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       }
       entries.push_back(std::move(f));
     }
+    // Each formula's entry is the model's now.
+    formulas_.clear();
+    formulas_.shrink_to_fit();
     return std::move(model_);
   }
 

@@ -79,7 +79,8 @@ struct WorkbookModel {
   // QorModel, QorOption), which no formula may read.
   std::vector<WorkbookCellEntry> markers;
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
-  // The cell of each formula's entry ("Sheet!B2"), by the entry's name.
+  // The cell of each formula's entry ("Sheet!B2"), by the entry's name, in
+  // an optimization, whose functions' failures name their cells by it.
   std::map<std::wstring, std::wstring> places;
   // The workbook's iterative-calculation settings, which a calculation's
   // circles follow; those of a simulation or an optimization are refused.
