@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cwctype>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -89,7 +90,7 @@ struct Marker {
 
 // What a cell is in the model.
 struct CellRole {
-  enum class Kind { marker, input, formula, variable } kind;
+  enum class Kind { marker, input, variable } kind;
   std::wstring name;
 };
 
@@ -127,10 +128,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     std::vector<bool> outputs;  // of each formula: it calls an output marker
     outputs.reserve(formulas.size());
     model_.cells.reserve(formulas.size() + markers.size());
-    formulas_.reserve(formulas.size());
+    // Room for the formulas' entries and, before them, one entry a marker.
+    formulas_.reserve(formulas.size() + markers.size() + 1);
     for (const auto& [sheet, cell] : formulas) {
-      roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula,
-                                              nameOf(sheet, cell->position)};
       model_.calculation = true;
       bool output = false;
       for (const std::wstring& function : calledFunctionNames(cell->formula)) {
@@ -272,7 +272,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     const WorkbookReference place = placeOf(argument, sheet);
     const Cell* cell = cellAt(place.sheet, place.range.first);
     if (cellCount(place.range) != 1 || roles_.count(keyOf(place.sheet, place.range.first)) ||
-        (cell && cell->kind == CellKind::Error))
+        (cell && (cell->kind == CellKind::Error || !cell->formula.empty())))
       refuse(L"'" + argument + L"' is no constant.");
     return cell ? scalarOf(*cell) : EntryScalar{};
   }
@@ -534,24 +534,23 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
-    std::vector<SimulationEntryText>& entries = model_.text.entries;
-    entries = std::move(data_);
-    if (model_.kind == ModelTextKind::optimization) {
-      entries.insert(entries.end(), variables_.begin(), variables_.end());
-      entries.insert(entries.end(), constraints_.begin(), constraints_.end());
-      if (objective_) entries.push_back(*objective_);
-    }
-    entries.reserve(entries.size() + formulas_.size());
     for (SimulationEntryText& f : formulas_) {
       if (model_.kind != ModelTextKind::simulation) {
         f.section = SimulationSection::formulas;
         f.results.clear();
       }
-      entries.push_back(std::move(f));
     }
-    // Each formula's entry is the model's now.
-    formulas_.clear();
-    formulas_.shrink_to_fit();
+    // The entries without formulas come first; the formulas' entries keep
+    // their list, which has room for them.
+    std::vector<SimulationEntryText> first = std::move(data_);
+    if (model_.kind == ModelTextKind::optimization) {
+      first.insert(first.end(), variables_.begin(), variables_.end());
+      first.insert(first.end(), constraints_.begin(), constraints_.end());
+      if (objective_) first.push_back(*objective_);
+    }
+    formulas_.insert(formulas_.begin(), std::make_move_iterator(first.begin()),
+                     std::make_move_iterator(first.end()));
+    model_.text.entries = std::move(formulas_);
     return std::move(model_);
   }
 
