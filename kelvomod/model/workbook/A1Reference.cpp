@@ -3,17 +3,31 @@
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ColumnLetters.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kelvo {
 namespace {
+
+// The decimal digits of n (0 or more), as std::to_wstring writes them, but
+// without a formatted print: every cell a workbook's formulas read is keyed
+// by such a text.
+void appendDecimal(std::uint32_t n, std::wstring& out) {
+  wchar_t digits[10];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<wchar_t>(L'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) out += digits[--count];
+}
 
 bool appendCorner(std::int32_t row, std::int32_t column, bool absolute, std::wstring& out) {
   if (row < 1) return false;
   if (absolute) out += L'$';
   if (!appendColumnLetters(column, L'A', out)) return false;
   if (absolute) out += L'$';
-  out += std::to_wstring(row);
+  appendDecimal(static_cast<std::uint32_t>(row), out);
   return true;
 }
 
@@ -58,9 +72,15 @@ bool formatSheetQualifiedName(const CellLocation& location, std::wstring& out) {
     out.clear();
     return false;
   }
-  out = location.book == 0 ? L"s" + std::to_wstring(location.sheet) + L"!" + a1
-                           : L"b" + std::to_wstring(location.book) + L"s" +
-                                 std::to_wstring(location.sheet) + L"!" + a1;
+  out.clear();
+  if (location.book != 0) {
+    out += L'b';
+    appendDecimal(location.book, out);
+  }
+  out += L's';
+  appendDecimal(location.sheet, out);
+  out += L'!';
+  out += a1;
   return true;
 }
 
