@@ -145,6 +145,8 @@ void SimulationModel::evaluate(const SimulationModelEntry& entry) {
   }
 }
 
+void SimulationModel::endPass() { context_->evaluator->stack.restart(); }
+
 void SimulationModel::defineEntries(const SimulationModelText& text) {
   kelvo::Context& c = *context_;
   entries_.reserve(text.entries.size());

@@ -91,6 +91,10 @@ class SimulationModel {
   // circle again and again until it settles (error 45 when it does not);
   // throws the error that stopped it.
   void evaluate(const SimulationModelEntry& entry);
+  // Ends a pass whose entries are all evaluated: the evaluator's stack
+  // lets go of what it copied on the way (such as the ranges its functions
+  // read), which would otherwise stay until its slots are used again.
+  void endPass();
 
  private:
   // A context equipped for model formulas, without entries.
