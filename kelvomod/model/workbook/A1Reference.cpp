@@ -2,32 +2,19 @@
 
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ColumnLetters.h"
+#include "kelvomod/runtime/DecimalText.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace kelvo {
 namespace {
-
-// The decimal digits of n (0 or more), as std::to_wstring writes them, but
-// without a formatted print: every cell a workbook's formulas read is keyed
-// by such a text.
-void appendDecimal(std::uint32_t n, std::wstring& out) {
-  wchar_t digits[10];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<wchar_t>(L'0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (count > 0) out += digits[--count];
-}
 
 bool appendCorner(std::int32_t row, std::int32_t column, bool absolute, std::wstring& out) {
   if (row < 1) return false;
   if (absolute) out += L'$';
   if (!appendColumnLetters(column, L'A', out)) return false;
   if (absolute) out += L'$';
-  appendDecimal(static_cast<std::uint32_t>(row), out);
+  appendDecimal(row, out);
   return true;
 }
 
