@@ -1,6 +1,7 @@
 #include "brennix/problem/SimulationModel.h"
 
 #include "brennix/problem/SimulationErrors.h"
+#include "brennix/problem/SymbolIndex.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -20,7 +21,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <optional>
 #include <utility>
 
 namespace Corvane::DAG {
@@ -234,12 +235,11 @@ void SimulationModel::orderFormulas() {
   // then what else is met on the way.
   std::vector<const kelvo::Symbol*> nodes;
   std::vector<std::size_t> entryOf;
-  std::unordered_map<const kelvo::Symbol*, std::size_t> bySymbol;
+  SymbolIndex bySymbol;
   // A workbook's formulas read ranges and names besides their cells.
   const std::size_t expected = entries_.size() + (throughAll ? entries_.size() / 2 : 0);
   nodes.reserve(expected);
   entryOf.reserve(expected);
-  bySymbol.reserve(expected);
   order_.reserve(entries_.size());
   for (std::size_t k = 0; k < entries_.size(); ++k) {
     nodes.push_back(entries_[k].symbol);
@@ -249,7 +249,7 @@ void SimulationModel::orderFormulas() {
                            entries_[k].symbol->definition));
     entryOf.push_back(formula ? k : kNoEntry);
     if (!formula) continue;
-    bySymbol[entries_[k].symbol] = k;
+    bySymbol.insert(entries_[k].symbol, k);
     entries_[k].symbol->flags &= ~kelvo::symbolflag::circular;
   }
   struct Walk {
@@ -274,10 +274,9 @@ void SimulationModel::orderFormulas() {
   };
   // The node of a precedent; kNoEntry for one that is not walked.
   const auto nodeOf = [&](const kelvo::Symbol* symbol) {
-    const auto found = bySymbol.find(symbol);
-    if (found != bySymbol.end()) return found->second;
+    if (const std::optional<std::size_t> found = bySymbol.find(symbol)) return *found;
     if (!throughAll || !symbol->list.head) return kNoEntry;
-    bySymbol[symbol] = nodes.size();
+    bySymbol.insert(symbol, nodes.size());
     nodes.push_back(symbol);
     entryOf.push_back(kNoEntry);
     walks.emplace_back();

@@ -2,6 +2,7 @@
 // cells in the interpreter's workbook mode (see SimulationModel.h).
 #include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/SimulationModel.h"
+#include "brennix/problem/SymbolIndex.h"
 #include "brennix/problem/WorkbookFormulaCalls.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -18,7 +19,6 @@
 #include <charconv>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Corvane::DAG {
 namespace {
@@ -144,11 +144,11 @@ std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) con
 void SimulationModel::compileCells() {
   kelvo::Context& c = *context_;
   kelvo::CFormulaCompiler& compiler = *c.formulaCompiler;
-  std::unordered_set<const kelvo::Symbol*> cells(entries_.size());
-  for (const SimulationModelEntry& e : entries_) cells.insert(e.symbol);
-  // What the cells read that is no cell of the model (a defined name's
-  // formula, a range), compiled once, with the first cell that reads it.
-  std::unordered_set<const kelvo::Symbol*> reached;
+  // The cells of the model, and what they read that is no cell of the
+  // model (a defined name's formula, a range), compiled once, with the
+  // first cell that reads it.
+  SymbolIndex known;
+  for (const SimulationModelEntry& e : entries_) known.insert(e.symbol, 0);
   for (SimulationModelEntry& e : entries_) {
     if (!e.symbol->definition) continue;
     std::vector<kelvo::Symbol*> pending{e.symbol};
@@ -160,8 +160,7 @@ void SimulationModel::compileCells() {
       if (!compiler.compileOwnStatement(s)) failed = s;
       compiler.tableSymbol = nullptr;
       for (kelvo::SymbolList::Node* node = s->list.head; !failed && node; node = node->next)
-        if (node->symbol && !cells.contains(node->symbol) && reached.insert(node->symbol).second)
-          pending.push_back(node->symbol);
+        if (node->symbol && known.insert(node->symbol, 0)) pending.push_back(node->symbol);
     }
     const bool compiled = failed == nullptr;
     kelvo::ErrorCode code = c.errorCode;
