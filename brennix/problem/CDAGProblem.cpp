@@ -74,6 +74,16 @@ std::wstring circleOfCells(const std::wstring& description,
   return description.substr(0, open + 1) + chain + description.substr(close);
 }
 
+// A calculation's or a simulation's model reads only the inputs' entries
+// of the workbook's model: the formulas' entries, whose names and results
+// are taken already, go before the cells are compiled.
+WorkbookModel& dropFormulaEntries(WorkbookModel& workbook) {
+  std::erase_if(workbook.text.entries,
+                [](const SimulationEntryText& e) { return !e.value && !e.matrix; });
+  workbook.text.entries.shrink_to_fit();
+  return workbook;
+}
+
 }  // namespace
 
 std::wstring CDAGElement::get_DistInfo() const {
@@ -157,7 +167,7 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
   if (!sheet.empty()) invokeModel += L"!" + sheet;
   workbookInterface_ = workbookInterface(workbook, invokeModel);
-  workbookPlaces_ = workbook.places;
+  workbookPlaces_ = std::move(workbook.places);
   for (const SimulationEntryText& e : workbook.text.entries)
     for (const std::wstring& result : e.results)
       requestedResults_.push_back(e.name + L"." + result);
@@ -167,15 +177,14 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
       optimizationModels_.emplace_back(workbook.text,
                                        std::make_shared<WorkbookFunctions>(workbook));
     else if (workbook.calculation)
-      model_ = std::make_unique<SimulationModel>(workbook);
+      model_ = std::make_unique<SimulationModel>(dropFormulaEntries(workbook));
   } catch (const EntryError& e) {
     // The failure of a formula names its cell.
-    const auto place = workbook.places.find(e.entry());
-    if (place == workbook.places.end()) throw;
-    throw CSolverException(e.get_ErrorCode(), place->second + L": " + e.get_Description());
+    if (e.place().empty()) throw;
+    throw CSolverException(e.get_ErrorCode(), e.place() + L": " + e.get_Description());
   } catch (const CSolverException& e) {
     if (e.get_ErrorCode() != kelvo::kErrorCircularReference) throw;
-    const std::wstring circle = circleOfCells(e.get_Description(), workbook.places);
+    const std::wstring circle = circleOfCells(e.get_Description(), workbookPlaces_);
     // The error's text blames an iteration setting that is on.
     if (!workbook.iteration.iterate) throw CSolverException(e.get_ErrorCode(), circle);
     throw CSolverException(e.get_ErrorCode(),

@@ -123,6 +123,8 @@ CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& mod
   const std::size_t warningsBefore = warnings.size();
   model.startPass(kelvo::kind::number, 1, 0);
   for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluate(*e);
+  model.endPass();
+  calculation.observations.Reserve(model.evaluationOrder().size());
   // Seen once every formula is done: a formula of a circle changes again
   // while the circle's later formulas settle.
   for (const SimulationModelEntry* e : model.evaluationOrder()) {

@@ -15,6 +15,7 @@
 #include "brennix/problem/ParentDataLoader.h"
 #include "brennix/problem/ResultDocumentFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +62,8 @@ class CDAGObservationCollection {
   const CDAGObservation& operator[](std::int32_t i) const;
   void Clear() { items_.clear(); }
   void Add(CDAGObservation item) { items_.push_back(std::move(item)); }
+  // Room for count observations in all.
+  void Reserve(std::size_t count) { items_.reserve(count); }
 
  private:
   std::vector<CDAGObservation> items_;

@@ -1,6 +1,7 @@
 #include "brennix/problem/SimulationModel.h"
 
 #include "brennix/problem/SimulationErrors.h"
+#include "brennix/problem/SymbolIndex.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -20,7 +21,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <optional>
 #include <utility>
 
 namespace Corvane::DAG {
@@ -111,7 +112,8 @@ void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
     if (!at && compiling && e.symbol == compiling) at = &e;
   if (!at) throw simulationError(c.errorCode, detail);
   // Without a detail of its own, the error names the entry it is located at.
-  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->label() : detail), at->name);
+  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->label() : detail), at->name,
+                   at->place);
 }
 
 void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
@@ -143,6 +145,8 @@ void SimulationModel::evaluate(const SimulationModelEntry& entry) {
     throw simulationError(kelvo::kErrorGeneralJson, entry.label());
   }
 }
+
+void SimulationModel::endPass() { context_->evaluator->stack.restart(); }
 
 void SimulationModel::defineEntries(const SimulationModelText& text) {
   kelvo::Context& c = *context_;
@@ -231,7 +235,12 @@ void SimulationModel::orderFormulas() {
   // then what else is met on the way.
   std::vector<const kelvo::Symbol*> nodes;
   std::vector<std::size_t> entryOf;
-  std::unordered_map<const kelvo::Symbol*, std::size_t> bySymbol;
+  SymbolIndex bySymbol;
+  // A workbook's formulas read ranges and names besides their cells.
+  const std::size_t expected = entries_.size() + (throughAll ? entries_.size() / 2 : 0);
+  nodes.reserve(expected);
+  entryOf.reserve(expected);
+  order_.reserve(entries_.size());
   for (std::size_t k = 0; k < entries_.size(); ++k) {
     nodes.push_back(entries_[k].symbol);
     const bool formula = entries_[k].entry != nullptr ||
@@ -240,7 +249,7 @@ void SimulationModel::orderFormulas() {
                            entries_[k].symbol->definition));
     entryOf.push_back(formula ? k : kNoEntry);
     if (!formula) continue;
-    bySymbol[entries_[k].symbol] = k;
+    bySymbol.insert(entries_[k].symbol, k);
     entries_[k].symbol->flags &= ~kelvo::symbolflag::circular;
   }
   struct Walk {
@@ -250,6 +259,7 @@ void SimulationModel::orderFormulas() {
     bool grouped = false;     // its group is ordered
   };
   std::vector<Walk> walks(nodes.size());
+  walks.reserve(expected);
   std::vector<std::size_t> ungrouped;  // reached, their group not yet ordered
   struct Frame {
     std::size_t node;
@@ -264,10 +274,9 @@ void SimulationModel::orderFormulas() {
   };
   // The node of a precedent; kNoEntry for one that is not walked.
   const auto nodeOf = [&](const kelvo::Symbol* symbol) {
-    const auto found = bySymbol.find(symbol);
-    if (found != bySymbol.end()) return found->second;
+    if (const std::optional<std::size_t> found = bySymbol.find(symbol)) return *found;
     if (!throughAll || !symbol->list.head) return kNoEntry;
-    bySymbol[symbol] = nodes.size();
+    bySymbol.insert(symbol, nodes.size());
     nodes.push_back(symbol);
     entryOf.push_back(kNoEntry);
     walks.emplace_back();

@@ -64,10 +64,11 @@ class SimulationModel {
   explicit SimulationModel(const SimulationModelText& model,
                            const kelvo::IterationSettings& iteration = {});
   // Compiles the cells of a workbook's calculation or simulation (its
-  // inputs' values taken from its data entries); throws CSolverException
+  // inputs' values taken from its data entries), taking over the cells'
+  // texts: workbook.cells is empty afterwards. Throws CSolverException
   // when the workbook cannot be read or a circle that does not iterate is
   // found (error 23 naming its cells).
-  explicit SimulationModel(const WorkbookModel& workbook);
+  explicit SimulationModel(WorkbookModel& workbook);
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;
@@ -90,6 +91,10 @@ class SimulationModel {
   // circle again and again until it settles (error 45 when it does not);
   // throws the error that stopped it.
   void evaluate(const SimulationModelEntry& entry);
+  // Ends a pass whose entries are all evaluated: the evaluator's stack
+  // lets go of what it copied on the way (such as the ranges its functions
+  // read), which would otherwise stay until its slots are used again.
+  void endPass();
 
  private:
   // A context equipped for model formulas, without entries.
@@ -102,7 +107,7 @@ class SimulationModel {
   // The workbook attached to the context in workbook mode.
   void attachWorkbook(const WorkbookModel& workbook);
   // An entry for each cell of the workbook's model.
-  void defineCells(const WorkbookModel& workbook);
+  void defineCells(WorkbookModel& workbook);
   // Compiles each formula cell and what it reads that is no cell of its
   // own; a cell that fails keeps its error value and cause.
   void compileCells();
@@ -110,7 +115,7 @@ class SimulationModel {
   // there is none.
   std::wstring unknownFunctionOf(const std::wstring& formula) const;
 
-  std::unique_ptr<kelvo::XlsxWorkbookHost> host_;  // of a workbook's model; outlives the context
+  std::shared_ptr<kelvo::XlsxWorkbookHost> host_;  // of a workbook's model; outlives the context
   std::unique_ptr<kelvo::Context> context_;
   SimulationSettings settings_;
   std::vector<SimulationModelEntry> entries_;

@@ -2,6 +2,7 @@
 // cells in the interpreter's workbook mode (see SimulationModel.h).
 #include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/SimulationModel.h"
+#include "brennix/problem/SymbolIndex.h"
 #include "brennix/problem/WorkbookFormulaCalls.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -14,11 +15,10 @@
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Symbol.h"
-#include "platform/pellum/Exception.h"
-#include "platform/pellum/Utf8.h"
 
 #include <charconv>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 namespace Corvane::DAG {
 namespace {
@@ -54,7 +54,7 @@ std::wstring inputFormula(const EntryScalar& value) {
 
 }  // namespace
 
-SimulationModel::SimulationModel(const WorkbookModel& workbook)
+SimulationModel::SimulationModel(WorkbookModel& workbook)
     : context_(std::make_unique<kelvo::Context>()) {
   equipContext();
   // Only a calculation's circles are iterated.
@@ -76,13 +76,8 @@ SimulationModel::SimulationModel(const WorkbookModel& workbook)
 }
 
 void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
-  try {
-    host_ = std::make_unique<kelvo::XlsxWorkbookHost>(workbook.path);
-  } catch (const Vexaro::Exception& e) {
-    std::wstring what;
-    if (!Vexaro::decodeUtf8(e.what(), what)) what = L"The workbook cannot be read.";
-    throw CSolverException(kSolverErrorBadArgument, what);
-  }
+  host_ = workbook.host;
+  if (!host_) throw CSolverException(kSolverErrorBadArgument, L"The workbook cannot be read.");
   // A decision variable's cell is read by the ranges that hold it as a
   // formula cell's is, so that they read the value the solver gives it.
   for (const WorkbookCellEntry& cell : workbook.cells)
@@ -98,10 +93,13 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   c.modelTextMode = false;
 }
 
-void SimulationModel::defineCells(const WorkbookModel& workbook) {
+void SimulationModel::defineCells(WorkbookModel& workbook) {
   kelvo::Context& c = *context_;
+  std::unordered_map<std::wstring_view, const EntryScalar*> inputValues;
+  for (const SimulationEntryText& e : workbook.text.entries)
+    if (e.value) inputValues.insert_or_assign(e.name, &*e.value);
   entries_.reserve(workbook.cells.size());
-  for (const WorkbookCellEntry& cell : workbook.cells) {
+  for (WorkbookCellEntry& cell : workbook.cells) {
     bool found = false;
     kelvo::Symbol* symbol =
         c.workbook->resolveReference(0, cell.sheet, cell.address, found, nullptr);
@@ -110,25 +108,29 @@ void SimulationModel::defineCells(const WorkbookModel& workbook) {
       throw simulationError(c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
                             cell.place + (detail.empty() ? L"" : L": " + detail));
     }
-    SimulationModelEntry made{cell.section, cell.name,    symbol,     nullptr,
-                              -1,           cell.formula, cell.place, {}};
-    if (cell.section == SimulationSection::objective ||
-               cell.section == SimulationSection::constraints) {
+    SimulationModelEntry made{cell.section,           std::move(cell.name),
+                              symbol,                 nullptr,
+                              -1,                     std::move(cell.formula),
+                              std::move(cell.place),  {}};
+    if (made.section == SimulationSection::objective ||
+        made.section == SimulationSection::constraints) {
       // The marker's cell calculates the function it declares.
       symbol->definition = std::make_unique<kelvo::CodeBlock>();
-      symbol->definition->formulaText = cell.formula;
+      symbol->definition->formulaText = made.formula;
       symbol->list.clear();
-    } else if (cell.section == SimulationSection::data) {
+    } else if (made.section == SimulationSection::data) {
       // An input: the value of its data entry (an input parameter's, when given).
-      for (const SimulationEntryText& e : workbook.text.entries)
-        if (e.name == cell.name && e.value) {
-          symbol->definition = std::make_unique<kelvo::CodeBlock>();
-          symbol->definition->formulaText = inputFormula(*e.value);
-          symbol->list.clear();
-        }
+      if (const auto input = inputValues.find(made.name); input != inputValues.end()) {
+        symbol->definition = std::make_unique<kelvo::CodeBlock>();
+        symbol->definition->formulaText = inputFormula(*input->second);
+        symbol->list.clear();
+      }
     }
     entries_.push_back(std::move(made));
   }
+  // Each cell's texts are its entry's now.
+  workbook.cells.clear();
+  workbook.cells.shrink_to_fit();
 }
 
 std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
@@ -142,11 +144,11 @@ std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) con
 void SimulationModel::compileCells() {
   kelvo::Context& c = *context_;
   kelvo::CFormulaCompiler& compiler = *c.formulaCompiler;
-  std::unordered_set<const kelvo::Symbol*> cells;
-  for (const SimulationModelEntry& e : entries_) cells.insert(e.symbol);
-  // What the cells read that is no cell of the model (a defined name's
-  // formula, a range), compiled once, with the first cell that reads it.
-  std::unordered_set<const kelvo::Symbol*> reached;
+  // The cells of the model, and what they read that is no cell of the
+  // model (a defined name's formula, a range), compiled once, with the
+  // first cell that reads it.
+  SymbolIndex known;
+  for (const SimulationModelEntry& e : entries_) known.insert(e.symbol, 0);
   for (SimulationModelEntry& e : entries_) {
     if (!e.symbol->definition) continue;
     std::vector<kelvo::Symbol*> pending{e.symbol};
@@ -158,8 +160,7 @@ void SimulationModel::compileCells() {
       if (!compiler.compileOwnStatement(s)) failed = s;
       compiler.tableSymbol = nullptr;
       for (kelvo::SymbolList::Node* node = s->list.head; !failed && node; node = node->next)
-        if (node->symbol && !cells.contains(node->symbol) && reached.insert(node->symbol).second)
-          pending.push_back(node->symbol);
+        if (node->symbol && known.insert(node->symbol, 0)) pending.push_back(node->symbol);
     }
     const bool compiled = failed == nullptr;
     kelvo::ErrorCode code = c.errorCode;

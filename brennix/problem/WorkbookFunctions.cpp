@@ -57,7 +57,7 @@ std::vector<double> movedBy(const std::vector<double>& x, const std::vector<doub
 
 }  // namespace
 
-WorkbookFunctions::WorkbookFunctions(const WorkbookModel& workbook)
+WorkbookFunctions::WorkbookFunctions(WorkbookModel& workbook)
     : model_(std::make_unique<SimulationModel>(workbook)) {
   // The model's seed, else one of this load's own.
   const double seed = workbook.text.settings.seed;

@@ -45,9 +45,10 @@ class WorkbookFunctions {
   // for a quadratic one (the test evaluates the book n(n+1)/2 times).
   static constexpr std::size_t kQuadraticVariables = 60;
 
-  // Compiles the workbook's cells; throws CSolverException as the
-  // workbook's calculation does.
-  explicit WorkbookFunctions(const WorkbookModel& workbook);
+  // Compiles the workbook's cells, taking over their texts (workbook.cells
+  // is empty afterwards); throws CSolverException as the workbook's
+  // calculation does.
+  explicit WorkbookFunctions(WorkbookModel& workbook);
   ~WorkbookFunctions();
   WorkbookFunctions(const WorkbookFunctions&) = delete;
   WorkbookFunctions& operator=(const WorkbookFunctions&) = delete;

@@ -4,6 +4,7 @@
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/model/workbook/ShownFormula.h"
+#include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/Exception.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cwctype>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -88,7 +90,7 @@ struct Marker {
 
 // What a cell is in the model.
 struct CellRole {
-  enum class Kind { marker, input, formula, variable } kind;
+  enum class Kind { marker, input, variable } kind;
   std::wstring name;
 };
 
@@ -124,9 +126,11 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
     std::vector<bool> outputs;  // of each formula: it calls an output marker
+    outputs.reserve(formulas.size());
+    model_.cells.reserve(formulas.size() + markers.size());
+    // Room for the formulas' entries and, before them, one entry a marker.
+    formulas_.reserve(formulas.size() + markers.size() + 1);
     for (const auto& [sheet, cell] : formulas) {
-      roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula,
-                                              nameOf(sheet, cell->position)};
       model_.calculation = true;
       bool output = false;
       for (const std::wstring& function : calledFunctionNames(cell->formula)) {
@@ -143,6 +147,8 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
     model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
+    // The cells read pass to the host of the model's calculation.
+    model_.host = std::make_shared<kelvo::XlsxWorkbookHost>(model_.path, book_, std::move(cells_));
     return assemble();
   }
 
@@ -266,7 +272,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     const WorkbookReference place = placeOf(argument, sheet);
     const Cell* cell = cellAt(place.sheet, place.range.first);
     if (cellCount(place.range) != 1 || roles_.count(keyOf(place.sheet, place.range.first)) ||
-        (cell && cell->kind == CellKind::Error))
+        (cell && (cell->kind == CellKind::Error || !cell->formula.empty())))
       refuse(L"'" + argument + L"' is no constant.");
     return cell ? scalarOf(*cell) : EntryScalar{};
   }
@@ -502,7 +508,6 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   SimulationEntryText formulaEntry(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     SimulationEntryText entry;
     entry.name = nameOf(sheet, cell.position);
-    model_.places[entry.name] = placeName(sheet, {cell.position, cell.position});
     const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
     if (callsOutput) {
       entry.section = SimulationSection::uncertainFunctions;
@@ -520,23 +525,32 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
+    if (model_.kind == ModelTextKind::optimization)
+      for (const WorkbookCellEntry& cell : model_.cells)
+        if (cell.section == SimulationSection::formulas ||
+            cell.section == SimulationSection::uncertainVariables ||
+            cell.section == SimulationSection::uncertainFunctions)
+          model_.places.emplace(cell.name, cell.place);
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
-    std::vector<SimulationEntryText>& entries = model_.text.entries;
-    entries = std::move(data_);
-    if (model_.kind == ModelTextKind::optimization) {
-      entries.insert(entries.end(), variables_.begin(), variables_.end());
-      entries.insert(entries.end(), constraints_.begin(), constraints_.end());
-      if (objective_) entries.push_back(*objective_);
-    }
     for (SimulationEntryText& f : formulas_) {
       if (model_.kind != ModelTextKind::simulation) {
         f.section = SimulationSection::formulas;
         f.results.clear();
       }
-      entries.push_back(std::move(f));
     }
+    // The entries without formulas come first; the formulas' entries keep
+    // their list, which has room for them.
+    std::vector<SimulationEntryText> first = std::move(data_);
+    if (model_.kind == ModelTextKind::optimization) {
+      first.insert(first.end(), variables_.begin(), variables_.end());
+      first.insert(first.end(), constraints_.begin(), constraints_.end());
+      if (objective_) first.push_back(*objective_);
+    }
+    formulas_.insert(formulas_.begin(), std::make_move_iterator(first.begin()),
+                     std::make_move_iterator(first.end()));
+    model_.text.entries = std::move(formulas_);
     return std::move(model_);
   }
 

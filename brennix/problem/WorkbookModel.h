@@ -31,8 +31,13 @@
 #include "kelvomod/runtime/IterationSettings.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kelvo {
+class XlsxWorkbookHost;
+}
 
 namespace Corvane::DAG {
 
@@ -65,12 +70,17 @@ struct WorkbookModel {
   // them); the cells hold the formulas.
   SimulationModelText text;
   std::wstring path;                     // of the workbook
+  // The workbook's cells, names and tables as the file holds them, read
+  // once for the model and for its calculation, which sets the variables'
+  // cells in it.
+  std::shared_ptr<kelvo::XlsxWorkbookHost> host;
   std::vector<WorkbookCellEntry> cells;
   // The cells of the markers that declare variables and settings (QorVar,
   // QorModel, QorOption), which no formula may read.
   std::vector<WorkbookCellEntry> markers;
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
-  // The cell of each formula's entry ("Sheet!B2"), by the entry's name.
+  // The cell of each formula's entry ("Sheet!B2"), by the entry's name, in
+  // an optimization, whose functions' failures name their cells by it.
   std::map<std::wstring, std::wstring> places;
   // The workbook's iterative-calculation settings, which a calculation's
   // circles follow; those of a simulation or an optimization are refused.

@@ -1,7 +1,8 @@
 #pragma once
-// The elements of an array Value (kind 27): rows x columns Values, stored as
-// rowCapacity rows of columnCapacity Values each. Every allocated element is
-// a Value bound to the owner's context, also beyond `rows` and `columns`.
+// The elements of an array Value (kind 27): rows x columns Values, stored in
+// one block of rowCapacity rows of columnCapacity Values each, row by row.
+// Every allocated element is a Value bound to the owner's context, also
+// beyond `rows` and `columns`.
 //
 // An array built from plain numbers (kind 4, nothing else set) may instead
 // hold them packed: rowCapacity x columnCapacity doubles, row by row, with no
@@ -34,7 +35,7 @@ struct ValueArray {
   ValueArray(const ValueArray&) = delete;
   ValueArray& operator=(const ValueArray&) = delete;
 
-  bool hasStorage() const { return !rowData.empty() || packed; }
+  bool hasStorage() const { return elements != nullptr || packed; }
   bool isPacked() const { return packed != nullptr; }
   // Element (r, c), 0-based; r below rowCapacity, c below columnCapacity.
   // A packed array is unpacked first; when its element Values would pass
@@ -42,11 +43,11 @@ struct ValueArray {
   // is thrown and the array stays packed and whole.
   Value& at(std::int32_t r, std::int32_t c) {
     if (packed) unpack();
-    return rowData[r][c];
+    return elements[index(r, c)];
   }
   const Value& at(std::int32_t r, std::int32_t c) const {
     if (packed) unpack();
-    return rowData[r][c];
+    return elements[index(r, c)];
   }
   // The numbers of row r (below rowCapacity) of a packed array, columns
   // 0 .. columnCapacity - 1.
@@ -61,7 +62,7 @@ struct ValueArray {
     if (packed)
       packedRow(r)[c] = x;
     else
-      rowData[r][c].setNumber(x);
+      elements[index(r, c)].setNumber(x);
   }
 
   // Packs an array whose allocated elements are all plain numbers: kind 4
@@ -84,9 +85,13 @@ struct ValueArray {
   // frees the numbers. Throws std::bad_alloc, with nothing changed, when
   // the Values would pass the memory cap or cannot be had.
   void unpack() const;
+  std::size_t index(std::int32_t r, std::int32_t c) const {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(columnCapacity) +
+           static_cast<std::size_t>(c);
+  }
 
   Context* context_ = nullptr;                            // bound into the elements; not owned
-  mutable std::vector<std::unique_ptr<Value[]>> rowData;  // element form
+  mutable std::unique_ptr<Value[]> elements;              // element form
   mutable std::unique_ptr<double[]> packed;               // packed form
 };
 

@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ColumnLetters.h"
+#include "kelvomod/runtime/DecimalText.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ bool appendCorner(std::int32_t row, std::int32_t column, bool absolute, std::wst
   if (absolute) out += L'$';
   if (!appendColumnLetters(column, L'A', out)) return false;
   if (absolute) out += L'$';
-  out += std::to_wstring(row);
+  appendDecimal(row, out);
   return true;
 }
 
@@ -58,9 +59,15 @@ bool formatSheetQualifiedName(const CellLocation& location, std::wstring& out) {
     out.clear();
     return false;
   }
-  out = location.book == 0 ? L"s" + std::to_wstring(location.sheet) + L"!" + a1
-                           : L"b" + std::to_wstring(location.book) + L"s" +
-                                 std::to_wstring(location.sheet) + L"!" + a1;
+  out.clear();
+  if (location.book != 0) {
+    out += L'b';
+    appendDecimal(location.book, out);
+  }
+  out += L's';
+  appendDecimal(location.sheet, out);
+  out += L'!';
+  out += a1;
   return true;
 }
 

@@ -192,6 +192,8 @@ class CWorkbookModel {
   Symbol* unknownNameSymbol(const Resolution& r);
   bool readRangeContents(Resolution& r);
   void readCellKind(Resolution& r);
+  // The symbol made already for the range's location, or null.
+  Symbol* knownRangeSymbol(Resolution& r);
   Symbol* rangeSymbol(Resolution& r);
   bool readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas);
   Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,

@@ -159,11 +159,9 @@ bool CWorkbookModel::readRowFlags(CellLocation& location) {
   if (!range || !range->getRowFlags(flags) || flags.rows != location.lastRow - location.row + 1 ||
       flags.rows != static_cast<std::int32_t>(location.mask->rowFlags.size()))
     return false;
-  for (std::int32_t r = 0; r < flags.rows; ++r) {
-    const auto& row = flags.cells[static_cast<std::size_t>(r)];
+  for (std::int32_t r = 0; r < flags.rows; ++r)
     location.mask->rowFlags[static_cast<std::size_t>(r)] =
-        !row.empty() && row[0].number != 0 ? 1 : 0;
-  }
+        flags.columns > 0 && flags.at(r, 0).number != 0 ? 1 : 0;
   return true;
 }
 

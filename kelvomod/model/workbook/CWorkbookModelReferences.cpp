@@ -85,6 +85,7 @@ struct CWorkbookModel::Resolution {
   WorkbookRecord* record = nullptr;
   std::wstring trimmedText;  // the A1 text of a reference cut to the used range
   CellLocation location;
+  std::wstring key;  // the location's symbol key, once the location is known
   std::unique_ptr<WorkbookHostRange> range;
   // The range's contents: one cell, or the grid of a larger range.
   bool single = false;
@@ -155,6 +156,9 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet,
   if (!r.range) {
     if (const std::optional<Symbol*> named = openRangeByText(r)) return *named;
   }
+  // A range whose symbol is made already is not read from the host again.
+  if (r.location.isValid())
+    if (Symbol* known = knownRangeSymbol(r)) return known;
   if (!readRangeContents(r)) return nullptr;
   readCellKind(r);
   return rangeSymbol(r);
@@ -339,6 +343,16 @@ void CWorkbookModel::readCellKind(Resolution& r) {
             r.range->hasArrayFormula() && !isInTable(r.location) && !r.spill;
 }
 
+Symbol* CWorkbookModel::knownRangeSymbol(Resolution& r) {
+  if (r.key.empty()) r.key = locationKey(r.location, r.suffix);
+  Symbol* existing = symbols_->find(r.key);
+  if (!existing) return nullptr;
+  if (!r.isCellReference) existing->setAlias(r.text);
+  r.markFound();
+  if (r.structured) rewriteStructuredText(r.text, r.location);
+  return existing;
+}
+
 // The symbol of the range's location key: the one already known, or a new
 // one holding the range's values and, unless the context reads the active
 // sheet's formulas only, its formulas. A new symbol of a text that is not a
@@ -346,16 +360,11 @@ void CWorkbookModel::readCellKind(Resolution& r) {
 // reference to the current row). Null (error set) when reading fails.
 Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
   const CellLocation& location = r.location;
-  const std::wstring key = locationKey(location, r.suffix);
   const bool cacheable =
       !r.isCellReference && !(r.structured && (aliasKey.find(L"@") != std::wstring::npos ||
                                                aliasKey.find(L"#this row") != std::wstring::npos));
-  if (Symbol* existing = symbols_->find(key)) {
-    if (!r.isCellReference) existing->setAlias(r.text);
-    r.markFound();
-    if (r.structured) rewriteStructuredText(r.text, location);
-    return existing;
-  }
+  if (Symbol* existing = knownRangeSymbol(r)) return existing;
+  const std::wstring& key = r.key;
   Symbol* symbol = symbols_->findOrInsert(
       key, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
   if (!symbol) return nullptr;

@@ -9,8 +9,7 @@ void InlineGrid::allocate(std::int32_t rowCount, std::int32_t columnCount) {
   if (rowCount < 1 || columnCount < 1) return;
   rows = rowCount;
   columns = columnCount;
-  cells.assign(static_cast<std::size_t>(rows),
-               std::vector<InlineCell>(static_cast<std::size_t>(columns)));
+  cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), InlineCell());
 }
 
 void InlineGrid::clear() {
@@ -19,10 +18,8 @@ void InlineGrid::clear() {
 }
 
 bool InlineGrid::isWellFormed() const {
-  if (rows < 1 || columns < 1 || cells.size() != static_cast<std::size_t>(rows)) return false;
-  for (const auto& row : cells)
-    if (row.size() != static_cast<std::size_t>(columns)) return false;
-  return true;
+  return rows >= 1 && columns >= 1 &&
+         cells.size() == static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
 
 HostRect HostRect::fromLocation(const CellLocation& location) {

@@ -22,21 +22,23 @@ struct CellLocation;
 // side; whoever keeps it copies it.
 using InlineCell = VariantCell;
 
-// Rows of cells; cell (r, c) is row r, element c, both from 0.
+// Rows of cells in one block, row by row; cell (r, c) is row r, column c,
+// both from 0.
 struct InlineGrid {
   // Clears the grid and makes rows x columns empty cells.
   void allocate(std::int32_t rowCount, std::int32_t columnCount);
-  // Frees the rows (not the cell texts) and zeroes both counts.
+  // Frees the cells (not the cell texts) and zeroes both counts.
   void clear();
   InlineCell& at(std::int32_t r, std::int32_t c) {
-    return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(c)];
   }
-  // Rows and columns above 0, and every row that long.
+  // Rows and columns above 0, and a cell for each.
   bool isWellFormed() const;
 
   std::int32_t rows = 0;
   std::int32_t columns = 0;
-  std::vector<std::vector<InlineCell>> cells;
+  std::vector<InlineCell> cells;
 };
 
 // A rectangle handed to the host, 1-based.

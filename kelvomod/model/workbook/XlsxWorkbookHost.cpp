@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -34,6 +35,12 @@ double worksheetErrorNumber(const std::wstring& text) {
       return static_cast<double>(static_cast<std::uint32_t>(
           toWorksheetErrorValue(static_cast<std::int32_t>(errorvalue::null + offset))));
   return 0;
+}
+
+// Whether the cell comes before the position in a sheet's order: by row,
+// then by column.
+bool xlsxCellBefore(const XlsxCell& cell, Vexaro::Xlsx::CellPosition p) {
+  return cell.position.row != p.row ? cell.position.row < p.row : cell.position.column < p.column;
 }
 
 HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstColumn,
@@ -146,8 +153,23 @@ class XlsxHostRange : public WorkbookHostRange {
                                (rect_.lastColumn - rect_.firstColumn + 1);
     if (cells <= 0 || cells > std::int64_t{1} << 26) return false;
     grid.allocate(rect_.lastRow - rect_.firstRow + 1, rect_.lastColumn - rect_.firstColumn + 1);
-    for (std::int32_t r = 0; r < grid.rows; ++r)
-      for (std::int32_t c = 0; c < grid.columns; ++c) grid.at(r, c) = convert(at(r, c));
+    const InlineCell blank = convert(nullptr);
+    for (InlineCell& cell : grid.cells) cell = blank;
+    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
+    if (sheet == nullptr) return true;
+    // The cells of each row are found once and walked in the sheet's order.
+    const std::vector<XlsxCell>& sheetCells = sheet->cells.cells;
+    auto cell = sheetCells.begin();
+    for (std::int32_t r = 0; r < grid.rows; ++r) {
+      const std::int32_t row = rect_.firstRow + r - 1;
+      cell = std::lower_bound(cell, sheetCells.end(),
+                              Vexaro::Xlsx::CellPosition{row, rect_.firstColumn - 1},
+                              xlsxCellBefore);
+      for (; cell != sheetCells.end() && cell->position.row == row &&
+             cell->position.column <= rect_.lastColumn - 1;
+           ++cell)
+        grid.at(r, cell->position.column - (rect_.firstColumn - 1)) = convert(&*cell);
+    }
     return true;
   }
 
@@ -159,20 +181,49 @@ class XlsxHostRange : public WorkbookHostRange {
 
 }  // namespace
 
+namespace {
+
+// The cells of every worksheet of the workbook, their formulas as a
+// spreadsheet shows them.
+std::vector<Vexaro::Xlsx::SheetCells> shownCellsOf(const Vexaro::Xlsx::Workbook& workbook) {
+  std::vector<Vexaro::Xlsx::SheetCells> cells(workbook.sheets().size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (!workbook.sheets()[i].isWorksheet) continue;
+    cells[i] = workbook.readCells(static_cast<std::int32_t>(i));
+    for (XlsxCell& cell : cells[i].cells)
+      if (!cell.formula.empty()) cell.formula = shownFormula(cell.formula);
+  }
+  return cells;
+}
+
+}  // namespace
+
 XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
   const Vexaro::Xlsx::Workbook workbook{Vexaro::WString(path)};
+  take(path, workbook, shownCellsOf(workbook));
+}
+
+XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path,
+                                   const Vexaro::Xlsx::Workbook& workbook,
+                                   std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
+  take(path, workbook, std::move(shownCells));
+}
+
+void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
+                            std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
   bookName_ = std::filesystem::path(path).filename().wstring();
   std::vector<std::wstring> sheetNames;
   for (const Vexaro::Xlsx::SheetEntry& entry : workbook.sheets()) sheetNames.push_back(entry.name);
+  sheets_.reserve(workbook.sheets().size());
   for (std::size_t i = 0; i < workbook.sheets().size(); ++i) {
     Sheet sheet;
     sheet.name = workbook.sheets()[i].name;
     sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
-    if (sheet.isWorksheet) sheet.cells = workbook.readCells(static_cast<std::int32_t>(i));
+    if (sheet.isWorksheet && i < shownCells.size()) sheet.cells = std::move(shownCells[i]);
     for (XlsxCell& cell : sheet.cells.cells)
       if (!cell.formula.empty())
-        cell.formula = L"=" + withWholeRowsAsRanges(
-                                  withSheetSpansWrittenOut(shownFormula(cell.formula), sheetNames));
+        cell.formula =
+            L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(cell.formula, sheetNames));
     if (const auto used = sheet.cells.usedRange())
       sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
                           used->first.column + 1, used->last.row + 1, used->last.column + 1);
@@ -236,12 +287,7 @@ void XlsxWorkbookHost::setFormula(std::int32_t sheet, std::int32_t row, std::int
   Sheet& s = sheets_[static_cast<std::size_t>(sheet - 1)];
   std::vector<XlsxCell>& cells = s.cells.cells;
   const Vexaro::Xlsx::CellPosition at{row - 1, column - 1};
-  const auto place = std::lower_bound(cells.begin(), cells.end(), at,
-                                      [](const XlsxCell& cell, Vexaro::Xlsx::CellPosition p) {
-                                        return cell.position.row != p.row
-                                                   ? cell.position.row < p.row
-                                                   : cell.position.column < p.column;
-                                      });
+  const auto place = std::lower_bound(cells.begin(), cells.end(), at, xlsxCellBefore);
   XlsxCell& cell = place != cells.end() && place->position == at
                        ? *place
                        : *cells.insert(place, XlsxCell{at, Vexaro::Xlsx::CellKind::Empty, 0, {}, {}});
