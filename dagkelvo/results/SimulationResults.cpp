@@ -74,7 +74,7 @@ class SimulationElementWriter {
     }
     if (!context_.calculationOnly() && !asked.empty())
       writeStatistics(member, element, asked, fullName);
-    if (!member.empty()) document_.set(Vexaro::toUtf8(outputName), member.take());
+    if (!member.empty()) document_.setWritten(Vexaro::toUtf8(outputName), member.serialize());
   }
 
  private:
