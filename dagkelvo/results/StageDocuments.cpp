@@ -189,14 +189,15 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
   Corvane::CModelParamCollection ownParameters;
   Corvane::CModelParamCollection& parameters =
       calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
+  const RequestedNameIndex requested(context.requestedResults());
   std::vector<ReportedOutput> reported;
   // Reserved: the names stay where they are while the map views them.
   reported.reserve(static_cast<std::size_t>(observations.get_Count()));
   std::unordered_map<std::string_view, std::size_t> places;
   for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
     const auto& observation = observations[i];
-    const std::wstring outputName = findFirstMapped(
-        context.requestedResults(), collectObservationNames(parameters, observation));
+    const std::wstring outputName =
+        requested.findFirstMapped(collectObservationNames(parameters, observation));
     if (outputName.empty()) continue;
     if (!context.keep && !isListedResult(outputName, context.bindingResults())) continue;
     const std::wstring fullName = context.prefix() + outputName;
