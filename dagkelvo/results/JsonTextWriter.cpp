@@ -18,7 +18,7 @@ constexpr std::size_t kFileBufferSize = 1 << 20;
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view utf8) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char kHex[] = "0123456789ABCDEF";
   out += '"';
   // Runs without a character to escape are appended whole.
   const char* run = utf8.data();
