@@ -174,7 +174,6 @@ Vexaro::DataFrameVector calculationTables(Corvane::DAG::CJSONCalculator& calcula
 // A member of the calculation outputs: its name and the output it reports.
 struct ReportedOutput {
   std::wstring name;
-  std::string utf8Name;
   std::int32_t output;
 };
 
@@ -193,7 +192,8 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
   std::vector<ReportedOutput> reported;
   // Reserved: the names stay where they are while the map views them.
   reported.reserve(static_cast<std::size_t>(observations.get_Count()));
-  std::unordered_map<std::string_view, std::size_t> places;
+  std::unordered_map<std::wstring_view, std::size_t> places;
+  places.reserve(reported.capacity());
   for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
     const auto& observation = observations[i];
     const std::wstring outputName =
@@ -211,14 +211,14 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     }
     (*context.resultIndex)[fullName].insert(L"finalValue");
     if (executed == 1 && !context.documentMode()) continue;
-    reported.push_back({outputName, Vexaro::toUtf8(outputName), i});
-    const auto [place, added] = places.try_emplace(reported.back().utf8Name, reported.size() - 1);
+    reported.push_back({outputName, i});
+    const auto [place, added] = places.try_emplace(reported.back().name, reported.size() - 1);
     if (!added) {
       reported[place->second].output = i;
       reported.pop_back();
     }
   }
-  places.clear();
+  places = {};
   std::string members;
   // Room for the usual member of one value: the pages that stay unwritten
   // cost nothing.
@@ -227,17 +227,14 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
   // The members of the document's object, its braces written around them.
   writer.continueObject(false);
   for (const ReportedOutput& output : reported) {
+    const std::string name = Vexaro::toUtf8(output.name);
     std::string own;
     JsonTextWriter ownWriter(own);
     // A name the document's head holds already is set there.
-    const bool inHead = document.has(output.utf8Name);
+    const bool inHead = document.has(name);
     JsonTextWriter& to = inHead ? ownWriter : writer;
-    if (inHead) {
-      to.beginObject();
-    } else {
-      to.name(output.utf8Name);
-      to.beginObject();
-    }
+    if (!inHead) to.name(name);
+    to.beginObject();
     to.name("finalValue");
     if (executed == 1)
       context.writeTable(to, ObservationForm{observations[output.output], output.name});
@@ -245,7 +242,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
       writeDataFrameVector(to, calculationTables(calculator, output.output, executed, output.name),
                            false);
     to.endObject();
-    if (inHead) document.setWritten(output.utf8Name, std::move(own));
+    if (inHead) document.setWritten(name, std::move(own));
   }
   document.appendWrittenMembers(std::move(members));
 }
