@@ -207,7 +207,8 @@ std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WStr
   }
   problem.SaveExternalResults();
   if (run.runMode == RunDiagnose) {
-    run.result = DocumentMembers(makeOptimizationDiagnosis(problem, engine.diagnosticVerboseFormat));
+    run.result =
+        DocumentMembers(makeOptimizationDiagnosis(problem, engine.diagnosticVerboseFormat));
   } else if (answersWithFile(engine)) {
     answerWithResultFile(engine, run,
                          {problem.get_OptimizeStatus(), problem.get_OptimizeStatusText()});

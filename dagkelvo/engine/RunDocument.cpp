@@ -25,8 +25,7 @@ struct RunDocument::Member {
 RunDocument::RunDocument() = default;
 RunDocument::~RunDocument() = default;
 
-void RunDocument::put(const std::string& name, value content, std::string written,
-                      bool isWritten) {
+void RunDocument::put(const std::string& name, value content, std::string written, bool isWritten) {
   const auto found = index_.find(name);
   if (found == index_.end()) {
     index_.emplace(name, members_.size());
@@ -68,8 +67,10 @@ void RunDocument::writeMembers(JsonTextWriter& writer, std::size_t first) const 
     const Member& member = members_[i];
     if (!member.present) continue;
     writer.name(member.name);
-    if (member.isWritten) writer.written(member.written);
-    else writer.tree(member.content);
+    if (member.isWritten)
+      writer.written(member.written);
+    else
+      writer.tree(member.content);
   }
 }
 

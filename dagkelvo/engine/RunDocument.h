@@ -43,8 +43,7 @@ class RunDocument {
 
  private:
   struct Member;
-  void put(const std::string& name, web::json::value content, std::string written,
-           bool isWritten);
+  void put(const std::string& name, web::json::value content, std::string written, bool isWritten);
   // Writes "name":content for each member from first on into the object
   // being written.
   void writeMembers(JsonTextWriter& writer, std::size_t first) const;

@@ -54,11 +54,6 @@ std::int32_t IModeler::stageRunMode() const {
   return calculationOnly ? RunCalculationOnly : RunSolve;
 }
 
-void IModeler::writeRunDocument(const value& document) {
-  if (!writeJsonFile(resultJSONFile, [&](JsonTextWriter& writer) { writer.tree(document); }))
-    noteUnwrittenResultFile();
-}
-
 void IModeler::writeRunDocument(const DocumentMembers& document) {
   if (!writeJsonFile(resultJSONFile, [&](JsonTextWriter& writer) { document.write(writer); }))
     noteUnwrittenResultFile();
@@ -286,7 +281,8 @@ void IModeler::solveWithoutStages(const Vexaro::WString& stage, const Vexaro::WS
   endTime = steadyNanoseconds();
   solveTimestamp = makeTimeStamp();
   if (responseFormat != Vexaro::Kelvo::ResponseWithoutResults) return;
-  if (statusCode == Vexaro::Kelvo::StatusSuccess) document.setWritten(U("results"), resultsMember());
+  if (statusCode == Vexaro::Kelvo::StatusSuccess)
+    document.setWritten(U("results"), resultsMember());
   value& written = document[U("status")];
   written[U("solveTimestamp")] = jsonText(solveTimestamp);
   written[U("solveTime")] = value::number((endTime - startTime) / 1000000);

@@ -253,8 +253,7 @@ void IModeler::runStage(DocumentMembers& result, const Vexaro::WString& stage,
     savePartialResults(run);
   } catch (const Vexaro::Exception& e) {
     failStage(run, Vexaro::Kelvo::StatusException, value::number(e.code()), wideText(e.what()));
-    if (responseFormat == Vexaro::Kelvo::ResponseWithResults)
-      writeRunDocument(run.result);
+    if (responseFormat == Vexaro::Kelvo::ResponseWithResults) writeRunDocument(run.result);
   } catch (const std::exception& e) {
     failStage(run, Vexaro::Kelvo::StatusUnknown, value::number(Vexaro::Kelvo::StatusUnknown),
               wideText(e.what()));

@@ -42,9 +42,12 @@ void writeDataFrameCell(JsonTextWriter& writer, const Vexaro::DataFrame& frame, 
   const Vexaro::DataFrameElement element = frame(row, col);
   if (element.getTypeCode() == Vexaro::EmptyType) return writer.null();
   switch (frame.getTypeCode(col)) {
-    case Vexaro::IntegerType: return writer.integer(element.toInt());
-    case Vexaro::NumberType: return writeNumberCell(writer, element.toDouble());
-    default: return writeTextCell(writer, element.toString());
+    case Vexaro::IntegerType:
+      return writer.integer(element.toInt());
+    case Vexaro::NumberType:
+      return writeNumberCell(writer, element.toDouble());
+    default:
+      return writeTextCell(writer, element.toString());
   }
 }
 
@@ -70,8 +73,10 @@ void writeDataFrameVector(JsonTextWriter& writer, const Vexaro::DataFrameVector&
     Vexaro::WString key = frame.getName();
     if (count > 1) key = Vexaro::WString(key + L" - " + std::to_wstring(count));
     const auto [position, added] = positions.try_emplace(Vexaro::toUtf8(key), members.size());
-    if (added) members.emplace_back(position->first, &frame);
-    else members[position->second].second = &frame;
+    if (added)
+      members.emplace_back(position->first, &frame);
+    else
+      members[position->second].second = &frame;
   }
   writer.beginObject();
   writer.name("objectType");

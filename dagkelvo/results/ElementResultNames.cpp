@@ -9,8 +9,7 @@ ResultLists::ResultLists(const StageDocumentContext& context)
       bindings(context.bindingResults()),
       listed(context.requestedResults() != nullptr) {}
 
-std::vector<std::wstring> ownResultNames(const ResultLists& lists,
-                                         const std::wstring& outputName) {
+std::vector<std::wstring> ownResultNames(const ResultLists& lists, const std::wstring& outputName) {
   if (!lists.listed) return {L"finalValue"};
   std::vector<std::wstring> names = lists.requested.resultsOf(outputName);
   names.insert(names.end(), lists.requested.countEqual(outputName), L"finalValue");

@@ -29,13 +29,27 @@ void appendJsonString(std::string& out, std::string_view utf8) {
     out.append(run, at);
     run = at + 1;
     switch (byte) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         out += "\\u00";
         out += kHex[byte >> 4];
@@ -139,9 +153,15 @@ void JsonTextWriter::text(std::wstring_view wide) { text(Vexaro::toUtf8(wide)); 
 void JsonTextWriter::tree(const web::json::value& tree) {
   using web::json::value;
   switch (tree.type()) {
-    case value::Null: null(); return;
-    case value::Boolean: boolean(tree.as_bool()); return;
-    case value::String: text(tree.as_string()); return;
+    case value::Null:
+      null();
+      return;
+    case value::Boolean:
+      boolean(tree.as_bool());
+      return;
+    case value::String:
+      text(tree.as_string());
+      return;
     case value::Number: {
       const web::json::number& n = tree.as_number();
       if (!n.is_integral()) {

@@ -12,9 +12,12 @@ void StageDocumentContext::writeTable(DocumentMembers& document, const std::wstr
   if (documentMode()) {
     std::string json;
     JsonTextWriter writer(json);
-    if (table.empty()) writer.null();
-    else if (simplify) writeCompactFrame(writer, table);
-    else writeDataFrame(writer, table, false);
+    if (table.empty())
+      writer.null();
+    else if (simplify)
+      writeCompactFrame(writer, table);
+    else
+      writeDataFrame(writer, table, false);
     document.setWritten(Vexaro::toUtf8(member), std::move(json));
   } else {
     database->create(tableName, table, false);

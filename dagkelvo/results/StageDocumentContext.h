@@ -60,8 +60,10 @@ struct StageDocumentContext {
   // set); Table is a table form of TableDocumentWriting.h.
   template <class Table>
   void writeTable(JsonTextWriter& writer, const Table& table) const {
-    if (simplify) writeCompactTable(writer, table);
-    else writeTableDocument(writer, table, nullptr);
+    if (simplify)
+      writeCompactTable(writer, table);
+    else
+      writeTableDocument(writer, table, nullptr);
   }
 };
 

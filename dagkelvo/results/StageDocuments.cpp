@@ -267,7 +267,7 @@ const std::unordered_set<std::int32_t>& simulationResultStatuses() {
 }
 
 DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
-                                   const StageDocumentContext& context) {
+                                            const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(calculator, calculator.get_Status(), calculator.get_StatusText(),
                     calculator.get_Warnings(), context);
@@ -284,7 +284,7 @@ DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calcu
 }
 
 DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
-                                    const StageDocumentContext& context) {
+                                             const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(problem, problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
                     problem.get_Warnings(), context);
@@ -314,7 +314,7 @@ DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
 }
 
 DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
-                                  const StageDocumentContext& context) {
+                                           const StageDocumentContext& context) {
   DocumentMembers document = startDocument(problem, problem.get_SimulateStatus(),
                                            problem.get_SimulateStatusText(), {}, context);
   const std::int32_t runs = problem.get_NumSimulations();
@@ -341,15 +341,18 @@ DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
   return document;
 }
 
-value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator, const StageDocumentContext& context) {
+value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
+                                   const StageDocumentContext& context) {
   return makeCalculationStageMembers(calculator, context).take();
 }
 
-value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem, const StageDocumentContext& context) {
+value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
+                                    const StageDocumentContext& context) {
   return makeOptimizationStageMembers(problem, context).take();
 }
 
-value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem, const StageDocumentContext& context) {
+value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
+                                  const StageDocumentContext& context) {
   return makeSimulationStageMembers(problem, context).take();
 }
 

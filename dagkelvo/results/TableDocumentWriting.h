@@ -17,14 +17,18 @@ namespace DAG::Kelvo {
 
 // A real cell: null when not finite.
 inline void writeNumberCell(JsonTextWriter& writer, double number) {
-  if (std::isfinite(number)) writer.number(number);
-  else writer.null();
+  if (std::isfinite(number))
+    writer.number(number);
+  else
+    writer.null();
 }
 
 // A text cell: null for "nan".
 inline void writeTextCell(JsonTextWriter& writer, std::wstring_view text) {
-  if (text == L"nan") writer.null();
-  else writer.text(text);
+  if (text == L"nan")
+    writer.null();
+  else
+    writer.text(text);
 }
 
 // The table document, with "rowNames" when rowNames is given.

@@ -58,8 +58,7 @@ std::vector<value> numbers() {
 }
 
 std::vector<value> texts() {
-  return {value::string(""),
-          value::string(asciiText()),
+  return {value::string(""), value::string(asciiText()),
           value::string(std::string("nul\0inside", 10)),
           value::string("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 \x7f"),
           value::string("\"quoted\" \\back\\ /slash/")};
@@ -119,10 +118,9 @@ TEST(JsonTextWriter, ValuesAndWrittenTextMakeTheSameText) {
   expected[U("t")] = value::string("line\nbreak \"\xe2\x82\xac\"");
   value x = value::object(true);
   x[U("x")] = value::array({value::number(1), value::number(2)});
-  expected[U("list")] =
-      value::array({value::null(), value::boolean(true),
-                    value::number(std::numeric_limits<double>::quiet_NaN()), x,
-                    value::array({value::number(3)})});
+  expected[U("list")] = value::array({value::null(), value::boolean(true),
+                                      value::number(std::numeric_limits<double>::quiet_NaN()), x,
+                                      value::array({value::number(3)})});
   expected[U("m1")] = value::number(1);
   expected[U("m2")] = value::string("two");
   EXPECT_EQ(text, expected.serialize());

@@ -209,9 +209,11 @@ TEST(StageDocuments, TheWrittenTextOfEveryKindOfMemberIsTheTreesSerialisation) {
     "objective": {"formula": "=SUMPRODUCT({1,3},x)/7", "sense": "max"}})M",
       Corvane::DAG::Load_Format_Optimization, L"");
   optimization.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
-  sameText([&](StageDocumentContext& context) {
-    return makeOptimizationStageMembers(optimization, context);
-  }, "optimization", true);
+  sameText(
+      [&](StageDocumentContext& context) {
+        return makeOptimizationStageMembers(optimization, context);
+      },
+      "optimization", true);
   Corvane::DAG::CDAGProblem simulation;
   simulation.Load(
       LR"M({"uncertainVariables": {"d": {"formula": "=QorUniform(0,1)"}},
@@ -219,11 +221,13 @@ TEST(StageDocuments, TheWrittenTextOfEveryKindOfMemberIsTheTreesSerialisation) {
     "engineSettings": {"trials": 5, "seed": 1}})M",
       Corvane::DAG::Load_Format_Simulation, L"");
   simulation.Simulate(-1);
-  sameText([&](StageDocumentContext& context) {
-    context.requested =
-        Vexaro::StringVector{L"d.trials", L"d.percentiles", L"d.mean", L"f.statistics"};
-    return makeSimulationStageMembers(simulation, context);
-  }, "simulation", false);
+  sameText(
+      [&](StageDocumentContext& context) {
+        context.requested =
+            Vexaro::StringVector{L"d.trials", L"d.percentiles", L"d.mean", L"f.statistics"};
+        return makeSimulationStageMembers(simulation, context);
+      },
+      "simulation", false);
 }
 
 TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
