@@ -190,17 +190,18 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
       calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
   const RequestedNameIndex requested(context.requestedResults());
   std::vector<ReportedOutput> reported;
-  // Reserved: the names stay where they are while the map views them.
+  // Reserved: the names stay where they are while places views them.
   reported.reserve(static_cast<std::size_t>(observations.get_Count()));
+  // The place of each reported name, made when a name is first met again.
   std::unordered_map<std::wstring_view, std::size_t> places;
-  places.reserve(reported.capacity());
+  bool placesMade = false;
   for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
     const auto& observation = observations[i];
-    const std::wstring outputName =
+    std::wstring outputName =
         requested.findFirstMapped(collectObservationNames(parameters, observation));
     if (outputName.empty()) continue;
     if (!context.keep && !isListedResult(outputName, context.bindingResults())) continue;
-    const std::wstring fullName = context.prefix() + outputName;
+    std::wstring fullName = context.prefix() + outputName;
     if (executed == 1) {
       if (observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::empty) continue;
       if (!context.documentMode())
@@ -209,14 +210,24 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     } else if (calculationTables(calculator, i, executed, outputName).empty()) {
       continue;
     }
-    (*context.resultIndex)[fullName].insert(L"finalValue");
+    static const Vexaro::WString kFinalValue(L"finalValue");
+    const auto [entry, added] = context.resultIndex->try_emplace(std::move(fullName));
+    entry->second.insert(kFinalValue);
     if (executed == 1 && !context.documentMode()) continue;
-    reported.push_back({outputName, i});
-    const auto [place, added] = places.try_emplace(reported.back().name, reported.size() - 1);
+    // Every reported name is in the index: a name new to it is new here.
     if (!added) {
-      reported[place->second].output = i;
-      reported.pop_back();
+      if (!placesMade) {
+        for (std::size_t k = 0; k < reported.size(); ++k) places.emplace(reported[k].name, k);
+        placesMade = true;
+      }
+      const auto place = places.find(outputName);
+      if (place != places.end()) {
+        reported[place->second].output = i;
+        continue;
+      }
     }
+    reported.push_back({std::move(outputName), i});
+    if (placesMade) places.emplace(reported.back().name, reported.size() - 1);
   }
   places = {};
   std::string members;
