@@ -89,7 +89,7 @@ std::int32_t runDataMiningStage(IModeler& engine, StageRun& run) {
     handOverFittedModel(engine, *run.stageRecord->fittedModel, implementation);
 
   if (run.runMode == RunDiagnose) {
-    run.result = parsedDocument(modeler.diagnose(run.modelRef));
+    run.result = DocumentMembers(parsedDocument(modeler.diagnose(run.modelRef)));
   } else if (engine.responseFormat == Vexaro::Kelvo::ResponseWithResults) {
     modeler.solve(run.modelRef);
     const std::int32_t code = modeler.getStatusCode();
@@ -101,7 +101,7 @@ std::int32_t runDataMiningStage(IModeler& engine, StageRun& run) {
                                           code == Vexaro::Kelvo::StatusDiagnosed);
     run.result[U("status")] = std::move(status);
   } else {
-    run.result = parsedDocument(modeler.solveToString(run.modelRef));
+    run.result = DocumentMembers(parsedDocument(modeler.solveToString(run.modelRef)));
   }
 
   const std::int32_t code = modeler.getStatusCode();

@@ -47,8 +47,9 @@ void IModeler::diagnose(const Vexaro::WString& stage) {
   StageMetrics& metrics = stageMetrics[name];
   metrics.iName = name;
   metrics.attempted = metrics.succeeded = true;
-  value document;
-  runStage(document, name, nullptr, false, RunDiagnose);
+  DocumentMembers members;
+  runStage(members, name, nullptr, false, RunDiagnose);
+  value document = members.take();
   finishDiagnosis(document, name);
 }
 
@@ -58,8 +59,9 @@ void IModeler::diagnoseExcelOrLPMPS(const Vexaro::WString& item) {
   StageMetrics& metrics = stageMetrics[L""];
   metrics.iName.clear();
   metrics.attempted = metrics.succeeded = true;
-  value document;
-  runStage(document, model, item.empty() ? nullptr : &item, true, RunDiagnose);
+  DocumentMembers members;
+  runStage(members, model, item.empty() ? nullptr : &item, true, RunDiagnose);
+  value document = members.take();
   finishDiagnosis(document, L"");
 }
 

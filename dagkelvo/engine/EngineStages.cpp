@@ -128,9 +128,10 @@ void decideWorkbookKind(IModeler& engine, StageRun& run, const Vexaro::WString& 
 // The text of the result file of response format 2: the stage document
 // that format 1 answers with; after a failure what of it can still be
 // made, with the failure's status.
-std::string resultFileText(const StageRun& run, const std::function<value()>& makeDocument) {
-  if (!run.result.has_field(U("status"))) return makeDocument().serialize();
-  value document = value::object(true);
+std::string resultFileText(const StageRun& run,
+                           const std::function<DocumentMembers()>& makeDocument) {
+  if (!run.result.has(U("status"))) return makeDocument().serialize();
+  DocumentMembers document;
   try {
     document = makeDocument();
   } catch (const std::exception&) {
@@ -142,21 +143,22 @@ std::string resultFileText(const StageRun& run, const std::function<value()>& ma
 // The document of the calculator. The status is read at the calculation
 // index the document's head used: reading the outputs of several
 // calculations moves the index.
-value calculationStageDocument(IModeler& engine, StageRun& run) {
+DocumentMembers calculationStageDocument(IModeler& engine, StageRun& run) {
   CJSONCalculator& calculator = *run.calculator;
   const std::int32_t headIndex = calculator.get_CalculationIndex();
-  value document = makeCalculationStageDocument(calculator, stageDocumentContext(engine, run));
+  DocumentMembers document =
+      makeCalculationStageMembers(calculator, stageDocumentContext(engine, run));
   calculator.set_CalculationIndex(headIndex);
   return document;
 }
 
 // The stage document of the problem's kind (a workbook calculated by a
 // calculator made from the problem: the calculator's).
-value problemStageDocument(IModeler& engine, StageRun& run) {
+DocumentMembers problemStageDocument(IModeler& engine, StageRun& run) {
   if (run.calculator) return calculationStageDocument(engine, run);
   if (run.stageType == L"simulation")
-    return makeSimulationStageDocument(*run.problem, stageDocumentContext(engine, run));
-  return makeOptimizationStageDocument(*run.problem, stageDocumentContext(engine, run));
+    return makeSimulationStageMembers(*run.problem, stageDocumentContext(engine, run));
+  return makeOptimizationStageMembers(*run.problem, stageDocumentContext(engine, run));
 }
 
 // The document or result file of a solved problem; its status code.
@@ -205,12 +207,13 @@ std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WStr
   }
   problem.SaveExternalResults();
   if (run.runMode == RunDiagnose) {
-    run.result = makeOptimizationDiagnosis(problem, engine.diagnosticVerboseFormat);
+    run.result =
+        DocumentMembers(makeOptimizationDiagnosis(problem, engine.diagnosticVerboseFormat));
   } else if (answersWithFile(engine)) {
     answerWithResultFile(engine, run,
                          {problem.get_OptimizeStatus(), problem.get_OptimizeStatusText()});
   } else {
-    run.result = makeOptimizationStageDocument(problem, stageDocumentContext(engine, run));
+    run.result = makeOptimizationStageMembers(problem, stageDocumentContext(engine, run));
   }
   bool executed = false;
   const std::int32_t current = problem.get_OptimizationIndex();
@@ -229,7 +232,7 @@ std::int32_t runSimulation(IModeler& engine, StageRun& run, const Vexaro::WStrin
   metrics.numUncertainVariables = problem.get_NumVariables(Corvane::DAG::Element_Type_Uncertain);
   metrics.numUncertainFunctions = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
   if (run.runMode == RunDiagnose) {
-    run.result = makeSimulationDiagnosis(problem);
+    run.result = DocumentMembers(makeSimulationDiagnosis(problem));
     return kDiagnosisComplete;
   }
   problem.Simulate(-1);
@@ -238,7 +241,7 @@ std::int32_t runSimulation(IModeler& engine, StageRun& run, const Vexaro::WStrin
     answerWithResultFile(engine, run,
                          {problem.get_SimulateStatus(), problem.get_SimulateStatusText()});
   } else {
-    run.result = makeSimulationStageDocument(problem, stageDocumentContext(engine, run));
+    run.result = makeSimulationStageMembers(problem, stageDocumentContext(engine, run));
   }
   return problem.get_SimulateStatus();
 }
@@ -356,7 +359,7 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
   engine.stageMetrics[run.stageKey].calculation.numObservations =
       calculator.get_Observations().get_Count();
   if (run.runMode == RunDiagnose) {
-    run.result = makeDecisionDiagnosis(calculator);
+    run.result = DocumentMembers(makeDecisionDiagnosis(calculator));
     return kDiagnosisComplete;
   }
   calculator.SaveExternalResults();

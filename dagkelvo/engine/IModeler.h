@@ -23,6 +23,7 @@ class value;
 namespace DAG::Kelvo {
 
 class RunDocument;
+class DocumentMembers;
 class StageSteps;
 struct StageRun;
 
@@ -125,8 +126,8 @@ class IModeler : public DAGModelCallback, public EngineState {
   // calculation-only mode. A failure of the stage ends in the document's
   // "status" and the run status; only a failed save of partial results
   // throws.
-  void runStage(web::json::value& result, const Vexaro::WString& stage,
-                const Vexaro::WString* item, bool workbookMode, std::int32_t runMode);
+  void runStage(DocumentMembers& result, const Vexaro::WString& stage, const Vexaro::WString* item,
+                bool workbookMode, std::int32_t runMode);
   // Adds the "results" entries of an earlier run document that belong to
   // stage (named stage or starting with stage + ".") to the result index.
   void mergeStageResults(const Vexaro::WString& stage, const web::json::value& document);
@@ -179,8 +180,9 @@ class IModeler : public DAGModelCallback, public EngineState {
   void runStageLoop(RunDocument& document, const Vexaro::StringVector& stages);
   void finishFlowDocument(RunDocument& document, const Vexaro::StringVector& stages,
                           const Vexaro::StringVector& kept);
-  web::json::value resultsMember() const;
-  void writeRunDocument(const web::json::value& document);
+  // The "results" member written as text.
+  std::string resultsMember() const;
+  void writeRunDocument(const DocumentMembers& document);
   void writeRunDocument(RunDocument& document);
   void noteUnwrittenResultFile();
   // Writes the status document of a rejected model to resultJSONFile.

@@ -1,5 +1,7 @@
 #include "dagkelvo/engine/RunDocument.h"
 
+#include "dagkelvo/results/DocumentMembers.h"
+#include "dagkelvo/results/JsonTextWriter.h"
 #include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>
@@ -13,22 +15,40 @@ using web::json::value;
 
 struct RunDocument::Member {
   std::string name;
+  // The content, as a value or as the text JsonTextWriter wrote of it.
   value content;
+  std::string written;
+  bool isWritten = false;
   bool present = true;
 };
 
 RunDocument::RunDocument() = default;
 RunDocument::~RunDocument() = default;
 
-void RunDocument::set(const std::string& name, value content) {
+void RunDocument::put(const std::string& name, value content, std::string written, bool isWritten) {
   const auto found = index_.find(name);
   if (found == index_.end()) {
     index_.emplace(name, members_.size());
-    members_.push_back(Member{name, std::move(content)});
+    members_.push_back(Member{name, std::move(content), std::move(written), isWritten});
     return;
   }
-  members_[found->second].content = std::move(content);
+  Member& member = members_[found->second];
+  member.content = std::move(content);
+  member.written = std::move(written);
+  member.isWritten = isWritten;
   fileCurrent_ = false;
+}
+
+void RunDocument::set(const std::string& name, value content) {
+  put(name, std::move(content), {}, false);
+}
+
+void RunDocument::set(const std::string& name, const DocumentMembers& content) {
+  put(name, value(), content.serialize(), true);
+}
+
+void RunDocument::setWritten(const std::string& name, std::string json) {
+  put(name, value(), std::move(json), true);
 }
 
 void RunDocument::erase(const std::string& name) {
@@ -37,38 +57,45 @@ void RunDocument::erase(const std::string& name) {
   Member& member = members_[found->second];
   member.present = false;
   member.content = value();
+  member.written = std::string();
   index_.erase(found);
   fileCurrent_ = false;
 }
 
-void RunDocument::appendMembers(std::string& text, std::size_t first, bool firstIsLeading) const {
-  bool leading = firstIsLeading;
+void RunDocument::writeMembers(JsonTextWriter& writer, std::size_t first) const {
   for (std::size_t i = first; i < members_.size(); ++i) {
     const Member& member = members_[i];
     if (!member.present) continue;
-    if (!leading) text += ',';
-    leading = false;
-    text += value::string(member.name).serialize();
-    text += ':';
-    text += member.content.serialize();
+    writer.name(member.name);
+    if (member.isWritten)
+      writer.written(member.written);
+    else
+      writer.tree(member.content);
   }
-  text += '}';
 }
 
 std::string RunDocument::serialize() const {
-  std::string text = "{";
-  appendMembers(text, 0, true);
+  std::string text;
+  JsonTextWriter writer(text);
+  writer.beginObject();
+  writeMembers(writer, 0);
+  writer.endObject();
   return text;
 }
 
 bool RunDocument::rewrite(const std::string& path) {
-  const std::string text = serialize();
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::string buffer;
+  JsonTextWriter writer(buffer, &file);
+  writer.beginObject();
+  writeMembers(writer, 0);
+  writer.endObject();
+  writer.flush();
+  const std::streamoff size = file.tellp();
   file.close();
-  if (file.fail()) return false;
-  fileSize_ = text.size();
+  if (file.fail() || size < 0) return false;
+  fileSize_ = static_cast<std::uintmax_t>(size);
   return true;
 }
 
@@ -78,16 +105,22 @@ bool RunDocument::appendInPlace(const std::string& path) {
   // A file changed behind the document's back is written whole.
   file.seekg(0, std::ios::end);
   if (!file || static_cast<std::uintmax_t>(file.tellg()) != fileSize_) return false;
-  std::string text;
   // Members set since the last write are all present (an erase asks for a
-  // rewrite), so the file holds a member when the index holds more.
-  const bool fileHasNoMember = index_.size() == members_.size() - writtenCount_;
-  appendMembers(text, writtenCount_, fileHasNoMember);
+  // rewrite), so the file holds a member when the index holds more. The
+  // new members go over the closing brace, as the rest of an object whose
+  // earlier members the file holds.
+  const bool fileHasMember = index_.size() != members_.size() - writtenCount_;
   file.seekp(static_cast<std::streamoff>(fileSize_ - 1));
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::string buffer;
+  JsonTextWriter writer(buffer, &file);
+  writer.continueObject(fileHasMember);
+  writeMembers(writer, writtenCount_);
+  writer.endObject();
+  writer.flush();
+  const std::streamoff end = file.tellp();
   file.close();
-  if (file.fail()) return false;
-  fileSize_ += text.size() - 1;
+  if (file.fail() || end < 0) return false;
+  fileSize_ = static_cast<std::uintmax_t>(end);
   return true;
 }
 

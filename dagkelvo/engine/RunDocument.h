@@ -18,6 +18,9 @@ class value;
 
 namespace DAG::Kelvo {
 
+class DocumentMembers;
+class JsonTextWriter;
+
 class RunDocument {
  public:
   RunDocument();
@@ -27,6 +30,9 @@ class RunDocument {
 
   // Sets a member: replaced where it stands, or appended after the others.
   void set(const std::string& name, web::json::value content);
+  void set(const std::string& name, const DocumentMembers& content);
+  // Sets a member to the value that json, written by JsonTextWriter, is.
+  void setWritten(const std::string& name, std::string json);
   // Removes a member; nothing happens when there is none.
   void erase(const std::string& name);
   // The document's serialisation, as web::json prints the object.
@@ -37,9 +43,10 @@ class RunDocument {
 
  private:
   struct Member;
-  // Appends ,"name":content for each member from first on (no comma before
-  // the document's first member) and the closing brace.
-  void appendMembers(std::string& text, std::size_t first, bool firstIsLeading) const;
+  void put(const std::string& name, web::json::value content, std::string written, bool isWritten);
+  // Writes "name":content for each member from first on into the object
+  // being written.
+  void writeMembers(JsonTextWriter& writer, std::size_t first) const;
   bool rewrite(const std::string& path);
   bool appendInPlace(const std::string& path);
 

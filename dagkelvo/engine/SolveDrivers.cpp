@@ -10,6 +10,9 @@
 #include "dagkelvo/engine/StageRun.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/engine/WorkflowTracker.h"
+#include "dagkelvo/results/DocumentMembers.h"
+#include "dagkelvo/results/JsonFile.h"
+#include "dagkelvo/results/JsonTextWriter.h"
 #include "platform/pellum/Utf8.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -51,8 +54,9 @@ std::int32_t IModeler::stageRunMode() const {
   return calculationOnly ? RunCalculationOnly : RunSolve;
 }
 
-void IModeler::writeRunDocument(const value& document) {
-  if (!writeTextFile(resultJSONFile, wideText(document.serialize()))) noteUnwrittenResultFile();
+void IModeler::writeRunDocument(const DocumentMembers& document) {
+  if (!writeJsonFile(resultJSONFile, [&](JsonTextWriter& writer) { document.write(writer); }))
+    noteUnwrittenResultFile();
 }
 
 void IModeler::writeRunDocument(RunDocument& document) {
@@ -64,19 +68,24 @@ void IModeler::noteUnwrittenResultFile() {
   statusMessage = L"Unable to write the result file.";
 }
 
-value IModeler::resultsMember() const {
-  if (resultIndex.empty()) return value::null();
-  // The index's keys are unique and ordered: the members are listed as they
-  // are, without a look-up per member.
-  std::vector<std::pair<std::string, value>> results;
-  results.reserve(resultIndex.size());
-  for (const auto& [table, columns] : resultIndex) {
-    value names = value::array(columns.size());
-    std::size_t i = 0;
-    for (const auto& column : columns) names[i++] = jsonText(column);
-    results.emplace_back(Vexaro::toUtf8(table), std::move(names));
+std::string IModeler::resultsMember() const {
+  std::string text;
+  JsonTextWriter writer(text);
+  if (resultIndex.empty()) {
+    writer.null();
+    return text;
   }
-  return value::object(std::move(results), true);
+  // The index's keys are unique and ordered: the members are written as
+  // they are.
+  writer.beginObject();
+  for (const auto& [table, columns] : resultIndex) {
+    writer.name(table);
+    writer.beginArray();
+    for (const auto& column : columns) writer.text(column);
+    writer.endArray();
+  }
+  writer.endObject();
+  return text;
 }
 
 void IModeler::openResultDatabase() {
@@ -121,7 +130,7 @@ void IModeler::runStageLoop(RunDocument& document, const Vexaro::StringVector& s
     StageMetrics& metrics = stageMetrics[stage];
     metrics.iName = stage;
     metrics.attempted = metrics.succeeded = true;
-    value stageDocument;
+    DocumentMembers stageDocument;
     runStage(stageDocument, stage, nullptr, false, stageRunMode());
     StageMetrics& ran = stageMetrics[stage];
     const value& status = stageDocument.at(U("status"));
@@ -169,7 +178,7 @@ void IModeler::finishFlowDocument(RunDocument& document, const Vexaro::StringVec
       return dropped.contains(Vexaro::WString(entry.first.substr(0, entry.first.find(L'.'))));
     });
   }
-  document.set(U("results"), resultsMember());
+  document.setWritten(U("results"), resultsMember());
   // Without a database file named there is nothing to save to.
   if (keepIntermediateResults && resultDatabase.isOpen() && resultDataStorage == 3 &&
       !resultDBFile.empty() && !resultDatabase.getTables().empty())
@@ -263,7 +272,7 @@ void IModeler::solveWithoutStages(const Vexaro::WString& stage, const Vexaro::WS
   StageMetrics& metrics = stageMetrics[Vexaro::WString()];
   metrics.iName.clear();
   metrics.attempted = metrics.succeeded = true;
-  value document;
+  DocumentMembers document;
   runStage(document, stage, item, workbookMode, stageRunMode());
   const value& status = document.at(U("status"));
   StageMetrics& ran = stageMetrics[Vexaro::WString()];
@@ -272,7 +281,8 @@ void IModeler::solveWithoutStages(const Vexaro::WString& stage, const Vexaro::WS
   endTime = steadyNanoseconds();
   solveTimestamp = makeTimeStamp();
   if (responseFormat != Vexaro::Kelvo::ResponseWithoutResults) return;
-  if (statusCode == Vexaro::Kelvo::StatusSuccess) document[U("results")] = resultsMember();
+  if (statusCode == Vexaro::Kelvo::StatusSuccess)
+    document.setWritten(U("results"), resultsMember());
   value& written = document[U("status")];
   written[U("solveTimestamp")] = jsonText(solveTimestamp);
   written[U("solveTime")] = value::number((endTime - startTime) / 1000000);

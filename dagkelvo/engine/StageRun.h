@@ -5,6 +5,7 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/CJSONCalculator.h"
 #include "dagkelvo/engine/Stage.h"
+#include "dagkelvo/results/DocumentMembers.h"
 #include "platform/pellum/WString.h"
 
 #include <cpprest/json.h>
@@ -20,11 +21,11 @@ struct ProblemWiring;
 enum StageRunMode : std::int32_t { RunSolve = 1, RunDiagnose = 2, RunCalculationOnly = 3 };
 
 struct StageRun {
-  StageRun(web::json::value& document, const Vexaro::WString& stageArgument)
+  StageRun(DocumentMembers& document, const Vexaro::WString& stageArgument)
       : result(document), stage(stageArgument) {}
 
   // The stage's document; always an object.
-  web::json::value& result;
+  DocumentMembers& result;
   // The stage name, or for a workbook or LP/MPS model its file path.
   Vexaro::WString stage;
   // The key of the stage in the engine's maps ("" for a workbook model).

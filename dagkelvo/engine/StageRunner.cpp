@@ -81,7 +81,7 @@ bool IModeler::reuseEarlierResult(StageRun& run) {
     database.close();
   }
   mergeStageResults(run.stage, earlier);
-  run.result = earlier.at(member);
+  run.result = DocumentMembers(earlier.at(member));
   value& status = run.result[U("status")];
   status[U("comment")] = jsonText(kReusedComment);
   status[U("modelType")] = jsonText(run.stageType);
@@ -167,7 +167,6 @@ void IModeler::failStage(StageRun& run, std::int32_t engineCode, const value& co
   status[U("success")] = value::boolean(false);
   status[U("solveTimestamp")] = jsonText(stamp);
   status[U("solveTime")] = value::number(elapsed);
-  if (!run.result.is_object()) run.result = value::object(true);
   run.result[U("status")] = std::move(status);
   StageMetrics& metrics = stageMetrics[run.stageKey];
   metrics.solveTime = elapsed;
@@ -191,9 +190,9 @@ void IModeler::savePartialResults(StageRun& run) {
   }
 }
 
-void IModeler::runStage(web::json::value& result, const Vexaro::WString& stage,
+void IModeler::runStage(DocumentMembers& result, const Vexaro::WString& stage,
                         const Vexaro::WString* item, bool workbookMode, std::int32_t runMode) {
-  result = value::object(true);
+  result = DocumentMembers();
   StageRun run(result, stage);
   run.startInstant = steadyNanoseconds();
   run.resourceId = resourceID;
@@ -254,8 +253,7 @@ void IModeler::runStage(web::json::value& result, const Vexaro::WString& stage,
     savePartialResults(run);
   } catch (const Vexaro::Exception& e) {
     failStage(run, Vexaro::Kelvo::StatusException, value::number(e.code()), wideText(e.what()));
-    if (responseFormat == Vexaro::Kelvo::ResponseWithResults)
-      writeTextFile(resultJSONFile, wideText(run.result.serialize()));
+    if (responseFormat == Vexaro::Kelvo::ResponseWithResults) writeRunDocument(run.result);
   } catch (const std::exception& e) {
     failStage(run, Vexaro::Kelvo::StatusUnknown, value::number(Vexaro::Kelvo::StatusUnknown),
               wideText(e.what()));

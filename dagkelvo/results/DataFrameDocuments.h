@@ -1,7 +1,8 @@
 #pragma once
 // Tables as JSON: the table document ("objectType" "dataFrame", names,
 // column types, index columns and the cells column by column), the
-// table-list document, and the readers of stored table documents.
+// table-list document, and the readers of stored table documents. The
+// documents are written as text; their trees are that text read back.
 
 #include "kelvomod/engine/input/FrameFromJson.h"
 #include "platform/pellum/DataFrame.h"
@@ -10,8 +11,24 @@
 #include <cpprest/json.h>
 
 #include <cstddef>
+#include <string>
 
 namespace DAG::Kelvo {
+
+class JsonTextWriter;
+
+// The tree of a JSON text, its objects' members in the text's order.
+web::json::value parsedJson(const std::string& text);
+
+// The writers of the documents below; rowNames false leaves out the
+// "rowNames" member of every table.
+void writeDataFrame(JsonTextWriter& writer, const Vexaro::DataFrame& frame, bool rowNames);
+void writeDataFrameCell(JsonTextWriter& writer, const Vexaro::DataFrame& frame, std::size_t row,
+                        std::size_t col);
+void writeDataFrameVector(JsonTextWriter& writer, const Vexaro::DataFrameVector& frames,
+                          bool rowNames);
+// The compact table of TableConversions.h (frameToCompactJson).
+void writeCompactFrame(JsonTextWriter& writer, const Vexaro::DataFrame& frame);
 
 // The table document; null for an empty table. Real cells that are not
 // finite, text cells "nan" and empty cells are written as null.

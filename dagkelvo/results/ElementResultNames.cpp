@@ -4,20 +4,22 @@
 
 namespace DAG::Kelvo {
 
-std::vector<std::wstring> ownResultNames(const StageDocumentContext& context,
-                                         const std::wstring& outputName) {
-  if (!context.requestedResults()) return {L"finalValue"};
-  std::vector<std::wstring> names;
-  for (const auto& result : collectResultNames({}, outputName, context.requestedResults(), false))
-    names.push_back(result);
-  for (const auto& entry : *context.requestedResults())
-    if (entry == outputName) names.push_back(L"finalValue");
+ResultLists::ResultLists(const StageDocumentContext& context)
+    : requested(context.requestedResults()),
+      bindings(context.bindingResults()),
+      listed(context.requestedResults() != nullptr) {}
+
+std::vector<std::wstring> ownResultNames(const ResultLists& lists, const std::wstring& outputName) {
+  if (!lists.listed) return {L"finalValue"};
+  std::vector<std::wstring> names = lists.requested.resultsOf(outputName);
+  names.insert(names.end(), lists.requested.countEqual(outputName), L"finalValue");
   return names;
 }
 
-NameSet requestedResultNames(const StageDocumentContext& context, const std::wstring& outputName) {
-  return collectResultNames(ownResultNames(context, outputName), outputName,
-                            context.bindingResults(), context.keep);
+NameSet requestedResultNames(const StageDocumentContext& context, const ResultLists& lists,
+                             const std::wstring& outputName) {
+  return collectResultNames(ownResultNames(lists, outputName), outputName, lists.bindings,
+                            context.keep);
 }
 
 }  // namespace DAG::Kelvo

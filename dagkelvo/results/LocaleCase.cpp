@@ -5,18 +5,28 @@
 
 namespace DAG::Kelvo {
 
+// The global locale's character classes: toupper(c, locale) is theirs.
+namespace {
+
+const std::ctype<wchar_t>& characterClasses(const std::locale& locale) {
+  return std::use_facet<std::ctype<wchar_t>>(locale);
+}
+
+}  // namespace
+
 std::wstring upperThroughLocale(const std::wstring& text) {
   const std::locale locale;
   std::wstring upper = text;
-  for (wchar_t& c : upper) c = std::toupper(c, locale);
+  characterClasses(locale).toupper(upper.data(), upper.data() + upper.size());
   return upper;
 }
 
 bool sameIgnoringCase(const std::wstring& left, const std::wstring& right) {
   if (left.size() != right.size()) return false;
   const std::locale locale;
+  const std::ctype<wchar_t>& classes = characterClasses(locale);
   for (std::size_t i = 0; i < left.size(); ++i) {
-    if (std::toupper(left[i], locale) != std::toupper(right[i], locale)) return false;
+    if (left[i] != right[i] && classes.toupper(left[i]) != classes.toupper(right[i])) return false;
   }
   return true;
 }

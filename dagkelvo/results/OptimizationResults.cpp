@@ -50,12 +50,11 @@ class ElementWriter {
  public:
   ElementWriter(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                 const StageDocumentContext& context, RunPosition runs)
-      : document_(document), problem_(problem), context_(context), runs_(runs) {}
+      : document_(document), problem_(problem), context_(context), lists_(context), runs_(runs) {}
 
   // The element's table in the document or the database.
   void write(const ResultElement& element) {
-    const std::wstring outputName = findFirstMapped(
-        context_.requestedResults(),
+    const std::wstring outputName = lists_.requested.findFirstMapped(
         collectElementNames(problem_.get_ModelParams(), NamedElement{element.name}));
     const std::wstring fullName = context_.prefix() + outputName;
     const Vexaro::DataFrame table = resultTable(element, outputName);
@@ -69,7 +68,7 @@ class ElementWriter {
  private:
   Vexaro::DataFrame resultTable(const ResultElement& element, const std::wstring& outputName) {
     if (isUnreportedOutput(outputName)) return {};
-    const NameSet asked = requestedResultNames(context_, outputName);
+    const NameSet asked = requestedResultNames(context_, lists_, outputName);
     if (asked.empty()) return {};
     const std::wstring fullName = context_.prefix() + outputName;
     auto& indexEntry = (*context_.resultIndex)[fullName];
@@ -119,6 +118,7 @@ class ElementWriter {
   DocumentMembers& document_;
   Corvane::DAG::CDAGProblem& problem_;
   const StageDocumentContext& context_;
+  const ResultLists lists_;
   RunPosition runs_;
 };
 

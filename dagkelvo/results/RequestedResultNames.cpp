@@ -1,24 +1,10 @@
 #include "dagkelvo/results/RequestedResultNames.h"
 
 #include "dagkelvo/results/LocaleCase.h"
-#include "kelvomod/runtime/TextPieces.h"
+#include "dagkelvo/results/RequestedNameIndex.h"
 
 namespace DAG::Kelvo {
 namespace {
-
-std::wstring before(const std::wstring& text, wchar_t separator) {
-  return text.substr(0, text.find(separator));
-}
-
-// The form of a cell address that is compared: without "$", and after the
-// first "!" when there is one.
-std::wstring addressForm(const std::wstring& text) {
-  std::wstring plain;
-  for (const wchar_t c : text)
-    if (c != L'$') plain.push_back(c);
-  const std::size_t bang = plain.find(L'!');
-  return bang == std::wstring::npos ? plain : plain.substr(bang + 1);
-}
 
 bool beginsNoCase(const std::wstring& text, const std::wstring& start) {
   return text.size() >= start.size() && sameIgnoringCase(text.substr(0, start.size()), start);
@@ -31,23 +17,11 @@ bool matchesNoCase(const std::wstring& element, const std::wstring& text, bool p
 }  // namespace
 
 std::wstring resolveRequestedName(const Vexaro::StringVector* requested, const std::wstring& name) {
-  if (!requested) return name;
-  for (const auto& entry : *requested)
-    if (sameIgnoringCase(before(entry, L'.'), name)) return before(entry, L'.');
-  for (const auto& entry : *requested)
-    if (sameIgnoringCase(before(entry, L'['), name)) return before(entry, L'[');
-  const std::wstring nameForm = addressForm(name);
-  for (const auto& entry : *requested)
-    if (sameIgnoringCase(addressForm(before(entry, L'.')), nameForm)) return before(entry, L'.');
-  return L"";
+  return RequestedNameIndex(requested).resolve(name);
 }
 
 std::wstring findFirstMapped(const Vexaro::StringVector* requested, const NameSet& names) {
-  for (const auto& name : names) {
-    std::wstring mapped = resolveRequestedName(requested, name);
-    if (!mapped.empty()) return mapped;
-  }
-  return L"";
+  return RequestedNameIndex(requested).findFirstMapped(names);
 }
 
 bool isListedResult(const std::wstring& name, const Vexaro::StringVector* requested) {
@@ -73,18 +47,19 @@ void eraseFirstNoCase(NameSet& names, const std::wstring& text, bool prefix) {
 }
 
 NameSet collectResultNames(const std::vector<std::wstring>& elementResults,
-                           const std::wstring& elementName, const Vexaro::StringVector* bindings,
+                           const std::wstring& elementName, const RequestedNameIndex& bindings,
                            bool includeOwn) {
   NameSet names;
-  if (bindings) {
-    for (const auto& binding : *bindings) {
-      const std::vector<std::wstring> pieces = kelvo::cutAtEvery(binding, L'.');
-      if (pieces.size() == 2 && sameIgnoringCase(pieces[0], elementName)) names.insert(pieces[1]);
-    }
-  }
+  for (const auto& result : bindings.resultsOf(elementName)) names.insert(result);
   if (includeOwn)
     for (const auto& result : elementResults) names.insert(result);
   return names;
+}
+
+NameSet collectResultNames(const std::vector<std::wstring>& elementResults,
+                           const std::wstring& elementName, const Vexaro::StringVector* bindings,
+                           bool includeOwn) {
+  return collectResultNames(elementResults, elementName, RequestedNameIndex(bindings), includeOwn);
 }
 
 }  // namespace DAG::Kelvo

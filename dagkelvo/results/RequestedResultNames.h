@@ -5,6 +5,7 @@
 // for everything.
 
 #include "dagkelvo/results/NameSet.h"
+#include "dagkelvo/results/RequestedNameIndex.h"
 #include "platform/pellum/StringVector.h"
 
 #include <string>
@@ -35,6 +36,10 @@ void eraseFirstNoCase(NameSet& names, const std::wstring& text, bool prefix);
 // element itself.
 NameSet collectResultNames(const std::vector<std::wstring>& elementResults,
                            const std::wstring& elementName, const Vexaro::StringVector* bindings,
+                           bool includeOwn);
+// The same over bindings indexed once for many elements.
+NameSet collectResultNames(const std::vector<std::wstring>& elementResults,
+                           const std::wstring& elementName, const RequestedNameIndex& bindings,
                            bool includeOwn);
 
 }  // namespace DAG::Kelvo

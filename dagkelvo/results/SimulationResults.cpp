@@ -43,14 +43,14 @@ class SimulationElementWriter {
  public:
   SimulationElementWriter(DocumentMembers& document, Corvane::DAG::CDAGProblem& problem,
                           const StageDocumentContext& context, RunPosition runs)
-      : document_(document), problem_(problem), context_(context), runs_(runs) {}
+      : document_(document), problem_(problem), context_(context), lists_(context), runs_(runs) {}
 
   void write(const CDAGElement& element) {
-    const std::wstring outputName = findFirstMapped(
-        context_.requestedResults(), collectElementNames(problem_.get_ModelParams(), element));
+    const std::wstring outputName =
+        lists_.requested.findFirstMapped(collectElementNames(problem_.get_ModelParams(), element));
     if (isUnreportedOutput(outputName)) return;
     NameSet asked;
-    for (const auto& name : requestedResultNames(context_, outputName))
+    for (const auto& name : requestedResultNames(context_, lists_, outputName))
       if (!isOptimizationOnlyResult(name)) asked.insert(name);
     if (asked.empty()) return;
     const std::wstring fullName = context_.prefix() + outputName;
@@ -74,7 +74,7 @@ class SimulationElementWriter {
     }
     if (!context_.calculationOnly() && !asked.empty())
       writeStatistics(member, element, asked, fullName);
-    if (!member.empty()) document_.set(Vexaro::toUtf8(outputName), member.take());
+    if (!member.empty()) document_.setWritten(Vexaro::toUtf8(outputName), member.serialize());
   }
 
  private:
@@ -163,6 +163,7 @@ class SimulationElementWriter {
   DocumentMembers& document_;
   Corvane::DAG::CDAGProblem& problem_;
   const StageDocumentContext& context_;
+  const ResultLists lists_;
   RunPosition runs_;
 };
 

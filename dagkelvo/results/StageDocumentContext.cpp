@@ -1,6 +1,7 @@
 #include "dagkelvo/results/StageDocumentContext.h"
 
-#include "dagkelvo/results/TableConversions.h"
+#include "dagkelvo/results/DataFrameDocuments.h"
+#include "dagkelvo/results/JsonTextWriter.h"
 #include "platform/pellum/Utf8.h"
 
 namespace DAG::Kelvo {
@@ -9,8 +10,15 @@ void StageDocumentContext::writeTable(DocumentMembers& document, const std::wstr
                                       const Vexaro::DataFrame& table,
                                       const std::wstring& tableName) const {
   if (documentMode()) {
-    document[Vexaro::toUtf8(member)] =
-        simplify ? frameToCompactJson(table) : dataFrameToJsonWithoutRowNames(table);
+    std::string json;
+    JsonTextWriter writer(json);
+    if (table.empty())
+      writer.null();
+    else if (simplify)
+      writeCompactFrame(writer, table);
+    else
+      writeDataFrame(writer, table, false);
+    document.setWritten(Vexaro::toUtf8(member), std::move(json));
   } else {
     database->create(tableName, table, false);
   }

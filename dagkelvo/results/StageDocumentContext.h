@@ -4,6 +4,7 @@
 // how its tables are written.
 
 #include "dagkelvo/results/DocumentMembers.h"
+#include "dagkelvo/results/TableDocumentWriting.h"
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/StringVector.h"
@@ -55,6 +56,15 @@ struct StageDocumentContext {
   // document mode, else into the result database as tableName.
   void writeTable(DocumentMembers& document, const std::wstring& member,
                   const Vexaro::DataFrame& table, const std::wstring& tableName) const;
+  // Writes the table as the document holds it (compact when simplify is
+  // set); Table is a table form of TableDocumentWriting.h.
+  template <class Table>
+  void writeTable(JsonTextWriter& writer, const Table& table) const {
+    if (simplify)
+      writeCompactTable(writer, table);
+    else
+      writeTableDocument(writer, table, nullptr);
+  }
 };
 
 }  // namespace DAG::Kelvo

@@ -1,7 +1,9 @@
 #include "dagkelvo/results/StageDocuments.h"
 
+#include "dagkelvo/results/DataFrameDocuments.h"
 #include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/ElementNames.h"
+#include "dagkelvo/results/JsonTextWriter.h"
 #include "dagkelvo/results/OptimizationResults.h"
 #include "dagkelvo/results/ParametersTables.h"
 #include "dagkelvo/results/RequestedResultNames.h"
@@ -10,6 +12,7 @@
 #include "dagkelvo/results/StatusObject.h"
 #include "dagkelvo/results/TableConversions.h"
 #include "platform/pellum/DataFrameVector.h"
+#include "platform/pellum/TypeTrait.h"
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"
@@ -17,6 +20,9 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace DAG::Kelvo {
 
@@ -122,53 +128,134 @@ Vexaro::DataFrame observationTable(const Corvane::DAG::CDAGObservation& observat
   return table;
 }
 
+// An output's value as the one-cell table form that observationTable
+// makes of it, for an output that has a value: a number (an error as NaN)
+// or a text.
+struct ObservationForm {
+  const Corvane::DAG::CDAGObservation& observation;
+  const std::wstring& outputName;
+  const std::wstring& name() const { return outputName; }
+  std::size_t rows() const { return 1; }
+  std::size_t cols() const { return 1; }
+  const std::wstring& colName(std::size_t) const { return outputName; }
+  bool isNumber() const {
+    using Kind = Corvane::DAG::CDAGObservation::Kind;
+    return observation.get_Kind() == Kind::number || observation.get_Kind() == Kind::error;
+  }
+  const Vexaro::WString& typeName(std::size_t) const {
+    return Vexaro::typeNameOf(isNumber() ? Vexaro::NumberType : Vexaro::TextType);
+  }
+  Vexaro::StringVector indexCols() const { return {}; }
+  void writeCell(JsonTextWriter& writer, std::size_t, std::size_t) const {
+    if (!isNumber()) return writeTextCell(writer, observation.get_Text());
+    writeNumberCell(writer, observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::number
+                                ? observation.get_Value()
+                                : std::numeric_limits<double>::quiet_NaN());
+  }
+};
+
+// The tables of an output of several executed calculations, one per
+// calculation that has a value.
+Vexaro::DataFrameVector calculationTables(Corvane::DAG::CJSONCalculator& calculator,
+                                          std::int32_t output, std::int32_t executed,
+                                          const std::wstring& outputName) {
+  Vexaro::DataFrameVector tables;
+  for (std::int32_t j = 0; j < executed; ++j) {
+    calculator.set_CalculationIndex(j);
+    Vexaro::DataFrame table = observationTable(calculator.get_Observations()[output], outputName);
+    if (table.empty()) continue;
+    table.setName(L"Calculation " + std::to_wstring(j + 1));
+    tables.push_back(std::move(table));
+  }
+  tables.setName(outputName);
+  return tables;
+}
+
+// A member of the calculation outputs: its name and the output it reports.
+struct ReportedOutput {
+  std::wstring name;
+  std::int32_t output;
+};
+
 // The calculation outputs: one table per output asked for, or, with several
-// executed calculations, one table per calculation in a list.
+// executed calculations, one table per calculation in a list. In document
+// mode the members are written as text in one pass after it is known which
+// output each reports: an output named again keeps the first one's place
+// and takes its own value, as the object's member access does.
 void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalculator& calculator,
                            std::int32_t executed, const StageDocumentContext& context) {
   const auto& observations = calculator.get_Observations();
   Corvane::CModelParamCollection ownParameters;
   Corvane::CModelParamCollection& parameters =
       calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
+  const RequestedNameIndex requested(context.requestedResults());
+  std::vector<ReportedOutput> reported;
+  // Reserved: the names stay where they are while places views them.
+  reported.reserve(static_cast<std::size_t>(observations.get_Count()));
+  // The place of each reported name, made when a name is first met again.
+  std::unordered_map<std::wstring_view, std::size_t> places;
+  bool placesMade = false;
   for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
     const auto& observation = observations[i];
-    const std::wstring outputName = findFirstMapped(
-        context.requestedResults(), collectObservationNames(parameters, observation));
+    std::wstring outputName =
+        requested.findFirstMapped(collectObservationNames(parameters, observation));
     if (outputName.empty()) continue;
     if (!context.keep && !isListedResult(outputName, context.bindingResults())) continue;
-    const std::wstring fullName = context.prefix() + outputName;
-    bool written = false;
+    std::wstring fullName = context.prefix() + outputName;
     if (executed == 1) {
-      const Vexaro::DataFrame table = observationTable(observation, outputName);
-      if (table.getNumCols() == 0) continue;
-      if (context.documentMode()) {
-        value member = value::object(true);
-        member[U("finalValue")] =
-            context.simplify ? frameToCompactJson(table) : dataFrameToJsonWithoutRowNames(table);
-        document[Vexaro::toUtf8(outputName)] = std::move(member);
-      } else {
-        context.database->create(fullName + L".finalValue", table, false);
+      if (observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::empty) continue;
+      if (!context.documentMode())
+        context.database->create(fullName + L".finalValue",
+                                 observationTable(observation, outputName), false);
+    } else if (calculationTables(calculator, i, executed, outputName).empty()) {
+      continue;
+    }
+    static const Vexaro::WString kFinalValue(L"finalValue");
+    const auto [entry, added] = context.resultIndex->try_emplace(std::move(fullName));
+    entry->second.insert(kFinalValue);
+    if (executed == 1 && !context.documentMode()) continue;
+    // Every reported name is in the index: a name new to it is new here.
+    if (!added) {
+      if (!placesMade) {
+        for (std::size_t k = 0; k < reported.size(); ++k) places.emplace(reported[k].name, k);
+        placesMade = true;
       }
-      written = true;
-    } else {
-      Vexaro::DataFrameVector tables;
-      for (std::int32_t j = 0; j < executed; ++j) {
-        calculator.set_CalculationIndex(j);
-        Vexaro::DataFrame table = observationTable(calculator.get_Observations()[i], outputName);
-        if (table.empty()) continue;
-        table.setName(L"Calculation " + std::to_wstring(j + 1));
-        tables.push_back(std::move(table));
-      }
-      if (!tables.empty()) {
-        tables.setName(outputName);
-        value member = value::object(true);
-        member[U("finalValue")] = dataFrameVectorToJsonWithoutRowNames(tables);
-        document[Vexaro::toUtf8(outputName)] = std::move(member);
-        written = true;
+      const auto place = places.find(outputName);
+      if (place != places.end()) {
+        reported[place->second].output = i;
+        continue;
       }
     }
-    if (written) (*context.resultIndex)[fullName].insert(L"finalValue");
+    reported.push_back({std::move(outputName), i});
+    if (placesMade) places.emplace(reported.back().name, reported.size() - 1);
   }
+  places = {};
+  std::string members;
+  // Room for the usual member of one value: the pages that stay unwritten
+  // cost nothing.
+  members.reserve(reported.size() * 256);
+  JsonTextWriter writer(members);
+  // The members of the document's object, its braces written around them.
+  writer.continueObject(false);
+  for (const ReportedOutput& output : reported) {
+    const std::string name = Vexaro::toUtf8(output.name);
+    std::string own;
+    JsonTextWriter ownWriter(own);
+    // A name the document's head holds already is set there.
+    const bool inHead = document.has(name);
+    JsonTextWriter& to = inHead ? ownWriter : writer;
+    if (!inHead) to.name(name);
+    to.beginObject();
+    to.name("finalValue");
+    if (executed == 1)
+      context.writeTable(to, ObservationForm{observations[output.output], output.name});
+    else
+      writeDataFrameVector(to, calculationTables(calculator, output.output, executed, output.name),
+                           false);
+    to.endObject();
+    if (inHead) document.setWritten(name, std::move(own));
+  }
+  document.appendWrittenMembers(std::move(members));
 }
 
 }  // namespace
@@ -190,12 +277,12 @@ const std::unordered_set<std::int32_t>& simulationResultStatuses() {
   return statuses;
 }
 
-value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
-                                   const StageDocumentContext& context) {
+DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
+                                            const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(calculator, calculator.get_Status(), calculator.get_StatusText(),
                     calculator.get_Warnings(), context);
-  if (!calculationResultStatuses().contains(calculator.get_Status())) return document.take();
+  if (!calculationResultStatuses().contains(calculator.get_Status())) return document;
   const std::int32_t runs = calculator.get_NumCalculations();
   const std::int32_t executed = countExecutedCalculations(calculator);
   if (runs > 1)
@@ -204,11 +291,11 @@ value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
   addParameters(
       document, [&] { return makeCalculationParametersTable(calculator, executed); }, context);
   addCalculationOutputs(document, calculator, executed, context);
-  return document.take();
+  return document;
 }
 
-value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
-                                    const StageDocumentContext& context) {
+DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                             const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(problem, problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
                     problem.get_Warnings(), context);
@@ -218,7 +305,7 @@ value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
   const std::int32_t executed = countExecutedOptimizations(problem);
   const std::int32_t current = problem.get_OptimizationIndex();
   if (!optimizationResultStatuses().contains(problem.get_OptimizeStatus()) || executed == 0)
-    return document.take();
+    return document;
   if (runs > 1) {
     addRunCounts(document, "numOptimizations", executedKey(context, "numExecutedOptimizations"),
                  "optimizationIndex", runs, executed, current);
@@ -234,11 +321,11 @@ value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
       document, [&] { return makeProblemParametersTable(problem, executed, L"optimization"); },
       context);
   addOptimizationResults(document, problem, context, {executed, current});
-  return document.take();
+  return document;
 }
 
-value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
-                                  const StageDocumentContext& context) {
+DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                           const StageDocumentContext& context) {
   DocumentMembers document = startDocument(problem, problem.get_SimulateStatus(),
                                            problem.get_SimulateStatusText(), {}, context);
   const std::int32_t runs = problem.get_NumSimulations();
@@ -257,12 +344,27 @@ value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
     problem.set_SimulationIndex(current);
   }
   if (!simulationResultStatuses().contains(problem.get_SimulateStatus()) || executed == 0)
-    return document.take();
+    return document;
   addParameters(
       document, [&] { return makeProblemParametersTable(problem, executed, L"simulation"); },
       context);
   addSimulationResults(document, problem, context, {executed, current});
-  return document.take();
+  return document;
+}
+
+value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
+                                   const StageDocumentContext& context) {
+  return makeCalculationStageMembers(calculator, context).take();
+}
+
+value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
+                                    const StageDocumentContext& context) {
+  return makeOptimizationStageMembers(problem, context).take();
+}
+
+value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
+                                  const StageDocumentContext& context) {
+  return makeSimulationStageMembers(problem, context).take();
 }
 
 }  // namespace DAG::Kelvo

@@ -25,6 +25,13 @@ const std::unordered_set<std::int32_t>& calculationResultStatuses();
 const std::unordered_set<std::int32_t>& optimizationResultStatuses();
 const std::unordered_set<std::int32_t>& simulationResultStatuses();
 
+// The documents as members, the large parts written as text, and as trees.
+DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
+                                            const StageDocumentContext& context);
+DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                             const StageDocumentContext& context);
+DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                           const StageDocumentContext& context);
 web::json::value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
                                               const StageDocumentContext& context);
 web::json::value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,

@@ -1,6 +1,7 @@
 #include "dagkelvo/results/TableConversions.h"
 
 #include "dagkelvo/results/DataFrameDocuments.h"
+#include "dagkelvo/results/JsonTextWriter.h"
 
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
@@ -104,51 +105,24 @@ Vexaro::DataFrame memoryFrameToDataFrame(const CMemoryDataFrame& frame) {
 }
 
 web::json::value frameToCompactJson(const Vexaro::DataFrame& table) {
-  if (table.empty()) return web::json::value::null();
-  const std::size_t rows = table.getNumRows();
-  const std::size_t cols = table.getNumCols();
-  if (rows == 1 && cols == 1) return dataFrameCellToJson(table, 0, 0);
-  if (cols == 1) {
-    auto column = web::json::value::array(rows);
-    for (std::size_t r = 0; r < rows; ++r) column[r] = dataFrameCellToJson(table, r, 0);
-    return column;
-  }
-  const Vexaro::StringVector index = table.getIndexedColNames();
-  std::vector<std::size_t> valueColumns;
-  for (std::size_t c = 0; c < cols; ++c)
-    if (std::find(index.begin(), index.end(), table.getColName(c)) == index.end())
-      valueColumns.push_back(c);
-  if (valueColumns.empty()) return web::json::value::array();
-  auto result = web::json::value::array(rows);
-  for (std::size_t r = 0; r < rows; ++r) {
-    auto row = web::json::value::array(valueColumns.size());
-    for (std::size_t i = 0; i < valueColumns.size(); ++i)
-      row[i] = dataFrameCellToJson(table, r, valueColumns[i]);
-    result[r] = std::move(row);
-  }
-  return result;
+  std::string text;
+  JsonTextWriter writer(text);
+  writeCompactFrame(writer, table);
+  return parsedJson(text);
 }
-
-namespace {
-
-void eraseRowNames(web::json::value& document) {
-  if (document.is_object() && document.has_field(U("rowNames"))) document.erase(U("rowNames"));
-}
-
-}  // namespace
 
 web::json::value dataFrameToJsonWithoutRowNames(const Vexaro::DataFrame& table) {
-  web::json::value document = dataFrameToJson(table);
-  eraseRowNames(document);
-  return document;
+  std::string text;
+  JsonTextWriter writer(text);
+  writeDataFrame(writer, table, false);
+  return parsedJson(text);
 }
 
 web::json::value dataFrameVectorToJsonWithoutRowNames(const Vexaro::DataFrameVector& tables) {
-  web::json::value document = dataFrameVectorToJson(tables);
-  if (document.is_object() && document.has_field(U("data"))) {
-    for (auto& member : document[U("data")].as_object()) eraseRowNames(member.second);
-  }
-  return document;
+  std::string text;
+  JsonTextWriter writer(text);
+  writeDataFrameVector(writer, tables, false);
+  return parsedJson(text);
 }
 
 }  // namespace DAG::Kelvo

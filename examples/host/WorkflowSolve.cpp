@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace kelvo::host {
@@ -28,7 +27,12 @@ namespace {
 
 std::string fileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  // Read in blocks: a result document may hold millions of bytes.
+  char block[1 << 16];
+  while (file.read(block, sizeof block) || file.gcount() > 0)
+    bytes.append(block, static_cast<std::size_t>(file.gcount()));
+  return bytes;
 }
 
 bool isJsonDocument(const std::string& path) {

@@ -4,6 +4,8 @@
 // rewritten whole.
 
 #include "dagkelvo/engine/RunDocument.h"
+#include "dagkelvo/results/DocumentMembers.h"
+#include "dagkelvo/results/JsonTextWriter.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"
 #include "support/TempDirectory.h"
@@ -68,6 +70,33 @@ TEST(RunDocument, EveryWriteMatchesTheWholeObjectsSerialisation) {
   documents.writeAndCompare("a member erased and set again at the end");
   documents.set("S2", stageMember("after"));
   documents.writeAndCompare("appended after a rewrite");
+}
+
+// A stage document whose members are written as text, larger than the
+// writer's buffer, goes over the closing brace as a tree would; a member
+// set as text in place asks for a rewrite.
+TEST(RunDocument, AStageWrittenAsTextIsAppendedAndReplacedAsATree) {
+  Documents documents;
+  documents.set("status", value::null());
+  documents.set("results", value::array());
+  documents.writeAndCompare("head");
+  DAG::Kelvo::DocumentMembers stage;
+  stage[U("status")] = stageMember("ok");
+  std::string members;
+  DAG::Kelvo::JsonTextWriter writer(members);
+  writer.continueObject(false);
+  for (int i = 0; i < 100000; ++i) {
+    writer.name("S_A" + std::to_string(i));
+    writer.text("line\n" + std::to_string(i));
+  }
+  stage.appendWrittenMembers(members);
+  DAG::Kelvo::DocumentMembers tree = stage;
+  documents.expected[U("S")] = tree.take();
+  documents.document.set("S", stage);
+  documents.writeAndCompare("a large stage appended");
+  documents.expected[U("results")] = value::parse(R"({"S":["finalValue"]})");
+  documents.document.setWritten("results", R"({"S":["finalValue"]})");
+  documents.writeAndCompare("a member set as text where it stands");
 }
 
 TEST(RunDocument, AFileChangedOrRemovedBetweenWritesIsWrittenWhole) {

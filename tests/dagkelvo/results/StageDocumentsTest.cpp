@@ -147,7 +147,12 @@ TEST(StageDocuments, AHundredThousandResultsKeepTheirOrder) {
   StageFixture stage;
   stage.context.stageName.clear();
   stage.context.standalone = true;
-  const value document = makeCalculationStageDocument(calculator, stage.context);
+  // The text written in one pass is the tree's serialisation.
+  DocumentMembers members = makeCalculationStageMembers(calculator, stage.context);
+  const std::string text = members.serialize();
+  const value document = members.take();
+  EXPECT_EQ(text, document.serialize());
+  EXPECT_EQ(stage.index.size(), std::size_t{kResults});
   const auto& object = document.as_object();
   ASSERT_EQ(object.size(), std::size_t{kResults + 2});
   auto member = object.begin();
@@ -161,6 +166,68 @@ TEST(StageDocuments, AHundredThousandResultsKeepTheirOrder) {
                   R"("],"colTypes":["double"],"indexCols":null,"data":[[)" + std::to_string(2 * i) +
                   "]]}}");
   }
+}
+
+// The members written as text are, byte for byte, what web::json writes
+// of the same document as a tree: numbers, texts with escapes, errors,
+// truth values, compact tables, lists of tables, the parameters table.
+TEST(StageDocuments, TheWrittenTextOfEveryKindOfMemberIsTheTreesSerialisation) {
+  const auto sameText = [](auto make, const char* what, bool escapes) {
+    StageFixture stage;
+    stage.context.stageName.clear();
+    stage.context.standalone = true;
+    DocumentMembers members = make(stage.context);
+    const std::string text = members.serialize();
+    EXPECT_EQ(text, members.take().serialize()) << what;
+    if (escapes) {
+      EXPECT_NE(text.find("\\n"), std::string::npos) << what;
+    }
+  };
+  for (const bool simplify : {false, true}) {
+    for (const int calculations : {1, 2}) {
+      Corvane::DAG::CJSONCalculator calculator;
+      calculator.Execute(
+          LR"M({"data": {"p": {"formula": "=QorCalcParam(0.1,2)"}},
+        "formulas": {"n": {"formula": "=p/3"}, "t": {"formula": "=\"a\"\"\"&CHAR(10)&CHAR(1)&\"\u00e9\\\\\""},
+                     "e": {"formula": "=1/0"}, "b": {"formula": "=p>1"}, "big": {"formula": "=p*1E300"},
+                     "nan": {"formula": "=\"nan\""}},
+        "engineSettings": {"calculations": )M" +
+              std::to_wstring(calculations) + L"}}",
+          L"");
+      sameText(
+          [&](StageDocumentContext& context) {
+            context.simplify = simplify;
+            return makeCalculationStageMembers(calculator, context);
+          },
+          "calculation", true);
+    }
+  }
+  Corvane::DAG::CDAGProblem optimization;
+  optimization.Load(
+      LR"M({"variables": {"x": {"value": [[0, 0]], "lower": 0, "upper": 3}},
+    "constraints": {"c\nline": {"formula": "=SUM(x)", "upper": 4}},
+    "objective": {"formula": "=SUMPRODUCT({1,3},x)/7", "sense": "max"}})M",
+      Corvane::DAG::Load_Format_Optimization, L"");
+  optimization.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+  sameText(
+      [&](StageDocumentContext& context) {
+        return makeOptimizationStageMembers(optimization, context);
+      },
+      "optimization", true);
+  Corvane::DAG::CDAGProblem simulation;
+  simulation.Load(
+      LR"M({"uncertainVariables": {"d": {"formula": "=QorUniform(0,1)"}},
+    "uncertainFunctions": {"f": {"formula": "=d*2"}},
+    "engineSettings": {"trials": 5, "seed": 1}})M",
+      Corvane::DAG::Load_Format_Simulation, L"");
+  simulation.Simulate(-1);
+  sameText(
+      [&](StageDocumentContext& context) {
+        context.requested =
+            Vexaro::StringVector{L"d.trials", L"d.percentiles", L"d.mean", L"f.statistics"};
+        return makeSimulationStageMembers(simulation, context);
+      },
+      "simulation", false);
 }
 
 TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
