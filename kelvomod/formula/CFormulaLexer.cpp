@@ -223,12 +223,15 @@ bool CFormulaLexer::atEnd() {
 bool CFormulaLexer::captureBalanced(std::wstring& out) {
   out.clear();
   std::int32_t depth = 0;
+  bool quoted = false;  // inside a double-quoted text (a doubled quote toggles twice)
   bool fits = true;
   for (wchar_t c = source_.current(); c != L'\0'; c = source_.current()) {
-    if (c == L')') {
+    if (c == L'"') {
+      quoted = !quoted;
+    } else if (!quoted && c == L')') {
       if (depth == 0) break;
       --depth;
-    } else if (c == L'(') {
+    } else if (!quoted && c == L'(') {
       ++depth;
     }
     if (out.size() < kMaxCaptureLength)

@@ -622,6 +622,14 @@ TEST_F(LexerTest, CaptureBracketedAndPositioning) {
   EXPECT_EQ(captured, L"a(b)c");
   EXPECT_EQ(l.nextToken(nullptr).kind, K::RightParen);
 
+  // Parentheses inside texts (with doubled quotes in them) do not count.
+  ASSERT_TRUE(l.setText(L"f(s,\"a)\",\"(\"\")(\")+1"));
+  l.nextToken(nullptr);  // f
+  l.nextToken(nullptr);  // (
+  EXPECT_TRUE(l.captureBalanced(captured));
+  EXPECT_EQ(captured, L"s,\"a)\",\"(\"\")(\"");
+  EXPECT_EQ(l.nextToken(nullptr).kind, K::RightParen);
+
   ASSERT_TRUE(l.setText(L"a(b"));
   EXPECT_FALSE(l.captureBalanced(captured));
   EXPECT_EQ(captured, L"a(b");
