@@ -20,6 +20,7 @@
 #include "kelvomod/formula/FormulaTokenKind.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/SmallPointerSet.h"
+#include "kelvomod/runtime/SymbolList.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +43,6 @@ class Context;
 class FormulaTable;
 class FunctionFrame;
 class Symbol;
-class SymbolList;
 class SymbolTable;
 struct CellLocation;
 struct FormulaToken;
@@ -232,6 +232,10 @@ class CFormulaCompiler {
   bool compileArguments(Call& call);
   // Hands the first argument to the rewriter where the function asks for it.
   void afterFirstArgument(Call& call);
+  // A reference that is a whole argument read only for where it lies (ROW,
+  // COLUMN, ...) is no dependency of the statement: the one that the
+  // argument from start added after tailBefore is taken out again.
+  void dropPlaceOnlyDependency(std::int32_t start, const SymbolList::Node* tailBefore);
   // The second argument of qor_makeinput made a compound input node.
   bool makeCompoundNode(Call& call, std::size_t textStart);
   TypeCode compileIfJumps();

@@ -67,6 +67,12 @@ constexpr BuiltinCode kMakeInput = 9412;
 
 bool isCubeFunction(BuiltinCode id) { return id == 156 || id == 157 || id == 160 || id == 161; }
 
+// Functions that read their reference argument only for where it lies,
+// not for what its cells hold: COLUMN, COLUMNS, ROW, ROWS and ISREF.
+bool readsOnlyPlace(BuiltinCode id) {
+  return id == 804 || id == 805 || id == 813 || id == 814 || id == 614;
+}
+
 // Calls whose constant arguments become dependencies of the statement.
 bool constantsDependFor(BuiltinCode id, std::int32_t argument) {
   return id == 806 || id == 808 || id == 810 || id == 811 || id == 816 ||
@@ -252,6 +258,15 @@ TypeCode CFormulaCompiler::compileCall() {
   return call.anyFailed ? kTypeFailed : call.info.resultType;
 }
 
+void CFormulaCompiler::dropPlaceOnlyDependency(std::int32_t start,
+                                               const SymbolList::Node* tailBefore) {
+  if (!statement || statement->list.tail == tailBefore) return;  // the argument added none
+  Symbol* added = statement->list.tail->symbol;
+  if (!added || code->loneOperand(start) != added->id) return;
+  --added->membershipCount;  // the argument's own membership, undone
+  statement->list.remove(added);
+}
+
 bool CFormulaCompiler::compileArguments(Call& call) {
   const BuiltinCode id = call.info.code;
   const std::int32_t first = call.count;  // 1 after the handle of an invoked LAMBDA
@@ -277,7 +292,9 @@ bool CFormulaCompiler::compileArguments(Call& call) {
         if (id == kCube) dimensionMode = true;
         if (id == 852 || id == 856) registerCells = false;
       }
+      const SymbolList::Node* tailBefore = statement ? statement->list.tail : nullptr;
       type = expression();
+      if (readsOnlyPlace(id)) dropPlaceOnlyDependency(start, tailBefore);
       constantsAreDependencies = dependencies;
       registerCells = true;
       if (id != kCube || call.count != first) dimensionMode = dimensions;
