@@ -96,7 +96,7 @@ class CFormulaLexer {
   void readName();
   void readModelName();
   void readNumber(Value& target);
-  void readText(bool tryNumber, Value& target);
+  void readText();
   void readOperator();
   void readArray();
   // Reads a false, true or error word of an array constant into target;

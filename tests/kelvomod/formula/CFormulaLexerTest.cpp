@@ -539,12 +539,12 @@ TEST_F(LexerTest, ArrayConstantsBecomeArrayValues) {
        {{kind::text, 0, L"x"}, {kind::text, 0, L"y,z"}},
        L"ar_xy,z"},
       {L"{'a;b','}'}", true, 1, 2, {{kind::text, 0, L"a;b"}, {kind::text, 0, L"}"}}, L"ar_a;b}"},
-      // Quoted numbers are converted.
+      // Quoted digits stay texts.
       {L"{\"12\",\"1.5\",\"abc\"}",
        false,
        1,
        3,
-       {{kind::integer, 12, L""}, {kind::number, 1.5, L""}, {kind::text, 0, L"abc"}},
+       {{kind::text, 0, L"12"}, {kind::text, 0, L"1.5"}, {kind::text, 0, L"abc"}},
        L"ar_121.5abc"},
       {L"{#DIV/0!;false}",
        false,
