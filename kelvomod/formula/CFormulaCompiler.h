@@ -140,6 +140,10 @@ class CFormulaCompiler {
   std::int32_t paramCallDepth = 0;
   std::int32_t sourceCallDepth = 0;
   std::int32_t lambdaCallDepth = 0;
+  // Counts what the code written so far holds that may give a function to
+  // apply (a LAMBDA handle, a name bound to one, a name or names as text, a
+  // reference): an argument that adds none is no function.
+  std::int32_t functionSources = 0;
   std::unique_ptr<CFormulaRewriter> rewriter;
   FunctionFrame* scope = nullptr;  // of the function-object expression being compiled
   std::uint32_t options = 0;
@@ -236,6 +240,8 @@ class CFormulaCompiler {
   // COLUMN, ...) is no dependency of the statement: the one that the
   // argument from start added after tailBefore is taken out again.
   void dropPlaceOnlyDependency(std::int32_t start, const SymbolList::Node* tailBefore);
+  // Puts #VALUE! in place of the argument written from start on.
+  void replaceByValueError(std::int32_t start);
   // The second argument of qor_makeinput made a compound input node.
   bool makeCompoundNode(Call& call, std::size_t textStart);
   TypeCode compileIfJumps();

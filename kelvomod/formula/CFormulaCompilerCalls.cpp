@@ -87,6 +87,14 @@ bool nameAsTextAfter(BuiltinCode id, std::int32_t argument) {
   return false;
 }
 
+// The argument that a function taking a LAMBDA applies: BYCOL's and BYROW's
+// second; MAKEARRAY's, REDUCE's, SCAN's and GROUPBY's third; MAP's last.
+bool isFunctionArgument(BuiltinCode id, std::int32_t argument, bool last) {
+  if (id == 712 || id == 713) return argument == 1;
+  if (id == 714 || id == 716 || id == 717 || id == 843) return argument == 2;
+  return id == 715 && last;
+}
+
 // Opens the call's nesting depths for the classes they count, and closes
 // them when the call's compile ends.
 class CallDepths {
@@ -186,6 +194,7 @@ TypeCode CFormulaCompiler::compileCall() {
     return kTypeFailed;
   }
   bool skipArguments = false;
+  if (id < 0) ++functionSources;  // a user function may give anything
   if (boundLambda) {
     const std::int32_t start = position();
     emit(OpName, boundLambda);
@@ -267,6 +276,13 @@ void CFormulaCompiler::dropPlaceOnlyDependency(std::int32_t start,
   statement->list.remove(added);
 }
 
+void CFormulaCompiler::replaceByValueError(std::int32_t start) {
+  Value error(context);
+  error.setError(errorvalue::value);
+  Symbol* constant = constants_.find(*symbols, L"#value!", error);
+  if (constant && code->setCursor(start)) emit(OpLiteral, constant);
+}
+
 bool CFormulaCompiler::compileArguments(Call& call) {
   const BuiltinCode id = call.info.code;
   const std::int32_t first = call.count;  // 1 after the handle of an invoked LAMBDA
@@ -293,7 +309,12 @@ bool CFormulaCompiler::compileArguments(Call& call) {
         if (id == 852 || id == 856) registerCells = false;
       }
       const SymbolList::Node* tailBefore = statement ? statement->list.tail : nullptr;
+      const std::int32_t sourcesBefore = functionSources;
       type = expression();
+      // A number, or a name bound to one, handed as the function is no LAMBDA.
+      if (isFunctionArgument(id, call.count - first, tokenCode == tokenOf(RightParen)) &&
+          functionSources == sourcesBefore && !pending())
+        replaceByValueError(start);
       if (readsOnlyPlace(id)) dropPlaceOnlyDependency(start, tailBefore);
       constantsAreDependencies = dependencies;
       registerCells = true;
@@ -488,6 +509,7 @@ bool CFormulaCompiler::compileLetDefinition(Call& call) {
 bool CFormulaCompiler::emitObjectHandle(Call& call, CFunObj& object, std::int32_t handle,
                                         Symbol* owner) {
   functionObjects_[owner].push_back(&object);
+  if (object.kind == funobjkind::lambda) ++functionSources;
   Symbol* handleValue = integerConstant(handle);
   if (!handleValue) return false;
   const std::int32_t start = position();
