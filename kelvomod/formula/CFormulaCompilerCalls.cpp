@@ -68,9 +68,11 @@ constexpr BuiltinCode kMakeInput = 9412;
 bool isCubeFunction(BuiltinCode id) { return id == 156 || id == 157 || id == 160 || id == 161; }
 
 // Functions that read their reference argument only for where it lies,
-// not for what its cells hold: COLUMN, COLUMNS, ROW, ROWS and ISREF.
+// not for what its cells hold: COLUMN, COLUMNS, ROW, ROWS, AREAS, SHEET,
+// SHEETS and ISREF.
 bool readsOnlyPlace(BuiltinCode id) {
-  return id == 804 || id == 805 || id == 813 || id == 814 || id == 614;
+  return id == 804 || id == 805 || id == 813 || id == 814 || id == 802 || id == 620 ||
+         id == 621 || id == 614;
 }
 
 // Calls whose constant arguments become dependencies of the statement.

@@ -1,6 +1,7 @@
 // Functions that read only where a reference lies (ROW, COLUMN, ROWS,
-// COLUMNS, ISREF), not what its cells hold, do not make the formula depend
-// on those cells: a formula may name a range holding its own cell there.
+// COLUMNS, AREAS, SHEET, SHEETS, ISREF), not what its cells hold,
+// do not make the formula depend on those cells: a formula may name a range
+// holding its own cell there.
 
 #include "kelvomod/model/workbook/WorkbookCalculation.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
@@ -21,7 +22,8 @@ namespace {
 
 // Each formula in A1 of a sheet of its own, with 5 in B2; the values are
 // those of their closed forms (rows 1+2+3, columns 1+2+3, ...), which
-// Gnumeric's `ssconvert --recalc` of the same book gives too.
+// Gnumeric's `ssconvert --recalc` of the same book gives too (SHEET aside,
+// which it gives as #VALUE! there).
 struct PlaceCase {
   const char* formula;
   double expected;
@@ -36,6 +38,8 @@ constexpr PlaceCase kPlaceCases[] = {
     {"=ROWS(A1:B3)+B2", 8},  // B2 read for its value beside the place-only range
     {"=ROW(A1)+COLUMN(A1)+ROWS(A1)", 3},
     {"=LET(r,ROW(A1:A3),SUM(r))", 6},
+    {"=AREAS(A1:A2)+SHEETS(A1)", 2},
+    {"=SHEET(A1)", 10},  // the tenth sheet
 };
 
 TEST(ReferencePlace, AFunctionOfAReferencesPlaceDoesNotReadItsOwnCell) {
