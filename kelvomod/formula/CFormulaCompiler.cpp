@@ -89,6 +89,7 @@ void CFormulaCompiler::reset() {
   paramCallDepth = 0;
   sourceCallDepth = 0;
   lambdaCallDepth = 0;
+  functionSources = 0;
   rewriter->reset();
   scope = nullptr;
   options = 0;

@@ -20,6 +20,7 @@
 #include "kelvomod/formula/FormulaTokenKind.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/SmallPointerSet.h"
+#include "kelvomod/runtime/SymbolList.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +43,6 @@ class Context;
 class FormulaTable;
 class FunctionFrame;
 class Symbol;
-class SymbolList;
 class SymbolTable;
 struct CellLocation;
 struct FormulaToken;
@@ -140,6 +140,10 @@ class CFormulaCompiler {
   std::int32_t paramCallDepth = 0;
   std::int32_t sourceCallDepth = 0;
   std::int32_t lambdaCallDepth = 0;
+  // Counts what the code written so far holds that may give a function to
+  // apply (a LAMBDA handle, a name bound to one, a name or names as text, a
+  // reference): an argument that adds none is no function.
+  std::int32_t functionSources = 0;
   std::unique_ptr<CFormulaRewriter> rewriter;
   FunctionFrame* scope = nullptr;  // of the function-object expression being compiled
   std::uint32_t options = 0;
@@ -232,6 +236,12 @@ class CFormulaCompiler {
   bool compileArguments(Call& call);
   // Hands the first argument to the rewriter where the function asks for it.
   void afterFirstArgument(Call& call);
+  // A reference that is a whole argument read only for where it lies (ROW,
+  // COLUMN, ...) is no dependency of the statement: the one that the
+  // argument from start added after tailBefore is taken out again.
+  void dropPlaceOnlyDependency(std::int32_t start, const SymbolList::Node* tailBefore);
+  // Puts #VALUE! in place of the argument written from start on.
+  void replaceByValueError(std::int32_t start);
   // The second argument of qor_makeinput made a compound input node.
   bool makeCompoundNode(Call& call, std::size_t textStart);
   TypeCode compileIfJumps();

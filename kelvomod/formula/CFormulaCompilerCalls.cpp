@@ -67,6 +67,14 @@ constexpr BuiltinCode kMakeInput = 9412;
 
 bool isCubeFunction(BuiltinCode id) { return id == 156 || id == 157 || id == 160 || id == 161; }
 
+// Functions that read their reference argument only for where it lies,
+// not for what its cells hold: COLUMN, COLUMNS, ROW, ROWS, AREAS, SHEET,
+// SHEETS and ISREF.
+bool readsOnlyPlace(BuiltinCode id) {
+  return id == 804 || id == 805 || id == 813 || id == 814 || id == 802 || id == 620 ||
+         id == 621 || id == 614;
+}
+
 // Calls whose constant arguments become dependencies of the statement.
 bool constantsDependFor(BuiltinCode id, std::int32_t argument) {
   return id == 806 || id == 808 || id == 810 || id == 811 || id == 816 ||
@@ -79,6 +87,14 @@ bool nameAsTextAfter(BuiltinCode id, std::int32_t argument) {
   if (id == 712 || id == 713) return argument == 1;               // BYCOL, BYROW
   if (id == 716 || id == 717 || id == 843) return argument == 2;  // REDUCE, SCAN, GROUPBY
   return false;
+}
+
+// The argument that a function taking a LAMBDA applies: BYCOL's and BYROW's
+// second; MAKEARRAY's, REDUCE's, SCAN's and GROUPBY's third; MAP's last.
+bool isFunctionArgument(BuiltinCode id, std::int32_t argument, bool last) {
+  if (id == 712 || id == 713) return argument == 1;
+  if (id == 714 || id == 716 || id == 717 || id == 843) return argument == 2;
+  return id == 715 && last;
 }
 
 // Opens the call's nesting depths for the classes they count, and closes
@@ -180,6 +196,7 @@ TypeCode CFormulaCompiler::compileCall() {
     return kTypeFailed;
   }
   bool skipArguments = false;
+  if (id < 0) ++functionSources;  // a user function may give anything
   if (boundLambda) {
     const std::int32_t start = position();
     emit(OpName, boundLambda);
@@ -252,6 +269,22 @@ TypeCode CFormulaCompiler::compileCall() {
   return call.anyFailed ? kTypeFailed : call.info.resultType;
 }
 
+void CFormulaCompiler::dropPlaceOnlyDependency(std::int32_t start,
+                                               const SymbolList::Node* tailBefore) {
+  if (!statement || statement->list.tail == tailBefore) return;  // the argument added none
+  Symbol* added = statement->list.tail->symbol;
+  if (!added || code->loneOperand(start) != added->id) return;
+  --added->membershipCount;  // the argument's own membership, undone
+  statement->list.remove(added);
+}
+
+void CFormulaCompiler::replaceByValueError(std::int32_t start) {
+  Value error(context);
+  error.setError(errorvalue::value);
+  Symbol* constant = constants_.find(*symbols, L"#value!", error);
+  if (constant && code->setCursor(start)) emit(OpLiteral, constant);
+}
+
 bool CFormulaCompiler::compileArguments(Call& call) {
   const BuiltinCode id = call.info.code;
   const std::int32_t first = call.count;  // 1 after the handle of an invoked LAMBDA
@@ -277,7 +310,14 @@ bool CFormulaCompiler::compileArguments(Call& call) {
         if (id == kCube) dimensionMode = true;
         if (id == 852 || id == 856) registerCells = false;
       }
+      const SymbolList::Node* tailBefore = statement ? statement->list.tail : nullptr;
+      const std::int32_t sourcesBefore = functionSources;
       type = expression();
+      // A number, or a name bound to one, handed as the function is no LAMBDA.
+      if (isFunctionArgument(id, call.count - first, tokenCode == tokenOf(RightParen)) &&
+          functionSources == sourcesBefore && !pending())
+        replaceByValueError(start);
+      if (readsOnlyPlace(id)) dropPlaceOnlyDependency(start, tailBefore);
       constantsAreDependencies = dependencies;
       registerCells = true;
       if (id != kCube || call.count != first) dimensionMode = dimensions;
@@ -471,6 +511,7 @@ bool CFormulaCompiler::compileLetDefinition(Call& call) {
 bool CFormulaCompiler::emitObjectHandle(Call& call, CFunObj& object, std::int32_t handle,
                                         Symbol* owner) {
   functionObjects_[owner].push_back(&object);
+  if (object.kind == funobjkind::lambda) ++functionSources;
   Symbol* handleValue = integerConstant(handle);
   if (!handleValue) return false;
   const std::int32_t start = position();

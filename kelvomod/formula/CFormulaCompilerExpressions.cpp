@@ -320,6 +320,7 @@ TypeCode CFormulaCompiler::parenthesised() {
 // --- Constants, texts and names ------------------------------------------------------
 
 TypeCode CFormulaCompiler::constant() {
+  if (tokenCode == tokenOf(Array)) ++functionSources;  // an array of names
   Symbol* symbol = constants_.find(*symbols, token->text, token->value);
   if (!symbol) return kTypeFailed;
   emit(static_cast<std::uint8_t>(tokenCode), symbol);
@@ -332,6 +333,7 @@ TypeCode CFormulaCompiler::constant() {
 }
 
 TypeCode CFormulaCompiler::text() {
+  ++functionSources;  // a function's name, or a LET name bound to a LAMBDA
   // Where a bare function name arrives as text (BYROW(A1:B3, f)), a LET
   // name bound to a LAMBDA hands on the LAMBDA.
   if (Symbol* lambda = lexer->namesAsText() ? letBoundLambda(token->text) : nullptr) {
@@ -367,11 +369,15 @@ TypeCode CFormulaCompiler::name() {
     if (Symbol* member = frame->findMember(token->text)) {
       // A name bound to a LAMBDA is called, or handed to a function that
       // takes a LAMBDA, as the LAMBDA itself would be.
-      const CLetObj* let = lambdaCallDepth == 0 ? letObjectOf(frame) : nullptr;
-      if (let && let->bindsLambda(member)) {
+      const CLetObj* let = letObjectOf(frame);
+      const bool boundToLambda = let && let->bindsLambda(member);
+      if (boundToLambda && lambdaCallDepth == 0) {
         fail(kErrorMissingLeftParen, token->text);
         return kTypeFailed;
       }
+      // Only a LET name bound to a value other than a LAMBDA surely is no
+      // function.
+      if (!let || boundToLambda) ++functionSources;
       emit(OpName, member);
       next();
       return static_cast<TypeCode>(member->value.kind);
@@ -526,6 +532,7 @@ TypeCode CFormulaCompiler::reference() {
   }
   if (s->flags & kForcedVolatileFlag) s->flags |= kVolatileFlag;
   ++referenceCount;
+  ++functionSources;
   emit(OpName, s);
   addDependency(s);
   if (token->spill) {

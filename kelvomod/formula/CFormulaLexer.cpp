@@ -76,41 +76,6 @@ bool startsArrayWord(wchar_t c) {
 }
 bool startsArrayNumber(wchar_t c) { return isDigit(c) || c == L'-' || c == L'.'; }
 
-// Makes target the number that the whole text spells in decimal notation
-// (sign, digits with an optional point, optional exponent): an integer when
-// every character is a digit and the value fits, else a number. False,
-// target untouched, for any other text.
-bool readDecimal(std::wstring_view text, Value& target) {
-  std::size_t i = 0;
-  auto digitsFrom = [&] {
-    std::size_t first = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    return i - first;
-  };
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) ++i;
-  std::size_t digits = digitsFrom();
-  if (i < text.size() && text[i] == L'.') {
-    ++i;
-    digits += digitsFrom();
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) ++i;
-    if (digitsFrom() == 0) return false;
-  }
-  if (i != text.size()) return false;
-
-  std::string narrow(text.begin(), text.end());  // only ASCII characters remain
-  double x = std::strtod(narrow.c_str(), nullptr);
-  bool allDigits = std::all_of(text.begin(), text.end(), isDigit);
-  if (allDigits && x <= kMaxInteger)
-    target.setInteger(static_cast<std::int32_t>(x));
-  else
-    target.setNumber(x);
-  return true;
-}
-
 // The text of an array element in the array token's text.
 std::wstring elementText(const Value& element) {
   if (element.kind == kind::text) return element.text;
@@ -202,7 +167,7 @@ const FormulaToken& CFormulaLexer::nextToken(FunctionFrame* scope) {
       readOperator();
       break;
     case FormulaCharClass::Quote:
-      readText(false, token_.value);
+      readText();
       break;
     case FormulaCharClass::ArrayOpen:
       readArray();
@@ -223,12 +188,15 @@ bool CFormulaLexer::atEnd() {
 bool CFormulaLexer::captureBalanced(std::wstring& out) {
   out.clear();
   std::int32_t depth = 0;
+  bool quoted = false;  // inside a double-quoted text (a doubled quote toggles twice)
   bool fits = true;
   for (wchar_t c = source_.current(); c != L'\0'; c = source_.current()) {
-    if (c == L')') {
+    if (c == L'"') {
+      quoted = !quoted;
+    } else if (!quoted && c == L')') {
       if (depth == 0) break;
       --depth;
-    } else if (c == L'(') {
+    } else if (!quoted && c == L'(') {
       ++depth;
     }
     if (out.size() < kMaxCaptureLength)
@@ -539,7 +507,7 @@ void CFormulaLexer::readNumber(Value& target) {
   skipBlanks();
 }
 
-void CFormulaLexer::readText(bool tryNumber, Value& target) {
+void CFormulaLexer::readText() {
   token_.kind = FormulaTokenKind::Invalid;
   token_.text.clear();
   source_.advance();
@@ -593,8 +561,7 @@ void CFormulaLexer::readText(bool tryNumber, Value& target) {
     token_.writtenForm.insert(0, sheet);
     return;
   }
-  token_.kind = tryNumber && readDecimal(token_.text, target) ? FormulaTokenKind::Number
-                                                              : FormulaTokenKind::Text;
+  token_.kind = FormulaTokenKind::Text;
 }
 
 void CFormulaLexer::readOperator() {
@@ -698,11 +665,10 @@ void CFormulaLexer::readArray() {
       readNumber(element);
       if (token_.kind != FormulaTokenKind::Number) return;
     } else if (classOf(c) == FormulaCharClass::Quote) {
-      readText(true, element);
-      if (token_.kind == FormulaTokenKind::Text)
-        element.setString(token_.text);
-      else if (token_.kind != FormulaTokenKind::Number)
-        return;
+      // A quoted element stays a text, digits or not ({"5"} holds "5").
+      readText();
+      if (token_.kind != FormulaTokenKind::Text) return;
+      element.setString(token_.text);
     } else if (startsArrayWord(c)) {
       if (!readArrayWord(element)) {
         if (token_.kind != FormulaTokenKind::Invalid) rejectToken(kErrorInvalidArray);

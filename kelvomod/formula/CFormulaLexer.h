@@ -61,8 +61,8 @@ class CFormulaLexer {
   // Skips blanks; true at the end of the text.
   bool atEnd();
   // Copies the text from the cursor up to, not including, the ")" that
-  // closes the current parenthesis level, and leaves the cursor on that
-  // ")". False when the text ends with parentheses still open, and when the
+  // closes the current parenthesis level (parentheses inside double-quoted
+  // texts do not count), and leaves the cursor on that ")". False when the text ends with parentheses still open, and when the
   // text is longer than kMaxCaptureLength (out then holds its start).
   bool captureBalanced(std::wstring& out);
   // Stores the cursor in start and copies the text up to the next "]" or
@@ -96,7 +96,7 @@ class CFormulaLexer {
   void readName();
   void readModelName();
   void readNumber(Value& target);
-  void readText(bool tryNumber, Value& target);
+  void readText();
   void readOperator();
   void readArray();
   // Reads a false, true or error word of an array constant into target;

@@ -539,12 +539,12 @@ TEST_F(LexerTest, ArrayConstantsBecomeArrayValues) {
        {{kind::text, 0, L"x"}, {kind::text, 0, L"y,z"}},
        L"ar_xy,z"},
       {L"{'a;b','}'}", true, 1, 2, {{kind::text, 0, L"a;b"}, {kind::text, 0, L"}"}}, L"ar_a;b}"},
-      // Quoted numbers are converted.
+      // Quoted digits stay texts.
       {L"{\"12\",\"1.5\",\"abc\"}",
        false,
        1,
        3,
-       {{kind::integer, 12, L""}, {kind::number, 1.5, L""}, {kind::text, 0, L"abc"}},
+       {{kind::text, 0, L"12"}, {kind::text, 0, L"1.5"}, {kind::text, 0, L"abc"}},
        L"ar_121.5abc"},
       {L"{#DIV/0!;false}",
        false,
@@ -620,6 +620,14 @@ TEST_F(LexerTest, CaptureBracketedAndPositioning) {
   std::wstring captured;
   EXPECT_TRUE(l.captureBalanced(captured));
   EXPECT_EQ(captured, L"a(b)c");
+  EXPECT_EQ(l.nextToken(nullptr).kind, K::RightParen);
+
+  // Parentheses inside texts (with doubled quotes in them) do not count.
+  ASSERT_TRUE(l.setText(L"f(s,\"a)\",\"(\"\")(\")+1"));
+  l.nextToken(nullptr);  // f
+  l.nextToken(nullptr);  // (
+  EXPECT_TRUE(l.captureBalanced(captured));
+  EXPECT_EQ(captured, L"s,\"a)\",\"(\"\")(\"");
   EXPECT_EQ(l.nextToken(nullptr).kind, K::RightParen);
 
   ASSERT_TRUE(l.setText(L"a(b"));

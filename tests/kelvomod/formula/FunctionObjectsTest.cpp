@@ -5,6 +5,7 @@
 #include "kelvomod/formula/FunctionObjectBuiltins.h"
 #include "kelvomod/formula/FunctionObjects.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -110,6 +111,31 @@ TEST(LetTest, ANameBoundToALambdaCallsIt) {
       {L"LET(f,LAMBDA(a,v,a*v),REDUCE(1,{2,3,4},f))", 24},
       {L"LET(f,LAMBDA(x,x*2),LAMBDA(f,f+1)(5))", 6},  // a parameter hides it
       {L"LET(f,LAMBDA(x,x*2),LET(f,5,f+1))", 6},      // so does an inner binding
+  });
+}
+
+// A number handed where a function is applied is no LAMBDA, also when it
+// equals the handle of a LAMBDA of the formula: #VALUE!, not a call.
+TEST(LetTest, ANumberHandedAsTheFunctionIsNoLambda) {
+  for (const wchar_t* formula : {
+           L"MAP({1;2},LET(x,3,x))",
+           L"LET(f,3,MAP({1;2},f))",
+           L"LET(g,LAMBDA(x,x*2),f,1,MAP({1;2},f))",
+           L"LET(g,LAMBDA(x,x*2),MAP({1;2},1))",
+           L"LET(g,LAMBDA(x,x*2),MAP({1;2},LET(y,1,y)+0))",
+           L"LET(g,LAMBDA(x,x*2),BYROW({1;2},1))",
+           L"LET(g,LAMBDA(x,x*2),MAKEARRAY(2,1,1))",
+           L"LET(g,LAMBDA(a,v,a+v),REDUCE(0,{1;2},1))",
+           L"LET(g,LAMBDA(a,v,a+v),SCAN(0,{1;2},1))",
+       }) {
+    const FormulaEvaluation e(formula);
+    EXPECT_EQ(valueOf(e).kind, kind::error) << formula;
+    EXPECT_EQ(e.value().number, errorValueToNumber(errorvalue::value)) << formula;
+  }
+  // A LAMBDA chosen by a function, or written beside the data, still applies.
+  expectFormulaNumbers({
+      {L"SUM(MAP({1;2},IF(TRUE,LAMBDA(x,x*2),LAMBDA(x,x))))", 6},
+      {L"LET(k,2,SUM(MAP({1;2},{3;4},LAMBDA(a,b,a*b+k))))", 15},
   });
 }
 

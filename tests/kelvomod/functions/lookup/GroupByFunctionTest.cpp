@@ -43,7 +43,7 @@ TEST(GroupByFunction, TheTotalAppliesTheFunctionToAllKeptRows) {
        L"{\"x\",0.75;\"y\",0.25;\"Total\",40}"},
       {L"GROUPBY({\"a\";\"b\";\"a\"},{1;5;3},LAMBDA(v,ROWS(v)))", L"{\"a\",2;\"b\",1;\"Total\",3}"},
       {L"GROUPBY({\"a\"},{1},\"nosuch\")", L"{\"a\",#VALUE!;\"Total\",#VALUE!}"},
-      {L"GROUPBY({\"a\"},{1},0)", L"{\"a\",#VALUE!;\"Total\",#VALUE!}"},
+      {L"GROUPBY({\"a\"},{1},0)", L"#VALUE!"},  // a number is no function
       {L"GROUPBY({\"a\"},{1},5)", L"#VALUE!"},
   };
   for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
