@@ -49,6 +49,8 @@ void HostSheetCells::setFormula(Vexaro::Xlsx::CellPosition position, std::wstrin
 
 std::uint32_t HostSheetCells::keep(std::wstring text) {
   if (text.empty()) return 0;
+  // A formula rewritten on the way in keeps the room its longer forms took.
+  text.shrink_to_fit();
   strings_.push_back(std::move(text));
   return static_cast<std::uint32_t>(strings_.size() - 1);
 }
