@@ -28,18 +28,18 @@ bool WorkbookCalculation::calculate() {
   struct Formula {
     Symbol* symbol;
     std::int32_t sheet;
-    const Vexaro::Xlsx::Cell* cell;
+    const HostSheetCells::Cell* cell;
   };
   std::vector<Formula> formulas;
   // The place of the cell whose formula failed: "'S'!B2".
-  auto failedAt = [&](std::int32_t sheet, const Vexaro::Xlsx::Cell& cell) {
+  auto failedAt = [&](std::int32_t sheet, const HostSheetCells::Cell& cell) {
     failedCell_ =
         L"'" + host_.sheetAt(1, sheet)->name + L"'!" + Vexaro::Xlsx::cellName(cell.position);
     return false;
   };
   for (std::int32_t sheet = 1; host_.sheetAt(1, sheet) != nullptr; ++sheet) {
-    for (const Vexaro::Xlsx::Cell& cell : host_.sheetAt(1, sheet)->cells.cells) {
-      if (cell.formula.empty()) continue;
+    for (const HostSheetCells::Cell& cell : host_.sheetAt(1, sheet)->cells.cells()) {
+      if (cell.formula == 0) continue;
       bool found = false;
       Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position),
                                                     found, nullptr);

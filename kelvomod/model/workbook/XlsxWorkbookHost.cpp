@@ -16,6 +16,7 @@ namespace kelvo {
 namespace {
 
 using XlsxCell = Vexaro::Xlsx::Cell;
+using HostCell = HostSheetCells::Cell;
 using XlsxCellKind = Vexaro::Xlsx::CellKind;
 
 constexpr std::int32_t kWorksheetType = -4167;
@@ -35,12 +36,6 @@ double worksheetErrorNumber(const std::wstring& text) {
       return static_cast<double>(static_cast<std::uint32_t>(
           toWorksheetErrorValue(static_cast<std::int32_t>(errorvalue::null + offset))));
   return 0;
-}
-
-// Whether the cell comes before the position in a sheet's order: by row,
-// then by column.
-bool xlsxCellBefore(const XlsxCell& cell, Vexaro::Xlsx::CellPosition p) {
-  return cell.position.row != p.row ? cell.position.row < p.row : cell.position.column < p.column;
 }
 
 HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstColumn,
@@ -70,7 +65,9 @@ class XlsxHostRange : public WorkbookHostRange {
   bool isMultiArea() override { return false; }
   bool hasArrayFormula() override { return false; }
   bool hasSpill() override { return false; }
-  bool getValues(InlineGrid& grid) override { return fill(grid, valueOf); }
+  bool getValues(InlineGrid& grid) override {
+    return fill(grid, [this](const HostCell* cell) { return valueOf(cell); });
+  }
   bool getValue(InlineCell& cell) override {
     cell = valueOf(first());
     return true;
@@ -85,15 +82,17 @@ class XlsxHostRange : public WorkbookHostRange {
   bool getArrayBlock(std::unique_ptr<WorkbookHostRange>&) override { return false; }
   void getSpillAnchor(std::unique_ptr<WorkbookHostRange>&) override {}
   bool getArrayFormula(std::wstring&) override { return false; }
-  bool getFormulas(InlineGrid& grid) override { return fill(grid, formulaOf); }
+  bool getFormulas(InlineGrid& grid) override {
+    return fill(grid, [this](const HostCell* cell) { return formulaOf(cell); });
+  }
   bool getFormula(InlineCell& cell) override {
     cell = formulaOf(first());
     return true;
   }
   bool getFormulaText(std::wstring& formula) override {
-    const XlsxCell* cell = first();
+    const HostCell* cell = first();
     formula.clear();
-    if (cell != nullptr) formula = cell->formula;
+    if (cell != nullptr) formula = cells().formula(*cell);
     return true;
   }
   // A row the sheet hides is marked.
@@ -111,7 +110,9 @@ class XlsxHostRange : public WorkbookHostRange {
   }
 
  private:
-  static InlineCell valueOf(const XlsxCell* cell) {
+  // The cells of the range's sheet; a cell is only found on a sheet there is.
+  const HostSheetCells& cells() const { return host_.sheetAt(1, rect_.sheet)->cells; }
+  InlineCell valueOf(const HostCell* cell) const {
     InlineCell inline_;
     if (cell == nullptr) return inline_;
     switch (cell->kind) {
@@ -125,28 +126,28 @@ class XlsxHostRange : public WorkbookHostRange {
         break;
       case XlsxCellKind::Text:
         inline_.type = InlineCell::Type::text;
-        inline_.text = &cell->text;
+        inline_.text = &cells().text(*cell);
         break;
       case XlsxCellKind::Error:
         inline_.type = InlineCell::Type::error;
-        inline_.number = worksheetErrorNumber(cell->text);
+        inline_.number = worksheetErrorNumber(cells().text(*cell));
         break;
       default:
         break;
     }
     return inline_;
   }
-  static InlineCell formulaOf(const XlsxCell* cell) {
+  InlineCell formulaOf(const HostCell* cell) const {
     static const std::wstring kNone;
     InlineCell inline_;
     inline_.type = InlineCell::Type::text;
-    inline_.text = cell != nullptr ? &cell->formula : &kNone;
+    inline_.text = cell != nullptr ? &cells().formula(*cell) : &kNone;
     return inline_;
   }
-  const XlsxCell* at(std::int32_t r, std::int32_t c) const {
+  const HostCell* at(std::int32_t r, std::int32_t c) const {
     return host_.cellAt(rect_.sheet, rect_.firstRow + r, rect_.firstColumn + c);
   }
-  const XlsxCell* first() const { return at(0, 0); }
+  const HostCell* first() const { return at(0, 0); }
   template <class Convert>
   bool fill(InlineGrid& grid, Convert convert) {
     const std::int64_t cells = std::int64_t{rect_.lastRow - rect_.firstRow + 1} *
@@ -158,13 +159,11 @@ class XlsxHostRange : public WorkbookHostRange {
     const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
     if (sheet == nullptr) return true;
     // The cells of each row are found once and walked in the sheet's order.
-    const std::vector<XlsxCell>& sheetCells = sheet->cells.cells;
+    const std::vector<HostCell>& sheetCells = sheet->cells.cells();
     auto cell = sheetCells.begin();
     for (std::int32_t r = 0; r < grid.rows; ++r) {
       const std::int32_t row = rect_.firstRow + r - 1;
-      cell = std::lower_bound(cell, sheetCells.end(),
-                              Vexaro::Xlsx::CellPosition{row, rect_.firstColumn - 1},
-                              xlsxCellBefore);
+      cell = sheet->cells.firstFrom(cell, Vexaro::Xlsx::CellPosition{row, rect_.firstColumn - 1});
       for (; cell != sheetCells.end() && cell->position.row == row &&
              cell->position.column <= rect_.lastColumn - 1;
            ++cell)
@@ -219,14 +218,16 @@ void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbo
     Sheet sheet;
     sheet.name = workbook.sheets()[i].name;
     sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
-    if (sheet.isWorksheet && i < shownCells.size()) sheet.cells = std::move(shownCells[i]);
-    for (XlsxCell& cell : sheet.cells.cells)
+    Vexaro::Xlsx::SheetCells read;
+    if (sheet.isWorksheet && i < shownCells.size()) read = std::move(shownCells[i]);
+    for (XlsxCell& cell : read.cells)
       if (!cell.formula.empty())
         cell.formula =
             L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(cell.formula, sheetNames));
-    if (const auto used = sheet.cells.usedRange())
+    if (const auto used = read.usedRange())
       sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
                           used->first.column + 1, used->last.row + 1, used->last.column + 1);
+    sheet.cells = HostSheetCells(std::move(read));
     sheets_.push_back(std::move(sheet));
   }
   names_ = workbook.names();
@@ -275,7 +276,7 @@ const XlsxWorkbookHost::Sheet* XlsxWorkbookHost::sheetAt(std::int32_t book,
   return &sheets_[static_cast<std::size_t>(sheet - 1)];
 }
 
-const XlsxCell* XlsxWorkbookHost::cellAt(std::int32_t sheet, std::int32_t row,
+const HostSheetCells::Cell* XlsxWorkbookHost::cellAt(std::int32_t sheet, std::int32_t row,
                                          std::int32_t column) const {
   const Sheet* s = sheetAt(1, sheet);
   return s != nullptr ? s->cells.find({row - 1, column - 1}) : nullptr;
@@ -285,13 +286,7 @@ void XlsxWorkbookHost::setFormula(std::int32_t sheet, std::int32_t row, std::int
                                   const std::wstring& formula) {
   if (sheet < 1 || sheet > static_cast<std::int32_t>(sheets_.size())) return;
   Sheet& s = sheets_[static_cast<std::size_t>(sheet - 1)];
-  std::vector<XlsxCell>& cells = s.cells.cells;
-  const Vexaro::Xlsx::CellPosition at{row - 1, column - 1};
-  const auto place = std::lower_bound(cells.begin(), cells.end(), at, xlsxCellBefore);
-  XlsxCell& cell = place != cells.end() && place->position == at
-                       ? *place
-                       : *cells.insert(place, XlsxCell{at, Vexaro::Xlsx::CellKind::Empty, 0, {}, {}});
-  cell.formula = formula;
+  s.cells.setFormula({row - 1, column - 1}, formula);
   if (s.used.firstRow == 0) {
     s.used = rectOf(sheet, row, column, row, column);
     return;

@@ -11,6 +11,7 @@
 // flags mark the rows a sheet hides.
 
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/model/workbook/HostSheetCells.h"
 #include "kelvomod/model/workbook/WorkbookHost.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
@@ -27,7 +28,7 @@ class XlsxWorkbookHost : public WorkbookHost {
   struct Sheet {
     std::wstring name;
     bool isWorksheet = true;
-    Vexaro::Xlsx::SheetCells cells;  // formula texts with their leading "="
+    HostSheetCells cells;  // formula texts with their leading "="
     HostRect used;                   // firstRow 0: no cells
   };
 
@@ -35,8 +36,9 @@ class XlsxWorkbookHost : public WorkbookHost {
   explicit XlsxWorkbookHost(const std::wstring& path);
   // The workbook at path, read already: its sheets' cells (sheet s at s,
   // empty for a sheet that is no worksheet) with their formulas as a
-  // spreadsheet shows them (shownFormula), taken over as they are, so that
-  // a reader of the file's cells and the host share one copy.
+  // spreadsheet shows them (shownFormula), taken over into the host's own
+  // cells (HostSheetCells.h), their texts moved, so that a reader of the
+  // file's cells and the host never hold two copies for long.
   XlsxWorkbookHost(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
                    std::vector<Vexaro::Xlsx::SheetCells> shownCells);
 
@@ -48,7 +50,8 @@ class XlsxWorkbookHost : public WorkbookHost {
   // The sheet (from 1) of book 0 or 1, or null.
   const Sheet* sheetAt(std::int32_t book, std::int32_t sheet) const;
   // The cell (row and column from 1) of a sheet, or null.
-  const Vexaro::Xlsx::Cell* cellAt(std::int32_t sheet, std::int32_t row, std::int32_t column) const;
+  const HostSheetCells::Cell* cellAt(std::int32_t sheet, std::int32_t row,
+                                     std::int32_t column) const;
   // Gives the cell (row and column from 1) of a worksheet the formula (with
   // its "="), the cell made when it is blank, so that the ranges that hold
   // it read it as a formula cell. Before attachTo.

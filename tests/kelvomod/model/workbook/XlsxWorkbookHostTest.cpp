@@ -182,8 +182,10 @@ TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
   WorkbookCalculation calculation(*host);
   ASSERT_TRUE(calculation.calculate());
   std::int32_t compared = 0;
-  for (const Vexaro::Xlsx::Cell& cell : host->sheetAt(1, 2)->cells.cells) {
-    if (cell.formula.empty()) continue;
+  const HostSheetCells& cells = host->sheetAt(1, 2)->cells;
+  for (const HostSheetCells::Cell& cell : cells.cells()) {
+    const std::wstring& formula = cells.formula(cell);
+    if (formula.empty()) continue;
     const auto row = static_cast<std::size_t>(cell.position.row);
     const auto column = static_cast<std::size_t>(cell.position.column);
     ASSERT_LT(row, peer.size());
@@ -191,7 +193,7 @@ TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
     const Value* value = calculation.value(2, Vexaro::Xlsx::cellName(cell.position));
     ASSERT_NE(value, nullptr);
     EXPECT_DOUBLE_EQ(value->number, std::stod(peer[row][column]))
-        << std::string(cell.formula.begin(), cell.formula.end());
+        << std::string(formula.begin(), formula.end());
     ++compared;
   }
   EXPECT_EQ(compared, 4);

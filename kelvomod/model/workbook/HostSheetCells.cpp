@@ -1,0 +1,58 @@
+#include "kelvomod/model/workbook/HostSheetCells.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelvo {
+namespace {
+
+// Whether the cell comes before the position in a sheet's order: by row,
+// then by column.
+bool hostCellBefore(const HostSheetCells::Cell& cell, Vexaro::Xlsx::CellPosition p) {
+  return cell.position.row != p.row ? cell.position.row < p.row : cell.position.column < p.column;
+}
+
+}  // namespace
+
+HostSheetCells::HostSheetCells() : strings_(1) {}
+
+HostSheetCells::HostSheetCells(Vexaro::Xlsx::SheetCells read)
+    : hiddenRows(std::move(read.hiddenRows)), strings_(1) {
+  cells_.reserve(read.cells.size());
+  for (Vexaro::Xlsx::Cell& cell : read.cells) {
+    const std::uint32_t text = keep(std::move(cell.text));
+    const std::uint32_t formula = keep(std::move(cell.formula));
+    cells_.push_back(Cell{cell.position, cell.number, text, formula, cell.kind});
+  }
+}
+
+std::vector<HostSheetCells::Cell>::const_iterator HostSheetCells::firstFrom(
+    std::vector<Cell>::const_iterator from, Vexaro::Xlsx::CellPosition position) const {
+  return std::lower_bound(from, cells_.cend(), position, hostCellBefore);
+}
+
+const HostSheetCells::Cell* HostSheetCells::find(Vexaro::Xlsx::CellPosition position) const {
+  const auto found = firstFrom(cells_.cbegin(), position);
+  return found != cells_.cend() && found->position == position ? &*found : nullptr;
+}
+
+void HostSheetCells::setFormula(Vexaro::Xlsx::CellPosition position, std::wstring formula) {
+  const auto place = std::lower_bound(cells_.begin(), cells_.end(), position, hostCellBefore);
+  Cell& cell = place != cells_.end() && place->position == position
+                   ? *place
+                   : *cells_.insert(place, Cell{position, 0, 0, 0, Vexaro::Xlsx::CellKind::Empty});
+  if (cell.formula != 0)
+    strings_[cell.formula] = std::move(formula);
+  else
+    cell.formula = keep(std::move(formula));
+}
+
+std::uint32_t HostSheetCells::keep(std::wstring text) {
+  if (text.empty()) return 0;
+  // A formula rewritten on the way in keeps the room its longer forms took.
+  text.shrink_to_fit();
+  strings_.push_back(std::move(text));
+  return static_cast<std::uint32_t>(strings_.size() - 1);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,58 @@
+#pragma once
+// The cells of one sheet as the xlsx workbook host keeps them for a whole
+// run: a small record per cell (its position, kind and number, and where its
+// text and formula are), ordered by row, then by column, with the texts and
+// formulas that cells have held beside the records, so that the many cells
+// with a plain value cost no room for strings they do not have.
+
+#include "platform/pellum/xlsx/Workbook.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+class HostSheetCells {
+ public:
+  struct Cell {
+    Vexaro::Xlsx::CellPosition position;
+    double number = 0;          // a number; a boolean as 1 or 0; a date as its serial
+    std::uint32_t text = 0;     // the cell's text (an error's text such as #N/A); 0: none
+    std::uint32_t formula = 0;  // the cell's formula text; 0: none
+    Vexaro::Xlsx::CellKind kind = Vexaro::Xlsx::CellKind::Empty;
+  };
+
+  HostSheetCells();
+  // Takes over the cells read from a sheet, their texts and formulas moved
+  // out of them, and the rows the sheet hides.
+  explicit HostSheetCells(Vexaro::Xlsx::SheetCells read);
+
+  // Every cell, in the sheet's order.
+  const std::vector<Cell>& cells() const { return cells_; }
+  // The first cell at or after position in the sheet's order, searched from
+  // `from` on.
+  std::vector<Cell>::const_iterator firstFrom(std::vector<Cell>::const_iterator from,
+                                              Vexaro::Xlsx::CellPosition position) const;
+  // The cell at position, or null.
+  const Cell* find(Vexaro::Xlsx::CellPosition position) const;
+  // The cell's text and formula; empty when it has none. They stay where
+  // they are while the cells are only read.
+  const std::wstring& text(const Cell& cell) const { return strings_[cell.text]; }
+  const std::wstring& formula(const Cell& cell) const { return strings_[cell.formula]; }
+  // Gives the cell at position the formula, the cell made when there is
+  // none.
+  void setFormula(Vexaro::Xlsx::CellPosition position, std::wstring formula);
+
+  std::vector<std::int32_t> hiddenRows;  // the rows the sheet hides, ascending
+
+ private:
+  // Keeps a text that is not empty and gives its place; 0 for an empty one.
+  std::uint32_t keep(std::wstring text);
+
+  std::vector<Cell> cells_;
+  std::deque<std::wstring> strings_;  // 0 is the empty text
+};
+
+}  // namespace kelvo
