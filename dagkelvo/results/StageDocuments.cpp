@@ -4,6 +4,7 @@
 #include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/JsonTextWriter.h"
+#include "dagkelvo/results/ListedResultIndex.h"
 #include "dagkelvo/results/OptimizationResults.h"
 #include "dagkelvo/results/ParametersTables.h"
 #include "dagkelvo/results/RequestedResultNames.h"
@@ -189,6 +190,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
   Corvane::CModelParamCollection& parameters =
       calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
   const RequestedNameIndex requested(context.requestedResults());
+  const ListedResultIndex bound(context.bindingResults());
   std::vector<ReportedOutput> reported;
   // Reserved: the names stay where they are while places views them.
   reported.reserve(static_cast<std::size_t>(observations.get_Count()));
@@ -200,7 +202,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     std::wstring outputName =
         requested.findFirstMapped(collectObservationNames(parameters, observation));
     if (outputName.empty()) continue;
-    if (!context.keep && !isListedResult(outputName, context.bindingResults())) continue;
+    if (!context.keep && !bound.lists(outputName)) continue;
     std::wstring fullName = context.prefix() + outputName;
     if (executed == 1) {
       if (observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::empty) continue;
