@@ -279,8 +279,10 @@ const std::unordered_set<std::int32_t>& simulationResultStatuses() {
   return statuses;
 }
 
-DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
-                                            const StageDocumentContext& context) {
+namespace {
+
+DocumentMembers calculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
+                                        const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(calculator, calculator.get_Status(), calculator.get_StatusText(),
                     calculator.get_Warnings(), context);
@@ -296,8 +298,9 @@ DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calcu
   return document;
 }
 
-DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
-                                             const StageDocumentContext& context) {
+
+DocumentMembers optimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                         const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(problem, problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
                     problem.get_Warnings(), context);
@@ -326,8 +329,9 @@ DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
   return document;
 }
 
-DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
-                                           const StageDocumentContext& context) {
+
+DocumentMembers simulationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                       const StageDocumentContext& context) {
   DocumentMembers document = startDocument(problem, problem.get_SimulateStatus(),
                                            problem.get_SimulateStatusText(), {}, context);
   const std::int32_t runs = problem.get_NumSimulations();
@@ -352,6 +356,34 @@ DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
       context);
   addSimulationResults(document, problem, context, {executed, current});
   return document;
+}
+
+// The document that make makes; the result tables it writes to a database
+// file are committed together once it is made.
+template <class Make>
+DocumentMembers withTablesBatched(const StageDocumentContext& context, Make make) {
+  if (context.documentMode() || !context.database) return make();
+  Vexaro::Database::IDatabase::TableBatch batch(*context.database);
+  DocumentMembers document = make();
+  batch.commit();
+  return document;
+}
+
+}  // namespace
+
+DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
+                                            const StageDocumentContext& context) {
+  return withTablesBatched(context, [&] { return calculationStageMembers(calculator, context); });
+}
+
+DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                             const StageDocumentContext& context) {
+  return withTablesBatched(context, [&] { return optimizationStageMembers(problem, context); });
+}
+
+DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                           const StageDocumentContext& context) {
+  return withTablesBatched(context, [&] { return simulationStageMembers(problem, context); });
 }
 
 value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
