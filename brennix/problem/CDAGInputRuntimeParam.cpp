@@ -115,10 +115,8 @@ Data::CMemoryDataFrame& CDAGInputRuntimeParam::get_Value() {
 }
 
 CDAGInputRuntimeParam& CDAGInputRuntimeParamCollection::LookUpCreate(const std::wstring& name) {
-  const auto found =
-      std::find_if(items_.begin(), items_.end(),
-                   [&](const CDAGInputRuntimeParam& p) { return p.get_Name() == name; });
-  if (found != items_.end()) return *found;
+  const auto [position, added] = positions_.try_emplace(name, items_.size());
+  if (!added) return items_[position->second];
   return items_.emplace_back(name);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::DAG {
@@ -42,7 +43,8 @@ class CDAGInputRuntimeParam {
 
 class CDAGInputRuntimeParamCollection {
  public:
-  // The parameter of that name (exact match), made when there is none.
+  // The parameter of that name (exact match), made when there is none;
+  // found by hash, as a stage may bind thousands of parameters.
   CDAGInputRuntimeParam& LookUpCreate(const std::wstring& name);
   std::int32_t get_Count() const { return static_cast<std::int32_t>(items_.size()); }
   // The i-th parameter; CSolverException when there is none.
@@ -50,6 +52,7 @@ class CDAGInputRuntimeParamCollection {
 
  private:
   std::vector<CDAGInputRuntimeParam> items_;
+  std::unordered_map<std::wstring, std::size_t> positions_;
 };
 
 // Fills every parameter bound to a parent (a repository or address is set;

@@ -104,6 +104,11 @@ class CJSONCalculator : public CDAGIdentity {
   void Calculate();
   // Calculation models have no links to outside workbooks: nothing to save.
   void SaveExternalResults() {}
+  // Lets go of the model that Execute read, once its calculations are done:
+  // their observations, warnings and parameters stay, so the results can be
+  // written without the model's formulas in memory beside them. Calculate
+  // needs Execute again then (a problem's model stays the problem's).
+  void ReleaseModel() { model_.reset(); }
   // Writes the result document that the installed maker makes. Throws
   // CSolverException: not supported without a maker, or a file that cannot
   // be written.

@@ -193,9 +193,16 @@ std::int32_t countIntegerVariables(const CDAGProblem& problem) {
       [](const Corvane::DAG::OptimizationVariable& v) { return v.integer; }));
 }
 
+// The stage's model text once its engine has read it: let go of, so that
+// no copy of it is held while the stage runs and its results are written.
+void releaseModelText(StageRun& run) { Vexaro::WString().swap(run.modelRef); }
+
 std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WString& headers) {
   CDAGProblem& problem = *run.problem;
-  if (!run.workbookMode) problem.Load(run.modelRef, kLoadOptimizationText, headers);
+  if (!run.workbookMode) {
+    problem.Load(run.modelRef, kLoadOptimizationText, headers);
+    releaseModelText(run);
+  }
   OptimizationMetrics& metrics = engine.stageMetrics[run.stageKey].optimization;
   metrics.numVariables = problem.get_NumVariables(Corvane::DAG::Element_Type_All);
   metrics.numIntegerVariables = countIntegerVariables(problem);
@@ -227,7 +234,10 @@ std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WStr
 
 std::int32_t runSimulation(IModeler& engine, StageRun& run, const Vexaro::WString& headers) {
   CDAGProblem& problem = *run.problem;
-  if (!run.workbookMode) problem.Load(run.modelRef, kLoadSimulationText, headers);
+  if (!run.workbookMode) {
+    problem.Load(run.modelRef, kLoadSimulationText, headers);
+    releaseModelText(run);
+  }
   SimulationMetrics& metrics = engine.stageMetrics[run.stageKey].simulation;
   metrics.numUncertainVariables = problem.get_NumVariables(Corvane::DAG::Element_Type_Uncertain);
   metrics.numUncertainFunctions = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
@@ -354,6 +364,7 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
     calculator.set_DataPath(engine.dataPath);
     setInputValues(engine, run, false, calculator.get_InputParams());
     calculator.Execute(run.modelRef, customHeaderText(engine.customHeaders));
+    releaseModelText(run);
   }
   calculator.Calculate();
   engine.stageMetrics[run.stageKey].calculation.numObservations =
@@ -363,6 +374,9 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
     return kDiagnosisComplete;
   }
   calculator.SaveExternalResults();
+  // The results are written from the observations alone: the model's
+  // formulas need not be held while their text is made.
+  calculator.ReleaseModel();
   if (engine.responseFormat == Vexaro::Kelvo::ResponseWithResults) {
     calculator.SaveResults(engine.resultJSONFile);
     value status = value::object(true);

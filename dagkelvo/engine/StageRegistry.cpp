@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace DAG::Kelvo {
@@ -49,13 +50,30 @@ const std::wstring& datasetBindingName(const IDAGApi::StringProperties& binding)
   return found->second;
 }
 
-bool isBoundDataSource(const std::vector<IDAGApi::StringProperties>& bindings,
-                       const std::wstring& name) {
-  for (const auto& binding : bindings) {
-    if (datasetBindingName(binding) == name) return true;
+// The names of a stage's dataset bindings, looked up by hash: a stage may
+// bind thousands of sources. A binding without a name fails every look-up
+// that the bindings before it do not answer, as a scan in order would.
+class BoundSourceNames {
+ public:
+  explicit BoundSourceNames(const std::vector<IDAGApi::StringProperties>& bindings) {
+    for (const auto& binding : bindings) {
+      if (!binding.contains(L"name")) {
+        nameless_ = &binding;
+        return;
+      }
+      names_.insert(datasetBindingName(binding));
+    }
   }
-  return false;
-}
+  bool contains(const std::wstring& name) const {
+    if (names_.contains(name)) return true;
+    if (nameless_) datasetBindingName(*nameless_);
+    return false;
+  }
+
+ private:
+  std::unordered_set<std::wstring> names_;
+  const IDAGApi::StringProperties* nameless_ = nullptr;
+};
 
 // A data source from the reader's seven texts: name, type, connection,
 // selection, content, direction, used.
@@ -102,6 +120,7 @@ void IModeler::addStage(const std::wstring& name, const std::wstring& declaredTy
   stage->resultsForBindings = resultsForBindings;
   stage->allResults = allResults;
   stage->solutionIndex = solutionIndex;
+  const BoundSourceNames bound(datasetBindings);
   for (const TextList& texts : dataSources) {
     const std::wstring sourceName = texts.empty() ? L"" : texts[0];
     if (texts.size() > 1 && texts[1] == L"fittedModel") {
@@ -111,7 +130,7 @@ void IModeler::addStage(const std::wstring& name, const std::wstring& declaredTy
       stage->fittedModel = std::move(fitted);
       continue;
     }
-    if (isBoundDataSource(datasetBindings, sourceName)) continue;
+    if (bound.contains(sourceName)) continue;
     stage->dataSources.push_back(dataSourceFromTexts(texts));
   }
   appendStage(std::move(stage));

@@ -1,5 +1,6 @@
 #include "dagkelvo/results/RequestedResultNames.h"
 
+#include "dagkelvo/results/ListedResultIndex.h"
 #include "dagkelvo/results/LocaleCase.h"
 #include "dagkelvo/results/RequestedNameIndex.h"
 
@@ -25,10 +26,7 @@ std::wstring findFirstMapped(const Vexaro::StringVector* requested, const NameSe
 }
 
 bool isListedResult(const std::wstring& name, const Vexaro::StringVector* requested) {
-  if (!requested) return true;
-  for (const auto& entry : *requested)
-    if (beginsNoCase(entry, name)) return true;
-  return false;
+  return ListedResultIndex(requested).lists(name);
 }
 
 bool containsNoCase(const NameSet& names, const std::wstring& text, bool prefix) {

@@ -4,6 +4,7 @@
 #include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/JsonTextWriter.h"
+#include "dagkelvo/results/ListedResultIndex.h"
 #include "dagkelvo/results/OptimizationResults.h"
 #include "dagkelvo/results/ParametersTables.h"
 #include "dagkelvo/results/RequestedResultNames.h"
@@ -189,6 +190,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
   Corvane::CModelParamCollection& parameters =
       calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
   const RequestedNameIndex requested(context.requestedResults());
+  const ListedResultIndex bound(context.bindingResults());
   std::vector<ReportedOutput> reported;
   // Reserved: the names stay where they are while places views them.
   reported.reserve(static_cast<std::size_t>(observations.get_Count()));
@@ -200,7 +202,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     std::wstring outputName =
         requested.findFirstMapped(collectObservationNames(parameters, observation));
     if (outputName.empty()) continue;
-    if (!context.keep && !isListedResult(outputName, context.bindingResults())) continue;
+    if (!context.keep && !bound.lists(outputName)) continue;
     std::wstring fullName = context.prefix() + outputName;
     if (executed == 1) {
       if (observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::empty) continue;
@@ -277,8 +279,10 @@ const std::unordered_set<std::int32_t>& simulationResultStatuses() {
   return statuses;
 }
 
-DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
-                                            const StageDocumentContext& context) {
+namespace {
+
+DocumentMembers calculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
+                                        const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(calculator, calculator.get_Status(), calculator.get_StatusText(),
                     calculator.get_Warnings(), context);
@@ -294,8 +298,9 @@ DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calcu
   return document;
 }
 
-DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
-                                             const StageDocumentContext& context) {
+
+DocumentMembers optimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                         const StageDocumentContext& context) {
   DocumentMembers document =
       startDocument(problem, problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
                     problem.get_Warnings(), context);
@@ -324,8 +329,9 @@ DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
   return document;
 }
 
-DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
-                                           const StageDocumentContext& context) {
+
+DocumentMembers simulationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                       const StageDocumentContext& context) {
   DocumentMembers document = startDocument(problem, problem.get_SimulateStatus(),
                                            problem.get_SimulateStatusText(), {}, context);
   const std::int32_t runs = problem.get_NumSimulations();
@@ -350,6 +356,34 @@ DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
       context);
   addSimulationResults(document, problem, context, {executed, current});
   return document;
+}
+
+// The document that make makes; the result tables it writes to a database
+// file are committed together once it is made.
+template <class Make>
+DocumentMembers withTablesBatched(const StageDocumentContext& context, Make make) {
+  if (context.documentMode() || !context.database) return make();
+  Vexaro::Database::IDatabase::TableBatch batch(*context.database);
+  DocumentMembers document = make();
+  batch.commit();
+  return document;
+}
+
+}  // namespace
+
+DocumentMembers makeCalculationStageMembers(Corvane::DAG::CJSONCalculator& calculator,
+                                            const StageDocumentContext& context) {
+  return withTablesBatched(context, [&] { return calculationStageMembers(calculator, context); });
+}
+
+DocumentMembers makeOptimizationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                             const StageDocumentContext& context) {
+  return withTablesBatched(context, [&] { return optimizationStageMembers(problem, context); });
+}
+
+DocumentMembers makeSimulationStageMembers(Corvane::DAG::CDAGProblem& problem,
+                                           const StageDocumentContext& context) {
+  return withTablesBatched(context, [&] { return simulationStageMembers(problem, context); });
 }
 
 value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,

@@ -47,16 +47,21 @@ bool isRefusedTextOfAnotherKind(const std::string& utf8) {
 
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err) {
   if (usesWorkbookDrivers(options.model)) return solveWorkflowFile(options, out, err);
-  Vexaro::WString text;
-  try {
-    text = Vexaro::Util::readFile(fromUtf8(options.model));
-  } catch (const std::exception&) {
-    printCurrentException(options.model, out);
-    return 1;
+  bool workflowDrivers = false;
+  {
+    // The text is let go before the model is solved: the engine reads the
+    // file itself, and a copy held here would stay for the whole run.
+    Vexaro::WString text;
+    try {
+      text = Vexaro::Util::readFile(fromUtf8(options.model));
+    } catch (const std::exception&) {
+      printCurrentException(options.model, out);
+      return 1;
+    }
+    workflowDrivers = isWorkflowText(text) || isStandaloneEngineModel(options.model) ||
+                      isRefusedTextOfAnotherKind(toUtf8(text));
   }
-  if (isWorkflowText(text) || isStandaloneEngineModel(options.model) ||
-      isRefusedTextOfAnotherKind(toUtf8(text)))
-    return solveWorkflowFile(options, out, err);
+  if (workflowDrivers) return solveWorkflowFile(options, out, err);
   if (options.usesWorkflowOnlyOptions()) {
     err << "kelvo: " << options.model
         << " is no workflow model: only --data, --out and --quiet apply\n";

@@ -142,6 +142,17 @@ void IDatabase::create(const WString& name, const DataFrame& table, bool append)
   }
 }
 
+IDatabase::TableBatch::TableBatch(IDatabase& database) {
+  if (database.connection_)
+    transaction_ = std::make_unique<Transaction>(database.connection_, "writing tables");
+}
+
+IDatabase::TableBatch::~TableBatch() = default;
+
+void IDatabase::TableBatch::commit() {
+  if (transaction_) transaction_->commit();
+}
+
 DataFrame IDatabase::readDataFrame(const WString& name) const {
   if (!tableExists(name))
     throw Exception("Table " + quoted(name) + " does not exist.", DatabaseFailure);

@@ -17,6 +17,7 @@ struct sqlite3;
 namespace Vexaro::Database {
 
 class MemoryTables;
+class Transaction;
 
 // How open reaches a database file: reading and writing an existing file,
 // only reading one (nothing can change it), or making the file when absent.
@@ -60,6 +61,23 @@ class IDatabase {
   // Writes the whole database to path, replacing the file only once the copy
   // is complete. Saving a file-backed database to its own file keeps it.
   void save(const WString& path);
+
+  // While it lives, the tables that create makes in a database file are
+  // written in one transaction, committed once by commit and rolled back
+  // without it (each create still undoes only its own table when it fails):
+  // thousands of result tables then cost one commit to the file instead of
+  // one each. Nothing for a database in memory or a closed one.
+  class TableBatch {
+   public:
+    explicit TableBatch(IDatabase& database);
+    ~TableBatch();
+    TableBatch(const TableBatch&) = delete;
+    TableBatch& operator=(const TableBatch&) = delete;
+    void commit();
+
+   private:
+    std::unique_ptr<Transaction> transaction_;
+  };
 
  private:
   sqlite3* requireOpen() const;

@@ -89,16 +89,18 @@ sqlite3* openConnection(const std::string& name, int flags, const std::string& d
 }
 
 Transaction::Transaction(sqlite3* connection, const std::string& doing)
-    : connection_(connection), doing_(doing) {
-  execute(connection_, "BEGIN IMMEDIATE", doing_);
+    : connection_(connection), doing_(doing), nested_(sqlite3_get_autocommit(connection) == 0) {
+  execute(connection_, nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE", doing_);
 }
 
 Transaction::~Transaction() {
-  if (!committed_) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (committed_) return;
+  sqlite3_exec(connection_, nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK", nullptr,
+               nullptr, nullptr);
 }
 
 void Transaction::commit() {
-  execute(connection_, "COMMIT", doing_);
+  execute(connection_, nested_ ? "RELEASE nested" : "COMMIT", doing_);
   committed_ = true;
 }
 
@@ -119,11 +121,11 @@ StringVector tableNames(sqlite3* connection) {
 }
 
 bool hasTable(sqlite3* connection, const WString& name) {
-  SQLiteStatement query(
-      connection, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-      "looking for table " + quoted(name));
-  query.bindText(1, toUtf8(name));
-  return query.step();
+  // SQLite's own look-up of the main schema's tables by name (ASCII letters
+  // without regard to case; a view is no table): a query of sqlite_schema
+  // would read every row of it, once per table looked up.
+  return sqlite3_table_column_metadata(connection, "main", toUtf8(name).c_str(), nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void writeTable(sqlite3* connection, const WString& name, const DataFrame& table) {

@@ -19,7 +19,10 @@ namespace Vexaro::Database {
 // for when SQLite refuses.
 sqlite3* openConnection(const std::string& name, int flags, const std::string& doing);
 
-// Rolls back an open transaction unless it was committed.
+// Rolls back an open transaction unless it was committed. Inside a
+// transaction already open on the connection it is a savepoint of that
+// transaction: committing it keeps its changes for the outer one to
+// commit, and without a commit only its own changes are undone.
 class Transaction {
  public:
   Transaction(sqlite3* connection, const std::string& doing);
@@ -31,6 +34,7 @@ class Transaction {
  private:
   sqlite3* connection_;
   std::string doing_;
+  bool nested_;
   bool committed_ = false;
 };
 

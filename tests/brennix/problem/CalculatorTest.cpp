@@ -55,6 +55,22 @@ TEST(Calculator, ErrorValuesGiveStatus200AndAWarningEach) {
   EXPECT_TRUE(std::isnan(calculator.get_Observations()[0].get_Value()));
 }
 
+TEST(Calculator, AReleasedModelLeavesItsResultsAndCalculatesAfterExecuteOnly) {
+  const wchar_t* model = LR"M({"data": {"zero": {"value": 0}},
+    "formulas": {"ratio": {"formula": "=1/zero"}, "fine": {"formula": "=zero+1"}}})M";
+  CJSONCalculator calculator;
+  calculator.Execute(model, L"");
+  calculator.ReleaseModel();
+  EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  EXPECT_EQ(texts(calculator.get_Observations()),
+            (std::vector<std::wstring>{L"ratio=#DIV/0!", L"fine=1.000000"}));
+  EXPECT_EQ(calculator.get_Warnings(),
+            (std::vector<std::wstring>{L"The formula 'ratio' gives #DIV/0!."}));
+  EXPECT_THROW(calculator.Calculate(), CSolverException);
+  calculator.Execute(model, L"");
+  EXPECT_EQ(calculator.get_Observations().get_Count(), 2);
+}
+
 TEST(Calculator, BadModelsThrowAndLeaveNoObservations) {
   const wchar_t* models[] = {
       LR"M({"formulas": {"a": {"formula": "=1+"}}})M",

@@ -795,4 +795,59 @@ TEST(EngineStages, TheResultFileGrowsByOneStageMemberAfterEachStage) {
   EXPECT_TRUE(document.at("status").at("success").as_bool()) << document.serialize();
 }
 
+// A parent of thousands of results, most of them error values, read by a
+// child through as many input parameters: every binding reaches its
+// result, the parent's warnings name each error, and the child sums what
+// it read. (Each of the parent's outputs is matched against the child's
+// bindings, each of the child's sources against its bindings and each
+// parameter against the parameters before it: done by look-ups, which a
+// scan made quadratic in the count.)
+TEST(EngineStages, ThousandsOfErrorResultsReachAChildThroughItsBindings) {
+  constexpr int kCount = 3000;
+  std::string outputs, formulas, parameters, sum;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string x = "x" + std::to_string(i);
+    const std::string p = "p" + std::to_string(i);
+    const char* comma = i == 0 ? "" : ",";
+    outputs += comma + x + ": {finalValue: []}";
+    // Every tenth result a number (its own index), the others #DIV/0!.
+    formulas += comma + x + ": {formula: \"=" + (i % 10 == 0 ? std::to_string(i) : "1/zero") + "\"}";
+    parameters += comma + p + ": {value: \"Parent." + x + ".finalValue\"}";
+    if (i % 10 == 0) sum += (sum.empty() ? "" : "+") + p;
+  }
+  const std::string text =
+      "{flowName: \"many\", Parent: {modelType: \"calculation\", outputResults: {" + outputs +
+      "}, data: {zero: {value: 0}}, formulas: {" + formulas +
+      "}}, Child: {modelType: \"calculation\", inputParameters: {" + parameters +
+      "}, outputResults: {total: {finalValue: []}}, formulas: {total: {formula: \"=" + sum +
+      "\"}}}}";
+  // The parent's results in the document, or as tables of a database file
+  // (written in one transaction, each found by name).
+  for (const bool database : {false, true}) {
+    Flow flow(text);
+    if (database) flow.useDatabase();
+    flow.engine.keepIntermediateResults = true;
+    const value document = flow.solve();
+    ASSERT_TRUE(document.at("status").at("success").as_bool())
+        << database << document.at("status").serialize();
+    const value parent = stageStatus(document, "Parent");
+    EXPECT_EQ(parent.at("code").as_integer(), 200);
+    const auto& warnings = parent.at("warnings").as_array();
+    ASSERT_EQ(warnings.size(), std::size_t{kCount - kCount / 10});
+    EXPECT_EQ(warnings.at(0).as_string(), "The formula 'x1' gives #DIV/0!.");
+    EXPECT_EQ(warnings.at(warnings.size() - 1).as_string(), "The formula 'x2999' gives #DIV/0!.");
+    EXPECT_EQ(document.at("results").size(), std::size_t{kCount + 1});
+    EXPECT_TRUE(document.at("results").has_field("Parent.x2999"));
+    // 0 + 10 + ... + 2990.
+    EXPECT_EQ(document.at("Child").at("total").at("finalValue").at("data").at(0).at(0).as_double(),
+              10.0 * (kCount / 10) * (kCount / 10 - 1) / 2)
+        << database;
+    if (!database) continue;
+    Vexaro::Database::IDatabase tables;
+    tables.open(flow.engine.resultDBFile, Vexaro::Database::OpenMode::ReadOnly);
+    EXPECT_TRUE(tables.tableExists(L"Parent.x2999.finalValue"));
+    EXPECT_EQ(tables.readDataFrame(L"Parent.x10.finalValue")(0, 0).toDouble(), 10);
+  }
+}
+
 }  // namespace

@@ -185,6 +185,55 @@ TEST(IDatabase, SavesAndOpensFiles) {
             1);  // no copy left over
 }
 
+// A database file finds its tables in any letter case, never a view; the
+// tables made while a batch lives are committed by it together, or not at
+// all without its commit, and a create that fails inside a batch undoes
+// only its own table.
+TEST(IDatabase, ADatabaseFileFindsItsTablesAndCommitsABatchOnce) {
+  InputFiles files;
+  const WString path = files.pathOf("results.db");
+  IDatabase database;
+  database.open(path, Database::OpenMode::CreateMissing);
+  database.create(L"Stage1.x", stageFrame(1), false);
+  EXPECT_TRUE(database.tableExists(L"STAGE1.X"));
+  EXPECT_FALSE(database.tableExists(L"Stage1"));
+  database.close();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(toUtf8(path).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE VIEW seen AS SELECT 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  database.open(path);
+  EXPECT_FALSE(database.tableExists(L"seen"));
+  {
+    IDatabase::TableBatch batch(database);
+    for (int i = 0; i < 50; ++i) database.create(numbered(L"kept", i), stageFrame(i), false);
+    EXPECT_TRUE(database.tableExists(L"kept49"));
+    // Two columns of one name: the former table is dropped, the new one
+    // refused, and the drop undone.
+    DataFrame twice;
+    twice.append(DataFrameColumn(L"a", Vector{1}));
+    twice.append(DataFrameColumn(L"a", Vector{2}));
+    EXPECT_THROW(database.create(L"kept1", twice, false), Exception);
+    expectStageFrame(database.readDataFrame(L"kept1"), 1);
+    batch.commit();
+  }
+  {
+    IDatabase::TableBatch batch(database);
+    database.create(L"dropped", stageFrame(9), false);
+    database.create(L"kept0", stageFrame(90), false);
+  }
+  database.close();
+  database.open(path, Database::OpenMode::ReadOnly);
+  EXPECT_EQ(database.getTables().size(), 51u);
+  EXPECT_TRUE(database.tableExists(L"kept49"));
+  EXPECT_FALSE(database.tableExists(L"dropped"));
+  expectStageFrame(database.readDataFrame(L"kept0"), 0);
+  expectStageFrame(database.readDataFrame(L"kept49"), 49);
+}
+
 TEST(IDatabase, OpenRefusesWhatIsNoDatabaseFile) {
   InputFiles files;
   const WString json = files.write("result.json", "{\"Stage1\": {\"data\": [[1]]}}");
