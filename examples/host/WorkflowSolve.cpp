@@ -100,15 +100,6 @@ std::string statusText(const std::string& document) {
   return {};
 }
 
-// The "code" of the document's "status"; -1 for a document without one.
-int documentCode(const std::string& document) {
-  try {
-    return web::json::value::parse(statusText(document)).at("code").as_integer();
-  } catch (const std::exception&) {
-    return -1;
-  }
-}
-
 // 0 when the document's "status" has "success" true, else 1.
 int successCode(const std::string& document) {
   try {
@@ -210,7 +201,7 @@ int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostre
     } else {
       modeler.solve();
     }
-  }, documentCode, out, err);
+  }, successCode, out, err);
 }
 
 int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,

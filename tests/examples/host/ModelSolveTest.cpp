@@ -528,6 +528,20 @@ TEST(WorkbookSolve, ACircleThatDoesNotSettleOrIsNotIteratedFails) {
 // `kelvo solve` of the books of the formula-range tests: the product mix
 // reaches the LP optimum (100 chairs, 40 tables, no desks: 7700, as
 // WorkbookModelTest derives), the calculations Gnumeric's values.
+// A calculation whose formulas give error values reports success (code 200,
+// a warning per failing cell), so its exit status is 0 as for any success.
+TEST(WorkbookSolve, ACalculationWithErrorValuesSucceeds) {
+  kelvo::test::TempDirectory folder;
+  const std::string book = (folder.path() / "errors.xlsx").string();
+  kelvo::test::writeWorkbook(
+      book, {{kelvo::test::SketchSheet("S", {{"A1", "1"}, {"A2", "=SUMA(A1)"}, {"A3", "=A1*2"}})}});
+  const BookRun calculated(book, false);
+  EXPECT_EQ(calculated.statusOf().at("code").as_integer(), 200);
+  EXPECT_TRUE(calculated.statusOf().at("success").as_bool());
+  EXPECT_EQ(calculated.status, 0) << calculated.document.serialize();
+  EXPECT_EQ(calculated.document.at("S_A3").at("finalValue").at("data").at(0).at(0).as_double(), 2);
+}
+
 TEST(WorkbookSolve, RangesOfFormulaCellsAndBlanksSolveAsTheirPeersGiveThem) {
   kelvo::test::TempDirectory folder;
   const std::string mix = (folder.path() / "mix.xlsx").string();
