@@ -9,10 +9,8 @@ namespace {
 
 std::wstring cutFromFirstOf(const std::wstring& captured, const wchar_t* openers) {
   if (captured.empty()) return L"{}";
-  for (const wchar_t* opener = openers; *opener; ++opener) {
-    const std::size_t position = captured.find(*opener);
-    if (position != std::wstring::npos) return captured.substr(position);
-  }
+  const std::size_t position = captured.find_first_of(openers);
+  if (position != std::wstring::npos) return captured.substr(position);
   throw std::out_of_range("invalid string position: no JSON in '" + kelvo::toUtf8(captured) + "'");
 }
 

@@ -8,8 +8,9 @@
 
 namespace Vexaro::Kelvo {
 
-// "{}" for an empty text; else the text from its first "{", or, without
-// one, from its first "["; std::out_of_range naming the text when it holds
+// "{}" for an empty text; else the text from its first bracket, "{" or
+// "[", where the member's JSON begins (a list may hold objects:
+// "learners : [{…}, …]"); std::out_of_range naming the text when it holds
 // neither.
 std::wstring cutJsonText(const std::wstring& captured);
 // The same, cut at the first "[" only.

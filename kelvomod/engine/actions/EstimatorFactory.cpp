@@ -223,13 +223,8 @@ std::shared_ptr<Unsupervised::Estimatable> makeTransformationEstimator(
 WString makeBestModelConfiguration(const WString& text, const WString& learnersText) {
   web::json::value settings = orderedJsonObject();
   if (!text.empty()) settings[utf8Key(Keyword::PARAMETERS)] = parseJsonText(cutJsonText(text));
-  if (!learnersText.empty()) {
-    // A list of learners may hold objects ([{"algorithm": …}, "naiveBayes"]):
-    // its JSON begins at its first bracket, whichever kind it is.
-    const bool list = learnersText.find(L'[') < learnersText.find(L'{');
-    settings[utf8Key(Keyword::LEARNERS)] =
-        parseJsonText(list ? cutJsonArrayText(learnersText) : cutJsonText(learnersText));
-  }
+  if (!learnersText.empty())
+    settings[utf8Key(Keyword::LEARNERS)] = parseJsonText(cutJsonText(learnersText));
   return WString(serializeDocument(settings));
 }
 
