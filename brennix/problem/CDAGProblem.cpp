@@ -111,7 +111,7 @@ ModelInputs CDAGProblem::modelInputs() {
 void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const std::wstring&) {
   run_.reset();
   model_.reset();
-  workbookInterface_.clear();
+  workbookInterface_ = nullptr;
   requestedResults_.clear();
   optimizationModels_.clear();
   program_.reset();
@@ -166,7 +166,10 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   modelParams_[L"CalcModel"].set_Value(workbook.calculation ? 1 : 0);
   std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
   if (!sheet.empty()) invokeModel += L"!" + sheet;
-  workbookInterface_ = workbookInterface(workbook, invokeModel);
+  const WorkbookInterfaceHead head = workbookInterfaceHead(workbook, invokeModel);
+  const bool cellsCalculated = workbook.kind != ModelTextKind::optimization && workbook.calculation;
+  if (!cellsCalculated)
+    workbookInterface_ = [text = workbookInterface(head, workbook)] { return text; };
   workbookPlaces_ = std::move(workbook.places);
   for (const SimulationEntryText& e : workbook.text.entries)
     for (const std::wstring& result : e.results)
@@ -176,7 +179,7 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
     if (workbook.kind == ModelTextKind::optimization)
       optimizationModels_.emplace_back(workbook.text,
                                        std::make_shared<WorkbookFunctions>(workbook));
-    else if (workbook.calculation)
+    else if (cellsCalculated)
       model_ = std::make_unique<SimulationModel>(dropFormulaEntries(workbook));
   } catch (const EntryError& e) {
     // The failure of a formula names its cell.
@@ -193,6 +196,8 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
                                L"of a calculation are iterated: those of a simulation or an "
                                L"optimization may not form a circle.");
   }
+  if (cellsCalculated)
+    workbookInterface_ = [this, head] { return workbookInterface(head, model_->entries()); };
 }
 
 const OptimizationResult& CDAGProblem::get_OptimizationResult() const {
@@ -386,10 +391,8 @@ bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
 }
 
 void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
-  const bool workbook = !workbookInterface_.empty();
-  if (format == Save_Format_ModelText && workbook)
-    return saveResultDocument([this] { return workbookInterface_; }, path,
-                              L"Saving a workbook's interface");
+  if (format == Save_Format_ModelText && workbookInterface_)
+    return saveResultDocument(workbookInterface_, path, L"Saving a workbook's interface");
   if (format == Save_Format_XmlResults && resultDocument_)
     return saveResultDocument([this] { return resultDocumentXml(resultDocument_()); }, path,
                               L"Saving XML results");

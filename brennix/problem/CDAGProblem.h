@@ -234,7 +234,8 @@ class CDAGProblem : public CDAGIdentity {
   ResultDocumentMaker resultDocument_;
 
   void loadWorkbook(const std::wstring& source);
-  std::string workbookInterface_;  // of a loaded workbook, as UTF-8 text
+  // Makes the interface document of a loaded workbook, as UTF-8 text.
+  std::function<std::string()> workbookInterface_;
   // The cells of a loaded workbook's entries ("Plan!B2"), by entry name.
   std::map<std::wstring, std::wstring> workbookPlaces_;
   std::vector<std::wstring> requestedResults_;

@@ -509,15 +509,13 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     SimulationEntryText entry;
     entry.name = nameOf(sheet, cell.position);
     const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
-    if (callsOutput) {
+    if (callsOutput)
       entry.section = SimulationSection::uncertainFunctions;
-      entry.results = {L"mean", L"stddev", L"min", L"max"};
-    } else if (call && isDistribution(kelvo::lowerAscii(call->name))) {
+    else if (call && isDistribution(kelvo::lowerAscii(call->name)))
       entry.section = SimulationSection::uncertainVariables;
-      entry.results = {L"mean", L"stddev"};
-    } else {
+    else
       entry.section = SimulationSection::formulas;
-    }
+    entry.results = workbookCellResults(entry.section, ModelTextKind::simulation);
     return entry;
   }
 
@@ -570,6 +568,16 @@ class WorkbookModelReader final : public WorkbookSheetNames {
 };
 
 }  // namespace
+
+std::vector<std::wstring> workbookCellResults(SimulationSection section, ModelTextKind kind) {
+  if (kind == ModelTextKind::calculation && section == SimulationSection::formulas)
+    return {L"finalValue"};
+  if (kind != ModelTextKind::simulation) return {};
+  if (section == SimulationSection::uncertainFunctions)
+    return {L"mean", L"stddev", L"min", L"max"};
+  if (section == SimulationSection::uncertainVariables) return {L"mean", L"stddev"};
+  return {};
+}
 
 WorkbookModel readWorkbookModel(const std::wstring& path, const std::wstring& markerSheet) {
   try {

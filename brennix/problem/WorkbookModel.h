@@ -87,6 +87,11 @@ struct WorkbookModel {
   kelvo::IterationSettings iteration;
 };
 
+// The results a calculation or simulation of the kind reports of a formula
+// cell of the section: a calculation's formulas their final value, a
+// simulation's uncertain cells their statistics, nothing for the others.
+std::vector<std::wstring> workbookCellResults(SimulationSection section, ModelTextKind kind);
+
 // The model of the workbook at path; with a sheet named, only that sheet's
 // markers count.
 WorkbookModel readWorkbookModel(const std::wstring& path, const std::wstring& markerSheet = {});
