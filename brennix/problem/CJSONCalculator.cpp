@@ -24,11 +24,11 @@ constexpr std::int32_t kCalculationSolveKind = 10;
 
 // The warning for a formula giving an error value; with several
 // calculations it names the calculation (run, 0-based, of count).
-std::wstring errorValueWarning(const SimulationModelEntry& entry, const std::wstring& error,
-                               std::int32_t run, std::int32_t count) {
-  const std::wstring warning =
-      L"The formula '" + entry.label() + L"' gives " + error +
-      (entry.failure.empty() ? L"." : L": it cannot be compiled: " + entry.failure);
+std::wstring errorValueWarning(const SimulationModel& model, const SimulationModelEntry& entry,
+                               const std::wstring& error, std::int32_t run, std::int32_t count) {
+  const std::wstring failure = model.failureOf(entry);
+  const std::wstring warning = L"The formula '" + model.labelOf(entry) + L"' gives " + error +
+                               (failure.empty() ? L"." : L": it cannot be compiled: " + failure);
   return count > 1 ? L"Calculation " + std::to_wstring(run + 1) + L": " + warning : warning;
 }
 
@@ -131,7 +131,7 @@ CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& mod
     if (e->section != SimulationSection::formulas) continue;
     CDAGObservation seen = observe(*e);
     if (seen.get_Kind() == CDAGObservation::Kind::error)
-      warnings.push_back(errorValueWarning(*e, seen.get_Text(), run, count));
+      warnings.push_back(errorValueWarning(model, *e, seen.get_Text(), run, count));
     calculation.observations.Add(std::move(seen));
   }
   calculation.status = warnings.size() == warningsBefore ? Calculate_Status_Finished

@@ -112,8 +112,8 @@ void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
     if (!at && compiling && e.symbol == compiling) at = &e;
   if (!at) throw simulationError(c.errorCode, detail);
   // Without a detail of its own, the error names the entry it is located at.
-  throw EntryError(simulationError(c.errorCode, detail.empty() ? at->label() : detail), at->name,
-                   at->place);
+  throw EntryError(simulationError(c.errorCode, detail.empty() ? labelOf(*at) : detail), at->name,
+                   placeOf(*at));
 }
 
 void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
@@ -133,7 +133,7 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
 }
 
 void SimulationModel::evaluate(const SimulationModelEntry& entry) {
-  if (!entry.failure.empty()) return;  // its error value is all it has
+  if (entry.failed) return;  // its error value is all it has
   kelvo::Context& c = *context_;
   c.formulaIndex = entry.formulaIndex;
   double number = 0;
@@ -142,7 +142,7 @@ void SimulationModel::evaluate(const SimulationModelEntry& entry) {
                              : c.evaluator->evaluateSymbol(entry.symbol, true, false);
   if (!evaluated || c.threadErrorCount() != 0) {
     throwPendingError();
-    throw simulationError(kelvo::kErrorGeneralJson, entry.label());
+    throw simulationError(kelvo::kErrorGeneralJson, labelOf(entry));
   }
 }
 
@@ -167,8 +167,11 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
     cell.sheet = kEntrySheet;
     cell.row = cell.lastRow = row;
     cell.column = cell.lastColumn = 1;
-    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L""),
-                              {},        {}};
+    SimulationModelEntry made;
+    made.section = e.section;
+    made.name = e.name;
+    made.symbol = symbol;
+    made.formula = e.formula.value_or(L"");
     if (e.value) {
       setEntryCell(symbol->value, *e.value);
     } else if (e.matrix) {
@@ -305,10 +308,10 @@ void SimulationModel::orderFormulas() {
             for (const Frame& f : path) {
               inChain = inChain || f.node == p;
               if (inChain && entryOf[f.node] != kNoEntry)
-                chain += entries_[f.node].label() + L" -> ";
+                chain += labelOf(entries_[f.node]) + L" -> ";
             }
             const std::wstring again =
-                entryOf[p] != kNoEntry ? entries_[p].label() : nodes[p]->name.str();
+                entryOf[p] != kNoEntry ? labelOf(entries_[p]) : nodes[p]->name.str();
             throw simulationError(kelvo::kErrorCircularReference, chain + again);
           }
           walks[k].low = std::min(walks[k].low, walks[p].reached);

@@ -22,10 +22,12 @@
 #include "brennix/problem/ModelInputs.h"
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/IterationSettings.h"
+#include "platform/pellum/xlsx/CellAddress.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvo {
@@ -39,17 +41,19 @@ namespace Corvane::DAG {
 
 struct WorkbookModel;
 
+// An entry of the model. A workbook has one a cell, a million of them in a
+// large book: what only messages need (the cell's place, why its formula
+// does not compile) the model makes or keeps aside (placeOf, failureOf).
 struct SimulationModelEntry {
   SimulationSection section = SimulationSection::data;
+  std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
   std::wstring name;
   kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
   kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
-  std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
   std::wstring formula;                  // as written; empty for a data value
-  std::wstring place;    // of a workbook's cell, "Sheet!B4"; empty for a model text's entry
-  std::wstring failure;  // why a workbook cell's formula does not compile; empty when it does
-  // How messages name the entry: its cell, else its name.
-  const std::wstring& label() const { return place.empty() ? name : place; }
+  std::int32_t sheet = 0;                // a workbook cell's, from 1; 0 for a model text's entry
+  Vexaro::Xlsx::CellPosition cell;       // a workbook cell's
+  bool failed = false;                   // a workbook cell's formula does not compile
 };
 
 class SimulationModel {
@@ -76,6 +80,14 @@ class SimulationModel {
   kelvo::Context& context() { return *context_; }
   const SimulationSettings& settings() const { return settings_; }
   const std::vector<SimulationModelEntry>& entries() const { return entries_; }
+  // A workbook cell's place as messages name it ("Sheet!B4"; an objective's
+  // or a constraint's, the cell its failures name); empty for a model
+  // text's entry.
+  std::wstring placeOf(const SimulationModelEntry& entry) const;
+  // How messages name the entry: its place, else its name.
+  std::wstring labelOf(const SimulationModelEntry& entry) const;
+  // Why a workbook cell's formula does not compile; empty when it does.
+  std::wstring failureOf(const SimulationModelEntry& entry) const;
   // The entries with a formula, precedents first; the formulas of a circle
   // in entry order, after what the circle reads.
   const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
@@ -111,6 +123,10 @@ class SimulationModel {
   // Compiles each formula cell and what it reads that is no cell of its
   // own; a cell that fails keeps its error value and cause.
   void compileCells();
+  // The place of the entry's own cell; empty for a model text's entry.
+  std::wstring cellPlace(const SimulationModelEntry& entry) const;
+  // The entry's index among the entries; their count for another entry.
+  std::size_t indexOf(const SimulationModelEntry& entry) const;
   // The first function the formula calls that nothing serves; empty when
   // there is none.
   std::wstring unknownFunctionOf(const std::wstring& formula) const;
@@ -120,6 +136,11 @@ class SimulationModel {
   SimulationSettings settings_;
   std::vector<SimulationModelEntry> entries_;
   std::vector<const SimulationModelEntry*> order_;
+  std::vector<std::wstring> sheetNames_;  // a workbook's, sheet s at s - 1
+  // By entry index: the places that are not the entry's own cell, and the
+  // failures of cells whose formulas do not compile.
+  std::unordered_map<std::size_t, std::wstring> otherPlaces_;
+  std::unordered_map<std::size_t, std::wstring> failures_;
 };
 
 }  // namespace Corvane::DAG

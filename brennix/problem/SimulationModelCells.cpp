@@ -17,6 +17,7 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include <charconv>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -98,6 +99,7 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
   std::unordered_map<std::wstring_view, const EntryScalar*> inputValues;
   for (const SimulationEntryText& e : workbook.text.entries)
     if (e.value) inputValues.insert_or_assign(e.name, &*e.value);
+  sheetNames_ = workbook.sheetNames;
   entries_.reserve(workbook.cells.size());
   for (WorkbookCellEntry& cell : workbook.cells) {
     bool found = false;
@@ -108,10 +110,14 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
       throw simulationError(c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
                             cell.place + (detail.empty() ? L"" : L": " + detail));
     }
-    SimulationModelEntry made{cell.section,           std::move(cell.name),
-                              symbol,                 nullptr,
-                              -1,                     std::move(cell.formula),
-                              std::move(cell.place),  {}};
+    SimulationModelEntry made;
+    made.section = cell.section;
+    made.name = std::move(cell.name);
+    made.symbol = symbol;
+    made.formula = std::move(cell.formula);
+    made.sheet = cell.sheet;
+    made.cell = Vexaro::Xlsx::parseCellPosition(cell.address).value_or(made.cell);
+    if (cellPlace(made) != cell.place) otherPlaces_.emplace(entries_.size(), std::move(cell.place));
     if (made.section == SimulationSection::objective ||
         made.section == SimulationSection::constraints) {
       // The marker's cell calculates the function it declares.
@@ -131,6 +137,36 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
   // Each cell's texts are its entry's now.
   workbook.cells.clear();
   workbook.cells.shrink_to_fit();
+}
+
+std::wstring SimulationModel::cellPlace(const SimulationModelEntry& entry) const {
+  if (entry.sheet < 1 || static_cast<std::size_t>(entry.sheet) > sheetNames_.size()) return {};
+  return sheetNames_[static_cast<std::size_t>(entry.sheet) - 1] + L"!" +
+         Vexaro::Xlsx::cellName(entry.cell);
+}
+
+std::size_t SimulationModel::indexOf(const SimulationModelEntry& entry) const {
+  const std::less<const SimulationModelEntry*> before;
+  if (entries_.empty() || before(&entry, entries_.data()) ||
+      !before(&entry, entries_.data() + entries_.size()))
+    return entries_.size();
+  return static_cast<std::size_t>(&entry - entries_.data());
+}
+
+std::wstring SimulationModel::placeOf(const SimulationModelEntry& entry) const {
+  const auto other = otherPlaces_.find(indexOf(entry));
+  return other != otherPlaces_.end() ? other->second : cellPlace(entry);
+}
+
+std::wstring SimulationModel::labelOf(const SimulationModelEntry& entry) const {
+  std::wstring place = placeOf(entry);
+  return place.empty() ? entry.name : place;
+}
+
+std::wstring SimulationModel::failureOf(const SimulationModelEntry& entry) const {
+  if (!entry.failed) return {};
+  const auto found = failures_.find(indexOf(entry));
+  return found != failures_.end() ? found->second : std::wstring();
 }
 
 std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
@@ -175,7 +211,8 @@ void SimulationModel::compileCells() {
     // The cell keeps the error value and the cause, and so does a defined
     // name it reads that fails (whose code is not whole), for every cell
     // that reads it; the others go on.
-    e.failure = simulationError(code, detail).get_Description();
+    e.failed = true;
+    failures_.emplace(indexOf(e), simulationError(code, detail).get_Description());
     c.clearError(-1);
     c.errorDetail = std::make_unique<kelvo::ErrorDetail>();
     for (kelvo::Symbol* s : {failed, e.symbol}) {

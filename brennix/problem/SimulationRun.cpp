@@ -168,9 +168,9 @@ void SimulationRun::registrationPass() {
     if (v.kind == kelvo::kind::error)
       throw CSolverException(
           kSolverErrorBadArgument,
-          o.entry->label() + L": " +
+          model_.labelOf(*o.entry) + L": " +
               kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false) +
-              (o.entry->failure.empty() ? L"" : L" (" + o.entry->failure + L")"));
+              (o.entry->failed ? L" (" + model_.failureOf(*o.entry) + L")" : L""));
   }
 }
 
@@ -344,7 +344,7 @@ void SimulationRun::storeOutputTrials() {
     // An output that is an error value in every trial fails the run.
     if (failed == plan_.trials)
       throw CSolverException(kSolverErrorBadArgument,
-                             o.entry->label() + L": an error value in every trial.");
+                             model_.labelOf(*o.entry) + L": an error value in every trial.");
     kelvo::FormulaEntry* entry = o.entry->entry;
     if (!entry) continue;
     entry->value.setContext(&c);

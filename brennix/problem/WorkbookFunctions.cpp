@@ -96,7 +96,7 @@ void WorkbookFunctions::refuseReadMarkers(const WorkbookModel& workbook) {
         pending.pop_back();
         for (const kelvo::SymbolList::Node* n = s->list.head; n; n = n->next) {
           if (n->symbol == read)
-            throw CSolverException(kSolverErrorBadArgument, e.label() + L": The marker in " +
+            throw CSolverException(kSolverErrorBadArgument, model_->labelOf(e) + L": The marker in " +
                                                                 marker.place +
                                                                 L" is read by a formula.");
           if (n->symbol && !entries.contains(n->symbol) && seen.insert(n->symbol).second)
@@ -114,7 +114,7 @@ void WorkbookFunctions::bindVariables() {
     kelvo::ModelElement* element = c.model->addNamedVariable(kelvo::lowerAscii(v->name), nullptr);
     if (!element)
       throw CSolverException(kSolverErrorBadArgument,
-                             v->label() + L": the variable cannot be analysed.");
+                             model_->labelOf(*v) + L": the variable cannot be analysed.");
     ++position;
     element->role = kVariableRole;
     element->elementIndex = position;
@@ -186,7 +186,7 @@ std::vector<double> WorkbookFunctions::valuesAt(const std::vector<double>& x) {
       v.kind == kelvo::kind::error
           ? kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false)
           : std::wstring(L"no number");
-  throw CSolverException(kSolverErrorBadArgument, f.label() + L": " + what);
+  throw CSolverException(kSolverErrorBadArgument, model_->labelOf(f) + L": " + what);
 }
 
 std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& x) {
@@ -296,8 +296,8 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
   return forms;
 }
 
-const std::wstring& WorkbookFunctions::placeOf(std::size_t f) const {
-  return functions_[f]->label();
+std::wstring WorkbookFunctions::placeOf(std::size_t f) const {
+  return model_->labelOf(*functions_[f]);
 }
 
 FunctionForm WorkbookFunctions::expand(std::int32_t f, const std::vector<double>& x) {

@@ -61,7 +61,7 @@ class WorkbookFunctions {
   // or no number at x ("Plan!B2: #VALUE!").
   std::vector<FunctionForm> analyze(const std::vector<double>& x);
   // The cell that names function f in messages.
-  const std::wstring& placeOf(std::size_t f) const;
+  std::wstring placeOf(std::size_t f) const;
 
   // The value, gradient and Hessian of function f (0 the objective, then
   // the constraints) at x by central differences; throws as analyze.

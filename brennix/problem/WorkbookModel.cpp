@@ -110,6 +110,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   }
 
   WorkbookModel read() {
+    for (const auto& sheet : book_.sheets()) model_.sheetNames.push_back(sheet.name);
     std::vector<Marker> markers;
     std::vector<std::pair<std::int32_t, const Cell*>> formulas;
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s) {

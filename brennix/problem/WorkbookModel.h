@@ -70,6 +70,7 @@ struct WorkbookModel {
   // them); the cells hold the formulas.
   SimulationModelText text;
   std::wstring path;                     // of the workbook
+  std::vector<std::wstring> sheetNames;  // sheet s (from 1) at s - 1
   // The workbook's cells, names and tables as the file holds them, read
   // once for the model and for its calculation, which sets the variables'
   // cells in it.
