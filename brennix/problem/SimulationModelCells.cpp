@@ -90,6 +90,9 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   c.workbook->primaryModel = c.workbook->linkedModel.get();
   host_->attachTo(*c.workbook->linkedModel);
   c.reuseValues = false;  // every formula is calculated, none kept from the file
+  // A constant cell stays as the file has it (a variable's is a formula
+  // cell now): a formula reading it as an operand takes its value.
+  c.inlineConstantCells = true;
   // Formulas are read as a workbook writes them, not as a model text's.
   c.modelTextMode = false;
 }

@@ -195,6 +195,12 @@ class CFormulaCompiler {
   TypeCode text();
   TypeCode name();
   TypeCode reference();
+  // Whether the current token stands as an operand of an operator (one
+  // stands right before or after it), where only its value counts.
+  bool isOperatorOperand() const;
+  // The value of a workbook cell, compiled as a constant in place of the
+  // reference to it.
+  TypeCode constantCell(const Value& value);
   // The factor just compiled from `from` is a single push of a reference
   // to a constant zero.
   bool constantZeroFactor(std::int32_t from) const;

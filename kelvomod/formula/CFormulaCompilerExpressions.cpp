@@ -25,6 +25,7 @@
 #include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/ConstantSymbol.h"
 #include "kelvomod/formula/DepthLimit.h"
+#include "kelvomod/formula/FormulaCharClass.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/ReferenceText.h"
@@ -38,6 +39,8 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cwchar>
 
 namespace kelvo {
 namespace {
@@ -495,6 +498,12 @@ TypeCode CFormulaCompiler::reference() {
     nameBuffer = qualifiedReferenceName(book, sheet, referenceText);
     s = symbols->find(nameBuffer);
   }
+  if (!s && context->inlineConstantCells && context->workbook && !dimensionMode && !registering &&
+      !token->spill && !token->dotColon && !token->colonDot && isOperatorOperand()) {
+    Value cell(context);
+    if (context->workbook->readConstantCell(book, sheet, referenceText, cell))
+      return constantCell(cell);
+  }
   if (!s) {
     if (isExternalWorkbookFormula(referenceText)) {
       context->addDiagnostic(kExternalWorkbookFormula, referenceText.c_str(), statement);
@@ -545,6 +554,32 @@ TypeCode CFormulaCompiler::reference() {
   }
   next();
   return static_cast<TypeCode>(s->value.kind);
+}
+
+bool CFormulaCompiler::isOperatorOperand() const {
+  const auto isOperator = [](wchar_t c) { return c != L'\0' && std::wcschr(L"+-*/^&=<>", c); };
+  const wchar_t after = lexer->upcomingChar();
+  if (isOperator(after) || after == L'%') return true;
+  std::size_t at = std::min(token->start, text_.size());
+  while (at > 0 && isSpacing(text_[at - 1])) --at;
+  return at > 0 && isOperator(text_[at - 1]);
+}
+
+TypeCode CFormulaCompiler::constantCell(const Value& value) {
+  const bool boolean = value.kind == kind::boolean;
+  std::wstring text;
+  if (boolean) {
+    text = value.number != 0 ? L"true" : L"false";
+  } else {
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value.number);
+    text.assign(digits, written.ptr);
+  }
+  Symbol* symbol = constants_.find(*symbols, text, value);
+  next();
+  if (!symbol) return kTypeFailed;
+  emit(boolean ? OpLiteral : OpNumber, symbol);
+  return static_cast<TypeCode>(symbol->value.kind);
 }
 
 bool CFormulaCompiler::emitTrimCall(bool leading, bool trailing) {

@@ -180,6 +180,12 @@ const FormulaToken& CFormulaLexer::nextToken(FunctionFrame* scope) {
   return token_;
 }
 
+wchar_t CFormulaLexer::upcomingChar() const {
+  std::size_t at = source_.cursor;
+  while (isSpacing(source_.at(at))) ++at;
+  return source_.at(at);
+}
+
 bool CFormulaLexer::atEnd() {
   skipBlanks();
   return classOf(source_.current()) == FormulaCharClass::EndOfText;

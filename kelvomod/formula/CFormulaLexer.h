@@ -60,6 +60,9 @@ class CFormulaLexer {
   const FormulaToken& nextToken(FunctionFrame* scope);
   // Skips blanks; true at the end of the text.
   bool atEnd();
+  // The first character from the cursor on that is no blank; 0 at the end
+  // of the text. The cursor stays.
+  wchar_t upcomingChar() const;
   // Copies the text from the cursor up to, not including, the ")" that
   // closes the current parenthesis level (parentheses inside double-quoted
   // texts do not count), and leaves the cursor on that ")". False when the text ends with parentheses still open, and when the

@@ -61,6 +61,11 @@ Symbol* CWorkbookLink::resolveReference(std::int32_t book, std::int32_t sheet,
   return linkedModel ? linkedModel->resolveReference(book, sheet, text, &found, suffix) : nullptr;
 }
 
+bool CWorkbookLink::readConstantCell(std::int32_t book, std::int32_t sheet,
+                                     const std::wstring& text, Value& value) {
+  return linkedModel && linkedModel->readConstantCell(book, sheet, text, value);
+}
+
 Symbol* CWorkbookLink::cellSymbol(std::int32_t book, std::int32_t sheet,
                                   const std::wstring& a1Name) {
   return linkedModel ? linkedModel->resolveReference(book, sheet, a1Name, nullptr, nullptr)

@@ -58,6 +58,9 @@ class CWorkbookLink {
   // tells whether it existed (false without a model).
   Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                            bool& found, const wchar_t* suffix);
+  // As the model's readConstantCell; false without a model.
+  bool readConstantCell(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                        Value& value);
   // The symbol of a cell named in A1 form; null without a model.
   Symbol* cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name);
   // Re-reads a cell's value and formula from the host; false without a

@@ -268,6 +268,10 @@ class Context {
   bool booksByIndex = false;             // known books are resolved by index, not as external ones
   bool activeSheetFormulasOnly = false;  // formulas are read only on the active sheet
   bool trimAllToUsedRange = false;       // every reference is cut to the used range
+  // A reference to a cell holding a number or a boolean, standing as an
+  // operator's operand, is compiled as that constant (the cell gets no
+  // symbol): for a host whose constant cells nothing changes.
+  bool inlineConstantCells = false;
   std::uint32_t formulaRewriteMode = 1;  // 2: structured references become A1 texts
   bool iterationActive = false;        // a call argument is evaluated repeatedly
   // How circles are calculated in a run without an attached workbook (an

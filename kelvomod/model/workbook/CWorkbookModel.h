@@ -123,6 +123,12 @@ class CWorkbookModel {
   // be resolved.
   virtual Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                                    bool* found, const wchar_t* suffix);
+  // The value of the one cell of the active book that an A1 reference text
+  // names, when that cell holds a number or a boolean and no
+  // formula (no spill or array formula either) and no symbol stands for it
+  // yet; false otherwise, with nothing recorded.
+  bool readConstantCell(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                        Value& value);
   // The formula of a defined name (sheet 1 to the sheet count: a sheet-level
   // name); a LAMBDA formula comes without the host's "_xlfn." and "_xlpm."
   // prefixes.

@@ -164,6 +164,35 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet,
   return rangeSymbol(r);
 }
 
+bool CWorkbookModel::readConstantCell(std::int32_t book, std::int32_t sheet,
+                                      const std::wstring& text, Value& value) {
+  if (!host_ || !symbols_ || errorPending()) return false;
+  CellLocation location;
+  if (!parseReference(book, text, location, true)) return false;
+  if (location.sheet == 0) {
+    if (isNameArea(location) || sheet <= 0) return false;
+    location.sheet = static_cast<std::uint8_t>(sheet);
+  }
+  const bool oneCell = location.row == location.lastRow && location.column == location.lastColumn;
+  if (!oneCell || !location.isValid() || location.book != 0) return false;
+  const WorkbookRecord* record = findBook(0);
+  const SheetRecord* sheetRecord = record ? record->sheet(location.sheet) : nullptr;
+  if (!sheetRecord || symbols_->find(locationKey(location, nullptr))) return false;
+  const std::unique_ptr<WorkbookHostRange> range = rangeAt(location);
+  if (!range || !range->isSingleCell()) return false;
+  if ((sheetRecord->readSpills && range->hasSpill()) ||
+      (sheetRecord->readArrayFormulas && range->hasArrayFormula()))
+    return false;
+  InlineCell cell;
+  InlineCell formula;
+  if (!range->getValue(cell) || !range->getFormula(formula)) return false;
+  cellToValue(cell, value, false);
+  const std::wstring* formulaText =
+      formula.type == InlineCell::Type::text && formula.text ? formula.text : nullptr;
+  return (value.kind == kind::number || value.kind == kind::boolean) &&
+         !(formulaText && isFormulaText(*formulaText, nullptr));
+}
+
 // Parses the text as a cell reference (taking its sheet, or the given one)
 // or, failing that, looks it up by its alias key, which it leaves in
 // aliasKey. The result is set when the resolution ends here: the text names

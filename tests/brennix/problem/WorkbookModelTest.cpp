@@ -870,6 +870,30 @@ TEST_F(WorkbookModelTest, ARangeOfManyFormulaCellsIsReadWhole) {
   EXPECT_EQ(values[L"S_C3"], 600);
 }
 
+// A constant cell read as an operator's operand is taken as its value;
+// read as a reference (ROW, ISBLANK, OFFSET, a range, in parentheses) it is
+// still the cell. Values as a spreadsheet gives them.
+TEST_F(WorkbookModelTest, ConstantCellsReadAsOperandsOrAsReferences) {
+  SketchSheet data{"D", {{"A1", "2"}, {"A2", "=TRUE"}, {"A3", "x"}, {"A5", "3"}}};
+  SketchSheet sheet{"S",
+                    {{"B1", "=D!A1*3"},
+                     {"B2", "=-D!A1"},
+                     {"B3", "=D!A1%"},
+                     {"B4", "=D!A2+1"},
+                     {"B5", "=LEN(D!A3&\"y\")"},
+                     {"B6", "=ROW(D!A5)+D!A5"},
+                     {"B7", "=ISBLANK(D!A4)+D!A5"},
+                     {"B8", "=SUM(OFFSET(D!A1,0,0,2,1))+D!A1"},
+                     {"B9", "=(D!A5)*(D!A1^2=4)"},
+                     {"B10", "=SUM(D!A1:A5)-D!A5 * 2"},
+                     {"B11", "=ISNUMBER(D!A1)*10+D!A1 > 3"}}};
+  std::map<std::wstring, double> values = calculatedNumbers(write({{data, sheet}, {}, {}}));
+  const std::map<std::wstring, double> expected{
+      {L"S_B1", 6}, {L"S_B2", -2}, {L"S_B3", 0.02}, {L"S_B4", 2},  {L"S_B5", 2},  {L"S_B6", 8},
+      {L"S_B7", 4}, {L"S_B8", 4},  {L"S_B9", 3},    {L"S_B10", -1}, {L"S_B11", 1}, {L"D_A2", 1}};
+  EXPECT_EQ(values, expected);
+}
+
 TEST_F(WorkbookModelTest, ARunningBalanceOf50000RowsCalculates) {
   CDAGProblem problem;
   problem.Load(write(kelvo::test::runningBalanceBook(50000)), Load_Format_Workbook, L"");

@@ -534,7 +534,8 @@ TEST(WorkbookSolve, ACalculationWithErrorValuesSucceeds) {
   kelvo::test::TempDirectory folder;
   const std::string book = (folder.path() / "errors.xlsx").string();
   kelvo::test::writeWorkbook(
-      book, {{kelvo::test::SketchSheet("S", {{"A1", "1"}, {"A2", "=SUMA(A1)"}, {"A3", "=A1*2"}})}});
+      book,
+      {{kelvo::test::SketchSheet("S", {{"A1", "1"}, {"A2", "=SUMA(A1)"}, {"A3", "=A1*2"}})}, {}, {}});
   const BookRun calculated(book, false);
   EXPECT_EQ(calculated.statusOf().at("code").as_integer(), 200);
   EXPECT_TRUE(calculated.statusOf().at("success").as_bool());
