@@ -50,7 +50,9 @@ struct SimulationModelEntry {
   std::wstring name;
   kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
   kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
-  std::wstring formula;                  // as written; empty for a data value
+  // As written; empty for a data value, and for a workbook's formula cell
+  // once compiled unless it reads a calculation's parameter.
+  std::wstring formula;
   std::int32_t sheet = 0;                // a workbook cell's, from 1; 0 for a model text's entry
   Vexaro::Xlsx::CellPosition cell;       // a workbook cell's
   bool failed = false;                   // a workbook cell's formula does not compile
@@ -123,6 +125,9 @@ class SimulationModel {
   // Compiles each formula cell and what it reads that is no cell of its
   // own; a cell that fails keeps its error value and cause.
   void compileCells();
+  // Lets go of the text of a workbook's formula cell once it is compiled,
+  // unless a calculation still reads it.
+  static void releaseCompiledFormula(SimulationModelEntry& e);
   // The place of the entry's own cell; empty for a model text's entry.
   std::wstring cellPlace(const SimulationModelEntry& entry) const;
   // The entry's index among the entries; their count for another entry.

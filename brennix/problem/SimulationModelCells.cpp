@@ -1,5 +1,6 @@
 // The model of a workbook's calculation, compiled over the workbook's own
 // cells in the interpreter's workbook mode (see SimulationModel.h).
+#include "brennix/problem/ModelRuns.h"
 #include "brennix/problem/SimulationErrors.h"
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/SymbolIndex.h"
@@ -142,6 +143,14 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
   workbook.cells.shrink_to_fit();
 }
 
+void SimulationModel::releaseCompiledFormula(SimulationModelEntry& e) {
+  // The file keeps the text; a calculation asks the model only for the
+  // formulas that read a calculation's parameter.
+  if (e.sheet > 0 && e.section == SimulationSection::formulas &&
+      !entryCalls(e.section, e.formula, L"qorcalcparam"))
+    std::wstring().swap(e.formula);
+}
+
 std::wstring SimulationModel::cellPlace(const SimulationModelEntry& entry) const {
   if (entry.sheet < 1 || static_cast<std::size_t>(entry.sheet) > sheetNames_.size()) return {};
   return sheetNames_[static_cast<std::size_t>(entry.sheet) - 1] + L"!" +
@@ -208,7 +217,10 @@ void SimulationModel::compileCells() {
       // A function that nothing serves (neither the table nor a LAMBDA of
       // the workbook's names) would ask a host that is not there.
       detail = unknownFunctionOf(e.formula);
-      if (detail.empty()) continue;
+      if (detail.empty()) {
+        releaseCompiledFormula(e);
+        continue;
+      }
       code = kelvo::kErrorUnknownFunctionName;
     }
     // The cell keeps the error value and the cause, and so does a defined
