@@ -197,7 +197,13 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
                                L"optimization may not form a circle.");
   }
   if (cellsCalculated)
-    workbookInterface_ = [this, head] { return workbookInterface(head, model_->entries()); };
+    workbookInterface_ = [this, head] {
+      if (!model_)
+        throw CSolverException(kSolverErrorBadArgument,
+                               L"The workbook's model was let go of after its calculation: load "
+                               L"it again to save its interface.");
+      return workbookInterface(head, model_->entries());
+    };
 }
 
 const OptimizationResult& CDAGProblem::get_OptimizationResult() const {

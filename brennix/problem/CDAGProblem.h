@@ -176,6 +176,12 @@ class CDAGProblem : public CDAGIdentity {
 
   // The loaded model (null before Load), for the values of its formulas.
   SimulationModel* get_Model() const { return model_.get(); }
+  // Lets go of the loaded calculation or simulation model once what was
+  // asked of it is taken (a calculator's observations keep their own
+  // names and values), so that the results of a large workbook are written
+  // without its cells and formulas in memory beside them. Calculating,
+  // simulating or saving the interface needs Load again.
+  void ReleaseModel() { model_.reset(); }
   // The loaded optimization model of the current optimization (of the
   // first for an index past them; null for any other model).
   const OptimizationModel* get_OptimizationModel() const;

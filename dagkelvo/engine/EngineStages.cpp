@@ -375,8 +375,10 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
   }
   calculator.SaveExternalResults();
   // The results are written from the observations alone: the model's
-  // formulas need not be held while their text is made.
+  // formulas (a workbook's cells) need not be held while their text is
+  // made.
   calculator.ReleaseModel();
+  if (run.workbookMode) run.problem->ReleaseModel();
   if (engine.responseFormat == Vexaro::Kelvo::ResponseWithResults) {
     calculator.SaveResults(engine.resultJSONFile);
     value status = value::object(true);

@@ -894,6 +894,27 @@ TEST_F(WorkbookModelTest, ConstantCellsReadAsOperandsOrAsReferences) {
   EXPECT_EQ(values, expected);
 }
 
+// The results outlive the model they came from: a stage lets go of a
+// workbook's cells before it writes them.
+TEST_F(WorkbookModelTest, ObservationsStayWhenTheModelIsLetGo) {
+  CDAGProblem problem;
+  problem.Load(write({{SketchSheet{"S", {{"A1", "4"}, {"A2", "=A1*2"}, {"A3", "=A2&\"!\""}}}}, {}, {}}),
+               Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  problem.ReleaseModel();
+  EXPECT_EQ(problem.get_Model(), nullptr);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 2);
+  EXPECT_EQ(o[0].get_Name(), L"S_A2");
+  EXPECT_EQ(o[0].get_Value(), 8);
+  EXPECT_EQ(o[1].get_Name(), L"S_A3");
+  EXPECT_EQ(o[1].get_Text(), L"8!");
+  EXPECT_THROW(calculator.Calculate(), CSolverException);
+  EXPECT_THROW(problem.Save((folder.path() / "i.json").wstring(), Save_Format_ModelText),
+               CSolverException);
+}
+
 TEST_F(WorkbookModelTest, ARunningBalanceOf50000RowsCalculates) {
   CDAGProblem problem;
   problem.Load(write(kelvo::test::runningBalanceBook(50000)), Load_Format_Workbook, L"");
