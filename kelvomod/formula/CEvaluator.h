@@ -234,7 +234,8 @@ class CEvaluator final : public ScratchPayloadMaker {
   // A Symbol without code of its own takes the values of the precedents
   // that cover its cells, in list order (spilled arrays by their spill);
   // a dynamic-array precedent that starts inside it lends it its spill.
-  // Marked changed; false after an error.
+  // An array whose elements all came out plain numbers is then held
+  // packed. Marked changed; false after an error.
   bool assembleFromPrecedents(Symbol& symbol);
   // The part of precedent p that meets symbol's cells, when p changed in
   // this pass or is volatile: one cell of p into symbol's array, p's

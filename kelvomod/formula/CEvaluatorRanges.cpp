@@ -20,19 +20,40 @@ bool isOneCell(const CellLocation& l) { return l.row == l.lastRow && l.column ==
 bool isArrayValue(const Value& v) { return v.kind == kind::array && v.array; }
 
 // The element of from at the worksheet cell (row, column) when from covers
-// it, else #N/A; a non-array from is its own element.
-void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t row,
-                   std::int32_t column, Value& out) {
-  if (!isArrayValue(from)) {
-    out.assign(from);
-    return;
-  }
+// it, else null; a non-array from is its own element. A packed from is read
+// into scratch.
+const Value* elementAt(const Value& from, const CellLocation& fromAt, std::int32_t row,
+                       std::int32_t column, Value& scratch) {
+  if (!isArrayValue(from)) return &from;
   const std::int32_t r = row - fromAt.row;
   const std::int32_t c = column - fromAt.column;
   if (r >= 0 && c >= 0 && r < from.array->rows && c < from.array->columns)
-    out.assign(from.array->at(r, c));
+    return &from.array->read(r, c, scratch);
+  return nullptr;
+}
+
+// Element (r, c) of the target array becomes the element of from at the
+// worksheet cell (row, column), or #N/A where from does not cover it.
+void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t row,
+                   std::int32_t column, ValueArray& target, std::int32_t r, std::int32_t c,
+                   Value& scratch) {
+  if (const Value* element = elementAt(from, fromAt, row, column, scratch))
+    target.assignAt(r, c, *element);
   else
-    out.setError(errorvalue::na);
+    target.at(r, c).setError(errorvalue::na);
+}
+
+// A one-cell target becomes the element of from at the worksheet cell (row,
+// column), or #N/A where from does not cover it.
+void takeOneCellAt(Context* context, Value& target, const Value& from, const CellLocation& fromAt,
+                   std::int32_t row, std::int32_t column) {
+  Value scratch(context);
+  Value element(context);
+  if (const Value* e = elementAt(from, fromAt, row, column, scratch))
+    element.assign(*e);
+  else
+    element.setError(errorvalue::na);
+  target.assign(element);
 }
 
 // Whether a precedent has something new for this pass.
@@ -63,6 +84,8 @@ bool CEvaluator::assembleFromPrecedents(Symbol& s) {
       target.linked->location->assign(*from);
     }
   }
+  // Cells that all came out plain numbers are held packed.
+  if (isArrayValue(target)) target.array->packIfPlainNumbers();
   slotFlag(s.changed, s.slotChanged(), slot) = 1;
   return context->threadErrorCount() == 0;
 }
@@ -76,21 +99,22 @@ bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
   const CellLocation* from = source.location.get();
   if (isArrayValue(source) && source.array->tableCube) {
     const std::int32_t row = source.array->tableCube->rowOf(slot);
+    Value scratch(context);
     if (row >= 0 && row < source.array->rows && source.array->columns > 0)
-      target.assign(source.array->at(row, 0));
+      target.assign(source.array->read(row, 0, scratch));
   } else if (at && from && at->intersects(*from)) {
     if (isOneCell(*from) && isArrayValue(target)) {
       const std::int32_t r = from->row - at->row;
       const std::int32_t c = from->column - at->column;
+      Value scratch(context);
       if (r >= 0 && c >= 0 && r < target.array->rows && c < target.array->columns)
-        target.array->at(r, c).assign(isArrayValue(source) && source.array->rows > 0 &&
-                                              source.array->columns > 0
-                                          ? source.array->at(0, 0)
-                                          : source);
+        target.array->assignAt(
+            r, c,
+            isArrayValue(source) && source.array->rows > 0 && source.array->columns > 0
+                ? source.array->read(0, 0, scratch)
+                : source);
     } else if (isOneCell(*at)) {
-      Value element(context);
-      takeElementAt(source, *from, at->row, at->column, element);
-      target.assign(element);
+      takeOneCellAt(context, target, source, *from, at->row, at->column);
     } else {
       copyRangeIntersection(target, source);
     }
@@ -107,12 +131,13 @@ void CEvaluator::copyRangeIntersection(Value& target, const Value& source) {
   const std::int32_t lastRow = std::min(at->lastRow, from->lastRow);
   const std::int32_t firstColumn = std::max<std::int32_t>(at->column, from->column);
   const std::int32_t lastColumn = std::min<std::int32_t>(at->lastColumn, from->lastColumn);
+  Value scratch(context);
   for (std::int32_t row = firstRow; row <= lastRow; ++row)
     for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
       const std::int32_t r = row - at->row;
       const std::int32_t c = column - at->column;
       if (r < target.array->rows && c < target.array->columns)
-        takeElementAt(source, *from, row, column, target.array->at(r, c));
+        takeElementAt(source, *from, row, column, *target.array, r, c, scratch);
     }
 }
 
@@ -127,9 +152,7 @@ bool CEvaluator::copySpillIntoRange(Symbol& s, Symbol& p) {
   const CellLocation* from = spill.location.get();
   if (at && from && at->intersects(*from)) {
     if (isOneCell(*at)) {
-      Value element(context);
-      takeElementAt(spill, *from, at->row, at->column, element);
-      target.assign(element);
+      takeOneCellAt(context, target, spill, *from, at->row, at->column);
     } else {
       copyRangeIntersection(target, spill);
     }

@@ -56,6 +56,15 @@ void ValueArray::unpack() const {
   packed.reset();
 }
 
+void ValueArray::assignAt(std::int32_t r, std::int32_t c, const Value& v) {
+  // Assigning copies neither location, link nor array: a number without
+  // binding or declared type comes out a plain number.
+  if (v.kind == kind::number && !v.binding && !v.declaredType)
+    setNumberAt(r, c, v.number);
+  else
+    at(r, c).assign(v);
+}
+
 bool ValueArray::packIfPlainNumbers() {
   if (packed) return true;
   if (!elements) return false;

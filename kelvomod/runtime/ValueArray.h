@@ -57,6 +57,14 @@ struct ValueArray {
   const double* packedRow(std::int32_t r) const {
     return packed.get() + static_cast<std::size_t>(r) * columnCapacity;
   }
+  // Element (r, c) read without unpacking: the element Value itself, or,
+  // for a packed array, scratch made the element's number. The reference
+  // holds until scratch or the array changes.
+  const Value& read(std::int32_t r, std::int32_t c, Value& scratch) const {
+    if (!packed) return elements[index(r, c)];
+    scratch.setNumber(packedRow(r)[c]);
+    return scratch;
+  }
   // Element (r, c) becomes the number x, packed or not.
   void setNumberAt(std::int32_t r, std::int32_t c, double x) {
     if (packed)
@@ -64,6 +72,10 @@ struct ValueArray {
     else
       elements[index(r, c)].setNumber(x);
   }
+  // Element (r, c) becomes a copy of v (Value::assign): a number that comes
+  // out plain keeps a packed array packed; anything else is assigned to the
+  // element Value (at).
+  void assignAt(std::int32_t r, std::int32_t c, const Value& v);
 
   // Packs an array whose allocated elements are all plain numbers: kind 4
   // with no array, link, location, binding or declared type. True when the

@@ -22,6 +22,13 @@ const Value* cellAt(const Value& range, std::int32_t i, std::int32_t j) {
   return &range.array->at(i, j);
 }
 
+const Value* cellAt(const Value& range, std::int32_t i, std::int32_t j, Value& scratch) {
+  if (range.kind != kind::array) return &range;
+  if (!range.array || i < 0 || j < 0 || i >= range.array->rows || j >= range.array->columns)
+    return nullptr;
+  return &range.array->read(i, j, scratch);
+}
+
 std::int32_t rowsOf(const Value& range) {
   return range.kind == kind::array && range.array ? range.array->rows : 1;
 }
@@ -50,7 +57,8 @@ const Value* ConditionalCall::pendingReference(std::int32_t count, const Value* 
   for (std::int32_t a = 0; a < count; ++a) {
     const Value& arg = args[a];
     if (pending(arg)) return &arg;
-    if (arg.kind != kind::array || !arg.array) continue;
+    // A packed array holds numbers only.
+    if (arg.kind != kind::array || !arg.array || arg.array->isPacked()) continue;
     for (std::int32_t i = 0; i < arg.array->rows; ++i)
       for (std::int32_t j = 0; j < arg.array->columns; ++j)
         if (pending(arg.array->at(i, j))) return &arg.array->at(i, j);
@@ -133,9 +141,10 @@ bool ConditionalCall::mayRemember() const {
   return positions() && positionsKey() && !testIndexBit(record_, slot_);
 }
 
-bool matchesAllCriteria(const std::vector<CriteriaPair>& pairs, std::int32_t i, std::int32_t j) {
+bool matchesAllCriteria(const std::vector<CriteriaPair>& pairs, std::int32_t i, std::int32_t j,
+                        Value& scratch) {
   for (const CriteriaPair& pair : pairs) {
-    const Value* cell = pair.criterion ? cellAt(*pair.range, i, j) : nullptr;
+    const Value* cell = pair.criterion ? cellAt(*pair.range, i, j, scratch) : nullptr;
     if (!cell || !cell->matchesCriterion(*pair.criterion)) return false;
   }
   return true;

@@ -13,6 +13,7 @@
 // scans.
 
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,6 @@
 namespace kelvo {
 
 struct CallCounter;
-class Value;
 
 // A criteria range and its criterion; a null criterion matches no cell.
 struct CriteriaPair {
@@ -32,6 +32,9 @@ struct CriteriaPair {
 // Element (i, j) of a range: the Value itself for a scalar range; null for
 // a position outside an array.
 const Value* cellAt(const Value& range, std::int32_t i, std::int32_t j);
+// The same without unpacking a packed array: its element is read into
+// scratch.
+const Value* cellAt(const Value& range, std::int32_t i, std::int32_t j, Value& scratch);
 
 // Rows and columns of a range; 1 x 1 for a scalar.
 std::int32_t rowsOf(const Value& range);
@@ -99,8 +102,10 @@ class ConditionalCall {
   std::int32_t entry_ = 0;
 };
 
-// Whether cell (i, j) satisfies every pair, tested in order.
-bool matchesAllCriteria(const std::vector<CriteriaPair>& pairs, std::int32_t i, std::int32_t j);
+// Whether cell (i, j) satisfies every pair, tested in order; the elements
+// of packed ranges are read into scratch.
+bool matchesAllCriteria(const std::vector<CriteriaPair>& pairs, std::int32_t i, std::int32_t j,
+                        Value& scratch);
 // What the remembered positions are found for: the criteria's kinds and
 // contents.
 std::wstring criteriaKey(const std::vector<CriteriaPair>& pairs);
@@ -119,9 +124,10 @@ void ConditionalCall::forEachMatch(std::int32_t rows, std::int32_t columns,
     list->clear();
     *positionsKey() = key;
   }
+  Value scratch(call.context);
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j)
-      if (matchesAllCriteria(pairs, i, j) && take(i, j) && remember) {
+      if (matchesAllCriteria(pairs, i, j, scratch) && take(i, j) && remember) {
         list->push_back(i);
         list->push_back(j);
       }

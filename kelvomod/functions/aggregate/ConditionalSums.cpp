@@ -20,8 +20,9 @@ Value* sumMatches(ConditionalCall& conditional, const Value& sumRange, std::int3
   FunctionCall& call = conditional.call;
   RunningTotal total(call.context, Accumulation::sum);
   const bool scalarSum = sumRange.kind != kind::array;
+  Value scratch(call.context);
   conditional.forEachMatch(rows, columns, pairs, [&](std::int32_t i, std::int32_t j) {
-    const Value* cell = cellAt(sumRange, i, j);
+    const Value* cell = cellAt(sumRange, i, j, scratch);
     if (!cell || !isAddedToSum(*cell)) return false;
     total.combine(*cell);
     return !scalarSum;

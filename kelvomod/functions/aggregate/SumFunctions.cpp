@@ -19,7 +19,7 @@ bool ignoredTypedKind(const Value& v) {
 }
 
 // Calls take(value) for every value that the sums combine from the
-// arguments, under the skip flags.
+// arguments, under the skip flags; a value lasts until the next call.
 template <class Take>
 void forEachSummand(std::int32_t count, const Value* args, AggregateSkipFlags skip, Take take) {
   for (std::int32_t a = 0; a < count; ++a) {
@@ -34,10 +34,11 @@ void forEachSummand(std::int32_t count, const Value* args, AggregateSkipFlags sk
       continue;
     }
     if (!arg.array) continue;
+    Value scratch(arg.context);  // an element of a packed array, read without unpacking it
     for (std::int32_t i = 0; i < arg.array->rows; ++i) {
       if (skipsRow(arg, skip, i)) continue;
       for (std::int32_t j = 0; j < arg.array->columns; ++j) {
-        const Value& e = arg.array->at(i, j);
+        const Value& e = arg.array->read(i, j, scratch);
         if (isSummableKind(e.kind) && !skipsCell(arg, e, skip, i, j)) take(e);
       }
     }

@@ -51,8 +51,9 @@ Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical)
   }
   lookupPosition(lookup, table, vertical, approximate ? 1 : 0, position, false);
   if (position <= 0) return call.result();
-  return elementResult(call, vertical ? table.array->at(position - 1, index - 1)
-                                      : table.array->at(index - 1, position - 1));
+  Value scratch(ctx);
+  return elementResult(call, vertical ? table.array->read(position - 1, index - 1, scratch)
+                                      : table.array->read(index - 1, position - 1, scratch));
 }
 
 // Element p (1-based) of LOOKUP's result vector along its longer side (a

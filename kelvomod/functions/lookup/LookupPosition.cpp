@@ -58,7 +58,8 @@ class LookupScan {
         trials_(trials),
         lookupTrials_(lookupTrialsOf(lookup)),
         lookupElements_(lookupElementsOf(lookup)),
-        firstEntry_(lookupElements_ ? 0 : 1) {
+        firstEntry_(lookupElements_ ? 0 : 1),
+        scratch_(table.context) {
     if (table.kind == kind::array && table.array)
       n_ = vertical ? table.array->rows : table.array->columns;
     else
@@ -69,7 +70,7 @@ class LookupScan {
 
   const Value& element(std::int32_t i) const {
     if (table_.kind != kind::array || !table_.array) return table_;
-    return vertical_ ? table_.array->at(i, 0) : table_.array->at(0, i);
+    return vertical_ ? table_.array->read(i, 0, scratch_) : table_.array->read(0, i, scratch_);
   }
 
   // The exact pass; false when the routine ends with a recorded error.
@@ -209,6 +210,7 @@ class LookupScan {
   const DimArrayValue* lookupElements_;
   std::size_t firstEntry_;  // the first entry of the positions that holds one
   std::int32_t n_ = 0;
+  mutable Value scratch_;  // the element last read from a packed table
 };
 
 }  // namespace

@@ -58,8 +58,9 @@ Value* averageMatches(ConditionalCall& conditional, const Value& values, std::in
   RunningTotal sum(call.context, Accumulation::sum);
   std::int32_t n = 0;
   const bool scalarValues = values.kind != kind::array;
+  Value scratch(call.context);
   conditional.forEachMatch(rows, columns, pairs, [&](std::int32_t i, std::int32_t j) {
-    const Value* cell = cellAt(values, i, j);
+    const Value* cell = cellAt(values, i, j, scratch);
     if (!cell || !isAveraged(*cell)) return false;
     sum.combine(*cell);
     ++n;

@@ -39,8 +39,9 @@ Value* conditionalExtreme(const Extreme& e, const wchar_t* name, std::int32_t co
   if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, name)) return call.result();
   RunningExtreme m(call.context, e);
   const bool scalarRange = extremeRange.kind != kind::array;
+  Value scratch(call.context);
   conditional.forEachMatch(rows, columns, pairs, [&](std::int32_t i, std::int32_t j) {
-    const Value* cell = cellAt(extremeRange, i, j);
+    const Value* cell = cellAt(extremeRange, i, j, scratch);
     if (!cell || !isTakenByExtreme(*cell)) return false;
     m.take(*cell);
     return !scalarRange;

@@ -441,14 +441,23 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
 }
 
 // The grid of a range symbol: its values and, when a sheet record is given,
-// the formulas of its cells, each with a symbol of its own.
+// the formulas of its cells, each with a symbol of its own. A grid of plain
+// numbers is held packed.
 bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                                    const SheetRecord* sheetRecord) {
   if (!symbol.value.makeArray(values.rows, values.columns)) return false;
   for (std::int32_t row = 0; row < values.rows; ++row)
     for (std::int32_t column = 0; column < values.columns; ++column)
       cellToValue(values.at(row, column), symbol.value.array->at(row, column), false);
-  if (!sheetRecord) return true;
+  if (sheetRecord && !readGridFormulas(r, symbol, values, *sheetRecord)) return false;
+  symbol.value.array->packIfPlainNumbers();
+  return true;
+}
+
+// The formulas of a grid's cells, each with a symbol of its own, and the
+// spills and array formulas among them.
+bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& values,
+                                      const SheetRecord& sheetRecord) {
   InlineGrid formulas;
   if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location)) return false;
   bool arraySeen = false;
@@ -462,7 +471,7 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
           isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
       std::unique_ptr<WorkbookHostRange> cellRange;
       if (!isFormula) {
-        if (sheetRecord->readSpills) {
+        if (sheetRecord.readSpills) {
           if (!r.range->getCell(row + 1, column + 1, cellRange) || !cellRange) return false;
           if (cellRange->hasSpill() && !readSpillAnchor(*cellRange, symbol)) return false;
         }
@@ -474,7 +483,7 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
       CellLocation at;
       at.set(r.location.sheet, r.location.row + row, r.location.column + column, 0, 0,
              r.location.book);
-      if (sheetRecord->readArrayFormulas) {
+      if (sheetRecord.readArrayFormulas) {
         if (!r.range->getCell(row + 1, column + 1, cellRange) || !cellRange) return false;
         spill = cellRange->hasSpill();
         if (spill && !readSpillAnchor(*cellRange, symbol)) return false;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -160,6 +161,69 @@ TEST(CEvaluatorSymbols, SymbolsWithoutCodeTakeTheCellsOfTheirPrecedents) {
   EXPECT_TRUE(test::holdsNumber(&block.value.array->at(0, 0), 9));
 }
 
+// A range assembled from its cells is held packed once they all are plain
+// numbers: from a read without them (blank elements) too. A cell turning to
+// text in a later pass unpacks it with every other number kept; numbers
+// again pack it again. A packed block copied in keeps it packed.
+TEST(CEvaluatorSymbols, ARangeOfNumberCellsIsHeldPacked) {
+  CompilerFixture f;
+  Symbol& range = *f.context.symbolTable->findOrInsert(L"range");  // B2:B5
+  ASSERT_TRUE(range.value.makeArray(4, 1));
+  range.value.location = columnRange(2, 5, 2);
+  Symbol* cells[3] = {};
+  for (std::int32_t k = 0; k < 3; ++k) {
+    Symbol& cell = *f.context.symbolTable->findOrInsert(L"b" + std::to_wstring(k + 2));
+    cell.value.location = columnRange(k + 2, k + 2, 2);
+    cell.value.setNumber(k + 1.5);
+    cell.changed = 1;
+    range.list.append(&cell, true);
+    cells[k] = &cell;
+  }
+  Symbol& block = *f.context.symbolTable->findOrInsert(L"block");  // B5:B6, packed
+  ASSERT_TRUE(block.value.makeNumberArray(2, 1));
+  block.value.array->setNumberAt(0, 0, 8);
+  block.value.array->setNumberAt(1, 0, 9);
+  block.value.location = columnRange(5, 6, 2);
+  block.changed = 1;
+  range.list.append(&block, true);
+  const auto pass = [&](Symbol* changed) {
+    for (Symbol* cell : cells) cell->changed = cell == changed;
+    block.changed = 0;
+    range.changed = 0;
+    f.context.evaluator->computeSymbol(&range, nullptr, false);
+  };
+  const auto numbersAre = [&](std::initializer_list<double> expected) {
+    std::int32_t r = 0;
+    for (double x : expected) {
+      Value scratch(&f.context);
+      EXPECT_TRUE(test::holdsNumber(&range.value.array->read(r, 0, scratch), x)) << r;
+      ++r;
+    }
+  };
+
+  f.context.evaluator->computeSymbol(&range, nullptr, false);
+  ASSERT_TRUE(range.value.array->isPacked());
+  numbersAre({1.5, 2.5, 3.5, 8});
+
+  cells[1]->value.setString(L"x");
+  pass(cells[1]);
+  ASSERT_FALSE(range.value.array->isPacked());
+  EXPECT_EQ(range.value.array->at(1, 0).kind, kind::text);
+  numbersAre({1.5});
+  EXPECT_TRUE(test::holdsNumber(&range.value.array->at(2, 0), 3.5));
+  EXPECT_TRUE(test::holdsNumber(&range.value.array->at(3, 0), 8));
+
+  cells[1]->value.setNumber(7);
+  pass(cells[1]);
+  ASSERT_TRUE(range.value.array->isPacked());
+  numbersAre({1.5, 7, 3.5, 8});
+
+  cells[0]->value.setNumber(-1);
+  pass(cells[0]);
+  ASSERT_TRUE(range.value.array->isPacked());
+  numbersAre({-1, 7, 3.5, 8});
+}
+
 // A formula that needs the element Values of a packed array too large to
 // have them (beyond the arrays' memory cap) stops with error 2 located at
 // that formula; the array stays packed with its numbers.
@@ -179,6 +243,38 @@ TEST(CEvaluatorSymbols, ReadingAnArrayTooLargeToUnpackIsError2AtTheFormula) {
   EXPECT_EQ(f.context.errorLine, 7);
   ASSERT_TRUE(big.value.array->isPacked());
   EXPECT_EQ(big.value.array->packedRow(0)[0], 3);
+}
+
+// The functions of a summary sheet read a packed range as numbers, never
+// through its element Values: over an array too large to have them
+// (beyond the arrays' memory cap) they calculate where INDEX stops with
+// error 2. Row 1 holds 3 and 4, row 2 1 and 1, every other row zeros.
+// (AVERAGE of a workbook reads its numbers as SUM does.)
+TEST(CEvaluatorSymbols, SummaryFunctionsReadAPackedArrayTooLargeToUnpack) {
+  CompilerFixture f;
+  f.context.modelTextMode = true;
+  const auto rows = static_cast<std::int32_t>((std::int64_t{1} << 30) / sizeof(Value) / 2 + 1);
+  Symbol& big = *f.context.symbolTable->findOrInsert(L"s0!big");
+  ASSERT_TRUE(big.value.makeNumberArray(rows, 2));
+  big.value.array->setNumberAt(0, 0, 3);
+  big.value.array->setNumberAt(0, 1, 4);
+  big.value.array->setNumberAt(1, 0, 1);
+  big.value.array->setNumberAt(1, 1, 1);
+  struct Case {
+    const wchar_t* formula;
+    double expected;
+  };
+  const Case cases[] = {
+      {L"=SUMIFS(big,big,3)", 3},      {L"=SUMIFS(big,big,1)", 2},      {L"=SUM(big)", 9},
+      {L"=VLOOKUP(3,big,2,FALSE)", 4}, {L"=VLOOKUP(1,big,2,FALSE)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.formula));
+    const Value& v = f.evaluate(c.formula);
+    EXPECT_EQ(f.firstError(), kNoError);
+    EXPECT_TRUE(test::holdsNumber(&v, c.expected, 1e-15));
+  }
+  EXPECT_TRUE(big.value.array->isPacked());
 }
 
 // A cell whose formula reads itself, in a workbook that calculates
