@@ -130,6 +130,10 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
   if (host_ && c.symbolTable->rebuildIdArray())
     for (kelvo::Symbol* s : c.symbolTable->ids)
       if (s) s->changed = 0;
+  // A cell whose formula does not compile holds its error value from the
+  // start: the ranges that hold the cell take it as new in every pass.
+  for (const SimulationModelEntry& e : entries_)
+    if (e.failed) e.symbol->changed = 1;
 }
 
 void SimulationModel::evaluate(const SimulationModelEntry& entry) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <span>
 
 namespace Corvane::DAG {
@@ -793,7 +794,12 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
     CDAGProblem problem;
     problem.Load(
         write({{SketchSheet{"Bad",
-                            {{"B1", "2"}, {"B2", c.formula}, {"B3", "=B2+1"}, {"B4", "=B1*5"}}}},
+                            {{"B1", "2"},
+                             {"B2", c.formula},
+                             {"B3", "=B2+1"},
+                             {"B4", "=B1*5"},
+                             {"B5", "=SUM(B1:B2)"},
+                             {"B6", "=COUNT(B1:B2)"}}}},
                {},
                {}}),
         Load_Format_Workbook, L"");
@@ -809,12 +815,17 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
     EXPECT_EQ(shown[L"Bad_B2"], c.value);
     EXPECT_EQ(shown[L"Bad_B3"], c.value);
     EXPECT_EQ(shown[L"Bad_B4"], std::to_wstring(10.0));
+    // A range holding the cell holds its error, as a spreadsheet's does.
+    EXPECT_EQ(shown[L"Bad_B5"], c.value);
+    EXPECT_EQ(shown[L"Bad_B6"], std::to_wstring(1.0));
     const std::vector<std::wstring>& warnings = calculator.get_Warnings();
-    ASSERT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0].find(L"The formula 'Bad!B2' gives " + c.value + L": "), 0u)
         << warnings[0];
     EXPECT_NE(warnings[0].find(c.cause), std::wstring::npos) << warnings[0];
-    EXPECT_EQ(warnings[1], L"The formula 'Bad!B3' gives " + c.value + L".");
+    EXPECT_EQ(std::set<std::wstring>(warnings.begin() + 1, warnings.end()),
+              (std::set<std::wstring>{L"The formula 'Bad!B3' gives " + c.value + L".",
+                                      L"The formula 'Bad!B5' gives " + c.value + L"."}));
   }
 }
 
