@@ -94,6 +94,9 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   // A constant cell stays as the file has it (a variable's is a formula
   // cell now): a formula reading it as an operand takes its value.
   c.inlineConstantCells = true;
+  // Every pass copies each formula cell into the ranges that hold it (a
+  // failing one its error too, see startPass).
+  c.formulaCellsFillRanges = true;
   // Formulas are read as a workbook writes them, not as a model text's.
   c.modelTextMode = false;
 }

@@ -272,6 +272,10 @@ class Context {
   // operator's operand, is compiled as that constant (the cell gets no
   // symbol): for a host whose constant cells nothing changes.
   bool inlineConstantCells = false;
+  // Every pass calculates a range's formula cells and copies their values
+  // into the range before anything reads it, so that a formula cell without
+  // a value in the file may stand as 0 in a range held as numbers until then.
+  bool formulaCellsFillRanges = false;
   std::uint32_t formulaRewriteMode = 1;  // 2: structured references become A1 texts
   bool iterationActive = false;        // a call argument is evaluated repeatedly
   // How circles are calculated in a run without an attached workbook (an

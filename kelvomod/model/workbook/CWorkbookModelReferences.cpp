@@ -445,28 +445,60 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
 // numbers is held packed.
 bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                                    const SheetRecord* sheetRecord) {
-  if (!symbol.value.makeArray(values.rows, values.columns)) return false;
+  InlineGrid formulas;
+  if (sheetRecord && (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location)))
+    return false;
+  const bool packed = readsAsNumbers(values, sheetRecord ? &formulas : nullptr);
+  if (!(packed ? symbol.value.makeNumberArray(values.rows, values.columns)
+              : symbol.value.makeArray(values.rows, values.columns)))
+    return false;
+  ValueArray& array = *symbol.value.array;
   for (std::int32_t row = 0; row < values.rows; ++row)
-    for (std::int32_t column = 0; column < values.columns; ++column)
-      cellToValue(values.at(row, column), symbol.value.array->at(row, column), false);
-  if (sheetRecord && !readGridFormulas(r, symbol, values, *sheetRecord)) return false;
-  symbol.value.array->packIfPlainNumbers();
+    for (std::int32_t column = 0; column < values.columns; ++column) {
+      const InlineCell& cell = values.at(row, column);
+      if (packed)
+        array.setNumberAt(row, column, cell.type == InlineCell::Type::number ? cell.number : 0);
+      else
+        cellToValue(cell, array.at(row, column), false);
+    }
+  if (sheetRecord && !readGridFormulas(r, symbol, values, formulas, *sheetRecord)) return false;
+  array.packIfPlainNumbers();
+  return true;
+}
+
+// Whether a grid can be held as numbers from the start: every cell holds a
+// plain number, or, where the context calculates a range's formula cells
+// before the range is read, is a formula cell without a value yet (held as
+// 0 until its formula gives one).
+bool CWorkbookModel::readsAsNumbers(const InlineGrid& values, const InlineGrid* formulas) const {
+  for (std::int32_t row = 0; row < values.rows; ++row)
+    for (std::int32_t column = 0; column < values.columns; ++column) {
+      const InlineCell& cell = values.at(row, column);
+      if (cell.type == InlineCell::Type::number) continue;
+      if (cell.type != InlineCell::Type::empty || !formulas || !context_->formulaCellsFillRanges)
+        return false;
+      const InlineCell& formula = formulas->at(row, column);
+      if (formula.type != InlineCell::Type::text || !formula.text ||
+          !isFormulaText(*formula.text, nullptr))
+        return false;
+    }
   return true;
 }
 
 // The formulas of a grid's cells, each with a symbol of its own, and the
 // spills and array formulas among them.
 bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& values,
+                                      const InlineGrid& formulas,
                                       const SheetRecord& sheetRecord) {
-  InlineGrid formulas;
-  if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location)) return false;
   bool arraySeen = false;
+  Value element(context_);
   for (std::int32_t column = 0; column < values.columns; ++column)
     for (std::int32_t row = 0; row < values.rows; ++row) {
       const InlineCell& formula = formulas.at(row, column);
       const std::wstring formulaText =
           formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
-      const Value& element = symbol.value.array->at(row, column);
+      // The cell's value as the file holds it (a packed grid holds no blanks).
+      cellToValue(values.at(row, column), element, false);
       const bool isFormula =
           isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
       std::unique_ptr<WorkbookHostRange> cellRange;

@@ -33,6 +33,10 @@ struct InlineGrid {
     return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
                  static_cast<std::size_t>(c)];
   }
+  const InlineCell& at(std::int32_t r, std::int32_t c) const {
+    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(c)];
+  }
   // Rows and columns above 0, and a cell for each.
   bool isWellFormed() const;
 
