@@ -174,7 +174,7 @@ void IModeler::finishFlowDocument(RunDocument& document, const Vexaro::StringVec
       document.erase(Vexaro::toUtf8(stage));
       dropped.insert(stage);
     }
-    std::erase_if(resultIndex, [&](const auto& entry) {
+    resultIndex.eraseIf([&](const auto& entry) {
       return dropped.contains(Vexaro::WString(entry.first.substr(0, entry.first.find(L'.'))));
     });
   }

@@ -3,11 +3,10 @@
 // which cell of a dimensioned element each row belongs to. The results
 // documents append the value columns.
 
+#include "dagkelvo/results/ResultIndex.h"
 #include "platform/pellum/DataFrame.h"
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,7 @@ std::vector<std::wstring> dimensionElementNames(const IndexShape& shape, std::in
 // records the column under tableName in the result index.
 void appendStatisticColumn(Vexaro::DataFrame& table, const std::vector<double>& values,
                            const std::wstring& statistic,
-                           std::map<Vexaro::WString, std::set<Vexaro::WString>>& resultIndex,
+                           ResultIndex& resultIndex,
                            const std::wstring& tableName);
 
 }  // namespace DAG::Kelvo

@@ -4,6 +4,7 @@
 // how its tables are written.
 
 #include "dagkelvo/results/DocumentMembers.h"
+#include "dagkelvo/results/ResultIndex.h"
 #include "dagkelvo/results/TableDocumentWriting.h"
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/IDatabase.h"
@@ -12,9 +13,7 @@
 #include <cpprest/json.h>
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace DAG::Kelvo {
@@ -22,8 +21,6 @@ namespace DAG::Kelvo {
 // The run modes of a stage: solve, diagnose, solve with only the values of
 // the functions calculated.
 inline constexpr std::int32_t kRunModeCalculationOnly = 3;
-
-using ResultIndex = std::map<Vexaro::WString, std::set<Vexaro::WString>>;
 
 struct StageDocumentContext {
   // Empty for a model without stages.

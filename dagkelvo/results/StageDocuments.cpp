@@ -212,9 +212,8 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     } else if (calculationTables(calculator, i, executed, outputName).empty()) {
       continue;
     }
-    static const Vexaro::WString kFinalValue(L"finalValue");
     const auto [entry, added] = context.resultIndex->try_emplace(std::move(fullName));
-    entry->second.insert(kFinalValue);
+    entry->second.insert(L"finalValue");
     if (executed == 1 && !context.documentMode()) continue;
     // Every reported name is in the index: a name new to it is new here.
     if (!added) {
