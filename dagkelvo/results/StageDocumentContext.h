@@ -33,6 +33,9 @@ struct StageDocumentContext {
   // when there is no stage record.
   std::optional<Vexaro::StringVector> requested;
   std::optional<Vexaro::StringVector> bindings;
+  // Without a stage record, the results a workbook model asks of its
+  // elements, viewed where the problem keeps them; null for none.
+  const Vexaro::StringVector* elementRequests = nullptr;
   ResultIndex* resultIndex = nullptr;
   bool simplify = false;
   bool terminal = true;
@@ -42,7 +45,9 @@ struct StageDocumentContext {
   std::int32_t solutionNumber = 0;
   std::int32_t runMode = 1;
 
-  const Vexaro::StringVector* requestedResults() const { return requested ? &*requested : nullptr; }
+  const Vexaro::StringVector* requestedResults() const {
+    return requested ? &*requested : elementRequests;
+  }
   const Vexaro::StringVector* bindingResults() const { return bindings ? &*bindings : nullptr; }
   // Tables go into the document rather than the result database.
   bool documentMode() const { return resultDataStorage == 1 || terminal; }
