@@ -14,9 +14,9 @@ const std::ctype<wchar_t>& characterClasses(const std::locale& locale) {
 
 }  // namespace
 
-std::wstring upperThroughLocale(const std::wstring& text) {
+std::wstring upperThroughLocale(std::wstring_view text) {
   const std::locale locale;
-  std::wstring upper = text;
+  std::wstring upper(text);
   characterClasses(locale).toupper(upper.data(), upper.data() + upper.size());
   return upper;
 }

@@ -8,7 +8,7 @@
 
 namespace DAG::Kelvo {
 
-std::wstring upperThroughLocale(const std::wstring& text);
+std::wstring upperThroughLocale(std::wstring_view text);
 bool sameIgnoringCase(std::wstring_view left, std::wstring_view right);
 // A hash of the text's upper-cased characters, made without a copy of
 // them: texts that are the same ignoring case hash alike.

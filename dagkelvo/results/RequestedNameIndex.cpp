@@ -65,15 +65,15 @@ std::span<const RequestedNameIndex::Key> RequestedNameIndex::candidates(
   return {first, last};
 }
 
-std::wstring RequestedNameIndex::resolve(const std::wstring& name) const {
+std::wstring_view RequestedNameIndex::resolvedName(const std::wstring& name) const {
   if (!list_) return name;
   for (const Key& key : candidates(head, name)) {
     const std::wstring_view entryHead = textBefore((*list_)[key.entry], L'.');
-    if (sameIgnoringCase(entryHead, name)) return std::wstring(entryHead);
+    if (sameIgnoringCase(entryHead, name)) return entryHead;
   }
   for (const Key& key : candidates(base, name)) {
     const std::wstring_view entryBase = textBefore((*list_)[key.entry], L'[');
-    if (sameIgnoringCase(entryBase, name)) return std::wstring(entryBase);
+    if (sameIgnoringCase(entryBase, name)) return entryBase;
   }
   std::wstring nameRoom;
   std::wstring entryRoom;
@@ -81,15 +81,15 @@ std::wstring RequestedNameIndex::resolve(const std::wstring& name) const {
   for (const Key& key : candidates(address, nameForm)) {
     const std::wstring_view entryHead = textBefore((*list_)[key.entry], L'.');
     if (sameIgnoringCase(plainAddress(entryHead, entryRoom), nameForm))
-      return std::wstring(entryHead);
+      return entryHead;
   }
-  return L"";
+  return {};
 }
 
 std::wstring RequestedNameIndex::findFirstMapped(const NameSet& names) const {
   for (const auto& name : names) {
-    std::wstring mapped = resolve(name);
-    if (!mapped.empty()) return mapped;
+    const std::wstring_view mapped = resolvedName(name);
+    if (!mapped.empty()) return std::wstring(mapped);
   }
   return L"";
 }

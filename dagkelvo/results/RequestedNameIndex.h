@@ -24,7 +24,10 @@ class RequestedNameIndex {
   explicit RequestedNameIndex(const Vexaro::StringVector* list);
 
   // As resolveRequestedName.
-  std::wstring resolve(const std::wstring& name) const;
+  std::wstring resolve(const std::wstring& name) const { return std::wstring(resolvedName(name)); }
+  // The same, viewed in the list's entry, or in name itself when the list
+  // is absent.
+  std::wstring_view resolvedName(const std::wstring& name) const;
   // As findFirstMapped.
   std::wstring findFirstMapped(const NameSet& names) const;
   // The second pieces, in list order, of the entries that cut at every "."

@@ -8,7 +8,6 @@
 #include "platform/pellum/WString.h"
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -17,7 +16,7 @@ namespace DAG::Kelvo {
 
 class ResultIndex {
  public:
-  using Tables = std::map<Vexaro::WString, ResultColumnSet, std::less<>>;
+  using Tables = std::map<Vexaro::WString, ResultColumnSet>;
 
   ResultIndex() : names_(std::make_unique<ColumnNamePool>()) {}
   // A copy holds its own names; a copy stands in for a move too, so that
@@ -46,10 +45,10 @@ class ResultIndex {
   std::size_t size() const { return tables_.size(); }
   Tables::const_iterator begin() const { return tables_.begin(); }
   Tables::const_iterator end() const { return tables_.end(); }
-  Tables::const_iterator find(std::wstring_view table) const { return tables_.find(table); }
 
  private:
-  // Held apart, so that the sets keep pointing at it when the index moves.
+  // Held apart, so that the sets keep pointing at it when an assignment
+  // swaps it in.
   std::unique_ptr<ColumnNamePool> names_;
   Tables tables_;
 };
