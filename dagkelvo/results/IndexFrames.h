@@ -56,8 +56,7 @@ std::vector<std::wstring> dimensionElementNames(const IndexShape& shape, std::in
 // Appends values (one per cell) as the last column, named statistic, and
 // records the column under tableName in the result index.
 void appendStatisticColumn(Vexaro::DataFrame& table, const std::vector<double>& values,
-                           const std::wstring& statistic,
-                           ResultIndex& resultIndex,
+                           const std::wstring& statistic, ResultIndex& resultIndex,
                            const std::wstring& tableName);
 
 }  // namespace DAG::Kelvo

@@ -80,8 +80,7 @@ std::wstring_view RequestedNameIndex::resolvedName(const std::wstring& name) con
   const std::wstring_view nameForm = plainAddress(name, nameRoom);
   for (const Key& key : candidates(address, nameForm)) {
     const std::wstring_view entryHead = textBefore((*list_)[key.entry], L'.');
-    if (sameIgnoringCase(plainAddress(entryHead, entryRoom), nameForm))
-      return entryHead;
+    if (sameIgnoringCase(plainAddress(entryHead, entryRoom), nameForm)) return entryHead;
   }
   return {};
 }

@@ -198,7 +198,8 @@ void writeCalculationOutput(JsonTextWriter& writer, DocumentMembers& document,
   to.beginObject();
   to.name("finalValue");
   if (executed == 1)
-    context.writeTable(to, ObservationForm{calculator.get_Observations()[output.output], output.name});
+    context.writeTable(to,
+                       ObservationForm{calculator.get_Observations()[output.output], output.name});
   else
     writeDataFrameVector(
         to, calculationTables(calculator, output.output, executed, std::wstring(output.name)),
@@ -267,6 +268,8 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     writer.continueObject(false);
     for (; next < reported.size() && members.size() < kMembersTextSize; ++next)
       writeCalculationOutput(writer, document, calculator, executed, reported[next], context);
+    // A text of a few members keeps no room it did not fill.
+    members.shrink_to_fit();
     document.appendWrittenMembers(std::move(members));
   }
 }
