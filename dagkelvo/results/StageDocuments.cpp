@@ -268,8 +268,9 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     writer.continueObject(false);
     for (; next < reported.size() && members.size() < kMembersTextSize; ++next)
       writeCalculationOutput(writer, document, calculator, executed, reported[next], context);
-    // A text of a few members keeps no room it did not fill.
-    members.shrink_to_fit();
+    // A text of a few members keeps no room it did not fill; a fuller one
+    // keeps its room rather than be copied.
+    if (members.size() < members.capacity() / 2) members.shrink_to_fit();
     document.appendWrittenMembers(std::move(members));
   }
 }
