@@ -175,7 +175,7 @@ void IModeler::finishFlowDocument(RunDocument& document, const Vexaro::StringVec
       dropped.insert(stage);
     }
     resultIndex.eraseIf([&](const auto& entry) {
-      return dropped.contains(Vexaro::WString(entry.first.substr(0, entry.first.find(L'.'))));
+      return dropped.contains(wideText(entry.first.substr(0, entry.first.find('.'))));
     });
   }
   document.setWritten(U("results"), resultsMember());

@@ -1,8 +1,10 @@
 #include "dagkelvo/results/ResultColumnSet.h"
 #include "dagkelvo/results/ResultIndex.h"
+#include "platform/pellum/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,13 +59,29 @@ TEST(ResultIndex, ACopyHoldsTheSameTablesAndColumnsUnderItsOwnNames) {
     copy = index;
     index[L"a"].insert(L"trials");
   }
-  std::vector<std::wstring> tables;
+  std::vector<std::string> tables;
   for (const auto& [table, columns] : copy) tables.push_back(table);
-  EXPECT_EQ(tables, (std::vector<std::wstring>{L"a", L"b"}));
+  EXPECT_EQ(tables, (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(copy[L"a"].empty());
   EXPECT_EQ(namesOf(copy[L"b"]), (std::vector<std::wstring>{L"finalValue", L"mean"}));
   copy[L"a"].insert(L"mean");
   EXPECT_EQ(&*copy[L"a"].begin(), &*(++copy[L"b"].begin()));
+}
+
+TEST(ResultIndex, TablesComeInTheOrderOfTheirWideNames) {
+  const std::vector<std::wstring> names{L"z",      L"\u00e9x", L"Z.mean", L"\U0001F600",
+                                        L"\uFF21", L"a.b",      L"\u03a9", L"a"};
+  ResultIndex index;
+  for (const std::wstring& name : names) index[name];
+  std::vector<std::wstring> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> expected;
+  for (const std::wstring& name : sorted) expected.push_back(Vexaro::toUtf8(name));
+  std::vector<std::string> tables;
+  for (const auto& [table, columns] : index) tables.push_back(table);
+  EXPECT_EQ(tables, expected);
+  EXPECT_EQ(index.erase(L"\u03a9"), 1u);
+  EXPECT_EQ(index.size(), names.size() - 1);
 }
 
 }  // namespace
