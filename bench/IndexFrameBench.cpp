@@ -14,9 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <numeric>
-#include <set>
 #include <vector>
 
 namespace {
@@ -32,7 +30,7 @@ void BM_TrialsFrameWithValues(benchmark::State& state) {
   for (auto _ : state) {
     Vexaro::DataFrame table =
         DAG::Kelvo::simulationIndexFrame(shape, DAG::Kelvo::IndexFrameKind_Trials, kTrials);
-    std::map<Vexaro::WString, std::set<Vexaro::WString>> resultIndex;
+    DAG::Kelvo::ResultIndex resultIndex;
     DAG::Kelvo::appendStatisticColumn(table, values, L"value", resultIndex, L"S.x.trials");
     benchmark::DoNotOptimize(table.getNumRows());
   }

@@ -20,6 +20,7 @@
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/SimulationRun.h"
 #include "platform/brennix/solvers/CSolverException.h"
+#include "platform/pellum/StringVector.h"
 
 #include <cstdint>
 #include <functional>
@@ -191,7 +192,7 @@ class CDAGProblem : public CDAGIdentity {
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   // The results a loaded workbook asks of its elements, "name.result" each
   // (see WorkbookModel.h); empty for any other model.
-  const std::vector<std::wstring>& get_RequestedResults() const { return requestedResults_; }
+  const Vexaro::StringVector& get_RequestedResults() const { return requestedResults_; }
   // The parameters of the optimizations and of the simulations, read at the
   // current optimization or simulation index.
   CParameterCollection& get_OptimizationParameters() { return optimizationParameters_; }
@@ -244,7 +245,7 @@ class CDAGProblem : public CDAGIdentity {
   std::function<std::string()> workbookInterface_;
   // The cells of a loaded workbook's entries ("Plan!B2"), by entry name.
   std::map<std::wstring, std::wstring> workbookPlaces_;
-  std::vector<std::wstring> requestedResults_;
+  Vexaro::StringVector requestedResults_;
   // What a loaded model gets ahead of its own entries: the runtime
   // parameters, the packets and the input values.
   ModelInputs modelInputs();

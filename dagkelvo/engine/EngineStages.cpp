@@ -285,7 +285,7 @@ StageDocumentContext stageDocumentContext(IModeler& engine, const StageRun& run)
     context.solutionNumber = run.stageRecord->solutionIndex;
   } else if (run.problem && !run.problem->get_RequestedResults().empty()) {
     // A workbook model asks the results of its elements itself.
-    context.requested = textList(run.problem->get_RequestedResults());
+    context.elementRequests = &run.problem->get_RequestedResults();
   }
   return context;
 }

@@ -6,6 +6,7 @@
 
 #include "dagkelvo/engine/DiagnosticTypes.h"
 #include "dagkelvo/engine/StageMetrics.h"
+#include "dagkelvo/results/ResultIndex.h"
 #include "kelvomod/engine/ModelerEnums.h"
 #include "platform/pellum/StringVector.h"
 #include "platform/pellum/WString.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -56,7 +56,7 @@ struct EngineState {
   TextMap fittedModels;
   TextMap fittedResultFiles;
   TextMap sipModels;
-  std::map<Vexaro::WString, std::set<Vexaro::WString>> resultIndex;
+  ResultIndex resultIndex;
   // Stage name ("" for unscoped values) to parameter name to value.
   std::map<Vexaro::WString, std::map<Vexaro::WString, Vexaro::WString>> inputParams;
   TextMap customHeaders;

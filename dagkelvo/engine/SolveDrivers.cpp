@@ -174,8 +174,8 @@ void IModeler::finishFlowDocument(RunDocument& document, const Vexaro::StringVec
       document.erase(Vexaro::toUtf8(stage));
       dropped.insert(stage);
     }
-    std::erase_if(resultIndex, [&](const auto& entry) {
-      return dropped.contains(Vexaro::WString(entry.first.substr(0, entry.first.find(L'.'))));
+    resultIndex.eraseIf([&](const auto& entry) {
+      return dropped.contains(wideText(entry.first.substr(0, entry.first.find('.'))));
     });
   }
   document.setWritten(U("results"), resultsMember());

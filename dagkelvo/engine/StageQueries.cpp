@@ -80,7 +80,8 @@ const Vexaro::WString& IModeler::getStatusMessage(const Vexaro::WString& stage) 
 Vexaro::StringVector IModeler::getEvaluations() const {
   Vexaro::StringVector evaluations;
   evaluations.setName(L"Evaluations");
-  for (const auto& [key, names] : resultIndex) {
+  for (const auto& [table, names] : resultIndex) {
+    const Vexaro::WString key = wideText(table);
     if (names.empty()) evaluations.push_back(key);
     for (const auto& name : names) evaluations.push_back(key + L"." + name);
   }

@@ -26,11 +26,4 @@ NameSet collectElementNames(Corvane::CModelParamCollection& parameters, const El
   return names;
 }
 
-// The same for an observation of a calculation.
-template <typename Observation>
-NameSet collectObservationNames(Corvane::CModelParamCollection& parameters,
-                                const Observation& observation) {
-  return collectElementNames(parameters, observation);
-}
-
 }  // namespace DAG::Kelvo

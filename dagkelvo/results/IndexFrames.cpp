@@ -116,8 +116,7 @@ Vexaro::DataFrame simulationIndexFrame(const IndexShape& shape, IndexFrameKind k
 }
 
 void appendStatisticColumn(Vexaro::DataFrame& table, const std::vector<double>& values,
-                           const std::wstring& statistic,
-                           std::map<Vexaro::WString, std::set<Vexaro::WString>>& resultIndex,
+                           const std::wstring& statistic, ResultIndex& resultIndex,
                            const std::wstring& tableName) {
   std::vector<double> column = largeBlock<double>(values.size());
   column.assign(values.begin(), values.end());

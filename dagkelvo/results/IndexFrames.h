@@ -3,11 +3,10 @@
 // which cell of a dimensioned element each row belongs to. The results
 // documents append the value columns.
 
+#include "dagkelvo/results/ResultIndex.h"
 #include "platform/pellum/DataFrame.h"
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +56,7 @@ std::vector<std::wstring> dimensionElementNames(const IndexShape& shape, std::in
 // Appends values (one per cell) as the last column, named statistic, and
 // records the column under tableName in the result index.
 void appendStatisticColumn(Vexaro::DataFrame& table, const std::vector<double>& values,
-                           const std::wstring& statistic,
-                           std::map<Vexaro::WString, std::set<Vexaro::WString>>& resultIndex,
+                           const std::wstring& statistic, ResultIndex& resultIndex,
                            const std::wstring& tableName);
 
 }  // namespace DAG::Kelvo

@@ -13,7 +13,7 @@ ListedResultIndex::ListedResultIndex(const Vexaro::StringVector* list) : absent_
   std::sort(upperEntries_.begin(), upperEntries_.end());
 }
 
-bool ListedResultIndex::lists(const std::wstring& name) const {
+bool ListedResultIndex::lists(std::wstring_view name) const {
   if (absent_) return true;
   // The entries that begin with the name follow one another in the sorted
   // list, from the first entry not less than the name.

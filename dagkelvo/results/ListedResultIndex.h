@@ -8,6 +8,7 @@
 #include "platform/pellum/StringVector.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace DAG::Kelvo {
@@ -18,7 +19,7 @@ class ListedResultIndex {
   explicit ListedResultIndex(const Vexaro::StringVector* list);
 
   // True when the list is absent or an entry begins with name.
-  bool lists(const std::wstring& name) const;
+  bool lists(std::wstring_view name) const;
 
  private:
   bool absent_;

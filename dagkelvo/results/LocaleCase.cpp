@@ -14,14 +14,14 @@ const std::ctype<wchar_t>& characterClasses(const std::locale& locale) {
 
 }  // namespace
 
-std::wstring upperThroughLocale(const std::wstring& text) {
+std::wstring upperThroughLocale(std::wstring_view text) {
   const std::locale locale;
-  std::wstring upper = text;
+  std::wstring upper(text);
   characterClasses(locale).toupper(upper.data(), upper.data() + upper.size());
   return upper;
 }
 
-bool sameIgnoringCase(const std::wstring& left, const std::wstring& right) {
+bool sameIgnoringCase(std::wstring_view left, std::wstring_view right) {
   if (left.size() != right.size()) return false;
   const std::locale locale;
   const std::ctype<wchar_t>& classes = characterClasses(locale);
@@ -29,6 +29,18 @@ bool sameIgnoringCase(const std::wstring& left, const std::wstring& right) {
     if (left[i] != right[i] && classes.toupper(left[i]) != classes.toupper(right[i])) return false;
   }
   return true;
+}
+
+std::uint32_t hashIgnoringCase(std::wstring_view text) {
+  // 32-bit FNV-1a over the upper-cased characters.
+  const std::locale locale;
+  const std::ctype<wchar_t>& classes = characterClasses(locale);
+  std::uint32_t hash = 2166136261u;
+  for (const wchar_t c : text) {
+    hash ^= static_cast<std::uint32_t>(classes.toupper(c));
+    hash *= 16777619u;
+  }
+  return hash;
 }
 
 }  // namespace DAG::Kelvo

@@ -1,7 +1,6 @@
 #include "dagkelvo/results/RequestedNameIndex.h"
 
 #include "dagkelvo/results/LocaleCase.h"
-#include "kelvomod/runtime/TextPieces.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,73 +9,86 @@ namespace DAG::Kelvo {
 
 namespace {
 
-std::wstring textBefore(const std::wstring& text, wchar_t separator) {
+std::wstring_view textBefore(std::wstring_view text, wchar_t separator) {
   return text.substr(0, text.find(separator));
 }
 
 // The form of a cell address that is compared: without "$", and after the
-// first "!" when there is one.
-std::wstring plainAddress(const std::wstring& text) {
-  std::wstring plain;
+// first "!" when there is one. Only a text with a "$" is copied, into room.
+std::wstring_view plainAddress(std::wstring_view text, std::wstring& room) {
+  const std::size_t bang = text.find(L'!');
+  if (bang != std::wstring_view::npos) text.remove_prefix(bang + 1);
+  if (text.find(L'$') == std::wstring_view::npos) return text;
+  room.clear();
   for (const wchar_t c : text)
-    if (c != L'$') plain.push_back(c);
-  const std::size_t bang = plain.find(L'!');
-  return bang == std::wstring::npos ? plain : plain.substr(bang + 1);
+    if (c != L'$') room.push_back(c);
+  return room;
 }
 
-std::size_t hashNoCase(const std::wstring& text) {
-  return std::hash<std::wstring>()(upperThroughLocale(text));
+std::uint32_t exactHash(std::wstring_view text) {
+  return static_cast<std::uint32_t>(std::hash<std::wstring_view>()(text));
+}
+
+// The place of the entry's only ".", npos for an entry that does not cut
+// at every "." into exactly two pieces.
+std::size_t onlyDot(std::wstring_view entry) {
+  const std::size_t dot = entry.find(L'.');
+  if (dot == std::wstring_view::npos || entry.find(L'.', dot + 1) != std::wstring_view::npos)
+    return std::wstring_view::npos;
+  return dot;
 }
 
 }  // namespace
 
 RequestedNameIndex::RequestedNameIndex(const Vexaro::StringVector* list) : list_(list) {
   if (!list) return;
+  for (auto& keys : keys_) keys.reserve(list->size());
+  std::wstring room;
   for (std::uint32_t i = 0; i < list->size(); ++i) {
-    const std::wstring& entry = (*list)[i];
-    const std::wstring entryHead = textBefore(entry, L'.');
-    keys_[head].push_back({hashNoCase(entryHead), i});
-    keys_[base].push_back({hashNoCase(textBefore(entry, L'[')), i});
-    keys_[address].push_back({hashNoCase(plainAddress(entryHead)), i});
-    const std::vector<std::wstring> pieces = kelvo::cutAtEvery(entry, L'.');
-    if (pieces.size() == 2) keys_[pairHead].push_back({hashNoCase(pieces[0]), i});
-    keys_[equal].push_back({std::hash<std::wstring>()(entry), i});
+    const std::wstring_view entry = (*list)[i];
+    const std::wstring_view entryHead = textBefore(entry, L'.');
+    keys_[head].push_back({hashIgnoringCase(entryHead), i});
+    keys_[base].push_back({hashIgnoringCase(textBefore(entry, L'[')), i});
+    keys_[address].push_back({hashIgnoringCase(plainAddress(entryHead, room)), i});
+    keys_[equal].push_back({exactHash(entry), i});
   }
   for (auto& keys : keys_) std::sort(keys.begin(), keys.end());
 }
 
-std::vector<std::uint32_t> RequestedNameIndex::candidates(Form form,
-                                                          const std::wstring& key) const {
-  const std::size_t hash = form == equal ? std::hash<std::wstring>()(key) : hashNoCase(key);
+std::span<const RequestedNameIndex::Key> RequestedNameIndex::candidates(
+    Form form, std::wstring_view key) const {
+  const std::uint32_t hash = form == equal ? exactHash(key) : hashIgnoringCase(key);
   const std::vector<Key>& keys = keys_[form];
-  auto at = std::lower_bound(keys.begin(), keys.end(), Key{hash, 0});
-  std::vector<std::uint32_t> entries;
-  for (; at != keys.end() && at->hash == hash; ++at) entries.push_back(at->entry);
-  return entries;
+  const auto first = std::lower_bound(keys.begin(), keys.end(), Key{hash, 0});
+  auto last = first;
+  while (last != keys.end() && last->hash == hash) ++last;
+  return {first, last};
 }
 
-std::wstring RequestedNameIndex::resolve(const std::wstring& name) const {
+std::wstring_view RequestedNameIndex::resolvedName(const std::wstring& name) const {
   if (!list_) return name;
-  for (const std::uint32_t i : candidates(head, name)) {
-    const std::wstring entryHead = textBefore((*list_)[i], L'.');
+  for (const Key& key : candidates(head, name)) {
+    const std::wstring_view entryHead = textBefore((*list_)[key.entry], L'.');
     if (sameIgnoringCase(entryHead, name)) return entryHead;
   }
-  for (const std::uint32_t i : candidates(base, name)) {
-    const std::wstring entryBase = textBefore((*list_)[i], L'[');
+  for (const Key& key : candidates(base, name)) {
+    const std::wstring_view entryBase = textBefore((*list_)[key.entry], L'[');
     if (sameIgnoringCase(entryBase, name)) return entryBase;
   }
-  const std::wstring nameForm = plainAddress(name);
-  for (const std::uint32_t i : candidates(address, nameForm)) {
-    const std::wstring entryHead = textBefore((*list_)[i], L'.');
-    if (sameIgnoringCase(plainAddress(entryHead), nameForm)) return entryHead;
+  std::wstring nameRoom;
+  std::wstring entryRoom;
+  const std::wstring_view nameForm = plainAddress(name, nameRoom);
+  for (const Key& key : candidates(address, nameForm)) {
+    const std::wstring_view entryHead = textBefore((*list_)[key.entry], L'.');
+    if (sameIgnoringCase(plainAddress(entryHead, entryRoom), nameForm)) return entryHead;
   }
-  return L"";
+  return {};
 }
 
 std::wstring RequestedNameIndex::findFirstMapped(const NameSet& names) const {
   for (const auto& name : names) {
-    std::wstring mapped = resolve(name);
-    if (!mapped.empty()) return mapped;
+    const std::wstring_view mapped = resolvedName(name);
+    if (!mapped.empty()) return std::wstring(mapped);
   }
   return L"";
 }
@@ -84,18 +96,20 @@ std::wstring RequestedNameIndex::findFirstMapped(const NameSet& names) const {
 std::vector<std::wstring> RequestedNameIndex::resultsOf(const std::wstring& name) const {
   std::vector<std::wstring> results;
   if (!list_) return results;
-  for (const std::uint32_t i : candidates(pairHead, name)) {
-    const std::vector<std::wstring> pieces = kelvo::cutAtEvery((*list_)[i], L'.');
-    if (sameIgnoringCase(pieces[0], name)) results.push_back(pieces[1]);
+  for (const Key& key : candidates(head, name)) {
+    const std::wstring_view entry = (*list_)[key.entry];
+    const std::size_t dot = onlyDot(entry);
+    if (dot == std::wstring_view::npos) continue;
+    if (sameIgnoringCase(entry.substr(0, dot), name)) results.emplace_back(entry.substr(dot + 1));
   }
   return results;
 }
 
 std::size_t RequestedNameIndex::countEqual(const std::wstring& name) const {
   if (!list_) return 0;
-  const std::vector<std::uint32_t> entries = candidates(equal, name);
+  const std::span<const Key> entries = candidates(equal, name);
   return static_cast<std::size_t>(std::count_if(
-      entries.begin(), entries.end(), [&](std::uint32_t i) { return (*list_)[i] == name; }));
+      entries.begin(), entries.end(), [&](const Key& key) { return (*list_)[key.entry] == name; }));
 }
 
 }  // namespace DAG::Kelvo

@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace DAG::Kelvo {
@@ -22,7 +24,10 @@ class RequestedNameIndex {
   explicit RequestedNameIndex(const Vexaro::StringVector* list);
 
   // As resolveRequestedName.
-  std::wstring resolve(const std::wstring& name) const;
+  std::wstring resolve(const std::wstring& name) const { return std::wstring(resolvedName(name)); }
+  // The same, viewed in the list's entry, or in name itself when the list
+  // is absent.
+  std::wstring_view resolvedName(const std::wstring& name) const;
   // As findFirstMapped.
   std::wstring findFirstMapped(const NameSet& names) const;
   // The second pieces, in list order, of the entries that cut at every "."
@@ -32,17 +37,19 @@ class RequestedNameIndex {
   std::size_t countEqual(const std::wstring& name) const;
 
  private:
-  // The forms of an entry that names are looked up by.
-  enum Form { head, base, address, pairHead, equal, formCount };
+  // The forms of an entry that names are looked up by: the text before its
+  // first ".", before its first "[", the address form of the first, and
+  // the whole entry (case and all).
+  enum Form { head, base, address, equal, formCount };
   struct Key {
-    std::size_t hash;
+    std::uint32_t hash;
     std::uint32_t entry;
     bool operator<(const Key& other) const {
       return hash != other.hash ? hash < other.hash : entry < other.entry;
     }
   };
-  // The entries whose form hashes as key does, in list order.
-  std::vector<std::uint32_t> candidates(Form form, const std::wstring& key) const;
+  // The keys of the entries whose form hashes as key does, in list order.
+  std::span<const Key> candidates(Form form, std::wstring_view key) const;
 
   const Vexaro::StringVector* list_;
   std::vector<Key> keys_[formCount];

@@ -4,6 +4,7 @@
 // how its tables are written.
 
 #include "dagkelvo/results/DocumentMembers.h"
+#include "dagkelvo/results/ResultIndex.h"
 #include "dagkelvo/results/TableDocumentWriting.h"
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/IDatabase.h"
@@ -12,9 +13,7 @@
 #include <cpprest/json.h>
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace DAG::Kelvo {
@@ -22,8 +21,6 @@ namespace DAG::Kelvo {
 // The run modes of a stage: solve, diagnose, solve with only the values of
 // the functions calculated.
 inline constexpr std::int32_t kRunModeCalculationOnly = 3;
-
-using ResultIndex = std::map<Vexaro::WString, std::set<Vexaro::WString>>;
 
 struct StageDocumentContext {
   // Empty for a model without stages.
@@ -36,6 +33,9 @@ struct StageDocumentContext {
   // when there is no stage record.
   std::optional<Vexaro::StringVector> requested;
   std::optional<Vexaro::StringVector> bindings;
+  // Without a stage record, the results a workbook model asks of its
+  // elements, viewed where the problem keeps them; null for none.
+  const Vexaro::StringVector* elementRequests = nullptr;
   ResultIndex* resultIndex = nullptr;
   bool simplify = false;
   bool terminal = true;
@@ -45,7 +45,9 @@ struct StageDocumentContext {
   std::int32_t solutionNumber = 0;
   std::int32_t runMode = 1;
 
-  const Vexaro::StringVector* requestedResults() const { return requested ? &*requested : nullptr; }
+  const Vexaro::StringVector* requestedResults() const {
+    return requested ? &*requested : elementRequests;
+  }
   const Vexaro::StringVector* bindingResults() const { return bindings ? &*bindings : nullptr; }
   // Tables go into the document rather than the result database.
   bool documentMode() const { return resultDataStorage == 1 || terminal; }

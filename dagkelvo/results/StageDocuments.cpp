@@ -2,7 +2,6 @@
 
 #include "dagkelvo/results/DataFrameDocuments.h"
 #include "dagkelvo/results/DocumentMembers.h"
-#include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/JsonTextWriter.h"
 #include "dagkelvo/results/ListedResultIndex.h"
 #include "dagkelvo/results/OptimizationResults.h"
@@ -134,11 +133,11 @@ Vexaro::DataFrame observationTable(const Corvane::DAG::CDAGObservation& observat
 // or a text.
 struct ObservationForm {
   const Corvane::DAG::CDAGObservation& observation;
-  const std::wstring& outputName;
-  const std::wstring& name() const { return outputName; }
+  std::wstring_view outputName;
+  std::wstring_view name() const { return outputName; }
   std::size_t rows() const { return 1; }
   std::size_t cols() const { return 1; }
-  const std::wstring& colName(std::size_t) const { return outputName; }
+  std::wstring_view colName(std::size_t) const { return outputName; }
   bool isNumber() const {
     using Kind = Corvane::DAG::CDAGObservation::Kind;
     return observation.get_Kind() == Kind::number || observation.get_Kind() == Kind::error;
@@ -172,11 +171,42 @@ Vexaro::DataFrameVector calculationTables(Corvane::DAG::CJSONCalculator& calcula
   return tables;
 }
 
-// A member of the calculation outputs: its name and the output it reports.
+// A member of the calculation outputs: its name, viewed in the list of
+// results asked for or, without one, in the observation's name, and the
+// output it reports.
 struct ReportedOutput {
-  std::wstring name;
+  std::wstring_view name;
   std::int32_t output;
 };
+
+// The members of the calculation outputs go into the document as texts of
+// about this size, one after the other: no text of them all is held or
+// grown in one piece.
+constexpr std::size_t kMembersTextSize = std::size_t{1} << 21;
+
+// Writes the output's member as a member of the object that writer writes,
+// or, for a name the document's head holds already, there.
+void writeCalculationOutput(JsonTextWriter& writer, DocumentMembers& document,
+                            Corvane::DAG::CJSONCalculator& calculator, std::int32_t executed,
+                            const ReportedOutput& output, const StageDocumentContext& context) {
+  const std::string name = Vexaro::toUtf8(output.name);
+  std::string own;
+  JsonTextWriter ownWriter(own);
+  const bool inHead = document.has(name);
+  JsonTextWriter& to = inHead ? ownWriter : writer;
+  if (!inHead) to.name(name);
+  to.beginObject();
+  to.name("finalValue");
+  if (executed == 1)
+    context.writeTable(to,
+                       ObservationForm{calculator.get_Observations()[output.output], output.name});
+  else
+    writeDataFrameVector(
+        to, calculationTables(calculator, output.output, executed, std::wstring(output.name)),
+        false);
+  to.endObject();
+  if (inHead) document.setWritten(name, std::move(own));
+}
 
 // The calculation outputs: one table per output asked for, or, with several
 // executed calculations, one table per calculation in a list. In document
@@ -186,35 +216,32 @@ struct ReportedOutput {
 void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalculator& calculator,
                            std::int32_t executed, const StageDocumentContext& context) {
   const auto& observations = calculator.get_Observations();
-  Corvane::CModelParamCollection ownParameters;
-  Corvane::CModelParamCollection& parameters =
-      calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
   const RequestedNameIndex requested(context.requestedResults());
   const ListedResultIndex bound(context.bindingResults());
   std::vector<ReportedOutput> reported;
-  // Reserved: the names stay where they are while places views them.
   reported.reserve(static_cast<std::size_t>(observations.get_Count()));
   // The place of each reported name, made when a name is first met again.
   std::unordered_map<std::wstring_view, std::size_t> places;
   bool placesMade = false;
+  std::wstring fullName;
   for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
     const auto& observation = observations[i];
-    std::wstring outputName =
-        requested.findFirstMapped(collectObservationNames(parameters, observation));
+    // An observation keeps its one name whatever the address setting.
+    const std::wstring_view outputName = requested.resolvedName(observation.get_Name());
     if (outputName.empty()) continue;
     if (!context.keep && !bound.lists(outputName)) continue;
-    std::wstring fullName = context.prefix() + outputName;
+    fullName = context.prefix();
+    fullName += outputName;
     if (executed == 1) {
       if (observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::empty) continue;
       if (!context.documentMode())
         context.database->create(fullName + L".finalValue",
-                                 observationTable(observation, outputName), false);
-    } else if (calculationTables(calculator, i, executed, outputName).empty()) {
+                                 observationTable(observation, std::wstring(outputName)), false);
+    } else if (calculationTables(calculator, i, executed, std::wstring(outputName)).empty()) {
       continue;
     }
-    static const Vexaro::WString kFinalValue(L"finalValue");
-    const auto [entry, added] = context.resultIndex->try_emplace(std::move(fullName));
-    entry->second.insert(kFinalValue);
+    const auto [entry, added] = context.resultIndex->try_emplace(fullName);
+    entry->second.insert(L"finalValue");
     if (executed == 1 && !context.documentMode()) continue;
     // Every reported name is in the index: a name new to it is new here.
     if (!added) {
@@ -228,36 +255,24 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
         continue;
       }
     }
-    reported.push_back({std::move(outputName), i});
+    reported.push_back({outputName, i});
     if (placesMade) places.emplace(reported.back().name, reported.size() - 1);
   }
   places = {};
-  std::string members;
-  // Room for the usual member of one value: the pages that stay unwritten
-  // cost nothing.
-  members.reserve(reported.size() * 256);
-  JsonTextWriter writer(members);
-  // The members of the document's object, its braces written around them.
-  writer.continueObject(false);
-  for (const ReportedOutput& output : reported) {
-    const std::string name = Vexaro::toUtf8(output.name);
-    std::string own;
-    JsonTextWriter ownWriter(own);
-    // A name the document's head holds already is set there.
-    const bool inHead = document.has(name);
-    JsonTextWriter& to = inHead ? ownWriter : writer;
-    if (!inHead) to.name(name);
-    to.beginObject();
-    to.name("finalValue");
-    if (executed == 1)
-      context.writeTable(to, ObservationForm{observations[output.output], output.name});
-    else
-      writeDataFrameVector(to, calculationTables(calculator, output.output, executed, output.name),
-                           false);
-    to.endObject();
-    if (inHead) document.setWritten(name, std::move(own));
+  for (std::size_t next = 0; next < reported.size();) {
+    std::string members;
+    // Room for the last member, which goes past the size.
+    members.reserve(kMembersTextSize + kMembersTextSize / 16);
+    JsonTextWriter writer(members);
+    // The members of the document's object, its braces written around them.
+    writer.continueObject(false);
+    for (; next < reported.size() && members.size() < kMembersTextSize; ++next)
+      writeCalculationOutput(writer, document, calculator, executed, reported[next], context);
+    // A text of a few members keeps no room it did not fill; a fuller one
+    // keeps its room rather than be copied.
+    if (members.size() < members.capacity() / 2) members.shrink_to_fit();
+    document.appendWrittenMembers(std::move(members));
   }
-  document.appendWrittenMembers(std::move(members));
 }
 
 }  // namespace

@@ -93,8 +93,9 @@ TEST(StageQueries, AWorkflowDescribesItsNamedStages) {
 TEST(StageQueries, EvaluationsListEachKeyWithItsNamesInKeyOrder) {
   IModeler engine;
   EXPECT_EQ(engine.getEvaluations().getName(), L"Evaluations");
-  engine.resultIndex[L"s1"] = {L"b", L"a"};
-  engine.resultIndex[L"s0"] = {};
+  engine.resultIndex[L"s1"].insert(L"b");
+  engine.resultIndex[L"s1"].insert(L"a");
+  engine.resultIndex[L"s0"];
   const auto evaluations = engine.getEvaluations();
   ASSERT_EQ(evaluations.size(), 3u);
   EXPECT_EQ(evaluations[0], L"s0");

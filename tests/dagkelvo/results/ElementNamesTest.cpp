@@ -33,7 +33,9 @@ TEST(ElementNames, EveryAddressFormOnceAndTheSettingRestored) {
 
   const Corvane::DAG::CDAGObservation observation(
       L"total", Corvane::DAG::CDAGObservation::Kind::number, 1, L"");
-  EXPECT_EQ(collectObservationNames(parameters, observation), (NameSet{L"total"}));
+  // An observation has its one name under every setting: its calculation's
+  // document names it without asking the others.
+  EXPECT_EQ(collectElementNames(parameters, observation), (NameSet{L"total"}));
 }
 
 }  // namespace

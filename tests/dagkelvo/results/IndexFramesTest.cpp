@@ -99,12 +99,14 @@ TEST(IndexFrames, StatisticColumnsAreRecordedInTheResultIndex) {
   IndexShape shape;
   shape.size = 2;
   Vexaro::DataFrame table = simulationIndexFrame(shape, IndexFrameKind_Statistics, 1);
-  std::map<Vexaro::WString, std::set<Vexaro::WString>> resultIndex;
+  ResultIndex resultIndex;
   appendStatisticColumn(table, {1.5, 2.5}, L"mean", resultIndex, L"S.x.statistics");
   appendStatisticColumn(table, {0.5, 0.25}, L"stdev", resultIndex, L"S.x.statistics");
   EXPECT_EQ(table.getColNames(), (Vexaro::StringVector{L"mean", L"stdev"}));
   EXPECT_EQ(table(1, 1).toDouble(), 0.25);
-  EXPECT_EQ(resultIndex[L"S.x.statistics"], (std::set<Vexaro::WString>{L"mean", L"stdev"}));
+  const ResultColumnSet& columns = resultIndex[L"S.x.statistics"];
+  EXPECT_EQ(std::vector<Vexaro::WString>(columns.begin(), columns.end()),
+            (std::vector<Vexaro::WString>{L"mean", L"stdev"}));
 }
 
 }  // namespace

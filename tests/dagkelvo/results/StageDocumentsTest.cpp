@@ -31,7 +31,7 @@ std::string members(const value& object) {
 std::string indexText(const ResultIndex& index) {
   std::string text;
   for (const auto& [name, columns] : index) {
-    text += Vexaro::toUtf8(name) + "{";
+    text += name + "{";
     for (const auto& column : columns) text += Vexaro::toUtf8(column) + ";";
     text += "}";
   }
