@@ -97,6 +97,7 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   // Every pass copies each formula cell into the ranges that hold it (a
   // failing one its error too, see startPass).
   c.formulaCellsFillRanges = true;
+  c.rangesHoldNumbers = true;
   // Formulas are read as a workbook writes them, not as a model text's.
   c.modelTextMode = false;
 }

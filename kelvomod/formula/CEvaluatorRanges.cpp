@@ -32,13 +32,24 @@ const Value* elementAt(const Value& from, const CellLocation& fromAt, std::int32
   return nullptr;
 }
 
+// Element (r, c) of the target array becomes v. Where the context's ranges
+// hold numbers as a spreadsheet does, an integer goes in as the number it
+// is, and a packed range stays packed.
+void assignElement(const Context& context, ValueArray& target, std::int32_t r, std::int32_t c,
+                   const Value& v) {
+  if (context.rangesHoldNumbers && v.kind == kind::integer && !v.binding && !v.declaredType)
+    target.setNumberAt(r, c, v.number);
+  else
+    target.assignAt(r, c, v);
+}
+
 // Element (r, c) of the target array becomes the element of from at the
 // worksheet cell (row, column), or #N/A where from does not cover it.
-void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t row,
-                   std::int32_t column, ValueArray& target, std::int32_t r, std::int32_t c,
-                   Value& scratch) {
+void takeElementAt(const Context& context, const Value& from, const CellLocation& fromAt,
+                   std::int32_t row, std::int32_t column, ValueArray& target, std::int32_t r,
+                   std::int32_t c, Value& scratch) {
   if (const Value* element = elementAt(from, fromAt, row, column, scratch))
-    target.assignAt(r, c, *element);
+    assignElement(context, target, r, c, *element);
   else
     target.at(r, c).setError(errorvalue::na);
 }
@@ -108,11 +119,10 @@ bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
       const std::int32_t c = from->column - at->column;
       Value scratch(context);
       if (r >= 0 && c >= 0 && r < target.array->rows && c < target.array->columns)
-        target.array->assignAt(
-            r, c,
-            isArrayValue(source) && source.array->rows > 0 && source.array->columns > 0
-                ? source.array->read(0, 0, scratch)
-                : source);
+        assignElement(*context, *target.array, r, c,
+                      isArrayValue(source) && source.array->rows > 0 && source.array->columns > 0
+                          ? source.array->read(0, 0, scratch)
+                          : source);
     } else if (isOneCell(*at)) {
       takeOneCellAt(context, target, source, *from, at->row, at->column);
     } else {
@@ -137,7 +147,7 @@ void CEvaluator::copyRangeIntersection(Value& target, const Value& source) {
       const std::int32_t r = row - at->row;
       const std::int32_t c = column - at->column;
       if (r < target.array->rows && c < target.array->columns)
-        takeElementAt(source, *from, row, column, *target.array, r, c, scratch);
+        takeElementAt(*context, source, *from, row, column, *target.array, r, c, scratch);
     }
 }
 

@@ -276,6 +276,10 @@ class Context {
   // into the range before anything reads it, so that a formula cell without
   // a value in the file may stand as 0 in a range held as numbers until then.
   bool formulaCellsFillRanges = false;
+  // A range of the workbook's cells holds an integer as the number it is (a
+  // spreadsheet knows no integers), so that a range of formula results
+  // stays packed.
+  bool rangesHoldNumbers = false;
   std::uint32_t formulaRewriteMode = 1;  // 2: structured references become A1 texts
   bool iterationActive = false;        // a call argument is evaluated repeatedly
   // How circles are calculated in a run without an attached workbook (an

@@ -1,7 +1,12 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/CJSONCalculator.h"
+#include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/TrialSummary.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/ValueArray.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
@@ -75,6 +80,9 @@ class WorkbookModelTest : public ::testing::Test {
     problem.Load(path, Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();
+    return calculatedNumbers(calculator);
+  }
+  std::map<std::wstring, double> calculatedNumbers(const CJSONCalculator& calculator) {
     EXPECT_EQ(calculator.get_Status(), Calculate_Status_Finished);
     std::map<std::wstring, double> values;
     const CDAGObservationCollection& o = calculator.get_Observations();
@@ -903,6 +911,34 @@ TEST_F(WorkbookModelTest, ConstantCellsReadAsOperandsOrAsReferences) {
       {L"S_B1", 6}, {L"S_B2", -2}, {L"S_B3", 0.02}, {L"S_B4", 2},  {L"S_B5", 2},  {L"S_B6", 8},
       {L"S_B7", 4}, {L"S_B8", 4},  {L"S_B9", 3},    {L"S_B10", -1}, {L"S_B11", 1}, {L"D_A2", 1}};
   EXPECT_EQ(values, expected);
+}
+
+// A range of formula cells holds their numbers packed, eight bytes a cell,
+// from reading (the file has no values for them) through the calculation,
+// integer results too; a text among them unpacks it.
+TEST_F(WorkbookModelTest, ARangeOfFormulaResultsIsHeldAsNumbers) {
+  for (const bool text : {false, true}) {
+    SCOPED_TRACE(text);
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", "=1"},
+                                      {"A2", "=2"},
+                                      {"A3", "=A1+A2/4"},
+                                      {"A4", text ? "=\"x\"" : "=7"},
+                                      {"B1", "=SUM(A1:A4)"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    EXPECT_EQ(calculatedNumbers(calculator)[L"S_B1"], text ? 4.5 : 11.5);
+    bool found = false;
+    const kelvo::Symbol* range =
+        problem.get_Model()->context().workbook->resolveReference(0, 1, L"A1:A4", found, nullptr);
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(range && range->value.array);
+    EXPECT_EQ(range->value.array->isPacked(), !text);
+  }
 }
 
 // The results outlive the model they came from: a stage lets go of a
