@@ -84,7 +84,7 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   // formula cell's is, so that they read the value the solver gives it.
   for (const WorkbookCellEntry& cell : workbook.cells)
     if (cell.section == SimulationSection::variables)
-      host_->setFormula(cell.sheet, cell.row, cell.column, L"=0");
+      host_->setFormula(cell.sheet, cell.position.row + 1, cell.position.column + 1, L"=0");
   kelvo::Context& c = *context_;
   c.workbook = std::make_unique<kelvo::CWorkbookLink>();
   c.workbook->linkedModel = std::make_unique<kelvo::CWorkbookModel>(&c, host_.get());
@@ -111,12 +111,13 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
   entries_.reserve(workbook.cells.size());
   for (WorkbookCellEntry& cell : workbook.cells) {
     bool found = false;
-    kelvo::Symbol* symbol =
-        c.workbook->resolveReference(0, cell.sheet, cell.address, found, nullptr);
+    kelvo::Symbol* symbol = c.workbook->resolveReference(
+        0, cell.sheet, Vexaro::Xlsx::cellName(cell.position), found, nullptr);
     if (!symbol) {
       const std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
-      throw simulationError(c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
-                            cell.place + (detail.empty() ? L"" : L": " + detail));
+      throw simulationError(
+          c.errorCount > 0 ? c.errorCode : kelvo::kErrorRangeFailure,
+          workbookCellPlace(workbook, cell) + (detail.empty() ? L"" : L": " + detail));
     }
     SimulationModelEntry made;
     made.section = cell.section;
@@ -124,8 +125,8 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
     made.symbol = symbol;
     made.formula = std::move(cell.formula);
     made.sheet = cell.sheet;
-    made.cell = Vexaro::Xlsx::parseCellPosition(cell.address).value_or(made.cell);
-    if (cellPlace(made) != cell.place) otherPlaces_.emplace(entries_.size(), std::move(cell.place));
+    made.cell = cell.position;
+    if (!cell.place.empty()) otherPlaces_.emplace(entries_.size(), std::move(cell.place));
     if (made.section == SimulationSection::objective ||
         made.section == SimulationSection::constraints) {
       // The marker's cell calculates the function it declares.
@@ -156,9 +157,7 @@ void SimulationModel::releaseCompiledFormula(SimulationModelEntry& e) {
 }
 
 std::wstring SimulationModel::cellPlace(const SimulationModelEntry& entry) const {
-  if (entry.sheet < 1 || static_cast<std::size_t>(entry.sheet) > sheetNames_.size()) return {};
-  return sheetNames_[static_cast<std::size_t>(entry.sheet) - 1] + L"!" +
-         Vexaro::Xlsx::cellName(entry.cell);
+  return workbookCellPlace(sheetNames_, entry.sheet, entry.cell);
 }
 
 std::size_t SimulationModel::indexOf(const SimulationModelEntry& entry) const {

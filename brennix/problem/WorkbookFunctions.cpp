@@ -82,8 +82,8 @@ void WorkbookFunctions::refuseReadMarkers(const WorkbookModel& workbook) {
   for (const WorkbookCellEntry& marker : workbook.markers) {
     // The cell has a symbol once something read it.
     bool found = false;
-    const kelvo::Symbol* read =
-        c.workbook->resolveReference(0, marker.sheet, marker.address, found, nullptr);
+    const kelvo::Symbol* read = c.workbook->resolveReference(
+        0, marker.sheet, Vexaro::Xlsx::cellName(marker.position), found, nullptr);
     if (!read || !found) continue;
     std::unordered_set<const kelvo::Symbol*> entries;
     for (const SimulationModelEntry& e : model_->entries()) entries.insert(e.symbol);
@@ -96,9 +96,10 @@ void WorkbookFunctions::refuseReadMarkers(const WorkbookModel& workbook) {
         pending.pop_back();
         for (const kelvo::SymbolList::Node* n = s->list.head; n; n = n->next) {
           if (n->symbol == read)
-            throw CSolverException(kSolverErrorBadArgument, model_->labelOf(e) + L": The marker in " +
-                                                                marker.place +
-                                                                L" is read by a formula.");
+            throw CSolverException(kSolverErrorBadArgument,
+                                   model_->labelOf(e) + L": The marker in " +
+                                       workbookCellPlace(workbook, marker) +
+                                       L" is read by a formula.");
           if (n->symbol && !entries.contains(n->symbol) && seen.insert(n->symbol).second)
             pending.push_back(n->symbol);
         }

@@ -303,8 +303,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     if (name == L"qorvar" || name == L"qormodel" || name == L"qoroption") {
       WorkbookCellEntry marker;
       marker.sheet = m.sheet + 1;
-      marker.address = Vexaro::Xlsx::cellName(m.cell->position);
-      marker.place = placeName(m.sheet, {m.cell->position, m.cell->position});
+      marker.position = m.cell->position;
       model_.markers.push_back(std::move(marker));
     }
     if (name == L"qorvar") return readVariables(m);
@@ -319,9 +318,8 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       model_.inputs.push_back(entry.name);
       WorkbookCellEntry input;
       input.sheet = m.sheet + 1;
-      input.address = Vexaro::Xlsx::cellName(m.cell->position);
+      input.position = m.cell->position;
       input.name = entry.name;
-      input.place = placeName(m.sheet, {m.cell->position, m.cell->position});
       input.section = SimulationSection::data;
       model_.cells.push_back(std::move(input));
       data_.push_back(std::move(entry));
@@ -369,11 +367,8 @@ class WorkbookModelReader final : public WorkbookSheetNames {
         if (block) entry.matrix->cells.push_back(start); else entry.value = start;
         WorkbookCellEntry variable;
         variable.sheet = place.sheet + 1;
-        variable.row = row + 1;
-        variable.column = column + 1;
-        variable.address = Vexaro::Xlsx::cellName(p);
+        variable.position = p;
         variable.name = block ? entry.name + L"[" + std::to_wstring(position) + L"]" : entry.name;
-        variable.place = placeName(place.sheet, {p, p});
         variable.section = SimulationSection::variables;
         model_.cells.push_back(std::move(variable));
       }
@@ -479,8 +474,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   void addFormulaCell(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     WorkbookCellEntry entry;
     entry.sheet = sheet + 1;
-    entry.address = Vexaro::Xlsx::cellName(cell.position);
-    entry.place = placeName(sheet, {cell.position, cell.position});
+    entry.position = cell.position;
     entry.formula = L"=" + cell.formula;
     SimulationEntryText listed = formulaEntry(sheet, cell, callsOutput);
     entry.name = listed.name;
@@ -496,9 +490,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
                        const std::wstring& place) {
     WorkbookCellEntry entry;
     entry.sheet = m.sheet + 1;
-    entry.address = Vexaro::Xlsx::cellName(m.cell->position);
+    entry.position = m.cell->position;
     entry.name = nameOf(m.sheet, m.cell->position);
-    entry.place = place;
+    if (place != placeName(m.sheet, {m.cell->position, m.cell->position})) entry.place = place;
     entry.formula = formula;
     entry.section = section;
     model_.cells.push_back(std::move(entry));
@@ -529,7 +523,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
         if (cell.section == SimulationSection::formulas ||
             cell.section == SimulationSection::uncertainVariables ||
             cell.section == SimulationSection::uncertainFunctions)
-          model_.places.emplace(cell.name, cell.place);
+          model_.places.emplace(cell.name, workbookCellPlace(model_, cell));
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
@@ -569,6 +563,17 @@ class WorkbookModelReader final : public WorkbookSheetNames {
 };
 
 }  // namespace
+
+std::wstring workbookCellPlace(const std::vector<std::wstring>& sheetNames, std::int32_t sheet,
+                               Vexaro::Xlsx::CellPosition position) {
+  if (sheet < 1 || static_cast<std::size_t>(sheet) > sheetNames.size()) return {};
+  return sheetNames[static_cast<std::size_t>(sheet) - 1] + L"!" + Vexaro::Xlsx::cellName(position);
+}
+
+std::wstring workbookCellPlace(const WorkbookModel& model, const WorkbookCellEntry& cell) {
+  return cell.place.empty() ? workbookCellPlace(model.sheetNames, cell.sheet, cell.position)
+                            : cell.place;
+}
 
 std::vector<std::wstring> workbookCellResults(SimulationSection section, ModelTextKind kind) {
   if (kind == ModelTextKind::calculation && section == SimulationSection::formulas)

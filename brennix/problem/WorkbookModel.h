@@ -29,6 +29,7 @@
 
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/IterationSettings.h"
+#include "platform/pellum/xlsx/CellAddress.h"
 
 #include <map>
 #include <memory>
@@ -47,12 +48,13 @@ namespace Corvane::DAG {
 // marker's cell of an objective or a constraint, whose formula is the
 // function's.
 struct WorkbookCellEntry {
-  std::int32_t sheet = 0;  // from 1
-  std::wstring address;    // "B4"
-  std::int32_t row = 0;     // a decision variable's row and column, from 1
-  std::int32_t column = 0;
+  std::int32_t sheet = 0;               // from 1
+  Vexaro::Xlsx::CellPosition position;  // from 0
   std::wstring name;       // the entry's name, as its results are named
-  std::wstring place;      // "Sheet!B4", as messages name it (a function: its cell)
+  // The cell that messages name for the entry when it is not the entry's
+  // own (a function's: the cell its failures name); empty otherwise (see
+  // workbookCellPlace).
+  std::wstring place;
   std::wstring formula;    // as the file holds it (an input's marker; a function's own)
   SimulationSection section = SimulationSection::formulas;
 };
@@ -87,6 +89,13 @@ struct WorkbookModel {
   // circles follow; those of a simulation or an optimization are refused.
   kelvo::IterationSettings iteration;
 };
+
+// A cell's place as messages name it: "Sheet!B4" (sheet from 1, position
+// from 0).
+std::wstring workbookCellPlace(const std::vector<std::wstring>& sheetNames, std::int32_t sheet,
+                               Vexaro::Xlsx::CellPosition position);
+// The place messages name an entry by: its own place unless it has another.
+std::wstring workbookCellPlace(const WorkbookModel& model, const WorkbookCellEntry& cell);
 
 // The results a calculation or simulation of the kind reports of a formula
 // cell of the section: a calculation's formulas their final value, a
