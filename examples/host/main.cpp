@@ -66,6 +66,7 @@
 // error, "error N: message [detail] at LOCATION", exit status 1, when the
 // run failed.
 #include "examples/host/BlasThreads.h"
+#include "examples/host/LargeBlockThreshold.h"
 #include "examples/host/CommandHelp.h"
 #include "examples/host/HostOutput.h"
 #include "examples/host/Interrupts.h"
@@ -218,6 +219,7 @@ int runCommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   limitBlasThreadsToOne();
+  keepLargeBlockThreshold();
   try {
     return runCommand(argc, argv);
   } catch (const std::bad_alloc&) {
