@@ -230,9 +230,8 @@ class CWorkbookModel {
   std::unique_ptr<WorkbookHostRange> rangeAt(const CellLocation& location) const;
   bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                      const SheetRecord* sheetRecord);
-  bool readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& values,
-                        const InlineGrid& formulas, const SheetRecord& sheetRecord);
-  bool readsAsNumbers(const InlineGrid& values, const InlineGrid* formulas) const;
+  bool readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
+                        const SheetRecord& sheetRecord);
   void rewriteStructuredText(const std::wstring& text, const CellLocation& result);
   // The symbol-table key of a location (the lower-case sheet-qualified A1
   // text) with the suffix.

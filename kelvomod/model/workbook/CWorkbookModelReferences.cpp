@@ -443,62 +443,72 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
 // The grid of a range symbol: its values and, when a sheet record is given,
 // the formulas of its cells, each with a symbol of its own. A grid of plain
 // numbers is held packed.
+// The grid is held as numbers from the start when every cell holds a plain
+// number or, where the context calculates a range's formula cells before
+// the range is read, is empty and turns out a formula cell (held as 0 until
+// its formula gives a value); an empty cell without a formula is a blank,
+// for which the numbers become element Values. The values are let go of
+// before the formulas are read: a large grid is held twice at most.
 bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                                    const SheetRecord* sheetRecord) {
-  InlineGrid formulas;
-  if (sheetRecord && (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location)))
-    return false;
-  const bool packed = readsAsNumbers(values, sheetRecord ? &formulas : nullptr);
+  const bool emptyMayBeFormula = sheetRecord && context_->formulaCellsFillRanges;
+  bool packed = true;
+  for (const InlineCell& cell : values.cells)
+    packed = packed && (cell.type == InlineCell::Type::number ||
+                        (emptyMayBeFormula && cell.type == InlineCell::Type::empty));
   if (!(packed ? symbol.value.makeNumberArray(values.rows, values.columns)
               : symbol.value.makeArray(values.rows, values.columns)))
     return false;
   ValueArray& array = *symbol.value.array;
+  std::vector<bool> empty;  // of a packed grid, row by row
+  if (packed) empty.resize(values.cells.size());
   for (std::int32_t row = 0; row < values.rows; ++row)
     for (std::int32_t column = 0; column < values.columns; ++column) {
       const InlineCell& cell = values.at(row, column);
-      if (packed)
-        array.setNumberAt(row, column, cell.type == InlineCell::Type::number ? cell.number : 0);
-      else
+      if (!packed) {
         cellToValue(cell, array.at(row, column), false);
+      } else if (cell.type == InlineCell::Type::number) {
+        array.setNumberAt(row, column, cell.number);
+      } else {
+        array.setNumberAt(row, column, 0);
+        empty[static_cast<std::size_t>(row) * values.columns + column] = true;
+      }
     }
-  if (sheetRecord && !readGridFormulas(r, symbol, values, formulas, *sheetRecord)) return false;
+  const std::int32_t rows = values.rows;
+  const std::int32_t columns = values.columns;
+  values.clear();
+  if (!sheetRecord) return true;
+  InlineGrid formulas;
+  if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location) ||
+      formulas.rows != rows || formulas.columns != columns)
+    return false;
+  if (packed)
+    for (std::int32_t row = 0; row < rows; ++row)
+      for (std::int32_t column = 0; column < columns; ++column) {
+        const InlineCell& formula = formulas.at(row, column);
+        const bool blank = empty[static_cast<std::size_t>(row) * columns + column] &&
+                           !(formula.type == InlineCell::Type::text && formula.text &&
+                             isFormulaText(*formula.text, nullptr));
+        if (blank) array.at(row, column).release();
+      }
+  if (!readGridFormulas(r, symbol, formulas, *sheetRecord)) return false;
   array.packIfPlainNumbers();
-  return true;
-}
-
-// Whether a grid can be held as numbers from the start: every cell holds a
-// plain number, or, where the context calculates a range's formula cells
-// before the range is read, is a formula cell without a value yet (held as
-// 0 until its formula gives one).
-bool CWorkbookModel::readsAsNumbers(const InlineGrid& values, const InlineGrid* formulas) const {
-  for (std::int32_t row = 0; row < values.rows; ++row)
-    for (std::int32_t column = 0; column < values.columns; ++column) {
-      const InlineCell& cell = values.at(row, column);
-      if (cell.type == InlineCell::Type::number) continue;
-      if (cell.type != InlineCell::Type::empty || !formulas || !context_->formulaCellsFillRanges)
-        return false;
-      const InlineCell& formula = formulas->at(row, column);
-      if (formula.type != InlineCell::Type::text || !formula.text ||
-          !isFormulaText(*formula.text, nullptr))
-        return false;
-    }
   return true;
 }
 
 // The formulas of a grid's cells, each with a symbol of its own, and the
 // spills and array formulas among them.
-bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& values,
-                                      const InlineGrid& formulas,
+bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
                                       const SheetRecord& sheetRecord) {
   bool arraySeen = false;
-  Value element(context_);
-  for (std::int32_t column = 0; column < values.columns; ++column)
-    for (std::int32_t row = 0; row < values.rows; ++row) {
+  Value scratch(context_);
+  for (std::int32_t column = 0; column < formulas.columns; ++column)
+    for (std::int32_t row = 0; row < formulas.rows; ++row) {
       const InlineCell& formula = formulas.at(row, column);
       const std::wstring formulaText =
           formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
-      // The cell's value as the file holds it (a packed grid holds no blanks).
-      cellToValue(values.at(row, column), element, false);
+      // A formula cell of a packed grid reads 0 until its formula gives it a value.
+      const Value& element = symbol.value.array->read(row, column, scratch);
       const bool isFormula =
           isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
       std::unique_ptr<WorkbookHostRange> cellRange;

@@ -13,7 +13,7 @@ void InlineGrid::allocate(std::int32_t rowCount, std::int32_t columnCount) {
 }
 
 void InlineGrid::clear() {
-  cells.clear();
+  std::vector<InlineCell>().swap(cells);
   rows = columns = 0;
 }
 

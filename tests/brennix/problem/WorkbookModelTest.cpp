@@ -915,29 +915,37 @@ TEST_F(WorkbookModelTest, ConstantCellsReadAsOperandsOrAsReferences) {
 
 // A range of formula cells holds their numbers packed, eight bytes a cell,
 // from reading (the file has no values for them) through the calculation,
-// integer results too; a text among them unpacks it.
+// integer results too; a text among them, or a blank cell, unpacks it.
 TEST_F(WorkbookModelTest, ARangeOfFormulaResultsIsHeldAsNumbers) {
-  for (const bool text : {false, true}) {
-    SCOPED_TRACE(text);
+  struct Case {
+    const char* a4;  // null: a blank cell
+    double sum, count;
+    bool packed;
+  };
+  for (const Case& c : {Case{"=7", 11.5, 4, true}, Case{"=\"x\"", 4.5, 3, false},
+                        Case{nullptr, 4.5, 3, false}}) {
+    SCOPED_TRACE(c.a4 ? c.a4 : "blank");
+    SketchSheet sheet{"S",
+                      {{"A1", "=1"},
+                       {"A2", "=2"},
+                       {"A3", "=A1+A2/4"},
+                       {"A5", "=0"},
+                       {"B1", "=SUM(A1:A5)"},
+                       {"B2", "=COUNT(A1:A5)-1"}}};
+    if (c.a4) sheet.cells.push_back({"A4", c.a4});
     CDAGProblem problem;
-    problem.Load(write({{SketchSheet{"S",
-                                     {{"A1", "=1"},
-                                      {"A2", "=2"},
-                                      {"A3", "=A1+A2/4"},
-                                      {"A4", text ? "=\"x\"" : "=7"},
-                                      {"B1", "=SUM(A1:A4)"}}}},
-                        {},
-                        {}}),
-                 Load_Format_Workbook, L"");
+    problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();
-    EXPECT_EQ(calculatedNumbers(calculator)[L"S_B1"], text ? 4.5 : 11.5);
+    std::map<std::wstring, double> values = calculatedNumbers(calculator);
+    EXPECT_EQ(values[L"S_B1"], c.sum);
+    EXPECT_EQ(values[L"S_B2"], c.count);
     bool found = false;
     const kelvo::Symbol* range =
-        problem.get_Model()->context().workbook->resolveReference(0, 1, L"A1:A4", found, nullptr);
+        problem.get_Model()->context().workbook->resolveReference(0, 1, L"A1:A5", found, nullptr);
     ASSERT_TRUE(found);
     ASSERT_TRUE(range && range->value.array);
-    EXPECT_EQ(range->value.array->isPacked(), !text);
+    EXPECT_EQ(range->value.array->isPacked(), c.packed);
   }
 }
 
