@@ -193,8 +193,12 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   // The generated name of a place: sheet and address, other characters "_".
   std::wstring generatedName(std::int32_t sheet, const CellRange& range) const {
     std::wstring name = sheetName(sheet) + L"_" + Vexaro::Xlsx::rangeName(range);
+    const auto isLetterOrDigit = [](wchar_t c) {
+      if (c < 0x80) return (c >= L'0' && c <= L'9') || ((c | 0x20) >= L'a' && (c | 0x20) <= L'z');
+      return std::iswalnum(c) != 0;
+    };
     for (wchar_t& c : name)
-      if (!std::iswalnum(c)) c = L'_';
+      if (!isLetterOrDigit(c)) c = L'_';
     if (!std::iswalpha(name[0])) name.insert(0, L"_");
     return name;
   }

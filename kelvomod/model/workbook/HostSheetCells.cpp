@@ -26,14 +26,35 @@ HostSheetCells::HostSheetCells(Vexaro::Xlsx::SheetCells read)
   }
 }
 
+HostSheetCells::HostSheetCells(HostSheetCells&& other) noexcept
+    : hiddenRows(std::move(other.hiddenRows)),
+      cells_(std::move(other.cells_)),
+      strings_(std::move(other.strings_)) {}
+
+HostSheetCells& HostSheetCells::operator=(HostSheetCells&& other) noexcept {
+  hiddenRows = std::move(other.hiddenRows);
+  cells_ = std::move(other.cells_);
+  strings_ = std::move(other.strings_);
+  lastFound_.store(0, std::memory_order_relaxed);
+  return *this;
+}
+
 std::vector<HostSheetCells::Cell>::const_iterator HostSheetCells::firstFrom(
     std::vector<Cell>::const_iterator from, Vexaro::Xlsx::CellPosition position) const {
   return std::lower_bound(from, cells_.cend(), position, hostCellBefore);
 }
 
 const HostSheetCells::Cell* HostSheetCells::find(Vexaro::Xlsx::CellPosition position) const {
+  const std::size_t last = lastFound_.load(std::memory_order_relaxed);
+  for (const std::size_t near : {last, last + 1})
+    if (near < cells_.size() && cells_[near].position == position) {
+      lastFound_.store(near, std::memory_order_relaxed);
+      return &cells_[near];
+    }
   const auto found = firstFrom(cells_.cbegin(), position);
-  return found != cells_.cend() && found->position == position ? &*found : nullptr;
+  if (found == cells_.cend() || found->position != position) return nullptr;
+  lastFound_.store(static_cast<std::size_t>(found - cells_.cbegin()), std::memory_order_relaxed);
+  return &*found;
 }
 
 void HostSheetCells::setFormula(Vexaro::Xlsx::CellPosition position, std::wstring formula) {

@@ -7,6 +7,7 @@
 
 #include "platform/pellum/xlsx/Workbook.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -28,6 +29,8 @@ class HostSheetCells {
   // Takes over the cells read from a sheet, their texts and formulas moved
   // out of them, and the rows the sheet hides.
   explicit HostSheetCells(Vexaro::Xlsx::SheetCells read);
+  HostSheetCells(HostSheetCells&& other) noexcept;
+  HostSheetCells& operator=(HostSheetCells&& other) noexcept;
 
   // Every cell, in the sheet's order.
   const std::vector<Cell>& cells() const { return cells_; }
@@ -35,7 +38,8 @@ class HostSheetCells {
   // `from` on.
   std::vector<Cell>::const_iterator firstFrom(std::vector<Cell>::const_iterator from,
                                               Vexaro::Xlsx::CellPosition position) const;
-  // The cell at position, or null.
+  // The cell at position, or null. Cells asked for in the sheet's order (a
+  // model's cells, one after another) are found without a search.
   const Cell* find(Vexaro::Xlsx::CellPosition position) const;
   // The cell's text and formula; empty when it has none. They stay where
   // they are while the cells are only read.
@@ -53,6 +57,8 @@ class HostSheetCells {
 
   std::vector<Cell> cells_;
   std::deque<std::wstring> strings_;  // 0 is the empty text
+  // The place of the cell found last; the threads of a run may share it.
+  mutable std::atomic<std::size_t> lastFound_{0};
 };
 
 }  // namespace kelvo
