@@ -154,8 +154,13 @@ bool ReferenceNamer::cellText(const CellLocation& location, std::wstring& out) c
     text += L':';
     if (!appendCell(location.lastRow, location.lastColumn, text)) return false;
   }
-  if (location.sheet != 0 && location.sheet != currentSheet)
-    text = L"s" + std::to_wstring(location.sheet) + L"!" + text;
+  if (location.sheet != 0 && location.sheet != currentSheet) {
+    out = L"s";
+    appendRowDigits(location.sheet, out);
+    out += L'!';
+    out += text;
+    return true;
+  }
   out = std::move(text);
   return true;
 }

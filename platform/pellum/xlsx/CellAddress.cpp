@@ -42,7 +42,16 @@ std::wstring columnName(std::int32_t column) {
 }
 
 std::wstring cellName(CellPosition cell) {
-  return columnName(cell.column) + std::to_wstring(cell.row + 1);
+  std::wstring name = columnName(cell.column);
+  if (cell.row < 0) return name + std::to_wstring(static_cast<std::int64_t>(cell.row) + 1);
+  // The row's digits, without the C library's wide formatting.
+  wchar_t digits[12];
+  int count = 0;
+  for (std::int64_t row = static_cast<std::int64_t>(cell.row) + 1; count == 0 || row > 0;
+       row /= 10)
+    digits[count++] = static_cast<wchar_t>(L'0' + row % 10);
+  while (count > 0) name.push_back(digits[--count]);
+  return name;
 }
 
 std::wstring rangeName(const CellRange& range) {
