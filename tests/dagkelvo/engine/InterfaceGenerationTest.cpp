@@ -120,28 +120,27 @@ TEST(InterfaceGeneration, ModelFilesAndWorkbooks) {
   // A calculation's formulas report their final values, a simulation's
   // uncertain cells their statistics; other formulas and inputs none.
   const std::wstring head = L"{" + std::wstring(kComment, kComment + std::strlen(kComment));
-  kelvo::test::writeWorkbook(
-      book, {{kelvo::test::SketchSheet{
-                 "Calc", {{"A1", "=QorInput(2)"}, {"A2", "=A1*2"}, {"A3", "=SUM(A1:A2)"}}}},
-             {},
-             {}});
-  EXPECT_EQ(modeler.generateInterface(book.wstring(), Vexaro::Kelvo::ModelFile, L""),
-            head + L",\"invokeModel\":\"book\",\"modelType\":\"calculation\","
-                   L"\"modelDescription\":\"\","
-                   L"\"inputParameters\":{\"Calc_A1\":{\"value\":null,\"type\":\"\",\"comment\":\"\"}},"
-                   L"\"outputResults\":{\"Calc_A2\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"},"
-                   L"\"Calc_A3\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"}}}");
-  kelvo::test::writeWorkbook(
-      book, {{kelvo::test::SketchSheet{
-                 "Sim", {{"A1", "=QorNormal(10,2)"}, {"A2", "=A1+1"}, {"A3", "=QorOutput(A2*2)"}}}},
-             {},
-             {}});
-  EXPECT_EQ(modeler.generateInterface(book.wstring(), Vexaro::Kelvo::ModelFile, L""),
-            head + L",\"invokeModel\":\"book\",\"modelType\":\"simulation\","
-                   L"\"modelDescription\":\"\","
-                   L"\"outputResults\":{\"Sim_A1\":{\"evaluations\":[\"mean\",\"stddev\"],"
-                   L"\"comment\":\"\"},\"Sim_A3\":{\"evaluations\":[\"mean\",\"stddev\",\"min\","
-                   L"\"max\"],\"comment\":\"\"}}}");
+  struct Book {
+    kelvo::test::SketchSheet sheet;
+    std::wstring members;  // after "invokeModel"
+  };
+  const Book books[] = {
+      {{"Calc", {{"A1", "=QorInput(2)"}, {"A2", "=A1*2"}, {"A3", "=SUM(A1:A2)"}}},
+       L"\"modelType\":\"calculation\",\"modelDescription\":\"\","
+       L"\"inputParameters\":{\"Calc_A1\":{\"value\":null,\"type\":\"\",\"comment\":\"\"}},"
+       L"\"outputResults\":{\"Calc_A2\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"},"
+       L"\"Calc_A3\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"}}}"},
+      {{"Sim", {{"A1", "=QorNormal(10,2)"}, {"A2", "=A1+1"}, {"A3", "=QorOutput(A2*2)"}}},
+       L"\"modelType\":\"simulation\",\"modelDescription\":\"\","
+       L"\"outputResults\":{\"Sim_A1\":{\"evaluations\":[\"mean\",\"stddev\"],"
+       L"\"comment\":\"\"},\"Sim_A3\":{\"evaluations\":[\"mean\",\"stddev\",\"min\","
+       L"\"max\"],\"comment\":\"\"}}}"},
+  };
+  for (const Book& b : books) {
+    kelvo::test::writeWorkbook(book, {{b.sheet}, {}, {}});
+    EXPECT_EQ(modeler.generateInterface(book.wstring(), Vexaro::Kelvo::ModelFile, L""),
+              head + L",\"invokeModel\":\"book\"," + b.members);
+  }
   // A workbook that cannot be read: the engine's failure, as the engine's own exception.
   const auto [message, code] = failureOf(
       modeler, (dir.path() / "missing.xlsx").wstring() + L"!Sheet1", Vexaro::Kelvo::ModelFile);
