@@ -104,6 +104,24 @@ bool clearRange(CellLocation& location) { return storeRange(location, 0, 0, 0, 0
 
 }  // namespace
 
+// The sheet part of a reference text (before its first "!"), without the
+// quotes around it; empty without one.
+std::wstring_view sheetPart(std::wstring_view text) {
+  const std::size_t bang = text.find(L'!');
+  if (bang == std::wstring_view::npos) return {};
+  std::wstring_view sheet = text.substr(0, bang);
+  if (sheet.size() >= 2 && sheet.front() == L'\'' && sheet.back() == L'\'')
+    sheet = sheet.substr(1, sheet.size() - 2);
+  return sheet;
+}
+
+bool sameSheetName(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (platform::ole::foldAscii(a[i]) != platform::ole::foldAscii(b[i])) return false;
+  return true;
+}
+
 bool ReferenceNamer::parseA1Cell(std::wstring_view text, CellLocation& location) {
   const std::wstring_view cell = cellPart(text);
   if (cell.empty()) return clearRange(location);
@@ -121,6 +139,11 @@ bool ReferenceNamer::parseA1Cell(std::wstring_view text, CellLocation& location)
   if (atEnd(cell, i)) return storeRange(location, row, column, lastRow, lastColumn);
   if (cell[i] != L':') return clearRange(location);
   ++i;
+  // The second corner may name the first one's sheet again (Sheet1!A1:Sheet1!B2).
+  if (const std::wstring_view again = sheetPart(cell.substr(i)); !again.empty()) {
+    if (!sameSheetName(again, sheetPart(text))) return clearRange(location);
+    i = cell.find(L'!', i) + 1;
+  }
   if (!readA1Corner(cell, i, lastRow, lastColumn) || !atEnd(cell, i)) return clearRange(location);
   if (lastRow == 0) lastRow = kMaxRow;
   if (lastColumn == 0) lastColumn = kMaxColumn;

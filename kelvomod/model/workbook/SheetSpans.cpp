@@ -52,7 +52,10 @@ class SpanWriter {
       const wchar_t c = f_[i];
       if (c == L'"') {
         i = copy(i, quotedSectionEnd(f_, i));
-      } else if (c == L'\'' || (isSpanNameChar(c) && (i == 0 || !isSpanNameChar(f_[i - 1])))) {
+      } else if (c == L'\'' || (isSpanNameChar(c) &&
+                                (i == 0 || (!isSpanNameChar(f_[i - 1]) && f_[i - 1] != L'!')))) {
+        // A word right after a "!" is the cell part of a reference
+        // (Sheet1!A1:Sheet1!A5 names no span of sheets A1 to Sheet1).
         i = word(i);
       } else {
         if (c == L'(') calls_.push_back(pendingName_);

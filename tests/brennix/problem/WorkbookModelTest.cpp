@@ -905,11 +905,17 @@ TEST_F(WorkbookModelTest, ConstantCellsReadAsOperandsOrAsReferences) {
                      {"B8", "=SUM(OFFSET(D!A1,0,0,2,1))+D!A1"},
                      {"B9", "=(D!A5)*(D!A1^2=4)"},
                      {"B10", "=SUM(D!A1:A5)-D!A5 * 2"},
-                     {"B11", "=ISNUMBER(D!A1)*10+D!A1 > 3"}}};
-  std::map<std::wstring, double> values = calculatedNumbers(write({{data, sheet}, {}, {}}));
+                     {"B11", "=ISNUMBER(D!A1)*10+D!A1 > 3"},
+                     // A range whose end names its sheet again.
+                     {"B12", "=SUM(D!A1:D!A5)"},
+                     {"B13", "=SUM('My D'!A1:'My D'!A2)"},
+                     {"B14", "=SUM(d!A1:D!$A$5)"}}};
+  SketchSheet spaced{"My D", {{"A1", "4"}, {"A2", "6"}}};
+  std::map<std::wstring, double> values = calculatedNumbers(write({{data, spaced, sheet}, {}, {}}));
   const std::map<std::wstring, double> expected{
-      {L"S_B1", 6}, {L"S_B2", -2}, {L"S_B3", 0.02}, {L"S_B4", 2},  {L"S_B5", 2},  {L"S_B6", 8},
-      {L"S_B7", 4}, {L"S_B8", 4},  {L"S_B9", 3},    {L"S_B10", -1}, {L"S_B11", 1}, {L"D_A2", 1}};
+      {L"S_B1", 6},  {L"S_B2", -2}, {L"S_B3", 0.02}, {L"S_B4", 2},  {L"S_B5", 2},
+      {L"S_B6", 8},  {L"S_B7", 4},  {L"S_B8", 4},    {L"S_B9", 3},  {L"S_B10", -1},
+      {L"S_B11", 1}, {L"S_B12", 5}, {L"S_B13", 10},  {L"S_B14", 5}, {L"D_A2", 1}};
   EXPECT_EQ(values, expected);
 }
 

@@ -45,6 +45,10 @@ TEST_F(ReferenceTextReadersTest, A1TextsGiveRowsAndColumns) {
   expectRanges(*namer, true,
                {
                    {L"Sheet1!$B$2:$D$9", true, 2, 2, 9, 4},
+                   // The end may name the start's sheet again, in any case.
+                   {L"Sheet1!B2:sheet1!$D$9", true, 2, 2, 9, 4},
+                   {L"'My D'!A1:'My D'!A2", true, 1, 1, 2, 1},
+                   {L"Sheet1!B2:Sheet2!D9", false, 0, 0, 0, 0},
                    {L"C:C", true, 1, 3, 1048576, 3},
                    {L"3:3", true, 3, 1, 3, 16384},
                    {L"b2", true, 2, 2, 2, 2},

@@ -29,6 +29,9 @@ TEST(SheetSpans, ASpanIsItsSheetsWhereAFunctionSpreadsOverThemElseRef) {
            Case{L"SUM(S:X!A1)", L"SUM(#REF!)"},
            Case{L"SUM(S!A1:B2)+\"S:T!A1\"", L"SUM(S!A1:B2)+\"S:T!A1\""},
            Case{L"SUM(A1:B2)", L"SUM(A1:B2)"},
+           // A range whose end names its sheet again is no span.
+           Case{L"SUM(S!A1:S!A5)", L"SUM(S!A1:S!A5)"},
+           Case{L"SUM(S!A1:T!A5)", L"SUM(S!A1:T!A5)"},
        }) {
     EXPECT_EQ(withSheetSpansWrittenOut(c.formula, sheets), c.written) << c.formula;
   }
