@@ -92,12 +92,9 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   host_->attachTo(*c.workbook->linkedModel);
   c.reuseValues = false;  // every formula is calculated, none kept from the file
   // A constant cell stays as the file has it (a variable's is a formula
-  // cell now): a formula reading it as an operand takes its value.
-  c.inlineConstantCells = true;
-  // Every pass copies each formula cell into the ranges that hold it (a
-  // failing one its error too, see startPass).
-  c.formulaCellsFillRanges = true;
-  c.rangesHoldNumbers = true;
+  // cell now), and every pass copies each formula cell into the ranges that
+  // hold it (a failing one its error too, see startPass).
+  c.workbookModelCells = true;
   // Formulas are read as a workbook writes them, not as a model text's.
   c.modelTextMode = false;
 }

@@ -5,9 +5,8 @@
 // gives it back when it is freed, but raises that threshold each time such
 // a block is freed: from then on large blocks (a range's numbers, a table
 // of results) are cut from the heap, whose gaps keep the process's memory
-// high long after the blocks are gone (a 50,000-row workbook peaked at 175
-// MiB that way against 132 MiB with the threshold kept). Keeps the
-// threshold where the allocator starts it, unless the user's environment
-// sets it (MALLOC_MMAP_THRESHOLD_). A process-wide setting: the host makes
-// it, never a library.
+// high long after the blocks are gone. Keeps the threshold where the
+// allocator starts it, unless the user's environment sets it
+// (MALLOC_MMAP_THRESHOLD_). A process-wide setting: the host makes it,
+// never a library.
 void keepLargeBlockThreshold();

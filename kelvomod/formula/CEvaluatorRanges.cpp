@@ -32,12 +32,11 @@ const Value* elementAt(const Value& from, const CellLocation& fromAt, std::int32
   return nullptr;
 }
 
-// Element (r, c) of the target array becomes v. Where the context's ranges
-// hold numbers as a spreadsheet does, an integer goes in as the number it
-// is, and a packed range stays packed.
+// Element (r, c) of the target array becomes v. In a workbook model's ranges
+// an integer goes in as the number it is, and a packed range stays packed.
 void assignElement(const Context& context, ValueArray& target, std::int32_t r, std::int32_t c,
                    const Value& v) {
-  if (context.rangesHoldNumbers && v.kind == kind::integer && !v.binding && !v.declaredType)
+  if (context.workbookModelCells && v.kind == kind::integer && !v.binding && !v.declaredType)
     target.setNumberAt(r, c, v.number);
   else
     target.assignAt(r, c, v);

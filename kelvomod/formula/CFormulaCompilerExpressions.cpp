@@ -498,7 +498,7 @@ TypeCode CFormulaCompiler::reference() {
     nameBuffer = qualifiedReferenceName(book, sheet, referenceText);
     s = symbols->find(nameBuffer);
   }
-  if (!s && context->inlineConstantCells && context->workbook && !dimensionMode && !registering &&
+  if (!s && context->workbookModelCells && context->workbook && !dimensionMode && !registering &&
       !token->spill && !token->dotColon && !token->colonDot && isOperatorOperand()) {
     Value cell(context);
     if (context->workbook->readConstantCell(book, sheet, referenceText, cell))

@@ -268,18 +268,16 @@ class Context {
   bool booksByIndex = false;             // known books are resolved by index, not as external ones
   bool activeSheetFormulasOnly = false;  // formulas are read only on the active sheet
   bool trimAllToUsedRange = false;       // every reference is cut to the used range
-  // A reference to a cell holding a number or a boolean, standing as an
+  // The host's cells are a workbook model's: nothing changes its constant
+  // cells, and every pass calculates each formula cell and copies its value
+  // into the ranges that hold it before anything reads them. Then a
+  // reference to a cell holding a number or a boolean, standing as an
   // operator's operand, is compiled as that constant (the cell gets no
-  // symbol): for a host whose constant cells nothing changes.
-  bool inlineConstantCells = false;
-  // Every pass calculates a range's formula cells and copies their values
-  // into the range before anything reads it, so that a formula cell without
-  // a value in the file may stand as 0 in a range held as numbers until then.
-  bool formulaCellsFillRanges = false;
-  // A range of the workbook's cells holds an integer as the number it is (a
-  // spreadsheet knows no integers), so that a range of formula results
-  // stays packed.
-  bool rangesHoldNumbers = false;
+  // symbol); a formula cell without a value in the file stands as 0 in a
+  // range held as numbers until its formula gives one; and a range holds an
+  // integer as the number it is (a spreadsheet knows no integers), so that a
+  // range of formula results stays packed.
+  bool workbookModelCells = false;
   std::uint32_t formulaRewriteMode = 1;  // 2: structured references become A1 texts
   bool iterationActive = false;        // a call argument is evaluated repeatedly
   // How circles are calculated in a run without an attached workbook (an

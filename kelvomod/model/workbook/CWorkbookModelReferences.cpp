@@ -451,7 +451,7 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
 // before the formulas are read: a large grid is held twice at most.
 bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                                    const SheetRecord* sheetRecord) {
-  const bool emptyMayBeFormula = sheetRecord && context_->formulaCellsFillRanges;
+  const bool emptyMayBeFormula = sheetRecord && context_->workbookModelCells;
   bool packed = true;
   for (const InlineCell& cell : values.cells)
     packed = packed && (cell.type == InlineCell::Type::number ||
