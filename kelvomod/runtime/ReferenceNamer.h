@@ -94,8 +94,8 @@ class ReferenceNamer {
   static double textToDate(std::wstring_view text);
 
   // Readers of the model reader: the A1 and R1C1 cell parts of a reference,
-  // a time of day written with ":", and whether a date text fits the user's
-  // date order.
+  // a time of one ":" ("h:mm" hours and minutes, "m:s.f" minutes and
+  // seconds), and whether a date text fits the user's date order.
   static bool parseA1Cell(std::wstring_view text, CellLocation& location);
   static bool parseR1C1Cell(std::wstring_view text, CellLocation& location);
   static bool parseTimeText(std::wstring_view text, double& out);

@@ -1,7 +1,6 @@
 // The readers that the reference namer shares with the model reader and the
 // workbook model: the A1 and R1C1 cell parts of a reference, a time written
-// as minutes and seconds, and whether a date text fits the user's date
-// order.
+// with one colon, and whether a date text fits the user's date order.
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "platform/ole/Locale.h"
@@ -21,9 +20,24 @@ constexpr std::int32_t kMaxColumn = 16384;
 constexpr std::size_t kMaxReferenceText = 255;
 // U+007F ends a reference text as its end does.
 constexpr wchar_t kStop = 127;
+// The most digits of the hours of a time text (9999:59 at most).
+constexpr std::size_t kMaxHourDigits = 4;
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool atEnd(std::wstring_view text, std::size_t i) { return i == text.size() || text[i] == kStop; }
+
+bool allDigits(std::wstring_view text) {
+  for (wchar_t c : text)
+    if (!isDigit(c)) return false;
+  return true;
+}
+
+// The number a run of digits writes.
+double digitsValue(std::wstring_view digits) {
+  double n = 0;
+  for (wchar_t c : digits) n = n * 10 + (c - L'0');
+  return n;
+}
 
 // A positive decimal number of at most limit at text[i], moving i past its
 // digits; 0 when there is none; -1 when it is above limit.
@@ -170,20 +184,25 @@ bool ReferenceNamer::parseR1C1Cell(std::wstring_view text, CellLocation& locatio
 bool ReferenceNamer::parseTimeText(std::wstring_view text, double& out) {
   const std::size_t colon = text.find(L':');
   if (colon == std::wstring_view::npos) return false;
-  const std::wstring_view seconds = text.substr(colon + 1);
-  const std::size_t point = seconds.find(L'.');
-  const std::wstring_view whole = seconds.substr(0, point);
+  const std::wstring_view before = text.substr(0, colon);
+  const std::wstring_view after = text.substr(colon + 1);
+  const std::size_t point = after.find(L'.');
+  const std::wstring_view whole = after.substr(0, point);
   const std::wstring_view fraction =
-      point == std::wstring_view::npos ? std::wstring_view() : seconds.substr(point + 1);
-  if (whole.empty() || whole.size() > 9) return false;
-  for (wchar_t c : whole)
-    if (!isDigit(c)) return false;
-  for (wchar_t c : fraction)
-    if (!isDigit(c)) return false;
+      point == std::wstring_view::npos ? std::wstring_view() : after.substr(point + 1);
+  if (whole.empty() || whole.size() > 9 || !allDigits(whole) || !allDigits(fraction)) return false;
+  if (point == std::wstring_view::npos) {
+    // Hours and minutes: 12:30 is half past twelve, 24:00 a whole day.
+    if (before.empty() || before.size() > kMaxHourDigits || !allDigits(before) || whole.size() > 2)
+      return false;
+    const double minutes = digitsValue(whole);
+    if (minutes > 59) return false;
+    out = (digitsValue(before) * 60 + minutes) / 1440;
+    return true;
+  }
   // Minutes and whole seconds as a time of day; the fraction of a second is
   // added to it, so that 59.5 seconds stays within its minute.
-  const std::wstring time =
-      L"0:" + std::wstring(text.substr(0, colon)) + L":" + std::wstring(whole);
+  const std::wstring time = L"0:" + std::wstring(before) + L":" + std::wstring(whole);
   platform::ole::Variant source;
   source.type = platform::ole::VT_BSTR;
   source.text = time;

@@ -102,14 +102,15 @@ class CWorkbookModel {
 
   // --- Values ---------------------------------------------------------------
   // Converts a cell text to a value of the expected type (1 zero, 2
-  // boolean, 3 number, 4 date, 5 any); a minutes-and-seconds text is a time
+  // boolean, 3 number, 4 date, 5 any); a time text of one colon is a time
   // whatever the type, and on a sheet whose host flag is set every text is
   // the integer 0. False, with value unchanged, when it does not convert.
   virtual bool textToValue(std::int32_t type, const std::wstring& text, Value& value,
                            const CellRef* cell);
   // Sets value from a host cell; whether its content changed.
   bool cellToValue(const InlineCell& cell, Value& value, bool convertText);
-  // "m:s" or "m:s.f": m minutes and s seconds as a date-serial time.
+  // A time text of one colon as a date-serial time: "h:mm" hours and
+  // minutes (24:00 is a whole day), "m:s.f" minutes and seconds.
   static bool readMinutesSeconds(std::wstring_view text, double& out);
   static bool dateOrderPlausible(std::wstring_view text);
   // Cuts a whole-column or whole-row location (any location with always

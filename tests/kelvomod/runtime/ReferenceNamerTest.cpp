@@ -152,12 +152,12 @@ TEST_F(ReferenceNamerTest, AFailedConversionLeavesTheValueAlone) {
 }
 
 TEST_F(ReferenceNamerTest, TimesAndDatesWithSlashesConvertFromTexts) {
-  // Minutes and seconds: 12:30 is 750 s, 1:30.5 is 90.5 s; dates by the
-  // user's month/day/year order (Python: date(2024, 1, 31) - date(1899, 12, 30)).
+  // Times: 12:30 is half past twelve, 1:30.5 is 90.5 s; dates by the user's
+  // month/day/year order (Python: date(2024, 1, 31) - date(1899, 12, 30)).
   const struct {
     const wchar_t* text;
     double number;
-  } cases[] = {{L"12:30", 750.0 / 86400}, {L"1:30.5", 90.5 / 86400}, {L"1/31/2024", 45322}};
+  } cases[] = {{L"12:30", 12.5 / 24}, {L"1:30.5", 90.5 / 86400}, {L"1/31/2024", 45322}};
   for (const auto& c : cases) {
     Value v;
     ASSERT_TRUE(namer->textToValue(texttype::any, c.text, v, nullptr)) << c.text;

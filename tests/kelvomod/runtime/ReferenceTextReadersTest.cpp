@@ -91,16 +91,22 @@ TEST_F(ReferenceTextReadersTest, R1C1TextsAreAbsoluteOnly) {
                });
 }
 
-TEST_F(ReferenceTextReadersTest, MinutesAndSecondsAddTheFractionOfASecond) {
+// One colon: hours and minutes, as both spreadsheets read 12:30 (half past
+// twelve) and 24:00 (a whole day); with a fraction of a second, minutes and
+// seconds.
+TEST_F(ReferenceTextReadersTest, OneColonIsHoursAndMinutesOrMinutesAndSeconds) {
   const struct {
     const wchar_t* text;
     bool ok;
     double seconds;
   } cases[] = {
-      {L"12:30", true, 750}, {L"1:30.5", true, 90.5},   {L"12:58", true, 778},
-      {L"12:59", true, 779}, {L"0:59.75", true, 59.75}, {L"12", false, 0},
-      {L"12:", false, 0},    {L"12:3x", false, 0},      {L"1:2:3", false, 0},
-      {L"x:30", false, 0},   {L"1:30.5.1", false, 0},
+      {L"12:30", true, 45000},      {L"0:45", true, 2700},   {L"24:00", true, 86400},
+      {L"25:00", true, 90000},      {L"12:5", true, 43500},  {L"012:30", true, 45000},
+      {L"9999:59", true, 35999940}, {L"1:30.5", true, 90.5}, {L"0:59.75", true, 59.75},
+      {L"12:59.0", true, 779},      {L"12:60", false, 0},    {L"12:005", false, 0},
+      {L"10000:00", false, 0},      {L"12", false, 0},       {L"12:", false, 0},
+      {L":30", false, 0},           {L"12:3x", false, 0},    {L"1:2:3", false, 0},
+      {L"x:30", false, 0},          {L" 12:30", false, 0},   {L"1:30.5.1", false, 0},
   };
   for (const auto& c : cases) {
     double out = -1;

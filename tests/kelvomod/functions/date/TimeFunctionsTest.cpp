@@ -3,6 +3,7 @@
 #include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/runtime/Context.h"
 #include "support/FakeWorkbook.h"
+#include "support/FormulaCase.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
@@ -70,6 +71,8 @@ TEST_F(TimeFunctionsTest, HourMinuteAndSecondRoundTheSecondsAndCarryWithoutReach
 TEST_F(TimeFunctionsTest, TimeWrapsWholeDaysAndRefusesArgumentsBeyond32Bits) {
   EXPECT_TRUE(holdsNumber(time(25, 0, 0), 1.0 / 24));
   EXPECT_TRUE(holdsNumber(time(0, 90, 0), 0.0625));
+  // A negative total is a negative fraction (the spreadsheets' #NUM! is
+  // not taken: see docs/formulas.md).
   EXPECT_TRUE(holdsNumber(time(0, 0, -1), -1.0 / 86400));
   // 2147483647 hours would overflow 32-bit seconds: summed in 64 bits.
   EXPECT_TRUE(holdsNumber(time(2147483647, 0, 0), (2147483647LL * 3600 % 86400) / 86400.0));
@@ -84,6 +87,26 @@ TEST_F(TimeFunctionsTest, TimeValueKeepsTheFractionOfADay) {
   // A context with neither a workbook model nor a reference namer reads no
   // text.
   EXPECT_TRUE(holdsError(fnTIMEVALUE(&out, &values.text(L"12:00:00"), ctx()), errorvalue::value));
+}
+
+// Time texts as both spreadsheets read them (Gnumeric, ssconvert --recalc):
+// one colon is hours and minutes, with a fraction of a second minutes and
+// seconds; TIMEVALUE keeps the time of day, so 24:00 is 0.
+TEST(TimeValueTexts, OneColonIsHoursAndMinutes) {
+  using test::err;
+  using test::num;
+  const test::FormulaCase cases[] = {
+      {L"TIMEVALUE(\"12:30\")", num(0.5208333333333333333)},
+      {L"TIMEVALUE(\"0:45\")", num(0.03125)},
+      {L"TIMEVALUE(\"24:00\")", num(0)},
+      // 25 hours less the whole day, in doubles.
+      {L"TIMEVALUE(\"25:00\")", num(0.04166666666666666663), 1e-14},
+      {L"TIMEVALUE(\"1:30.5\")", num(0.0010474537037037037037)},
+      {L"TIMEVALUE(\"12:30:15\")", num(0.52100694444444444446)},
+      {L"TIMEVALUE(\"12:75\")", err(errorvalue::value)},
+      {L"\"12:30\"+0", num(0.5208333333333333333)},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(test::evaluatesTo(c));
 }
 
 TEST_F(TimeFunctionsTest, WeekdayInEveryReturnType) {
