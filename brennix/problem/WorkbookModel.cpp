@@ -414,6 +414,10 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     }
   }
 
+  // A constraint: one function of its marker's cell, or, with a range on
+  // the left, one for each of its cells (row by row) against the right
+  // side's cell in the same place (a range of the same shape) or against
+  // the right side as a whole (a number, a cell or an expression).
   void readConstraint(const Marker& m) {
     checkCount(m.call, 3, 3);
     model_.optimization = true;
@@ -421,39 +425,89 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     const std::wstring relation = textOf(args[1], L"A constraint's relation");
     if (relation != L"<=" && relation != L">=" && relation != L"=")
       refuse(L"A constraint's relation is \"<=\", \">=\" or \"=\", not \"" + relation + L"\".");
-    SimulationEntryText entry;
-    entry.section = SimulationSection::constraints;
     const auto own =
         placeNames_.find(std::make_tuple(m.sheet, m.cell->position.row, m.cell->position.column,
                                          m.cell->position.row, m.cell->position.column));
     // Named as its marker, else as its left side unless that is a variable
     // (whose name its results carry).
     const auto left = findPlace(args[0], m.sheet);
+    if (left) checkSize(*left);
     const auto leftRole = left ? roles_.find(keyOf(left->sheet, left->range.first)) : roles_.end();
     const bool leftNames =
         left && !(leftRole != roles_.end() && leftRole->second.kind == CellRole::Kind::variable);
-    entry.name = own != placeNames_.end() ? own->second
-                 : leftNames              ? nameOf(left->sheet, left->range)
-                                          : nameOf(m.sheet, m.cell->position);
-    std::optional<double> bound;
+    const std::wstring name = own != placeNames_.end() ? own->second
+                              : leftNames              ? nameOf(left->sheet, left->range)
+                                                       : nameOf(m.sheet, m.cell->position);
+    const std::optional<double> bound = boundOf(args[2], m.sheet);
+    std::optional<WorkbookReference> right;
+    if (!bound) right = findPlace(args[2], m.sheet);
+    const bool overRange = left && cellCount(left->range) > 1;
+    if (!overRange) {
+      if (right && cellCount(right->range) > 1) refuseShapes(args);
+      // A failure names the left side's cell, else the marker's.
+      addConstraint(m, name, relation, bound, args[0], args[2],
+                    left ? placeName(left->sheet, left->range)
+                         : placeName(m.sheet, {m.cell->position, m.cell->position}));
+      return;
+    }
+    const CellRange& cells = left->range;
+    const bool pairwise = right && cellCount(right->range) > 1;
+    if (pairwise &&
+        (right->range.last.row - right->range.first.row != cells.last.row - cells.first.row ||
+         right->range.last.column - right->range.first.column !=
+             cells.last.column - cells.first.column))
+      refuseShapes(args);
+    std::int32_t part = 0;
+    for (std::int32_t row = 0; row <= cells.last.row - cells.first.row; ++row) {
+      for (std::int32_t column = 0; column <= cells.last.column - cells.first.column; ++column) {
+        const CellPosition p{cells.first.row + row, cells.first.column + column};
+        const std::wstring rightSide =
+            pairwise ? referenceText(right->sheet, {right->range.first.row + row,
+                                                    right->range.first.column + column})
+                     : args[2];
+        ++part;
+        addConstraint(m, name + L"[" + std::to_wstring(part) + L"]", relation, bound,
+                      referenceText(left->sheet, p), rightSide, placeName(left->sheet, {p, p}),
+                      part);
+      }
+    }
+  }
+
+  // The number a constraint's right side is when it is a constant; nothing
+  // for any other right side, which the constraint subtracts from its left.
+  std::optional<double> boundOf(const std::wstring& argument, std::int32_t sheet) const {
     try {
-      bound = numberOf(args[2], m.sheet);
+      return numberOf(argument, sheet);
     } catch (const CSolverException&) {
-      // Not a constant: the constraint bounds the difference of both sides.
+      return std::nullopt;
     }
-    if (bound) {
-      entry.formula = L"=" + args[0];
-    } else {
-      entry.formula = L"=(" + args[0] + L")-(" + args[2] + L")";
-      bound = 0;
-    }
-    // A failure names the left side's cell, else the marker's.
-    const bool leftCell = left && cellCount(left->range) == 1;
-    addFunctionCell(m, *entry.formula, entry.section,
-                    leftCell ? placeName(left->sheet, left->range)
-                             : placeName(m.sheet, {m.cell->position, m.cell->position}));
-    if (relation != L">=") entry.upper = bound;
-    if (relation != L"<=") entry.lower = bound;
+  }
+
+  [[noreturn]] static void refuseShapes(const std::vector<std::wstring>& args) {
+    refuse(L"The constraint's sides differ in shape: " + args[0] + L" and " + args[2] + L".");
+  }
+
+  // The text of a cell's reference in a formula of any sheet.
+  std::wstring referenceText(std::int32_t sheet, CellPosition p) const {
+    std::wstring text = L"'";
+    for (wchar_t c : sheetName(sheet)) text += c == L'\'' ? std::wstring(2, c) : std::wstring(1, c);
+    return text + L"'!" + Vexaro::Xlsx::cellName(p);
+  }
+
+  // The constraint's entry and the cell that calculates its function, left
+  // less right unless the bound is a constant; place: the cell its
+  // failures name; part: its place among the constraints of its marker.
+  void addConstraint(const Marker& m, const std::wstring& name, const std::wstring& relation,
+                     std::optional<double> bound, const std::wstring& left,
+                     const std::wstring& right, const std::wstring& place, std::int32_t part = 1) {
+    SimulationEntryText entry;
+    entry.section = SimulationSection::constraints;
+    entry.name = name;
+    entry.formula = bound ? L"=" + left : L"=(" + left + L")-(" + right + L")";
+    addFunctionCell(m, *entry.formula, entry.section, place, part);
+    const double limit = bound.value_or(0);
+    if (relation != L">=") entry.upper = limit;
+    if (relation != L"<=") entry.lower = limit;
     entry.results = {L"finalValue", L"dualValue"};
     constraints_.push_back(std::move(entry));
   }
@@ -489,12 +543,13 @@ class WorkbookModelReader final : public WorkbookSheetNames {
 
   // The marker's cell as the cell of the function it declares (an objective
   // or a constraint), calculated in place of the marker; place: the cell
-  // that its failures name.
+  // that its failures name; part: the function's place among its marker's.
   void addFunctionCell(const Marker& m, const std::wstring& formula, SimulationSection section,
-                       const std::wstring& place) {
+                       const std::wstring& place, std::int32_t part = 1) {
     WorkbookCellEntry entry;
     entry.sheet = m.sheet + 1;
     entry.position = m.cell->position;
+    entry.part = part;
     entry.name = nameOf(m.sheet, m.cell->position);
     if (place != placeName(m.sheet, {m.cell->position, m.cell->position})) entry.place = place;
     entry.formula = formula;

@@ -4,7 +4,8 @@
 // declare an optimization:
 //   =QorVar(cells, [lower], [upper], ["integer"|"binary"])  decision variables
 //   =QorObj(cell, ["max"|"min"])                          the objective (min by default)
-//   =QorCon(left, "<="|">="|"=", right)                   a constraint
+//   =QorCon(left, "<="|">="|"=", right)                   a constraint (one a
+//                                                         cell of a left range)
 // and the model's inputs and settings:
 //   =QorInput(constant)           an input, whose value an input parameter of
 //                                 the cell's name replaces
@@ -57,6 +58,10 @@ struct WorkbookCellEntry {
   std::wstring place;
   std::wstring formula;    // as the file holds it (an input's marker; a function's own)
   SimulationSection section = SimulationSection::formulas;
+  // The function's place among its marker's (from 1): a constraint over
+  // ranges declares one a cell, and those after the first have symbols of
+  // their own at the marker's cell.
+  std::int32_t part = 1;
 };
 
 struct WorkbookModel {

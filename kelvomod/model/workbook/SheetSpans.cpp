@@ -75,31 +75,40 @@ class SpanWriter {
     return to;
   }
 
-  // A quoted sheet part, or a name: a span of sheets when "first:last!"
-  // follows, else copied.
-  std::size_t word(std::size_t i) {
+  // Where the sheet part at i (a quoted name or a plain one) ends, with the
+  // name it writes; i itself when none starts there.
+  std::size_t sheetPart(std::size_t i, std::wstring& name) const {
     std::size_t end = i;
-    std::wstring first, last;
-    if (f_[i] == L'\'') {
+    if (i < f_.size() && f_[i] == L'\'') {
       end = quotedSectionEnd(f_, i);
-      const std::wstring inside = sheetNameOf(f_.substr(i, end - i));
-      const std::size_t colon = inside.find(L':');
-      if (colon == std::wstring::npos || end >= f_.size() || f_[end] != L'!') return copy(i, end);
-      first = inside.substr(0, colon);
-      last = inside.substr(colon + 1);
+      name = sheetNameOf(f_.substr(i, end - i));
     } else {
       while (end < f_.size() && isSpanNameChar(f_[end])) ++end;
-      std::size_t second = end + 1;
-      while (second < f_.size() && isSpanNameChar(f_[second])) ++second;
-      if (end >= f_.size() || f_[end] != L':' || second == end + 1 || second >= f_.size() ||
-          f_[second] != L'!') {
+      name = std::wstring(f_.substr(i, end - i));
+    }
+    return end;
+  }
+
+  // A quoted sheet part, or a name: a span of sheets when "first:last!"
+  // follows, written as one quoted part ('Q 1:Q 4'!) or as two parts each
+  // quoted or plain ('Q 1':'Q 4'!, Q1:Q4!), else copied.
+  std::size_t word(std::size_t i) {
+    std::wstring first, last;
+    std::size_t end = sheetPart(i, first);
+    const std::size_t colon = f_[i] == L'\'' ? first.find(L':') : std::wstring::npos;
+    if (colon != std::wstring::npos && end < f_.size() && f_[end] == L'!') {
+      last = first.substr(colon + 1);
+      first.resize(colon);
+    } else {
+      const std::size_t second = end + 1;
+      const std::size_t secondEnd =
+          end < f_.size() && f_[end] == L':' ? sheetPart(second, last) : second;
+      if (secondEnd == second || secondEnd >= f_.size() || f_[secondEnd] != L'!') {
         out_.append(f_.substr(i, end - i));
-        pendingName_ = std::wstring(f_.substr(i, end - i));
+        pendingName_ = f_[i] == L'\'' ? std::wstring() : first;
         return end;
       }
-      first = std::wstring(f_.substr(i, end - i));
-      last = std::wstring(f_.substr(end + 1, second - end - 1));
-      end = second;
+      end = secondEnd;
     }
     // At the "!": the reference follows.
     std::size_t stop = end + 1;

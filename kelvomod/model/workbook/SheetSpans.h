@@ -1,5 +1,7 @@
 #pragma once
-// References across a span of sheets (Sheet1:Sheet3!A1, 'Q 1:Q 4'!B2:B9):
+// References across a span of sheets (Sheet1:Sheet3!A1, 'Q 1:Q 4'!B2:B9,
+// and 'Q 1':'Q 4'!B2:B9 with each sheet quoted apart, as some programs
+// write it):
 // the interpreter reads one sheet before a "!", so a workbook's formula has
 // each span written out as the references of its sheets, first to last in
 // the book's order, where it is a whole argument of a function that takes

@@ -253,6 +253,14 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
       {{{"A1", "=C1*2"}, {"C1", "=QorVar(D1)"}, {"D1", "1"}},
        L"S!A1: The marker in S!C1 is read by a formula."},
       {{{"A1", "=QorVar(B1:C1048576)"}}, L"S!A1: The range S!B1:C1048576 is too large"},
+      // A constraint's two ranges are of one shape, or its right side is
+      // one value.
+      {{{"A1", "1"}, {"B1", "=QorCon(A1:A2,\"<=\",C1:C3)"}},
+       L"S!B1: The constraint's sides differ in shape: A1:A2 and C1:C3."},
+      {{{"A1", "1"}, {"B1", "=QorCon(A1:A2,\"<=\",C1:D1)"}},
+       L"S!B1: The constraint's sides differ in shape: A1:A2 and C1:D1."},
+      {{{"A1", "1"}, {"B1", "=QorCon(A1,\">=\",C1:C2)"}},
+       L"S!B1: The constraint's sides differ in shape: A1 and C1:C2."},
   };
   for (const Case& c : cases) {
     const std::wstring failure = loadFailure(write({{SketchSheet{"S", c.cells}}, {}, {}}));
@@ -602,6 +610,62 @@ TEST_F(WorkbookModelTest, AProductMixOf1000RowsSolvesToLinprogsOptimum) {
     ASSERT_EQ(r.constraints.size(), 1u);
     EXPECT_NEAR(r.constraints[0].finalValue, 2000, 1e-6);
   }
+}
+
+// The book of a committed workbook that books/make-books.py (openpyxl)
+// writes.
+std::wstring committedBook(const char* name) {
+  return (std::filesystem::path(kelvo::test::sourceDir()) / "tests/brennix/problem/books" / name)
+      .wstring();
+}
+
+// A constraint over a range is one constraint a cell, against the cell in
+// the same place of a right range or against a right side of one value;
+// the optima are SciPy's (reference/range-constraints-reference.py). With
+// only A1 constrained, the small book's optimum would be 13.
+TEST_F(WorkbookModelTest, AConstraintOverARangeConstrainsEachOfItsCells) {
+  const struct {
+    const char* book;
+    double objective;
+    std::vector<double> variables;
+    std::vector<std::wstring> constraints;
+  } cases[] = {
+      {"range-constraint.xlsx", 8, {3, 5}, {L"Small_D3[1]", L"Small_D3[2]"}},
+      // Each month's demand on another sheet (a defined name of a 2 x 3
+      // range), then each month's hours, formula cells, against 80.
+      {"production-plan.xlsx",
+       640,
+       {40, 10, 30, 20, 35, 25},
+       {L"Plan_H3[1]", L"Plan_H3[2]", L"Plan_H3[3]", L"Plan_H3[4]", L"Plan_H3[5]", L"Plan_H3[6]",
+        L"Plan_B5_D5[1]", L"Plan_B5_D5[2]", L"Plan_B5_D5[3]"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.book);
+    CDAGProblem problem;
+    problem.Load(committedBook(c.book), Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6);
+    ASSERT_EQ(r.variables.size(), c.variables.size());
+    for (std::size_t k = 0; k < c.variables.size(); ++k)
+      EXPECT_NEAR(r.variables[k].finalValue, c.variables[k], 1e-6) << k;
+    ASSERT_EQ(r.constraints.size(), c.constraints.size());
+    for (std::size_t k = 0; k < c.constraints.size(); ++k)
+      EXPECT_EQ(r.constraints[k].name, c.constraints[k]);
+  }
+}
+
+// Spans of sheets as LibreOffice saves them ('Jan 2024':'Feb 2024'!B2:B2,
+// each sheet quoted apart) calculate to Gnumeric's values (255, 412.5 and
+// 142.75); Excel's form ('Jan 2024:Feb 2024'!B2) to the same 120 + 135.
+TEST_F(WorkbookModelTest, SpansOfSheetsReadInBothWaysTheyAreSaved) {
+  const std::map<std::wstring, double> values =
+      calculatedNumbers(committedBook("sheet-spans.xlsx"));
+  EXPECT_EQ(values, (std::map<std::wstring, double>{{L"Summary_A1", 255},
+                                                    {L"Summary_A2", 255},
+                                                    {L"Summary_A3", 412.5},
+                                                    {L"Summary_A4", 142.75}}));
 }
 
 // A smooth objective goes to Ipopt with derivatives by differences: max

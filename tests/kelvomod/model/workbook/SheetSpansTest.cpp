@@ -24,6 +24,12 @@ TEST(SheetSpans, ASpanIsItsSheetsWhereAFunctionSpreadsOverThemElseRef) {
                 L"AVERAGE(S!$B$2:$B$3,'Mid sheet'!$B$2:$B$3,T!$B$2:$B$3)"},
            Case{L"MAX( 'Mid sheet:U'!C4 , 1)", L"MAX( 'Mid sheet'!C4,T!C4,U!C4 , 1)"},
            Case{L"1+count(t:u!A1)", L"1+count(T!A1,U!A1)"},
+           // Each sheet quoted apart, or one quoted and one plain.
+           Case{L"SUM('S':'Mid sheet'!B2:B2)", L"SUM(S!B2:B2,'Mid sheet'!B2:B2)"},
+           Case{L"SUM('Mid sheet':U!B2)", L"SUM('Mid sheet'!B2,T!B2,U!B2)"},
+           Case{L"SUM(S:'Mid sheet'!B2)", L"SUM(S!B2,'Mid sheet'!B2)"},
+           Case{L"SUM('S':'X'!B2)", L"SUM(#REF!)"},
+           Case{L"'S':'T'!B2*2", L"#REF!*2"},
            Case{L"SUMSQ(S:T!A1)", L"SUMSQ(#REF!)"},
            Case{L"SUM(S:T!A1*2)", L"SUM(#REF!*2)"},
            Case{L"SUM(S:X!A1)", L"SUM(#REF!)"},
@@ -32,6 +38,7 @@ TEST(SheetSpans, ASpanIsItsSheetsWhereAFunctionSpreadsOverThemElseRef) {
            // A range whose end names its sheet again is no span.
            Case{L"SUM(S!A1:S!A5)", L"SUM(S!A1:S!A5)"},
            Case{L"SUM(S!A1:T!A5)", L"SUM(S!A1:T!A5)"},
+           Case{L"SUM('Mid sheet'!A1:'Mid sheet'!A5)", L"SUM('Mid sheet'!A1:'Mid sheet'!A5)"},
        }) {
     EXPECT_EQ(withSheetSpansWrittenOut(c.formula, sheets), c.written) << c.formula;
   }
