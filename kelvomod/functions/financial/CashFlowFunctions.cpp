@@ -140,8 +140,10 @@ Value* fnMIRR(Value* /*result*/, Value* values, Value* financeRate, Value* reinv
     return call.error(errorvalue::value);
   Intermediate financeGrowth = kept(call, add(1.0, *financeRate));
   Intermediate reinvestGrowth = kept(call, add(1.0, *reinvestRate));
-  Intermediate financeDiscount = kept(call, divide(1.0, financeGrowth));
   Intermediate reinvestDiscount = kept(call, divide(1.0, reinvestGrowth));
+  // The outflows' value at the first period, the k-th flow discounted k - 1
+  // times: a finance rate of -100% leaves an outflow of the first period as
+  // it is and makes a later one a division by zero.
   Value negative(context), positive(context);
   negative.setNumber(0);
   positive.setNumber(0);
@@ -149,11 +151,15 @@ Value* fnMIRR(Value* /*result*/, Value* values, Value* financeRate, Value* reinv
   auto take = [&](const Value& flow) {
     if (flow.kind < kind::integer || flow.kind > kind::error) return true;
     ++k;
-    const bool outflow = flow.compareWithNumber(0, relation::less);
-    Intermediate discount = kept(call, (outflow ? financeDiscount : reinvestDiscount).powInt(k));
-    Intermediate present = kept(call, multiply(discount, flow));
-    Value& sum = outflow ? negative : positive;
-    sum.assign(add(sum, present));
+    if (flow.compareWithNumber(0, relation::less)) {
+      Intermediate growth = kept(call, financeGrowth.powInt(k - 1));
+      Intermediate present = kept(call, divide(flow, growth));
+      negative.assign(add(negative, present));
+    } else {
+      Intermediate discount = kept(call, reinvestDiscount.powInt(k));
+      Intermediate present = kept(call, multiply(discount, flow));
+      positive.assign(add(positive, present));
+    }
     return true;
   };
   // A single value is a series of one flow.
@@ -167,8 +173,7 @@ Value* fnMIRR(Value* /*result*/, Value* values, Value* financeRate, Value* reinv
   Intermediate grown = kept(call, reinvestGrowth.powInt(k));
   Intermediate future = kept(call, multiply(positive, grown));
   Intermediate futureNegated = kept(call, future.negate());
-  Intermediate presentCost = kept(call, multiply(financeGrowth, negative));
-  Intermediate ratio = kept(call, divide(futureNegated, presentCost));
+  Intermediate ratio = kept(call, divide(futureNegated, negative));
   Intermediate logRatio = kept(call, *fnLN(nullptr, &ratio));
   Intermediate perPeriod = kept(call, divide(logRatio, static_cast<double>(k - 1)));
   Intermediate growth = kept(call, *fnEXP(nullptr, &perPeriod));

@@ -1,6 +1,7 @@
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 
 #include <cmath>
+#include <limits>
 
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
@@ -43,6 +44,9 @@ double gammaInvScaled(double shape, double scale, double p) {
 }
 
 double gammaPdfScaled(double shape, double scale, double x) {
+  // At 0 the density's limit: 0 above shape 1, 1/scale at it, unbounded below.
+  if (x == 0.0)
+    return shape > 1.0 ? 0.0 : shape == 1.0 ? 1.0 / scale : std::numeric_limits<double>::infinity();
   return poissonTermRaw(shape, x / scale) * shape / x;
 }
 

@@ -127,6 +127,9 @@ TEST_F(SumSkipFlagsTest, BooleansAndTextsFromCellsAreIgnored) {
   }
   EXPECT_TRUE(test::holdsNumber(fnSUM(nullptr, 3, args.data(), &values.context, 0), 2));
   EXPECT_TRUE(test::holdsNumber(fnSUMSQ(nullptr, 3, args.data(), &values.context), 4));
+  // A product of no numbers is 1, of a text cell too (not the spreadsheets'
+  // 0: see docs/formulas.md).
+  EXPECT_TRUE(test::holdsNumber(fnPRODUCT(nullptr, 1, &args[1], &values.context, 0), 1));
 }
 
 TEST(SumFunctionsKinds, PayloadKindsReachTheOperators) {

@@ -59,12 +59,26 @@ TEST_F(CriterionMatchTest, NumberAndErrorCriteriaAskForEquality) {
   EXPECT_TRUE(values.error(errorvalue::na).matchesCriterion(na));
   EXPECT_FALSE(values.error(errorvalue::div0).matchesCriterion(na));
   EXPECT_FALSE(values.number(1).matchesCriterion(values.integerGrid(1, 1)));
+  // An empty criterion (a blank cell) asks for 0: the number and FALSE,
+  // not a blank (not Excel's count of the 0 alone: see docs/formulas.md).
+  Value& blank = values.ofKind(kind::empty);
+  EXPECT_TRUE(values.number(0).matchesCriterion(blank));
+  EXPECT_TRUE(values.boolean(false).matchesCriterion(blank));
+  EXPECT_FALSE(values.boolean(true).matchesCriterion(blank));
+  EXPECT_FALSE(values.number(1).matchesCriterion(blank));
+  EXPECT_FALSE(values.ofKind(kind::empty).matchesCriterion(blank));
 }
 
 TEST_F(CriterionMatchTest, EmptyAndNaNCandidatesMatchNothing) {
   Value& empty = values.ofKind(kind::empty);
   Value& nan = values.number(std::nan(""));
-  for (const wchar_t* criterion : {L"<>5", L"*", L"=", L">=0", L"<>x"}) {
+  // So "<>23" counts neither 23, nor the text 23, nor a blank (not the
+  // spreadsheets' count of all but the number: see docs/formulas.md).
+  EXPECT_FALSE(matches(values.number(23), L"<>23"));
+  EXPECT_FALSE(matches(values.text(L"23"), L"<>23"));
+  EXPECT_TRUE(matches(values.boolean(true), L"<>23"));
+  EXPECT_TRUE(matches(values.number(-23), L"<>23"));
+  for (const wchar_t* criterion : {L"<>5", L"*", L"=", L">=0", L"<>x", L"<>23"}) {
     EXPECT_FALSE(matches(empty, criterion));
     EXPECT_FALSE(matches(nan, criterion));
   }

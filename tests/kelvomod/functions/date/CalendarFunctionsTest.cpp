@@ -151,6 +151,9 @@ TEST_F(CalendarFunctionsTest, Days360CountsThirtyDayMonthsInEitherOrder) {
   EXPECT_TRUE(holds(listCall(fnDAYS360, {double(calendarSerial(2025, 1, 10)), double(jan15)}),
                     kind::integer, -355));
   EXPECT_TRUE(holdsError(listCall(fnDAYS360, {-365, 1}), errorvalue::num));
+  // No end-of-February rule: 2025-02-28 to 2025-03-01 counts 30 - 28 + 1
+  // days (not the spreadsheets' 1: see docs/formulas.md).
+  EXPECT_TRUE(holds(listCall(fnDAYS360, {45716, 45717}), kind::integer, 3));
 }
 
 TEST_F(CalendarFunctionsTest, YearFractionByBasis) {

@@ -30,6 +30,7 @@ TEST_F(NumberBaseFunctionsTest, BitFunctionsWorkOnWholeNumbersBelow2To48) {
       {fnBITOR, 13, 25, test::num(29)},
       {fnBITXOR, 13, 25, test::num(20)},
       {fnBITAND, 5.9, 3, test::num(1)},
+      {fnBITAND, 0.1, 2, test::num(0)},  // as Gnumeric; Excel refuses fractions
       {fnBITAND, -1, 1, test::err(errorvalue::num)},
       {fnBITAND, std::ldexp(1, 48), 1, test::err(errorvalue::num)},
       {fnBITOR, std::ldexp(1, 48) - 1, 0, test::num(std::ldexp(1, 48) - 1)},

@@ -107,6 +107,10 @@ TEST_F(UnitConversionTest, RefusalsOfUnitsAndArguments) {
   EXPECT_TRUE(holdsError(call(fnCONVERT, {&values.boolean(true), &text(L"m"), &text(L"m")}),
                          errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnCONVERT, {&num(1), &text(L"m"), &num(3)}), errorvalue::value));
+  // A blank unit cell is no text (not the spreadsheets' #N/A: see
+  // docs/formulas.md).
+  EXPECT_TRUE(holdsError(call(fnCONVERT, {&num(1), &values.ofKind(kind::empty), &text(L"s")}),
+                         errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnCONVERT, {&values.ofKind(kind::missing), &text(L"m"), &text(L"m")}),
                          errorvalue::na));
   EXPECT_TRUE(holdsError(call(fnCONVERT, {&text(L"x"), &values.error(errorvalue::ref), &num(3)}),

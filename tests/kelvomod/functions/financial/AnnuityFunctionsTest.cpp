@@ -60,6 +60,9 @@ TEST(AnnuityFunctionsTest, PaymentPartsAgreeWithAnIndependentEngine) {
       {L"PPMT(0.1,2,3,1000,100,1)", num(-332.32628398791540783), kAnnuityTolerance},
       {L"IPMT(0,2,3,1000)", num(0)},
       {L"PPMT(0,2,3,1000)", num(-333.33333333333333334), kAnnuityTolerance},
+      // The first period of a type-1 annuity has its interest, as Gnumeric
+      // gives it (not Excel's 0: see docs/formulas.md).
+      {L"IPMT(0.01,1,36,8000,0,1)", num(-79.20792079207920792), kAnnuityTolerance},
       {L"IPMT(0.1,4,3,1000)", err(errorvalue::num)},
       {L"IPMT(0.1,0.5,3,1000)", err(errorvalue::num)},
   };
@@ -78,6 +81,9 @@ TEST(AnnuityFunctionsTest, CumulativeSumsAgreeWithAnIndependentEngine) {
       {L"CUMPRINC(0.1,10,1000,2,5,1)", num(-291.20137764973637087), kAnnuityTolerance},
       {L"CUMIPMT(0.1,10,1000,2,5,1)", num(-300.60005828666947494), kAnnuityTolerance},
       {L"CUMIPMT(0.1,10.9,1000,1,10,0)", num(-627.4539488251160763), kAnnuityTolerance},
+      // The periods are cut to whole ones before they are compared: 5.1 to
+      // 5 is period 5 (Gnumeric; not Excel's #NUM!: see docs/formulas.md).
+      {L"CUMPRINC(0.3,12,8000,5.1,5,1)", num(-236.4687358146259093), kAnnuityTolerance},
       {L"CUMIPMT(0,10,1000,1,10,0)", err(errorvalue::num)},
       {L"CUMIPMT(0.1,10,0,1,10,0)", err(errorvalue::num)},
       {L"CUMIPMT(0.1,10.9,1000,1,11,0)", err(errorvalue::num)},

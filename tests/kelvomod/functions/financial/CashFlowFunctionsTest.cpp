@@ -39,6 +39,10 @@ TEST(CashFlowFunctionsTest, PresentValuesAgreeWithAnIndependentEngine) {
        kCashFlowTolerance},
       {L"MIRR({-100,50,60},0.1,0.12)", num(0.07703296142690080632), kCashFlowTolerance},
       {L"MIRR({100,50},0.1,0.1)", err(errorvalue::div0)},
+      // A finance rate of -100% leaves the outflow of the first period as
+      // it is; a later outflow is then a division by zero.
+      {L"MIRR({-5,2,4},-1,0.2)", num(0.13137084989847603905), kCashFlowTolerance},
+      {L"MIRR({-5,2,-4},-1,0.2)", err(errorvalue::div0)},
       // A single value is a series of one flow.
       {L"MIRR(-100,0.1,0.1)", err(errorvalue::div0)},
       {L"MIRR({-100,50},\"x\",0.1)", err(errorvalue::value)},

@@ -23,6 +23,9 @@ TEST(DepreciationFunctionsTest, SchedulesAgreeWithTheirReferences) {
       {L"SLN(1000,100,0)", err(errorvalue::div0)},
       {L"SYD(1000,100,5,1)", num(300)},
       {L"SYD(30000,7500,10,10)", num(409.0909090909090909), kDepreciationTolerance},
+      // A period past the life weighs 0 (Gnumeric; not Excel's #NUM!: see
+      // docs/formulas.md).
+      {L"SYD(1,2,3,4)", num(0)},
       // The rate rounded to three decimals: 0.369.
       {L"DB(1000,100,5,1)", num(369), kDepreciationTolerance},
       {L"DB(1000,100,5,2)", num(232.839), kDepreciationTolerance},

@@ -52,6 +52,9 @@ TEST(IntegerFunctions, FactorialsAndCombinations) {
       {L"COMBIN(50,25)", num(126410606437752)},
       {L"COMBINA(4,3)", num(20)},
       {L"COMBINA(2,3)", err(errorvalue::num)},
+      // k above n is refused, as in COMBIN (not the spreadsheets' 66: see
+      // docs/formulas.md).
+      {L"COMBINA(3,10)", err(errorvalue::num)},
       {L"COMBINA(0,0)", num(1)},
       {L"MULTINOMIAL(2,3,4)", num(1260)},
       {L"MULTINOMIAL()", err(errorvalue::na)},
@@ -76,6 +79,7 @@ TEST(IntegerFunctions, DivisorsAndMultiples) {
       {L"LCM(4,0)", num(0)},
       {L"LCM(,)", num(1)},
       {L"LCM(2,{3,\"x\"})", err(errorvalue::value)},
+      {L"LCM({4,\"8\",12})", err(errorvalue::value)},  // a text element, digits or not
   });
 }
 
@@ -115,6 +119,9 @@ TEST(IntegerFunctions, RomanNumeralsBothWays) {
   expectIntegerResults({
       {L"ROMAN(4000)", err(errorvalue::value)},
       {L"ROMAN(-1)", err(errorvalue::value)},
+      // Beyond 3999 before the fraction is cut (not the spreadsheets'
+      // MMMCMXCIX: see docs/formulas.md).
+      {L"ROMAN(3999.9999999)", err(errorvalue::value)},
       {L"ARABIC(\"MCMXCIX\")", num(1999)},
       {L"ARABIC(\"xiv\")", num(14)},
       {L"ARABIC(\"ID\")", num(499)},

@@ -62,6 +62,7 @@ TEST(LogicalFunctions, ConnectivesCombineByTruthAndStopAtTheFirstError) {
       {L"AND({TRUE,\"x\"})", kind::boolean, 1},
       // ... and a call with nothing but texts has nothing to combine.
       {L"AND(\"x\")", kind::error, kValue},
+      {L"AND(\"TRUE\")", kind::error, kValue},  // as Gnumeric; a text, whatever it reads
       {L"XOR(\"x\",\"y\")", kind::error, kValue},
       {L"NOT(\"x\")", kind::error, kValue},
       {L"NOT(0)", kind::boolean, 1},

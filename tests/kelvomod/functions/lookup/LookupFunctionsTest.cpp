@@ -92,6 +92,10 @@ TEST(LookupFunctions, VlookupAndHlookupReadTheFoundRowOrColumn) {
       {L"HLOOKUP(8,{1,3,7;10,30,70},2,TRUE)", kind::number, 70},
       {L"HLOOKUP(8,{1,3,7;10,30,70},2,FALSE)", kind::error, kNa},
       {L"HLOOKUP(1,{1,3,7;10,30,70},3)", kind::error, kRef},
+      // SORT's fourth argument set sorts the rows, so 20 is not in the first
+      // row (not the spreadsheets' 2, whose flag sorts the columns: see
+      // docs/formulas.md).
+      {L"HLOOKUP(20,SORT({30,10,20;3,1,2},1,1,TRUE),2,FALSE)", kind::error, kNa},
   });
 }
 
@@ -123,6 +127,9 @@ TEST(LookupFunctions, MatchFindsPositionsByType) {
       {L"MATCH(2,{1;2;3},2)", kind::integer, 2},
       {L"MATCH(9,{1;2;3},2)", kind::error, kNa},  // other types are exact only
       {L"MATCH(1,{1;2},\"x\")", kind::error, kValue},
+      // The scan skips the texts and runs past the last number: the last
+      // position (no binary search: see docs/formulas.md).
+      {L"MATCH(5,{\"x\";\"y\";\"z\";1;2;3})", kind::integer, 6},
   });
 }
 
@@ -176,6 +183,12 @@ TEST(LookupFunctions, XlookupReturnsTheLineAtThePosition) {
       {L"XLOOKUP(3,3,7)", kind::number, 7},
       {L"XLOOKUP(3,4,7)", kind::error, kNa},
       {L"XLOOKUP(3,\"a\",7)", kind::error, kRef},
+      // A return of one value beside a lookup line of three (not the
+      // spreadsheets' #VALUE!: see docs/formulas.md).
+      {L"XLOOKUP(1,{1;2;3},3)", kind::error, kRef},
+      // A truth value compares by its number, FALSE as 0, below 0.5 (not
+      // the spreadsheets' #N/A: see docs/formulas.md).
+      {L"XLOOKUP(0.5,{1;FALSE;3},{\"a\";\"b\";\"c\"},,-1,-1)", kind::text, 0, L"b"},
       {L"XLOOKUP(1,{1;2},{3;4},,5)", kind::error, kValue},
       {L"XLOOKUP(\"z*\",{\"ab\";\"zz\"},{1;2},,2)", kind::number, 2},
       {L"XLOOKUP(\"q*\",{\"ab\";\"zz\"},{1;2},\"no\",2)", kind::text, 0, L"no"},
@@ -225,6 +238,7 @@ TEST(ReferenceFunctions, IndexPicksElementsRowsAndColumns) {
       {L"INDEX({1;2;3},2)", kind::integer, 2},
       {L"INDEX({1,2,3},3)", kind::integer, 3},  // a row: the position is the column
       {L"INDEX({1,2;3,4},2)", kind::error, kRef},
+      {L"INDEX({1,2,3;4,5,6},1)", kind::error, kRef},  // not a row (see docs/formulas.md)
       {L"INDEX({1;2;3},2.9999995)", kind::integer, 3},
       {L"INDEX({1;2;3},2.9)", kind::integer, 2},
       {L"INDEX({1;2;3},4)", kind::error, kRef},

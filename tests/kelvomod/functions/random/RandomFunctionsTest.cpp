@@ -59,6 +59,8 @@ TEST(RandomFunctions, RefusedShapesAndArguments) {
       // The sheet admits this shape, the memory cap does not.
       {L"SEQUENCE(1048576,16384)", errorvalue::num},
       {L"SEQUENCE(#N/A,1E10)", errorvalue::na},
+      // A size given as a text is no number (see docs/formulas.md).
+      {L"SEQUENCE(\"5\")", errorvalue::value},
       {L"RANDARRAY(2,2,5,5)", errorvalue::value},
       {L"RANDARRAY(0)", errorvalue::num},
       {L"RANDARRAY(1,16385)", errorvalue::num},

@@ -59,6 +59,7 @@ TEST_F(RoundingFunctionsTest, ScalarsAreReadThroughTheirNumberAndGiveNumbers) {
   EXPECT_TRUE(
       holdsError(fnMOD(&out, &values.integer(5), &values.boolean(false)), errorvalue::div0));
   EXPECT_TRUE(holdsError(fnFLOOR(&out, &values.number(5), &values.number(0)), errorvalue::div0));
+  EXPECT_TRUE(holdsNumber(fnCEILING(&out, &values.number(709), &values.number(1e-307)), 709));
   EXPECT_TRUE(holdsNumber(fnQUOTIENT(&out, &values.number(-7), &values.number(2)), -3));
 }
 
@@ -79,6 +80,9 @@ TEST_F(RoundingFunctionsTest, ListFormsWithTheirOptionalArguments) {
       {fnCEILING_MATH, {-5.5, 2, 1}, num(-6)},
       {fnCEILING_MATH, {-5.5, -2}, num(-4)},  // the significance's magnitude
       {fnCEILING_MATH, {5, 0}, num(0)},
+      // x / s overflows to infinity, which has no fraction: x (as Gnumeric
+      // gives for CEILING; see docs/formulas.md).
+      {fnCEILING_MATH, {709, 1e-307}, num(709)},
       {fnFLOOR_MATH, {-5.5}, num(-6)},
       {fnFLOOR_MATH, {-5.5, 2, 1}, num(-4)},
       {fnFLOOR_MATH, {5, 0}, err(errorvalue::div0)},

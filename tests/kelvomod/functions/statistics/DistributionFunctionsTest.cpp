@@ -64,6 +64,10 @@ TEST(DistributionFunctions, ContinuousFamiliesAgreeWithSciPy) {
           {L"=F.INV(0.05,3,4)", num(0.10968301084953337)},
           {L"=GAMMADIST(2,3,2,TRUE)", num(0.08030139707139418)},
           {L"=GAMMA.DIST(2,3,2,FALSE)", num(0.09196986029286058)},
+          // The density at 0 is its limit there, as for BETA.DIST.
+          {L"=GAMMA.DIST(0,9,2,FALSE)", num(0)},
+          {L"=GAMMA.DIST(0,1,2,FALSE)", num(0.5)},
+          {L"=GAMMA.DIST(0,0.5,2,FALSE)", err(errorvalue::num)},
           {L"=GAMMAINV(0.3,3,2)", num(3.8275515882541242)},
           {L"=LOGNORM.DIST(2,1,0.5,TRUE)", num(0.26970493073490953)},
           {L"=LOGNORM.DIST(2,1,0.5)", num(0.330464565983484)},
@@ -112,6 +116,9 @@ TEST(DistributionFunctions, EndPointsAndRangeChecks) {
           {L"=BETADIST(5,2,3,1,4)", err(errorvalue::num)},
           {L"=BETAINV(0,2,3,1,4)", num(1)},
           {L"=BETAINV(1,2,3,1,4)", num(4)},
+          // p = 1 is the upper bound (not the spreadsheets' #NUM!: see
+          // docs/formulas.md).
+          {L"=BETA.INV(1,1,2,0,1)", num(1)},
           {L"=CHISQ.DIST(-1,4,TRUE)", num(0)},
           {L"=CHIINV(1,5)", num(0)},
           {L"=CHISQ.INV(1,5)", num(kLargestDouble)},

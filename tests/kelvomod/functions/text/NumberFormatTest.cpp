@@ -210,6 +210,9 @@ TEST(NumberFormatTest, DatesAndTimes) {
       {60, L"ddd", L"Wed"},
       {45292, L"mmm d, dddd", L"Jan 1, Monday"},
       {45292, L"mmmm yy", L"January 24"},
+      // Four or more m are the full name (not the spreadsheets' first
+      // letter for five: see docs/formulas.md).
+      {41181, L"mmmmm", L"September"},
       {45292, L"yyy", L"2024"},
       {45292, L"d/m/yyyy", L"1/1/2024"},
       {45292.75, L"hh:mm dd.mm.yyyy", L"18:00 01.01.2024"},

@@ -102,6 +102,11 @@ TEST(TextFunctionsTest, CharactersAndCodes) {
       {L"CHAR(0.5)", L"#VALUE!"},
       {L"CHAR(256)", L"#VALUE!"},
       {L"CHAR(1E10)", L"#VALUE!"},
+      // The character of that value, also from 128 to 159 (the
+      // spreadsheets' Windows-1252 characters are not taken: see
+      // docs/formulas.md).
+      {L"CHAR(128)", L"\u0080"},
+      {L"CHAR(159)", L"\u009F"},
       {L"CODE(CHAR(233))", L"233"},
       {L"CODE(TRUE)", L"84"},
       {L"CODE(65)", L"54"},
