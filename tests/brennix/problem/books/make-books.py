@@ -19,57 +19,53 @@ from openpyxl.workbook.defined_name import DefinedName
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def range_constraint():
+def write(name, sheets, names=()):
+    """The book of the sheets ((title, {cell: value}), in order) and the
+    defined names ((name, reference))."""
     book = Workbook()
-    small = book.active
-    small.title = "Small"
-    small["B1"], small["B2"] = 3, 5
-    small["C1"] = "=A1+A2"
-    small["D1"] = "=QorVar(A1:A2,0,10)"
-    small["D2"] = '=QorObj(C1,"max")'
-    small["D3"] = '=QorCon(A1:A2,"<=",B1:B2)'
-
-    book.save(os.path.join(HERE, "range-constraint.xlsx"))
-
-
-def production_plan():
-    book = Workbook()
-    plan = book.active
-    plan.title = "Plan"
-    data = book.create_sheet("Data")
-    for column, month in zip("BCD", ("m1", "m2", "m3")):
-        plan[f"{column}1"] = month
-        data[f"{column}1"] = month
-        # Hours of the month: one an hour of p1, two of p2.
-        plan[f"{column}5"] = f"={column}2+2*{column}3"
-    plan["A2"], plan["A3"], plan["A5"] = "p1", "p2", "hours"
-    data["A2"], data["A3"] = "p1", "p2"
-    for row, demand in ((2, (40, 10, 30)), (3, (20, 50, 35))):
-        for column, units in zip("BCD", demand):
-            data[f"{column}{row}"] = units
-    book.defined_names.append(DefinedName("demand", attr_text="Data!$B$2:$D$3"))
-    plan["F1"] = "=3*SUM(B2:D2)+5*SUM(B3:D3)"
-    plan["H1"] = "=QorVar(B2:D3,0)"
-    plan["H2"] = '=QorObj(F1,"max")'
-    plan["H3"] = '=QorCon(B2:D3,"<=",demand)'
-    plan["H4"] = '=QorCon(B5:D5,"<=",80)'
-    book.save(os.path.join(HERE, "production-plan.xlsx"))
+    book.remove(book.active)
+    for title, cells in sheets:
+        sheet = book.create_sheet(title)
+        for cell, value in cells.items():
+            sheet[cell] = value
+    for defined, reference in names:
+        book.defined_names.append(DefinedName(defined, attr_text=reference))
+    book.save(os.path.join(HERE, name))
 
 
-def sheet_spans():
-    book = Workbook()
-    summary = book.active
-    summary.title = "Summary"
-    for name, b2, b3 in (("Jan 2024", 120, 1), ("Feb 2024", 135, 2), ("Mar 2024", 150.5, 4)):
-        sheet = book.create_sheet(name)
-        sheet["B2"], sheet["B3"] = b2, b3
-    summary["A1"] = "=SUM('Jan 2024':'Feb 2024'!B2:B2)"
-    summary["A2"] = "=SUM('Jan 2024:Feb 2024'!B2)"
-    summary["A3"] = "=SUM('Jan 2024':'Mar 2024'!B2:B3)"
-    summary["A4"] = "=AVERAGE('Feb 2024':'Mar 2024'!B2:B2)"
-    book.save(os.path.join(HERE, "sheet-spans.xlsx"))
+write("range-constraint.xlsx", [("Small", {
+    "B1": 3, "B2": 5, "C1": "=A1+A2",
+    "D1": "=QorVar(A1:A2,0,10)",
+    "D2": '=QorObj(C1,"max")',
+    "D3": '=QorCon(A1:A2,"<=",B1:B2)',
+})])
 
+# Products p1 and p2 (rows 2 and 3) over the months of columns B to D;
+# the hours of a month (row 5) are one an item of p1 and two of p2.
+write("production-plan.xlsx", [
+    ("Plan", {
+        "B1": "m1", "C1": "m2", "D1": "m3", "A2": "p1", "A3": "p2", "A5": "hours",
+        "B5": "=B2+2*B3", "C5": "=C2+2*C3", "D5": "=D2+2*D3",
+        "F1": "=3*SUM(B2:D2)+5*SUM(B3:D3)",
+        "H1": "=QorVar(B2:D3,0)",
+        "H2": '=QorObj(F1,"max")',
+        "H3": '=QorCon(B2:D3,"<=",demand)',
+        "H4": '=QorCon(B5:D5,"<=",80)',
+    }),
+    ("Data", {
+        "B1": "m1", "C1": "m2", "D1": "m3", "A2": "p1", "A3": "p2",
+        "B2": 40, "C2": 10, "D2": 30, "B3": 20, "C3": 50, "D3": 35,
+    }),
+], names=[("demand", "Data!$B$2:$D$3")])
 
-range_constraint()
-production_plan()
-sheet_spans()
+write("sheet-spans.xlsx", [
+    ("Summary", {
+        "A1": "=SUM('Jan 2024':'Feb 2024'!B2:B2)",
+        "A2": "=SUM('Jan 2024:Feb 2024'!B2)",
+        "A3": "=SUM('Jan 2024':'Mar 2024'!B2:B3)",
+        "A4": "=AVERAGE('Feb 2024':'Mar 2024'!B2:B2)",
+    }),
+    ("Jan 2024", {"B2": 120, "B3": 1}),
+    ("Feb 2024", {"B2": 135, "B3": 2}),
+    ("Mar 2024", {"B2": 150.5, "B3": 4}),
+])
