@@ -417,7 +417,8 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   // A constraint: one function of its marker's cell, or, with a range on
   // the left, one for each of its cells (row by row) against the right
   // side's cell in the same place (a range of the same shape) or against
-  // the right side as a whole (a number, a cell or an expression).
+  // the right side as a whole (a number, a cell or an expression). A
+  // constant bounds the left side; any other right side is subtracted.
   void readConstraint(const Marker& m) {
     checkCount(m.call, 3, 3);
     model_.optimization = true;
@@ -466,9 +467,11 @@ class WorkbookModelReader final : public WorkbookSheetNames {
                                                     right->range.first.column + column})
                      : args[2];
         ++part;
-        addConstraint(m, name + L"[" + std::to_wstring(part) + L"]", relation, bound,
-                      referenceText(left->sheet, p), rightSide, placeName(left->sheet, {p, p}),
-                      part);
+        // A right cell holding a constant bounds its left cell, as a
+        // constant cell does on the right of one cell.
+        addConstraint(m, name + L"[" + std::to_wstring(part) + L"]", relation,
+                      pairwise ? boundOf(rightSide, m.sheet) : bound, referenceText(left->sheet, p),
+                      rightSide, placeName(left->sheet, {p, p}), part);
       }
     }
   }

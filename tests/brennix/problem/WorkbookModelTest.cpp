@@ -629,15 +629,17 @@ TEST_F(WorkbookModelTest, AConstraintOverARangeConstrainsEachOfItsCells) {
     double objective;
     std::vector<double> variables;
     std::vector<std::wstring> constraints;
+    std::vector<double> constrained;  // the left cells' values
   } cases[] = {
-      {"range-constraint.xlsx", 8, {3, 5}, {L"Small_D3[1]", L"Small_D3[2]"}},
+      {"range-constraint.xlsx", 8, {3, 5}, {L"Small_D3[1]", L"Small_D3[2]"}, {3, 5}},
       // Each month's demand on another sheet (a defined name of a 2 x 3
       // range), then each month's hours, formula cells, against 80.
       {"production-plan.xlsx",
        640,
        {40, 10, 30, 20, 35, 25},
        {L"Plan_H3[1]", L"Plan_H3[2]", L"Plan_H3[3]", L"Plan_H3[4]", L"Plan_H3[5]", L"Plan_H3[6]",
-        L"Plan_B5_D5[1]", L"Plan_B5_D5[2]", L"Plan_B5_D5[3]"}},
+        L"Plan_B5_D5[1]", L"Plan_B5_D5[2]", L"Plan_B5_D5[3]"},
+       {40, 10, 30, 20, 35, 25, 80, 80, 80}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.book);
@@ -651,8 +653,10 @@ TEST_F(WorkbookModelTest, AConstraintOverARangeConstrainsEachOfItsCells) {
     for (std::size_t k = 0; k < c.variables.size(); ++k)
       EXPECT_NEAR(r.variables[k].finalValue, c.variables[k], 1e-6) << k;
     ASSERT_EQ(r.constraints.size(), c.constraints.size());
-    for (std::size_t k = 0; k < c.constraints.size(); ++k)
+    for (std::size_t k = 0; k < c.constraints.size(); ++k) {
       EXPECT_EQ(r.constraints[k].name, c.constraints[k]);
+      EXPECT_NEAR(r.constraints[k].finalValue, c.constrained[k], 1e-6) << k;
+    }
   }
 }
 
