@@ -661,15 +661,17 @@ TEST_F(WorkbookModelTest, AConstraintOverARangeConstrainsEachOfItsCells) {
 }
 
 // Spans of sheets as LibreOffice saves them ('Jan 2024':'Feb 2024'!B2:B2,
-// each sheet quoted apart) calculate to Gnumeric's values (255, 412.5 and
-// 142.75); Excel's form ('Jan 2024:Feb 2024'!B2) to the same 120 + 135.
+// each sheet quoted apart) calculate to Gnumeric's values (255, 412.5,
+// 142.75 and 255); Excel's form ('Jan 2024:Feb 2024'!B2) to the same
+// 120 + 135.
 TEST_F(WorkbookModelTest, SpansOfSheetsReadInBothWaysTheyAreSaved) {
   const std::map<std::wstring, double> values =
       calculatedNumbers(committedBook("sheet-spans.xlsx"));
   EXPECT_EQ(values, (std::map<std::wstring, double>{{L"Summary_A1", 255},
                                                     {L"Summary_A2", 255},
                                                     {L"Summary_A3", 412.5},
-                                                    {L"Summary_A4", 142.75}}));
+                                                    {L"Summary_A4", 142.75},
+                                                    {L"Summary_A5", 255}}));
 }
 
 // A smooth objective goes to Ipopt with derivatives by differences: max

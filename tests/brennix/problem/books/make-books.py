@@ -64,6 +64,7 @@ write("sheet-spans.xlsx", [
         "A2": "=SUM('Jan 2024:Feb 2024'!B2)",
         "A3": "=SUM('Jan 2024':'Mar 2024'!B2:B3)",
         "A4": "=AVERAGE('Feb 2024':'Mar 2024'!B2:B2)",
+        "A5": "=SUM('Jan 2024':'Feb 2024'!B2)",
     }),
     ("Jan 2024", {"B2": 120, "B3": 1}),
     ("Feb 2024", {"B2": 135, "B3": 2}),
