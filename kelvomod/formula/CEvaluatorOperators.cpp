@@ -163,7 +163,8 @@ Symbol* CEvaluator::arraySymbol() {
 bool CEvaluator::dynamicMode(const Symbol* current, std::int32_t arrayContext,
                              std::span<const Value* const> operands) const {
   const CodeBlock* block = current ? current->definition.get() : nullptr;
-  if ((block && block->dynamicArray) || arrayContext > 0 || compatVersion >= kDynamicArrayVersion)
+  if ((block && (block->dynamicArray || block->arrayFormula)) || arrayContext > 0 ||
+      compatVersion >= kDynamicArrayVersion)
     return true;
   for (const Value* v : operands)
     if (isArray(*v) && v->location) return false;
