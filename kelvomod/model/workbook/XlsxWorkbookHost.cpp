@@ -162,9 +162,14 @@ class XlsxHostRange : public WorkbookHostRange {
  private:
   // The cells of the range's sheet; a cell is only found on a sheet there is.
   const HostSheetCells& cells() const { return host_.sheetAt(1, rect_.sheet)->cells; }
+  // A cell of an array formula's range other than the formula's own holds
+  // only what the formula gave it when the file was saved: the calculation
+  // gives it anew, from blank (a spill that comes out smaller leaves it so).
   InlineCell valueOf(const HostCell* cell) const {
     InlineCell inline_;
     if (cell == nullptr) return inline_;
+    const ArrayFormula* array = cells().arrayFormulas.containing(cell->position);
+    if (array != nullptr && !(array->range.first == cell->position)) return inline_;
     switch (cell->kind) {
       case XlsxCellKind::Number:
         inline_.type = InlineCell::Type::number;

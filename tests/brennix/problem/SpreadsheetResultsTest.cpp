@@ -9,7 +9,10 @@
 // the kind and text of its formula, the value Excel shows and Gnumeric's
 // (the script says where Gnumeric differs). The inputs: intersection has
 // 1, 2, 3 in C1:C3 and 1.5, 2.5, 3.7, 4.2, 5.9 in AM1:AM5; blanks has 5 in
-// A2 and nothing else in A1:A3 or Z99; overflow has 45301 in A9.
+// A2 and nothing else in A1:A3 or Z99; overflow has 45301 in A9;
+// saved-values has 2 in A1, 1, 2, 3 in C1:C3 and, in cells of array
+// formulas' ranges, values saved from another calculation (F2 999, J2 7,
+// J3 8), which the calculation does not read.
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"

@@ -12,8 +12,9 @@
 # spreadsheet-results-reference.txt holds it, tab-separated: book, cell,
 # the kind of its formula ("plain", "array", "dynamic", or "member" for
 # another cell of an array formula's range, which holds no formula of its
-# own), the formula, the value Excel shows, and Gnumeric's value ("-" where
-# Gnumeric lacks the function). The tests compare the engine's
+# own), the formula, the value Excel shows ("(blank)" for a cell it shows
+# empty, which is no result), and Gnumeric's value ("-" where Gnumeric lacks
+# the function). The tests compare the engine's
 # results with Excel's value. Where Gnumeric differs it is not Excel:
 # Gnumeric calculates in long doubles, so 1e300*1e300 and SUM(1e308,1e308)
 # do not overflow there, and IFERROR of a blank is blank in its cell where
@@ -126,6 +127,31 @@ def overflow(wb):
     for a1, formula, _ in cells:
         s[a1] = formula
     return [("S", a1, "plain", formula, value, True) for a1, formula, value in cells]
+
+
+@book("saved-values")
+def saved_values(wb):
+    # The cells of an array formula's range hold the values the file saved
+    # (F2 999; J2 7 and J3 8 from when the spill was three cells long), which
+    # the calculation does not read: SEQUENCE(A1) spills two cells now, and
+    # J3 is blank again.
+    s = wb.active
+    s.title = "S"
+    s["A1"] = 2
+    s["C1"], s["C2"], s["C3"] = 1, 2, 3
+    array_formula(s, "F1", "=C1:C3*10", "F1:F3")
+    s["F2"] = 999
+    array_formula(s, "J1", "=_xlfn.SEQUENCE(A1)", "J1:J3", dynamic=True)
+    s["J2"], s["J3"] = 7, 8
+    s["K1"] = "=J3*10"
+    s["K2"] = "=COUNT(J1:J3)"
+    s["K3"] = "=F2+1"
+    return [("S", "F2", "member", "", 20, True),
+            ("S", "J1", "dynamic", "=_xlfn.SEQUENCE(A1)", 1, False),
+            ("S", "J2", "member", "", 2, False), ("S", "J3", "member", "", "(blank)", False),
+            ("S", "K1", "plain", "=J3*10", 0, False),
+            ("S", "K2", "plain", "=COUNT(J1:J3)", 2, False),
+            ("S", "K3", "plain", "=F2+1", 21, True)]
 
 
 def mark_dynamic(path, cells):
