@@ -21,12 +21,12 @@ using XlsxCellKind = Vexaro::Xlsx::CellKind;
 using ArrayFormula = Vexaro::Xlsx::ArrayFormula;
 
 constexpr std::int32_t kWorksheetType = -4167;
+constexpr std::int32_t kChartType = -4109;
 // The calculation version of the file's plain formulas: a spreadsheet saves
 // each formula whose array results spill as a dynamic-array formula, so a
 // plain one is calculated as before dynamic arrays, a range where one value
 // is wanted intersected with the formula's own row or column.
 constexpr double kPlainFormulaVersion = 15;
-constexpr std::int32_t kChartType = -4109;
 
 bool sameName(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
