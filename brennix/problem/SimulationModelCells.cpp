@@ -6,6 +6,7 @@
 #include "brennix/problem/SymbolIndex.h"
 #include "brennix/problem/WorkbookFormulaCalls.h"
 #include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CWorkbookLink.h"
@@ -90,6 +91,8 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   c.workbook->linkedModel = std::make_unique<kelvo::CWorkbookModel>(&c, host_.get());
   c.workbook->primaryModel = c.workbook->linkedModel.get();
   host_->attachTo(*c.workbook->linkedModel);
+  // The evaluator, built before the link, calculates as the book asks.
+  c.evaluator->compatVersion = c.workbook->primaryModel->calculationVersion;
   c.reuseValues = false;  // every formula is calculated, none kept from the file
   // A constant cell stays as the file has it (a variable's is a formula
   // cell now), and every pass copies each formula cell into the ranges that

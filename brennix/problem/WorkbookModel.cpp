@@ -145,6 +145,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       const Cell* cell = formulas[k].second;
       atCell(sheet, *cell, [&] { addFormulaCell(sheet, *cell, outputs[k]); });
     }
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s)
+      for (const Vexaro::Xlsx::ArrayFormula& array : cells_[static_cast<std::size_t>(s)].arrayFormulas)
+        if (!roles_.count(keyOf(s, array.range.first))) addArrayFormulaCells(s, array);
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
     model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
@@ -542,6 +545,33 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     entry.section = listed.section;
     model_.cells.push_back(std::move(entry));
     formulas_.push_back(std::move(listed));
+  }
+
+  // The cells of an array formula's range besides its own (a block's, or a
+  // dynamic-array formula's spill as the file holds it): each is a result
+  // of the formula under its own name, where the file gives the cell no
+  // formula or role of its own.
+  void addArrayFormulaCells(std::int32_t sheet, const Vexaro::Xlsx::ArrayFormula& array) {
+    checkSize({sheet, array.range});
+    for (std::int32_t row = array.range.first.row; row <= array.range.last.row; ++row)
+      for (std::int32_t column = array.range.first.column; column <= array.range.last.column;
+           ++column) {
+        const CellPosition p{row, column};
+        const Cell* cell = cellAt(sheet, p);
+        if (p == array.range.first || roles_.count(keyOf(sheet, p)) ||
+            (cell && !cell->formula.empty()))
+          continue;
+        WorkbookCellEntry entry;
+        entry.sheet = sheet + 1;
+        entry.position = p;
+        entry.name = nameOf(sheet, p);
+        SimulationEntryText listed;
+        listed.name = entry.name;
+        listed.section = SimulationSection::formulas;
+        listed.results = workbookCellResults(listed.section, ModelTextKind::simulation);
+        model_.cells.push_back(std::move(entry));
+        formulas_.push_back(std::move(listed));
+      }
   }
 
   // The marker's cell as the cell of the function it declares (an objective

@@ -384,8 +384,9 @@ class CEvaluator final : public ScratchPayloadMaker {
   // deeply, an internal error when the thread has no stack; gives #N/A.
   Value* refuseRun(const EvalStack* stack, const Symbol* caller);
   // Whether arrays meet by the shape rule: the current Symbol's formula is
-  // a dynamic-array formula, the call opens an array context, no array
-  // operand has a location, or the calculation version is 16 or above.
+  // a dynamic-array formula or an array formula, the call opens an array
+  // context, no array operand has a location, or the calculation version is
+  // 16 or above.
   bool dynamicMode(const Symbol* current, std::int32_t arrayContext,
                    std::span<const Value* const> operands) const;
   // A call lifted over its array arguments: once per element of the
@@ -417,8 +418,10 @@ class CEvaluator final : public ScratchPayloadMaker {
   void bindToContext();
   // Stores a result into the Symbol it was computed for: a block of cells
   // takes a scalar in every cell and an array cell by cell; a single cell
-  // of a dynamic-array calculation holds element (0, 0) with the whole
-  // array as its spill; otherwise the Symbol becomes the result.
+  // of a dynamic-array calculation or formula holds element (0, 0) with the
+  // whole array as its spill; another single cell takes one element (that
+  // of its own row or column of a located array, element (0, 0) of an
+  // array formula's result); otherwise the Symbol becomes the result.
   void storeResult(Symbol& symbol, const Value& result);
   // The result of a Symbol governed by a statement: handed back unstored
   // for assignments, If, While and Loop(...), which store it themselves;

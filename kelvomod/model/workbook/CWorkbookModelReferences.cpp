@@ -621,6 +621,8 @@ bool CWorkbookModel::readSpillAnchor(WorkbookHostRange& range, Symbol& symbol) {
         *anchorSymbol,
         withoutEtaPrefix(formula.type == InlineCell::Type::text && formula.text ? *formula.text
                                                                                 : L""));
+    // What spills is a dynamic-array formula's result.
+    anchorSymbol->definition->dynamicArray = 1;
   }
   if (anchorSymbol != &symbol) symbol.list.append(anchorSymbol, true);
   return true;

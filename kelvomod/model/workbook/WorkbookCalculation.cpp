@@ -19,6 +19,8 @@ WorkbookCalculation::WorkbookCalculation(XlsxWorkbookHost& host)
         c.workbook->linkedModel = std::make_unique<CWorkbookModel>(&c, &host);
         c.workbook->primaryModel = c.workbook->linkedModel.get();
         host.attachTo(*c.workbook->linkedModel);
+        // The evaluator, built before the link, calculates as the book asks.
+        c.evaluator->compatVersion = c.workbook->primaryModel->calculationVersion;
         c.reuseValues = false;  // every formula is calculated, none kept from the file
       }) {}
 
@@ -83,7 +85,12 @@ std::wstring WorkbookCalculation::errorDetail() {
 const Value* WorkbookCalculation::value(std::int32_t sheet, const std::wstring& a1) {
   bool found = false;
   Symbol* symbol = context().workbook->resolveReference(0, sheet, a1, found, nullptr);
-  return symbol != nullptr ? &symbol->value : nullptr;
+  if (symbol == nullptr) return nullptr;
+  // A cell of an array formula's range, first met here, takes its value
+  // from the formula, which the calculation has calculated.
+  if (!symbol->changed && symbol->list.head)
+    context().evaluator->evaluateSymbol(symbol, true, false);
+  return &symbol->value;
 }
 
 }  // namespace kelvo

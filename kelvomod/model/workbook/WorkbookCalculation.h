@@ -32,8 +32,9 @@ class WorkbookCalculation {
   // a circle without one, its cells from where it was found back to there
   // ("'S'!A1 -> 'S'!B1 -> 'S'!A1").
   std::wstring errorDetail();
-  // The value of a cell (sheet from 1, A1 text) after the calculation; null
-  // when the cell cannot be resolved.
+  // The value of a cell (sheet from 1, A1 text) after the calculation (a
+  // cell of an array formula's range brought up to date from the formula);
+  // null when the cell cannot be resolved.
   const Value* value(std::int32_t sheet, const std::wstring& a1);
 
  private:

@@ -4,14 +4,14 @@
 # written by openpyxl as the tests write it, recalculated by Gnumeric
 # (`ssconvert --recalc`), and the values of the cells the tests read are
 # printed as workbook-ranges-reference.txt holds them.
-import csv
 import os
-import subprocess
 import sys
 import tempfile
 
 from openpyxl import Workbook
 from openpyxl.workbook.defined_name import DefinedName
+
+from gnumeric_values import cell, recalculated
 
 BOOKS = {}
 
@@ -258,24 +258,6 @@ def unknown_function(wb):
     # SUMA is no function of the workbook models' table (Gnumeric has one of
     # its own): its cell, and what reads it, are #NAME?.
     return [("Unk", "B1", "#NAME?"), ("Unk", "B2"), ("Unk", "B3"), ("Unk", "B4", "#NAME?")]
-
-
-def recalculated(path, sheets):
-    out = {}
-    with tempfile.TemporaryDirectory() as folder:
-        target = os.path.join(folder, "out.csv")
-        subprocess.run(["ssconvert", "--recalc", "-S", path, target], check=True,
-                       stderr=subprocess.DEVNULL)
-        for index, sheet in enumerate(sheets):
-            with open(f"{target}.{index}", newline="") as f:
-                out[sheet] = list(csv.reader(f))
-    return out
-
-
-def cell(rows, a1):
-    column = ord(a1[0]) - ord("A")
-    row = int(a1[1:]) - 1
-    return rows[row][column] if row < len(rows) and column < len(rows[row]) else ""
 
 
 def main():

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <memory>
@@ -271,3 +272,23 @@ TEST(WorkbookCalculationPeers, ARunningBalanceOf50000RowsCalculates) {
 }
 
 }  // namespace
+
+// The library's own calculation reads a formula by the kind the file
+// stores too: the plain formula in B2 intersects C1:C3 (1, 2, 3) with its
+// row; the array formulas over F1:F3 and G1 and the dynamic-array formulas
+// in H1 (=C1:C3*2) and J1 (=SEQUENCE(3)) keep the array, and their ranges'
+// cells read as its elements.
+TEST(XlsxWorkbookHostKinds, TheLibrarysCalculationReadsEachFormulaByItsKind) {
+  XlsxWorkbookHost book((std::filesystem::path(kelvo::test::sourceDir()) /
+                         "tests/brennix/problem/reference/spreadsheet-results/intersection.xlsx")
+                            .wstring());
+  WorkbookCalculation calculation(book);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  const std::pair<const wchar_t*, double> expected[] = {
+      {L"B2", 2}, {L"G2", 4}, {L"G1", 14}, {L"F2", 20}, {L"H3", 6}, {L"J2", 2}, {L"K2", 7}};
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(1, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+}

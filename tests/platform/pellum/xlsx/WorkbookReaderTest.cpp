@@ -326,3 +326,53 @@ TEST_F(WorkbookFiles, WritingASheetRemovesOnlyAPartThatIsACalculationChain) {
             std::vector<WString>{L"2"});
   EXPECT_EQ(Reader::excelTable(path, L"Out", L"", true).getNumRows(), 3u);
 }
+
+// Formulas stored over a range (t="array") are listed with their ranges:
+// an array formula, or a dynamic-array formula where the cell's metadata
+// block (its cm attribute, counted from 1) holds a record of the type
+// XLDAPR with fDynamic set. Cell C1's block is such a one; E1's names a
+// type of another name, H1's an XLDAPR record with fDynamic="0". A range
+// that does not start at its formula's cell (F1) stands for that cell
+// alone. The sheet's used range takes in the ranges, listed or not.
+TEST_F(WorkbookFiles, ArrayFormulasAreListedWithTheirRangesAndKinds) {
+  std::map<std::string, std::string> parts = kelvo::test::rawWorkbookParts(
+      {{"S", R"(<row r="1"><c r="A1"><f>B1*2</f></c>)"
+             R"(<c r="B1"><f t="array" ref="B1:B3">C1:C3*2</f><v>2</v></c>)"
+             R"(<c r="C1" cm="1"><f t="array" ref="C1:D2">SEQUENCE(2,2)</f></c>)"
+             R"(<c r="E1" cm="2"><f t="array" ref="E1:E2">C1:C2</f></c>)"
+             R"(<c r="F1"><f t="array" ref="A5:A6">1</f></c>)"
+             R"(<c r="G1"><f t="array" ref="G1:G9">G1</f></c>)"
+             R"(<c r="H1" cm="3"><f t="array" ref="H1:H2">C1:C2</f></c></row>)"
+             R"(<row r="2"><c r="B2"><v>4</v></c></row>)"}});
+  const std::string relationships =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string& links = parts["xl/_rels/workbook.xml.rels"];
+  links.insert(links.rfind("</Relationships>"), "<Relationship Id=\"rId9\" Type=\"" +
+                                                     relationships +
+                                                     "/sheetMetadata\" Target=\"metadata.xml\"/>");
+  parts["xl/metadata.xml"] =
+      R"(<metadata xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+      R"(xmlns:xda="http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray">)"
+      R"(<metadataTypes count="2"><metadataType name="XLDAPR"/><metadataType name="XLRICHVALUE"/>)"
+      R"(</metadataTypes><futureMetadata name="XLDAPR" count="2">)"
+      R"(<bk><extLst><ext><xda:dynamicArrayProperties fDynamic="1"/></ext></extLst></bk>)"
+      R"(<bk><extLst><ext><xda:dynamicArrayProperties fDynamic="0"/></ext></extLst></bk>)"
+      R"(</futureMetadata><cellMetadata count="3"><bk><rc t="1" v="0"/></bk>)"
+      R"(<bk><rc t="2" v="0"/></bk><bk><rc t="1" v="1"/></bk></cellMetadata></metadata>)";
+  kelvo::test::writePackage(utf8PathOf("arrays.xlsx"), parts);
+
+  const Xlsx::Workbook workbook(pathOf("arrays.xlsx"));
+  const Xlsx::SheetCells cells = workbook.readCells(0);
+  const auto range = [](const wchar_t* text) { return *Xlsx::parseCellRange(text); };
+  const std::pair<Xlsx::CellRange, bool> expected[] = {
+      {range(L"B1:B3"), false}, {range(L"C1:D2"), true}, {range(L"E1:E2"), false},
+      {range(L"F1"), false},    {range(L"G1:G9"), false}, {range(L"H1:H2"), false}};
+  ASSERT_EQ(cells.arrayFormulas.size(), std::size(expected));
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    EXPECT_EQ(cells.arrayFormulas[k].range, expected[k].first) << k;
+    EXPECT_EQ(cells.arrayFormulas[k].dynamic, expected[k].second) << k;
+  }
+  EXPECT_EQ(cells.find({0, 1})->formula, L"C1:C3*2");
+  EXPECT_EQ(cells.find({1, 1})->formula, L"");  // a cell of the block: its cached value only
+  EXPECT_EQ(cells.usedRange(), range(L"A1:H9"));
+}
