@@ -302,7 +302,7 @@ class SimulationTextReader {
     const EntryKeyRow* row = entryKeyRow(entry.section, key);
     const auto is = [row](EntryKeyword keyword) { return row && row->keyword == keyword; };
     if (is(EntryKeyword::formula) && t.kind == K::String) {
-      entry.formula = t.text;
+      entry.formula = t.formulaText();
     } else if (is(EntryKeyword::value) && t.kind == K::BeginArray) {
       entry.matrix.emplace();
       if (!readMatrix(*entry.matrix, where)) return false;

@@ -370,6 +370,14 @@ TEST(ModelForms, SolveAndDiagnoseTakeEveryForm) {
       {written("price.kelvo", R"M({modelType: "calculation", data: {price: {value: 2.5}},
          formulas: {x: {formula: "=price*4", finalValue: []}}})M"),
        "calculation", {"x", "finalValue", "data"}, 10, true},
+      // An escaped line break in a formula's quoted text is the character
+      // it names, alone and in a flow's stage.
+      {written("breaks.kelvo", R"M({modelType: "calculation",
+         formulas: {n: {formula: "=LEN(\"a\u000ab\u000Dc\")", finalValue: []}}})M"),
+       "calculation", {"n", "finalValue", "data"}, 5, true},
+      {written("breaks-flow.kelvo", R"M({flowName: "breaks", S: {modelType: "calculation",
+         formulas: {n: {formula: "=LEN(\"a\u000ab\u000dc\")", finalValue: []}}}})M"),
+       "flow", {"S", "n", "finalValue", "data"}, 5, false},
       {written("mix.lp", kMixLp), "optimization", {"profit", "data"}, 11, true},
       {written("mix.mps", mixMps("OBJSENSE\n    MAX\n")), "optimization", {"PROFIT", "data"}, 11,
        true},
