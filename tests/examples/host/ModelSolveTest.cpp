@@ -257,6 +257,57 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
             "error: " + notResult + " is neither a result database nor a result document\n");
 }
 
+// `kelvo solve` of a model file with these options: the exit status and
+// the printed document (null when none was printed).
+struct SolvedModel {
+  SolvedModel(const std::string& model, std::vector<std::string> options) {
+    std::vector<std::string> arguments{model, "--quiet"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    kelvo::host::SolveOptions parsed;
+    std::string problem;
+    EXPECT_TRUE(kelvo::host::readSolveOptions(arguments, parsed, problem)) << problem;
+    std::ostringstream out, err;
+    status = kelvo::host::solveModel(parsed, out, err);
+    std::error_code error;
+    document = web::json::value::parse(out.str(), error);
+    if (error) ADD_FAILURE() << out.str() << err.str();
+  }
+  int status = -1;
+  web::json::value document;
+};
+
+// A flow of two fits that succeed and a stage between them whose data file
+// is missing has failed, though a fit runs after the failure: its status
+// says so, the host exits with 1, and the fits keep their results.
+TEST(WorkflowSolve, AFlowOfWhichAStageFailedHasFailed) {
+  const auto stage = [](const char* name, const char* file) {
+    return std::string(name) + R"M(: {dataSources: {observed: {type: "csv", connection: ")M" +
+           file + R"M("}},
+        datasets: {d1: {binding: "observed", targetCol: "y"}},
+        estimator: {line: {type: "regression", algorithm: "linearRegression"}},
+        actions: {fit1: {action: "fit", data: "d1", estimator: "line", evaluations: ["r2"]}}})M";
+  };
+  kelvo::test::TempDirectory folder;
+  const std::string flow = (folder.path() / "three.kelvo").string();
+  std::ofstream(flow) << "{flowName: \"three\",\n"
+                      << stage("a", "regression.csv") << ",\n"
+                      << stage("b", "nosuch.csv") << ",\n"
+                      << stage("c", "regression.csv") << "}";
+  const SolvedModel run(flow, {"--data", examplesFolder()});
+  EXPECT_EQ(run.status, 1);
+  const web::json::value& status = run.document.at("status");
+  EXPECT_FALSE(status.at("success").as_bool());
+  EXPECT_EQ(status.at("code").as_integer(), -1);
+  EXPECT_EQ(status.at("codeText").as_string(), "Failed to solve datamining stage b");
+  EXPECT_FALSE(run.document.at("b").at("status").at("success").as_bool());
+  for (const char* fit : {"a", "c"}) {
+    EXPECT_TRUE(run.document.at(fit).at("status").at("success").as_bool()) << fit;
+    // numpy's least squares of y on x in regression.csv.
+    EXPECT_NEAR(run.document.at(fit).at("fit1").at("r2").as_double(), 0.9988767671871451, 1e-12);
+  }
+  EXPECT_EQ(run.document.at("results").serialize(), R"({"a.fit1.r2":[],"c.fit1.r2":[]})");
+}
+
 }  // namespace
 
 namespace {
