@@ -108,6 +108,12 @@ void IModeler::saveResultDatabase(const Vexaro::WString& path) {
     resultDatabase.save(path);
 }
 
+bool IModeler::keepsResultDatabase() const {
+  if (!resultDatabase.isOpen()) return false;
+  return resultDataStorage == Vexaro::Kelvo::StorageDatabase ||
+         (resultDataStorage == 3 && keepIntermediateResults && !resultDBFile.empty());
+}
+
 void IModeler::moveUnscopedParametersTo(const Vexaro::WString& stage) {
   const auto unscoped = inputParams.find(Vexaro::WString());
   if (unscoped == inputParams.end()) return;

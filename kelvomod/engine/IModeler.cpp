@@ -24,6 +24,7 @@ void IModeler::setDAGInputParamCollection(
   engine.settings.dagInputParams = parameters;
 }
 void IModeler::setDatabase(Database::IDatabase& database) { engine.settings.database = &database; }
+void IModeler::setDatabaseKept(bool kept) { engine.settings.databaseKept = kept; }
 void IModeler::setFittedModel(const WString& model) { engine.settings.fittedModel = model; }
 void IModeler::setIsTerminal(bool terminal) { engine.settings.isTerminal = terminal; }
 void IModeler::setKeepEvaluations(bool keep) { engine.settings.keepEvaluations = keep; }

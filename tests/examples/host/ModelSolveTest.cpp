@@ -308,6 +308,92 @@ TEST(WorkflowSolve, AFlowOfWhichAStageFailedHasFailed) {
   EXPECT_EQ(run.document.at("results").serialize(), R"({"a.fit1.r2":[],"c.fit1.r2":[]})");
 }
 
+// The names under which `kelvo result` finds each result that the
+// document's "results" lists: the table's name, or the table's name and
+// one of its columns.
+std::vector<std::string> listedResultNames(const web::json::value& document) {
+  std::vector<std::string> names;
+  for (const auto& [table, columns] : document.at("results").as_object()) {
+    names.push_back(table);
+    for (const auto& column : columns.as_array()) names.push_back(table + "." + column.as_string());
+  }
+  return names;
+}
+
+// The first value of a result that `kelvo result` prints: of a table, or of
+// the one table of an object.
+double firstValue(const std::string& printed) {
+  web::json::value result = web::json::value::parse(printed);
+  if (!result.has_field("data")) result = result.as_object().begin()->second;
+  return result.at("data").at(0).at(0).as_double();
+}
+
+// With --keep every stage's results, without it the terminal stage's, are
+// in the document; with --db also in the database, the terminal stage's
+// among them. Each result of an optimization, a simulation and a
+// calculation stage that the document lists is printed from both with the
+// same value.
+TEST(WorkflowSolve, EveryListedResultIsInTheDocumentAndInTheDatabase) {
+  kelvo::test::TempDirectory folder;
+  const std::string forecast = (folder.path() / "forecast.kelvo").string();
+  std::ofstream(forecast) << R"M({flowName: "forecast",
+    Forecast: {modelType: "simulation",
+      uncertainVariables: {visitors: {formula: "=QorUniform(80, 120)"}},
+      uncertainFunctions: {need: {formula: "=visitors*2", mean: []}},
+      engineSettings: {trials: 50, seed: 7}},
+    Order: {modelType: "calculation", inputParameters: {need: {value: "Forecast.need.mean"}},
+      outputResults: {flour: {finalValue: []}}, formulas: {flour: {formula: "=need/4"}}}})M";
+  const std::string bakery = examplesFolder("language") + "/workflow.kelvo";
+  const struct {
+    std::string model;
+    bool keep;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {bakery, false, {"Sell.takings", "Sell.takings.finalValue"}},
+      {bakery, true,
+       {"Bake.cakes", "Bake.cakes.finalValue", "Bake.loaves", "Bake.loaves.finalValue",
+        "Sell.takings", "Sell.takings.finalValue"}},
+      {forecast, false, {"Order.flour", "Order.flour.finalValue"}},
+      {forecast, true,
+       {"Forecast.need.statistics", "Forecast.need.statistics.mean", "Order.flour",
+        "Order.flour.finalValue"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool database : {false, true}) {
+      SCOPED_TRACE(c.model + (c.keep ? " --keep" : "") + (database ? " --db" : ""));
+      const std::string resultFile = (folder.path() / "run.json").string();
+      const std::string databaseFile = (folder.path() / "run.db").string();
+      std::vector<std::string> options{"--out", resultFile};
+      if (c.keep) options.push_back("--keep");
+      if (database) options.insert(options.end(), {"--db", databaseFile});
+      const SolvedModel run(c.model, options);
+      ASSERT_EQ(run.status, 0) << run.document.serialize();
+      EXPECT_EQ(listedResultNames(run.document), c.listed);
+      for (const std::string& name : c.listed) {
+        std::ostringstream out, err;
+        ASSERT_EQ(kelvo::host::printStoredResult(resultFile, name, out, err), 0)
+            << name << ": " << err.str();
+        if (!database) continue;
+        std::ostringstream storedOut, storedErr;
+        ASSERT_EQ(kelvo::host::printStoredResult(databaseFile, name, storedOut, storedErr), 0)
+            << name << ": " << storedErr.str();
+        EXPECT_EQ(firstValue(storedOut.str()), firstValue(out.str())) << name;
+      }
+      if (c.model != bakery) continue;
+      // scipy's linprog: 60 loaves and 30 cakes, sold for 4 × 60 + 12 × 30.
+      std::ostringstream takings, err;
+      ASSERT_EQ(kelvo::host::printStoredResult(database ? databaseFile : resultFile,
+                                               "Sell.takings", takings, err),
+                0);
+      EXPECT_NEAR(firstValue(takings.str()), 600, 1e-9);
+      if (!c.keep) continue;
+      std::ostringstream loaves;
+      ASSERT_EQ(kelvo::host::printStoredResult(resultFile, "Bake.loaves", loaves, err), 0);
+      EXPECT_NEAR(firstValue(loaves.str()), 60, 1e-9);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
