@@ -244,6 +244,12 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
       kelvo::host::printStoredResult(database, "trend.predict1.predictions", storedOut, storedErr),
       0);
   EXPECT_NE(storedOut.str().find("\"predictions\""), std::string::npos) << storedOut.str();
+  // The terminal stage's results are stored as well.
+  std::ostringstream terminalOut, terminalErr;
+  EXPECT_EQ(
+      kelvo::host::printStoredResult(database, "review.refit.r2", terminalOut, terminalErr), 0)
+      << terminalErr.str();
+  EXPECT_NE(terminalOut.str().find("\"data\":[[1]]"), std::string::npos) << terminalOut.str();
   std::ostringstream noneOut, noneErr;
   EXPECT_EQ(kelvo::host::printStoredResult(database, "nosuch", noneOut, noneErr), 1);
   EXPECT_EQ(noneOut.str(), "");
