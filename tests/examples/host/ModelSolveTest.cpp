@@ -314,6 +314,56 @@ TEST(WorkflowSolve, AFlowOfWhichAStageFailedHasFailed) {
   EXPECT_EQ(run.document.at("results").serialize(), R"({"a.fit1.r2":[],"c.fit1.r2":[]})");
 }
 
+// A failure's text is the interpreter's message as users read it, without
+// the table's internal markers, in every kind of model and in a flow's
+// stage.
+TEST(ModelSolve, FailureTextsCarryNoInternalMarkers) {
+  kelvo::test::TempDirectory folder;
+  std::filesystem::copy_file(examplesFolder() + "/regression.csv", folder.path() / "regression.csv");
+  const std::string circle =
+      R"M(modelType: "calculation", outputResults: {a: {finalValue: []}},
+        formulas: {a: {formula: "=b+1"}, b: {formula: "=a+1"}})M";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"optimization", R"M({modelType: "optimization",
+         variables: {chair: {value: 0, lower: 0, upper: 10}},
+         constraints: {wood: {formula: "=5*chair + nope", upper: 30}},
+         objective: {name: "profit", formula: "=5*chair", sense: "max"}})M",
+       "Type mismatch [5*chair + nope]"},
+      {"calculation", "{" + circle + "}",
+       "Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
+       "unchecked [a -> b -> a]"},
+      {"stage", "{flowName: \"f\", S: {" + circle + "}}",
+       "Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
+       "unchecked [a -> b -> a]"},
+      {"simulation", R"M({modelType: "simulation",
+         uncertainVariables: {v: {formula: "=QorUniform(1, 2)"}},
+         uncertainFunctions: {f: {formula: "=v+(1", mean: []}}})M",
+       "Missing ) [f]"},
+      {"datascience", R"M({dataSources: {observed: {type: "csv", connection: "regression.csv"}},
+         datasets: {d1: {binding: "observed", targetCol: "y"}},
+         data: {k: {value: 2}}, preProcessor: {z: {formula: "=k+(1"}},
+         estimator: {line: {type: "regression", algorithm: "linearRegression"}},
+         actions: {fit1: {action: "fit", data: "d1", estimator: "line", evaluations: ["r2"]}}})M",
+       "Location: Line3[k+(1]; Missing )"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder.path() / (std::string(c.name) + ".kelvo")).string();
+    std::ofstream(path) << c.text;
+    const SolvedModel run(path, {});
+    EXPECT_EQ(run.status, 1);
+    const std::string printed = run.document.serialize();
+    EXPECT_NE(printed.find(std::string("\"codeText\":\"") + c.says + "\""), std::string::npos)
+        << printed;
+    for (const char* marker : {"/*", "*/", ":SR"})
+      EXPECT_EQ(printed.find(marker), std::string::npos) << printed;
+  }
+}
+
 // The names under which `kelvo result` finds each result that the
 // document's "results" lists: the table's name, or the table's name and
 // one of its columns.
