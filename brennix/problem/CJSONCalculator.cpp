@@ -37,8 +37,8 @@ std::wstring errorValueWarning(const SimulationModel& model, const SimulationMod
 // The kind of that warning, as the line that counts the warnings of the
 // kind past the cap tells it: the error value, and the cause of a formula
 // that does not compile.
-std::wstring errorValueWarningKind(const SimulationModel& model,
-                                   const SimulationModelEntry& entry, const std::wstring& error) {
+std::wstring errorValueWarningKind(const SimulationModel& model, const SimulationModelEntry& entry,
+                                   const std::wstring& error) {
   const kelvo::ErrorCode failure = model.failureCodeOf(entry);
   return L"more formulas give " + error +
          (failure == kelvo::kNoError
@@ -131,8 +131,8 @@ void CJSONCalculator::Calculate() {
 }
 
 CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& model,
-                                                         std::int32_t run, std::int32_t count,
-                                                         CappedWarnings& warnings) {
+                                                            std::int32_t run, std::int32_t count,
+                                                            CappedWarnings& warnings) {
   Calculation calculation;
   bool errorValues = false;
   model.startPass(kelvo::kind::number, 1, 0);

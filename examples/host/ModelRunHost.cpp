@@ -84,8 +84,8 @@ void ModelRunHost::setParseError(std::int32_t, std::int32_t, std::int32_t errorC
                                  const std::wstring& location, const std::wstring& message) {
   // The message is the table's text with " [detail]" appended: the detail
   // is kept, the decoration dropped.
-  errorLine_ = L"error " + std::to_wstring(errorCode) + L": " +
-               plainReportedMessage(errorCode, message);
+  errorLine_ =
+      L"error " + std::to_wstring(errorCode) + L": " + plainReportedMessage(errorCode, message);
   if (!location.empty()) errorLine_ += L" at " + location;
 }
 

@@ -170,7 +170,8 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out,
     line.clear();
     // A signal ends the simulation within its trials.
     if (interruptSignal() != 0) return interruptedExitStatus();
-    printDocument(failureDocument(options.path, e.get_ErrorCode(), toUtf8(e.get_Description())), out);
+    printDocument(failureDocument(options.path, e.get_ErrorCode(), toUtf8(e.get_Description())),
+                  out);
     return 1;
   } catch (...) {
     line.clear();

@@ -107,8 +107,8 @@ void IEngine::prepareAction(const Action& action) {
   };
   // Stored for the later stages that read them, and in a database file that
   // the run keeps.
-  const bool store = settings.resultDataStorage != StorageNone &&
-                     (!settings.isTerminal || settings.databaseKept);
+  const bool store =
+      settings.resultDataStorage != StorageNone && (!settings.isTerminal || settings.databaseKept);
 
   for (const web::json::value& element : evaluations.as_array()) {
     std::pair<WString, ExportInfo> record;

@@ -865,7 +865,8 @@ TEST_F(WorkbookModelTest, ManyWarningsAreToldByKindUpToACap) {
     ++told[gives.substr(0, gives.find_first_of(L".:"))];
     EXPECT_EQ(w.find(L"The formula 'Bad!"), 0u) << w;
   }
-  EXPECT_EQ(told, (std::map<std::wstring, int>{{L"#DIV/0!", 100}, {L"#NAME?", 100}, {L"#NUM!", 3}}));
+  EXPECT_EQ(told,
+            (std::map<std::wstring, int>{{L"#DIV/0!", 100}, {L"#NAME?", 100}, {L"#NUM!", 3}}));
   EXPECT_EQ(std::set<std::wstring>(warnings.begin() + 203, warnings.end()),
             (std::set<std::wstring>{
                 L"50 more formulas give #DIV/0!.",

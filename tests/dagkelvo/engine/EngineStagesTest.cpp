@@ -798,10 +798,9 @@ TEST(EngineStages, TheResultFileGrowsByOneStageMemberAfterEachStage) {
 // A parent of thousands of results, most of them error values, read by a
 // child through as many input parameters: every binding reaches its
 // result, the parent's warnings name the first 100 errors and count the
-// rest, and the child sums what it read. (Each of the parent's outputs is matched against the child's
-// bindings, each of the child's sources against its bindings and each
-// parameter against the parameters before it: done by look-ups, which a
-// scan made quadratic in the count.)
+// rest, and the child sums what it read. (Each of the parent's outputs is matched against the
+// child's bindings, each of the child's sources against its bindings and each parameter against the
+// parameters before it: done by look-ups, which a scan made quadratic in the count.)
 TEST(EngineStages, ThousandsOfErrorResultsReachAChildThroughItsBindings) {
   constexpr int kCount = 3000;
   std::string outputs, formulas, parameters, sum;

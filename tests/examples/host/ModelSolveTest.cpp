@@ -246,8 +246,8 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
   EXPECT_NE(storedOut.str().find("\"predictions\""), std::string::npos) << storedOut.str();
   // The terminal stage's results are stored as well.
   std::ostringstream terminalOut, terminalErr;
-  EXPECT_EQ(
-      kelvo::host::printStoredResult(database, "review.refit.r2", terminalOut, terminalErr), 0)
+  EXPECT_EQ(kelvo::host::printStoredResult(database, "review.refit.r2", terminalOut, terminalErr),
+            0)
       << terminalErr.str();
   EXPECT_NE(terminalOut.str().find("\"data\":[[1]]"), std::string::npos) << terminalOut.str();
   std::ostringstream noneOut, noneErr;
@@ -319,7 +319,8 @@ TEST(WorkflowSolve, AFlowOfWhichAStageFailedHasFailed) {
 // stage.
 TEST(ModelSolve, FailureTextsCarryNoInternalMarkers) {
   kelvo::test::TempDirectory folder;
-  std::filesystem::copy_file(examplesFolder() + "/regression.csv", folder.path() / "regression.csv");
+  std::filesystem::copy_file(examplesFolder() + "/regression.csv",
+                             folder.path() / "regression.csv");
   const std::string circle =
       R"M(modelType: "calculation", outputResults: {a: {finalValue: []}},
         formulas: {a: {formula: "=b+1"}, b: {formula: "=a+1"}})M";
@@ -361,6 +362,72 @@ TEST(ModelSolve, FailureTextsCarryNoInternalMarkers) {
         << printed;
     for (const char* marker : {"/*", "*/", ":SR"})
       EXPECT_EQ(printed.find(marker), std::string::npos) << printed;
+  }
+}
+
+// A word that an enumerated setting does not take is refused naming the
+// setting and the words it takes, in every reader of the model language.
+TEST(ModelSolve, EnumeratedWordsAreRefusedWithTheWordsTheyTake) {
+  kelvo::test::TempDirectory folder;
+  std::filesystem::copy_file(examplesFolder("language") + "/sales.csv",
+                             folder.path() / "sales.csv");
+  const auto example = [](const char* name) {
+    std::ifstream file(examplesFolder("language") + "/" + name);
+    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  };
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string optimization = example("optimization.kelvo");
+  const std::string simulation = example("simulation.kelvo");
+  const std::string datascience = example("datascience.kelvo");
+  const std::string source = "connection: \"sales.csv\"";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"sense", replaced(optimization, "sense: \"max\"", "sense: \"maximise\""),
+       "[profit.sense: maximise; accepted: max, min]"},
+      {"type", replaced(optimization, "type: \"integer\"", "type: \"int\""),
+       "[loaves.type: int; accepted: binary, integer]"},
+      {"kind", replaced(optimization, "\"optimization\"", "\"optimisation\""),
+       "modelType: optimisation; accepted: optimization, "},
+      {"stage", replaced(example("workflow.kelvo"), "\"calculation\"", "\"calculatoin\""),
+       "modelType: calculatoin; accepted: calculation, "},
+      {"input",
+       replaced(example("workflow.kelvo"), "\"Bake.loaves.finalValue\"",
+                "\"Bake.loaves.finalValue\", type: \"nmber\""),
+       "type: nmber; accepted: number, "},
+      {"generator", replaced(simulation, "seed: 7", "seed: 7, randomGenerator: 9"),
+       "[engineSettings.randomGenerator: 9; accepted: 0, 1, 2, 3, 4]"},
+      {"sampling", replaced(simulation, "seed: 7", "seed: 7, samplingMethod: 4"),
+       "[engineSettings.samplingMethod: 4; accepted: 0, 1, 2, 3]"},
+      {"source", replaced(datascience, "type: \"csv\"", "type: \"cvs\""),
+       "[type: cvs; accepted: csv, "},
+      {"content", replaced(datascience, source, source + ", content: \"corpse\""),
+       "[content: corpse; accepted: corpus, itemset, json-model, pmml-model, time-series]"},
+      {"direction", replaced(datascience, source, source + ", direction: \"exprt\""),
+       "[direction: exprt; accepted: export, import]"},
+      {"action", replaced(datascience, "action: \"fit\"", "action: \"fitt\""),
+       "[action: fitt; accepted: fit, "},
+      {"algorithm", replaced(datascience, "linearRegression", "logisticRegression"),
+       "[algorithm: logisticRegression; accepted: linearRegression, "},
+      {"parameter",
+       replaced(datascience, "fitIntercept: true", "fitIntercept: true, normType: \"l3\""),
+       "[normType: l3; accepted: l1, l2]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder.path() / (std::string(c.name) + ".kelvo")).string();
+    std::ofstream(path) << c.text;
+    const SolvedModel run(path, {});
+    EXPECT_EQ(run.status, 1);
+    const std::string printed = run.document.serialize();
+    EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
   }
 }
 
@@ -406,11 +473,13 @@ TEST(WorkflowSolve, EveryListedResultIsInTheDocumentAndInTheDatabase) {
     std::vector<std::string> listed;
   } cases[] = {
       {bakery, false, {"Sell.takings", "Sell.takings.finalValue"}},
-      {bakery, true,
+      {bakery,
+       true,
        {"Bake.cakes", "Bake.cakes.finalValue", "Bake.loaves", "Bake.loaves.finalValue",
         "Sell.takings", "Sell.takings.finalValue"}},
       {forecast, false, {"Order.flour", "Order.flour.finalValue"}},
-      {forecast, true,
+      {forecast,
+       true,
        {"Forecast.need.statistics", "Forecast.need.statistics.mean", "Order.flour",
         "Order.flour.finalValue"}},
   };
@@ -438,8 +507,8 @@ TEST(WorkflowSolve, EveryListedResultIsInTheDocumentAndInTheDatabase) {
       if (c.model != bakery) continue;
       // scipy's linprog: 60 loaves and 30 cakes, sold for 4 × 60 + 12 × 30.
       std::ostringstream takings, err;
-      ASSERT_EQ(kelvo::host::printStoredResult(database ? databaseFile : resultFile,
-                                               "Sell.takings", takings, err),
+      ASSERT_EQ(kelvo::host::printStoredResult(database ? databaseFile : resultFile, "Sell.takings",
+                                               takings, err),
                 0);
       EXPECT_NEAR(firstValue(takings.str()), 600, 1e-9);
       if (!c.keep) continue;
@@ -559,26 +628,47 @@ TEST(ModelForms, SolveAndDiagnoseTakeEveryForm) {
          uncertainVariables: {demand: {formula: "=QorNormal(100,10)"}},
          uncertainFunctions: {profit: {formula: "=demand*12-800", mean: []}},
          engineSettings: {trials: 5, seed: 42}})M"),
-       "simulation", {}, 0, true},
+       "simulation",
+       {},
+       0,
+       true},
       {written("price.kelvo", R"M({modelType: "calculation", data: {price: {value: 2.5}},
          formulas: {x: {formula: "=price*4", finalValue: []}}})M"),
-       "calculation", {"x", "finalValue", "data"}, 10, true},
+       "calculation",
+       {"x", "finalValue", "data"},
+       10,
+       true},
       // An escaped line break in a formula's quoted text is the character
       // it names, alone and in a flow's stage.
       {written("breaks.kelvo", R"M({modelType: "calculation",
          formulas: {n: {formula: "=LEN(\"a\u000ab\u000Dc\")", finalValue: []}}})M"),
-       "calculation", {"n", "finalValue", "data"}, 5, true},
+       "calculation",
+       {"n", "finalValue", "data"},
+       5,
+       true},
       {written("breaks-flow.kelvo", R"M({flowName: "breaks", S: {modelType: "calculation",
          formulas: {n: {formula: "=LEN(\"a\u000ab\u000dc\")", finalValue: []}}}})M"),
-       "flow", {"S", "n", "finalValue", "data"}, 5, false},
+       "flow",
+       {"S", "n", "finalValue", "data"},
+       5,
+       false},
       {written("mix.lp", kMixLp), "optimization", {"profit", "data"}, 11, true},
-      {written("mix.mps", mixMps("OBJSENSE\n    MAX\n")), "optimization", {"PROFIT", "data"}, 11,
+      {written("mix.mps", mixMps("OBJSENSE\n    MAX\n")),
+       "optimization",
+       {"PROFIT", "data"},
+       11,
        true},
-      {written("line.mps", mixMps("OBJSENSE MAXIMIZE\n")), "optimization", {"PROFIT", "data"}, 11,
+      {written("line.mps", mixMps("OBJSENSE MAXIMIZE\n")),
+       "optimization",
+       {"PROFIT", "data"},
+       11,
        true},
       {written("min.mps", mixMps("")), "optimization", {"PROFIT", "data"}, 0, true},
-      {written("stated-min.mps", mixMps("OBJSENSE\n    MIN\n")), "optimization",
-       {"PROFIT", "data"}, 0, true},
+      {written("stated-min.mps", mixMps("OBJSENSE\n    MIN\n")),
+       "optimization",
+       {"PROFIT", "data"},
+       0,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);

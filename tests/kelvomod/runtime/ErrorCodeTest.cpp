@@ -92,8 +92,9 @@ TEST(ErrorMessage, PlainMessagesLoseTheirDecoration) {
       {kErrorInvalidLambda, L"Invalid LAMBDA function"},
       {kErrorLambdaArgumentCount, L"Invalid number of arguments to LAMBDA"},
       {kErrorIndexMisused, L"Index [ ] misused or out of range"},
-      {23, L"Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
-           L"unchecked"},
+      {23,
+       L"Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
+       L"unchecked"},
       {101, L"Use of uninitialized argument within LET"},
       {108, L"Too many elements when crossing structural dimensions. Must be <= 1,000,000"},
       {339, L"Gurobi operation"},
