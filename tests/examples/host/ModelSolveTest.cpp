@@ -282,6 +282,14 @@ struct SolvedModel {
   web::json::value document;
 };
 
+// `kelvo solve` of a model text written to the file NAME.kelvo in folder.
+SolvedModel solvedModelText(const kelvo::test::TempDirectory& folder, const std::string& name,
+                            const std::string& text) {
+  const std::string path = (folder.path() / (name + ".kelvo")).string();
+  std::ofstream(path) << text;
+  return SolvedModel(path, {});
+}
+
 // A flow of two fits that succeed and a stage between them whose data file
 // is missing has failed, though a fit runs after the failure: its status
 // says so, the host exits with 1, and the fits keep their results.
@@ -353,9 +361,7 @@ TEST(ModelSolve, FailureTextsCarryNoInternalMarkers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = (folder.path() / (std::string(c.name) + ".kelvo")).string();
-    std::ofstream(path) << c.text;
-    const SolvedModel run(path, {});
+    const SolvedModel run = solvedModelText(folder, c.name, c.text);
     EXPECT_EQ(run.status, 1);
     const std::string printed = run.document.serialize();
     EXPECT_NE(printed.find(std::string("\"codeText\":\"") + c.says + "\""), std::string::npos)
@@ -422,12 +428,9 @@ TEST(ModelSolve, EnumeratedWordsAreRefusedWithTheWordsTheyTake) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = (folder.path() / (std::string(c.name) + ".kelvo")).string();
-    std::ofstream(path) << c.text;
-    const SolvedModel run(path, {});
+    const SolvedModel run = solvedModelText(folder, c.name, c.text);
     EXPECT_EQ(run.status, 1);
-    const std::string printed = run.document.serialize();
-    EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+    EXPECT_NE(run.document.serialize().find(c.says), std::string::npos) << run.document.serialize();
   }
 }
 
