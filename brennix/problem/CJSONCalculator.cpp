@@ -1,10 +1,12 @@
 #include "brennix/problem/CJSONCalculator.h"
 
 #include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CappedWarnings.h"
 #include "brennix/problem/ModelRuns.h"
 #include "brennix/problem/SimulationModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -30,6 +32,18 @@ std::wstring errorValueWarning(const SimulationModel& model, const SimulationMod
   const std::wstring warning = L"The formula '" + model.labelOf(entry) + L"' gives " + error +
                                (failure.empty() ? L"." : L": it cannot be compiled: " + failure);
   return count > 1 ? L"Calculation " + std::to_wstring(run + 1) + L": " + warning : warning;
+}
+
+// The kind of that warning, as the line that counts the warnings of the
+// kind past the cap tells it: the error value, and the cause of a formula
+// that does not compile.
+std::wstring errorValueWarningKind(const SimulationModel& model, const SimulationModelEntry& entry,
+                                   const std::wstring& error) {
+  const kelvo::ErrorCode failure = model.failureCodeOf(entry);
+  return L"more formulas give " + error +
+         (failure == kelvo::kNoError
+              ? L"."
+              : L": they cannot be compiled: " + kelvo::plainErrorMessage(failure) + L".");
 }
 
 // The value a varying entry took in the calculation just run: a number, a
@@ -98,7 +112,7 @@ void CJSONCalculator::Calculate() {
   for (const SimulationModelEntry* e : model->evaluationOrder())
     if (entryCalls(e->section, e->formula, L"qorcalcparam")) varying.push_back(e);
   std::vector<Calculation> runs;
-  std::vector<std::wstring> warnings;
+  CappedWarnings warnings;
   std::vector<std::vector<CDFVariant>> values(varying.size());
   for (std::int32_t s = 0; s < count; ++s) {
     if (points) {
@@ -110,17 +124,17 @@ void CJSONCalculator::Calculate() {
       values[p].push_back(parameterValue(*varying[p]));
   }
   runs_ = std::move(runs);
-  warnings_ = std::move(warnings);
+  warnings_ = std::move(warnings).lines();
   if (count > 1)
     for (std::size_t p = 0; p < varying.size(); ++p)
       parameters_.Add(varying[p]->name, std::move(values[p]));
 }
 
 CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& model,
-                                                         std::int32_t run, std::int32_t count,
-                                                         std::vector<std::wstring>& warnings) {
+                                                            std::int32_t run, std::int32_t count,
+                                                            CappedWarnings& warnings) {
   Calculation calculation;
-  const std::size_t warningsBefore = warnings.size();
+  bool errorValues = false;
   model.startPass(kelvo::kind::number, 1, 0);
   for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluate(*e);
   model.endPass();
@@ -130,12 +144,14 @@ CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& mod
   for (const SimulationModelEntry* e : model.evaluationOrder()) {
     if (e->section != SimulationSection::formulas) continue;
     CDAGObservation seen = observe(*e);
-    if (seen.get_Kind() == CDAGObservation::Kind::error)
-      warnings.push_back(errorValueWarning(model, *e, seen.get_Text(), run, count));
+    if (seen.get_Kind() == CDAGObservation::Kind::error) {
+      errorValues = true;
+      warnings.add(errorValueWarningKind(model, *e, seen.get_Text()),
+                   [&] { return errorValueWarning(model, *e, seen.get_Text(), run, count); });
+    }
     calculation.observations.Add(std::move(seen));
   }
-  calculation.status = warnings.size() == warningsBefore ? Calculate_Status_Finished
-                                                         : Calculate_Status_ErrorValues;
+  calculation.status = errorValues ? Calculate_Status_ErrorValues : Calculate_Status_Finished;
   return calculation;
 }
 

@@ -2,7 +2,9 @@
 // The engine's calculator for calculation and decision models: executes a
 // model text ("data" and "formulas"), or calculates the model a loaded
 // problem holds, and gives one observation per formula. A calculation whose
-// formulas give error values has status 200 and a warning per error value.
+// formulas give error values has status 200 and a warning per error value:
+// of each kind of warning (its error value and cause) the first 100, then
+// one line with the count of the rest.
 // "engineSettings" "calculations" N calculates the model N times, the
 // entries calling QorCalcParam taking the value of each calculation (they
 // become the calculator's parameters); observations and status are read at
@@ -23,6 +25,7 @@
 
 namespace Corvane::DAG {
 
+class CappedWarnings;
 class CDAGProblem;
 class SimulationModel;
 
@@ -136,7 +139,7 @@ class CJSONCalculator : public CDAGIdentity {
   // Calculation run (0-based) of count: its observations and status; a
   // warning per error value is added to warnings.
   static Calculation calculateOnce(SimulationModel& model, std::int32_t run, std::int32_t count,
-                                   std::vector<std::wstring>& warnings);
+                                   CappedWarnings& warnings);
   const Calculation* currentCalculation() const;
 
   std::vector<Calculation> runs_;

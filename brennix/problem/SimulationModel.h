@@ -21,7 +21,9 @@
 // #VALUE! otherwise) and the cause; every other cell calculates.
 #include "brennix/problem/ModelInputs.h"
 #include "brennix/problem/SimulationModelText.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/IterationSettings.h"
+#include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
 #include <cstdint>
@@ -90,6 +92,9 @@ class SimulationModel {
   std::wstring labelOf(const SimulationModelEntry& entry) const;
   // Why a workbook cell's formula does not compile; empty when it does.
   std::wstring failureOf(const SimulationModelEntry& entry) const;
+  // The interpreter's error code of that failure; 0 when the formula
+  // compiles.
+  kelvo::ErrorCode failureCodeOf(const SimulationModelEntry& entry) const;
   // The entries with a formula, precedents first; the formulas of a circle
   // in entry order, after what the circle reads.
   const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
@@ -145,7 +150,7 @@ class SimulationModel {
   // By entry index: the places that are not the entry's own cell, and the
   // failures of cells whose formulas do not compile.
   std::unordered_map<std::size_t, std::wstring> otherPlaces_;
-  std::unordered_map<std::size_t, std::wstring> failures_;
+  std::unordered_map<std::size_t, CSolverException> failures_;
 };
 
 }  // namespace Corvane::DAG

@@ -184,7 +184,13 @@ std::wstring SimulationModel::labelOf(const SimulationModelEntry& entry) const {
 std::wstring SimulationModel::failureOf(const SimulationModelEntry& entry) const {
   if (!entry.failed) return {};
   const auto found = failures_.find(indexOf(entry));
-  return found != failures_.end() ? found->second : std::wstring();
+  return found != failures_.end() ? found->second.get_Description() : std::wstring();
+}
+
+kelvo::ErrorCode SimulationModel::failureCodeOf(const SimulationModelEntry& entry) const {
+  if (!entry.failed) return kelvo::kNoError;
+  const auto found = failures_.find(indexOf(entry));
+  return found != failures_.end() ? found->second.get_ErrorCode() : kelvo::kNoError;
 }
 
 std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
@@ -233,7 +239,7 @@ void SimulationModel::compileCells() {
     // name it reads that fails (whose code is not whole), for every cell
     // that reads it; the others go on.
     e.failed = true;
-    failures_.emplace(indexOf(e), simulationError(code, detail).get_Description());
+    failures_.emplace(indexOf(e), simulationError(code, detail));
     c.clearError(-1);
     c.errorDetail = std::make_unique<kelvo::ErrorDetail>();
     for (kelvo::Symbol* s : {failed, e.symbol}) {

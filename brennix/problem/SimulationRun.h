@@ -7,6 +7,7 @@
 // other formulas.
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/UniformSampling.h"
+#include "kelvomod/numeric/random/GeneratorKind.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,10 @@ class SimulationRun {
   static constexpr std::int32_t kBlockTrials = 10000;
   static constexpr std::int32_t kMaxTrials = 1000000;
   static constexpr std::int32_t kMaxSimulations = 1000;
+  // The settings' codes run from 0 to these: the generators, and the
+  // sampling methods (3 shifted Sobol).
+  static constexpr std::int32_t kLastRandomGenerator = kelvo::generator::hdr;
+  static constexpr std::int32_t kLastSamplingMethod = 3;
 
   // The trial count and the seed, when given, replace the model's
   // settings; blockTrials is the most trials evaluated at once.

@@ -2,7 +2,9 @@
 
 #include "dagkelvo/model/FlowHeader.h"
 #include "dagkelvo/model/ReaderEntry.h"
+#include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/CModelReader.h"
+#include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextUtf8.h"
@@ -28,13 +30,6 @@ bool isStatementBlockKey(std::wstring_view key) {
 
 bool isScalarSection(WorkflowSection section) {
   return section >= WorkflowSection::comment && section <= WorkflowSection::displayPrecision;
-}
-
-bool isModelKind(std::wstring_view text) {
-  constexpr const wchar_t* kKinds[] = {L"optimization", L"simulation", L"datamining", L"decision",
-                                       L"calculation"};
-  return std::any_of(std::begin(kKinds), std::end(kKinds),
-                     [&](const wchar_t* k) { return equalsIgnoringAsciiCase(k, text); });
 }
 
 // The section keys that decide a stage's type, as written.
@@ -180,8 +175,12 @@ bool CDAGModelReader::readScalarSection(StageRecord& stage, WorkflowSection sect
       return isText() || fail(kelvo::kErrorInvalidJsonDataType, L"comment");
     case WorkflowSection::modelType:
       // An empty text declares no type: the sections then decide.
-      if (!isText() || !(lexer_.token().text.empty() || isModelKind(lexer_.token().text)))
-        return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+      if (!isText()) return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+      if (!kelvo::isModelType(lexer_.token().text))
+        return fail(kelvo::kErrorModelTypeMismatch,
+                    kelvo::refusedSettingDetail(
+                        L"modelType", lexer_.token().text,
+                        kelvo::keywordListWords(kelvo::keywordtables::kModelTypes)));
       stage.modelType = lexer_.token().text;
       return true;
     case WorkflowSection::displayPrecision:

@@ -3,6 +3,8 @@
 #include "dagkelvo/model/CDAGModelReader.h"
 #include "dagkelvo/model/ReaderEntry.h"
 #include "dagkelvo/model/StageEntryKeys.h"
+#include "kelvomod/model/AcceptedWords.h"
+#include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 
@@ -140,7 +142,14 @@ bool CDAGModelReader::readInputProperty(Entry& entry, const std::wstring& key,
       text = L"null";
     else
       return fail(kelvo::kErrorInvalidJsonDataType, key);
-    if (lower == L"type") entry.type = text;
+    if (lower == L"type") {
+      // A type of the model language's data types; null declares none.
+      if (isText() && !kelvo::isDataTypeName(text))
+        return fail(kelvo::kErrorJsonTypeAssignment,
+                    kelvo::refusedSettingDetail(
+                        name, text, kelvo::keywordListWords(kelvo::keywordtables::kDataTypeNames)));
+      entry.type = text;
+    }
     entry.textProperties[name] = std::move(text);
     return true;
   }

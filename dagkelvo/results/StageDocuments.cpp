@@ -234,7 +234,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     fullName += outputName;
     if (executed == 1) {
       if (observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::empty) continue;
-      if (!context.documentMode())
+      if (context.toDatabase())
         context.database->create(fullName + L".finalValue",
                                  observationTable(observation, std::wstring(outputName)), false);
     } else if (calculationTables(calculator, i, executed, std::wstring(outputName)).empty()) {
@@ -242,7 +242,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     }
     const auto [entry, added] = context.resultIndex->try_emplace(fullName);
     entry->second.insert(L"finalValue");
-    if (executed == 1 && !context.documentMode()) continue;
+    if (executed == 1 && !context.toDocument()) continue;
     // Every reported name is in the index: a name new to it is new here.
     if (!added) {
       if (!placesMade) {
@@ -377,7 +377,7 @@ DocumentMembers simulationStageMembers(Corvane::DAG::CDAGProblem& problem,
 // file are committed together once it is made.
 template <class Make>
 DocumentMembers withTablesBatched(const StageDocumentContext& context, Make make) {
-  if (context.documentMode() || !context.database) return make();
+  if (!context.toDatabase()) return make();
   Vexaro::Database::IDatabase::TableBatch batch(*context.database);
   DocumentMembers document = make();
   batch.commit();

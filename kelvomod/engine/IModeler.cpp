@@ -4,6 +4,7 @@
 #include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/engine/RunFailures.h"
 #include "kelvomod/engine/StatusDocument.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
 #include <exception>
@@ -14,7 +15,7 @@ namespace {
 std::wstring readFailureMessage(const ParseErrorRecord& error) {
   const std::wstring location =
       error.location.empty() ? std::wstring() : L"Location: " + error.location + L"; ";
-  return location + error.message;
+  return location + kelvo::plainReportedMessage(error.errorCode, error.message);
 }
 
 }  // namespace
@@ -24,6 +25,7 @@ void IModeler::setDAGInputParamCollection(
   engine.settings.dagInputParams = parameters;
 }
 void IModeler::setDatabase(Database::IDatabase& database) { engine.settings.database = &database; }
+void IModeler::setDatabaseKept(bool kept) { engine.settings.databaseKept = kept; }
 void IModeler::setFittedModel(const WString& model) { engine.settings.fittedModel = model; }
 void IModeler::setIsTerminal(bool terminal) { engine.settings.isTerminal = terminal; }
 void IModeler::setKeepEvaluations(bool keep) { engine.settings.keepEvaluations = keep; }

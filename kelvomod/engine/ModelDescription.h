@@ -35,6 +35,9 @@ struct ModelerSettings {
   Database::IDatabase* database = nullptr;  // not owned
   WString fittedModel;
   bool isTerminal = true;
+  // The database is a file that the run keeps: a terminal stage's
+  // evaluations are stored there too.
+  bool databaseKept = false;
   bool keepEvaluations = true;
   std::unordered_map<WString, WString> parentOutputFiles;  // by stage name
   StringVector resultsForBinding;

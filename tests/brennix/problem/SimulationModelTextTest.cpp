@@ -148,19 +148,29 @@ TEST(SimulationModelText, EntryKeysTakeTheWordsOfTheirTable) {
     EXPECT_EQ(model.entries.at(0).type, c.type);
     EXPECT_EQ(model.entries.at(1).sense, c.sense);
   }
-  const wchar_t* const refused[] = {
-      LR"M({variables: {x: {value: 0, type: "real"}}})M",
-      LR"M({objective: {formula: "=x", sense: "maximize"}})M",
-      LR"M({data: {x: {value: 0, lower: 1}}})M",
-      LR"M({objective: {formula: "=x", upper: 1}})M",
-      LR"M({constraints: {c: {formula: "=x", type: "integer"}}})M",
+  // A word the key does not take names the words it takes.
+  const struct {
+    const wchar_t* text;
+    kelvo::ErrorCode code;
+    const wchar_t* detail;
+  } refused[] = {
+      {LR"M({variables: {x: {value: 0, type: "real"}}})M", kelvo::kErrorInvalidEnumerationValue,
+       L"x.type: real; accepted: binary, integer"},
+      {LR"M({objective: {formula: "=x", sense: "maximize"}})M",
+       kelvo::kErrorInvalidEnumerationValue, L"sense: maximize; accepted: max, min"},
+      {LR"M({data: {x: {value: 0, lower: 1}}})M", kelvo::kErrorInvalidJsonDataType, L"x.lower"},
+      {LR"M({objective: {formula: "=x", upper: 1}})M", kelvo::kErrorInvalidJsonDataType, L"upper"},
+      {LR"M({constraints: {c: {formula: "=x", type: "integer"}}})M",
+       kelvo::kErrorInvalidJsonDataType, L"c.type"},
   };
-  for (const wchar_t* text : refused) {
-    SCOPED_TRACE(std::string(text, text + std::wcslen(text)));
+  for (const auto& c : refused) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
     kelvo::Context context;
     SimulationModelText model;
-    EXPECT_FALSE(readSimulationModelText(context, text, model, ModelTextKind::optimization));
-    EXPECT_EQ(context.errorCode, kelvo::kErrorInvalidJsonDataType);
+    EXPECT_FALSE(readSimulationModelText(context, c.text, model, ModelTextKind::optimization));
+    EXPECT_EQ(context.errorCode, c.code);
+    ASSERT_TRUE(context.errorDetail);
+    EXPECT_EQ(context.errorDetail->detail, c.detail);
   }
 }
 

@@ -907,6 +907,42 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
   }
 }
 
+// A book of many failing cells tells each kind of warning (its error value
+// and cause) for the first 100 cells of the kind, then counts the rest of
+// the kind in one line; a kind of fewer cells is told in full.
+TEST_F(WorkbookModelTest, ManyWarningsAreToldByKindUpToACap) {
+  SketchSheet sheet{"Bad", {}};
+  const struct {
+    const char* column;
+    int cells;
+    const char* formula;
+  } kinds[] = {{"A", 150, "=1/0"}, {"B", 120, "=SUMA(1)"}, {"C", 3, "=SQRT(-1)"}};
+  for (const auto& kind : kinds)
+    for (int row = 1; row <= kind.cells; ++row)
+      sheet.cells.push_back({kind.column + std::to_string(row), kind.formula});
+  CDAGProblem problem;
+  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  EXPECT_EQ(calculator.get_Observations().get_Count(), 273);
+  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  ASSERT_EQ(warnings.size(), 205u);
+  std::map<std::wstring, int> told;
+  for (std::size_t k = 0; k < 203; ++k) {
+    const std::wstring& w = warnings[k];
+    const std::wstring gives = w.substr(w.find(L"' gives ") + 8);
+    ++told[gives.substr(0, gives.find_first_of(L".:"))];
+    EXPECT_EQ(w.find(L"The formula 'Bad!"), 0u) << w;
+  }
+  EXPECT_EQ(told,
+            (std::map<std::wstring, int>{{L"#DIV/0!", 100}, {L"#NAME?", 100}, {L"#NUM!", 3}}));
+  EXPECT_EQ(std::set<std::wstring>(warnings.begin() + 203, warnings.end()),
+            (std::set<std::wstring>{
+                L"50 more formulas give #DIV/0!.",
+                L"20 more formulas give #NAME?: they cannot be compiled: Unknown function name."}));
+}
+
 // Gnumeric writes 0.1 in a formula as 0.100000000000000000001, more digits
 // than a formula number takes: the book calculates with the doubles a
 // spreadsheet reads (3 * 0.1 is 0.30000000000000004 in doubles).

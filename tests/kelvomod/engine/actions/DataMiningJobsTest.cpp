@@ -291,7 +291,9 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
             weights(L"weightingSchemeTerm: \"logarithmic\""));
   EXPECT_EQ(
       failure(fitModel(L"textMining", L"tfIdf", L"notes.csv", L"weightingSchemeDocument: \"idf\"")),
-      "Location: Line3; Invalid enumeration value assigned to parameter or property. [idf]");
+      "Location: Line3; Invalid enumeration value assigned to parameter or property. "
+      "[weightingSchemeDocument: idf; accepted: gf_idf, binary, prob_idf, inverse, normal, "
+      "entropy]");
 }
 
 // A fit whose coefficients are written to the source "out" of the kind and
