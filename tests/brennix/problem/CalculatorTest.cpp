@@ -46,20 +46,25 @@ TEST(Calculator, FormulasBecomeObservations) {
       "big": {"formula": "=total>100"},
       "paid": {"formula": "=total*years"},
       "doubled": {"formula": "=grid*2"},
-      "mixed": {"formula": "=IF(years>1,\"late\",years)"}
+      "mixed": {"formula": "=IF(years>1,\"late\",years)"},
+      "bound": {"formula": "=LET(f,LAMBDA(x,x*2),f(3))"},
+      "named": {"formula": "=LET(f,LAMBDA(x,x*units),a,price,f(a))"}
     }})M",
                      L"");
   EXPECT_EQ(calculator.get_Status(), Calculate_Status_Finished);
   EXPECT_EQ(calculator.get_NumCalculations(), 1);
   // A formula over a list gives a list of the list's shape (a row of three,
-  // two rows of two): every element is observed.
+  // two rows of two): every element is observed. A LAMBDA bound by a LET,
+  // and a LET or LAMBDA that reads the model's names, calculate as they do
+  // in a workbook.
   EXPECT_EQ(texts(calculator.get_Observations()),
             (std::vector<std::wstring>{L"total=10.000000", L"label=high", L"big=FALSE",
                                        L"paid={10.000000,20.000000,30.000000}",
                                        L"doubled={2.000000,4.000000;6.000000,8.000000}",
-                                       L"mixed={1.000000,late,late}"}));
+                                       L"mixed={1.000000,late,late}", L"bound=6.000000",
+                                       L"named=10.000000"}));
   EXPECT_TRUE(calculator.get_Warnings().empty());
-  EXPECT_THROW(calculator.get_Observations()[6], CSolverException);
+  EXPECT_THROW(calculator.get_Observations()[8], CSolverException);
 }
 
 TEST(Calculator, ErrorValuesGiveStatus200AndAWarningEach) {
