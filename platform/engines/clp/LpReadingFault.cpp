@@ -19,25 +19,39 @@ bool isNameCharacter(char c) {
          std::string_view("\"!#$%&().;?@_'`{}~[]").find(c) != std::string_view::npos;
 }
 
-// The 1-based line of the occurrence-th appearance of word as a whole name
-// in the LP text, comments left out; 0 when there is none.
-int lineOfName(const std::string& text, const std::string& word, int occurrence) {
+// Calls visit(content, line) for each line of the LP text, its comment
+// (from a backslash to its end) left out, with its 1-based number, until
+// visit returns false.
+template <class Visit>
+void forEachLpLine(const std::string& text, Visit visit) {
   int line = 1;
   for (std::size_t start = 0; start < text.size(); ++line) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string_view content(text.data() + start, end - start);
-    content = content.substr(0, content.find('\\'));
+    const std::string_view content(text.data() + start, end - start);
+    if (!visit(content.substr(0, content.find('\\')), line)) return;
+    start = end + 1;
+  }
+}
+
+// The 1-based line of the occurrence-th appearance of word as a whole name
+// in the LP text, comments left out; 0 when there is none.
+int lineOfName(const std::string& text, const std::string& word, int occurrence) {
+  int found = 0;
+  forEachLpLine(text, [&](std::string_view content, int line) {
     for (std::size_t at = content.find(word); at != std::string_view::npos;
          at = content.find(word, at + 1)) {
       const bool whole = (at == 0 || !isNameCharacter(content[at - 1])) &&
                          (at + word.size() == content.size() ||
                           !isNameCharacter(content[at + word.size()]));
-      if (whole && --occurrence == 0) return line;
+      if (whole && --occurrence == 0) {
+        found = line;
+        return false;
+      }
     }
-    start = end + 1;
-  }
-  return 0;
+    return true;
+  });
+  return found;
 }
 
 // The place of a word in the text, as "Line 6: "Bounds"".
@@ -73,12 +87,7 @@ struct LpWord {
 
 std::vector<LpWord> lpWords(const std::string& text) {
   std::vector<LpWord> words;
-  int line = 1;
-  for (std::size_t start = 0; start < text.size(); ++line) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view content(text.data() + start, end - start);
-    content = content.substr(0, content.find('\\'));
+  forEachLpLine(text, [&](std::string_view content, int line) {
     std::string word;
     const auto flush = [&] {
       if (!word.empty()) words.push_back({std::move(word), line});
@@ -95,8 +104,8 @@ std::vector<LpWord> lpWords(const std::string& text) {
       }
     }
     flush();
-    start = end + 1;
-  }
+    return true;
+  });
   return words;
 }
 
