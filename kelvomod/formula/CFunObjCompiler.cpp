@@ -107,10 +107,7 @@ bool CFunObjCompiler::compileScopedExpression(CodeBlock* expression, FunctionFra
     context->setError(kErrorNotEnoughMemory);
     return false;
   }
-  CFormulaCompiler& formulas = compiler();
-  formulas.inFunctionObject = inFunctionObject;
-  formulas.inRecursiveLambda = inRecursiveLambda;
-  return formulas.compileScopedExpression(expression, scope, owner);
+  return compiler().compileScopedExpression(expression, scope, owner);
 }
 
 }  // namespace kelvo

@@ -101,10 +101,10 @@ bool CLetObj::isLambdaBinding(const CodeSegment* code) const {
   return false;
 }
 
-bool CLetObj::compile() {
+bool CLetObj::compile(CFormulaCompiler& compiler) {
   for (const auto& block : bindingBlocks)
-    if (!compileBlock(*block, *scope, name, false)) return false;
-  return resultBlock && compileBlock(*resultBlock, *scope, name, false);
+    if (!compileBlock(compiler, *block, *scope, name, false)) return false;
+  return resultBlock && compileBlock(compiler, *resultBlock, *scope, name, false);
 }
 
 Value* CLetObj::evaluate() {

@@ -97,7 +97,9 @@ bool CLmdObj::bindScope(FunctionFrame* scopeParent, Symbol* owner) {
   return scope->buildMemberArray();
 }
 
-bool CLmdObj::compile() { return body && compileBlock(*body, *scope, name, recursive); }
+bool CLmdObj::compile(CFormulaCompiler& compiler) {
+  return body && compileBlock(compiler, *body, *scope, name, recursive);
+}
 
 std::vector<Symbol*> CLmdObj::parameterMembers() const {
   std::vector<Symbol*> members;

@@ -7,6 +7,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/PeerWorkbookScript.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
@@ -1126,13 +1127,9 @@ TEST_F(WorkbookModelTest, AChainOf20000CellsEachReadingTheOneBelowCalculates) {
 }
 
 // The circle books of the peer script (A1 and B1 reading each other),
-// written by openpyxl; empty when it is not installed.
+// written by openpyxl; empty, the test failed, when it cannot write them.
 std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
-  const std::filesystem::path book = folder.path() / (kind + ".xlsx");
-  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
-                              book.string() + "' 2>/dev/null";
-  return std::system(command.c_str()) == 0 ? book.wstring() : std::wstring();
+  return kelvo::test::peerWorkbook(folder.path(), kind).wstring();
 }
 
 // A1 = B1/2 + 1 and B1 = A1 with iteration on (100 iterations, change
@@ -1143,7 +1140,7 @@ std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std:
 // difference of 2^-10 < 0.001. So both cells end at 2 - 2^-10.
 TEST_F(WorkbookModelTest, ACalculationThatIteratesSettlesItsCircle) {
   const std::wstring book = peerCircleBook(folder, "settling");
-  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(book.empty());
   CDAGProblem problem;
   problem.Load(book, Load_Format_Workbook, L"");
   EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
@@ -1162,7 +1159,7 @@ TEST_F(WorkbookModelTest, ACircleThatDoesNotSettleIsError45) {
   // A1 = B1*2 + 1: 1, 3, 7, 15, ... never within 0.001, and its relative
   // change shrinks, so the 20 iterations the book allows run out.
   const std::wstring book = peerCircleBook(folder, "growing");
-  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(book.empty());
   CDAGProblem problem;
   problem.Load(book, Load_Format_Workbook, L"");
   CJSONCalculator calculator(problem);
@@ -1185,7 +1182,7 @@ TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
       {"settling-off", false}, {"settling-simulation", true}, {"settling-optimization", true}};
   for (const auto& c : cases) {
     const std::wstring book = peerCircleBook(folder, c.kind);
-    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_FALSE(book.empty());
     const std::wstring failure = loadFailure(book);
     EXPECT_NE(failure.find(L"[Sheet!A1 -> Sheet!B1 -> Sheet!A1]"), std::wstring::npos)
         << c.kind << failure;

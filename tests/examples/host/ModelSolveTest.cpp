@@ -3,8 +3,8 @@
 #include "examples/host/WorkflowSolve.h"
 #include "platform/pellum/Writer.h"
 
+#include "support/PeerWorkbookScript.h"
 #include "support/TempDirectory.h"
-#include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
@@ -743,13 +743,9 @@ TEST(WorkflowDiagnose, ExitStatusFollowsTheReportsSuccess) {
 namespace {
 
 // A circle book of the peer script (A1 and B1 reading each other), written
-// by openpyxl into the folder; empty when openpyxl is not installed.
+// by openpyxl into the folder; empty, the test failed, when it cannot.
 std::string peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
-  const std::string book = (folder.path() / (kind + ".xlsx")).string();
-  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
-                              book + "' 2>/dev/null";
-  return std::system(command.c_str()) == 0 ? book : std::string();
+  return kelvo::test::peerWorkbook(folder.path(), kind).string();
 }
 
 // `kelvo solve BOOK` or `kelvo diagnose BOOK`: the exit status and the
@@ -776,7 +772,7 @@ struct BookRun {
 TEST(WorkbookSolve, ACalculationThatIteratesReportsItsSettledCircle) {
   kelvo::test::TempDirectory folder;
   const std::string book = peerCircleBook(folder, "settling");
-  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(book.empty());
   const BookRun solved(book, false);
   EXPECT_EQ(solved.status, 0);
   EXPECT_EQ(solved.statusOf().at("modelType").as_string(), "calculation");
@@ -808,7 +804,7 @@ TEST(WorkbookSolve, ACircleThatDoesNotSettleOrIsNotIteratedFails) {
   kelvo::test::TempDirectory folder;
   for (const auto& c : cases) {
     const std::string book = peerCircleBook(folder, c.kind);
-    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_FALSE(book.empty());
     for (const bool diagnose : {false, true}) {
       const BookRun run(book, diagnose);
       EXPECT_EQ(run.status, 1) << c.kind;

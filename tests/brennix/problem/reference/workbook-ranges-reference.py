@@ -240,10 +240,15 @@ def let_lambda(wb):
     s["B3"] = "=_xlfn.LET(_xlpm.s,A1,_xlpm.t,A2*_xlpm.s,_xlpm.t-_xlpm.s)"
     s["B4"] = "=_xlfngnumeric.IFNA(1/0,A2)"
     s["B5"] = "=_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2),_xlpm.f(A1))"
+    # A number in a cell is no function, whatever LAMBDA its number might
+    # stand for: MAP over it is #VALUE!.
+    s["C1"] = 1
+    s["B6"] = "=SUM(_xlfn.MAP(A1:A2,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*100)))"
+    s["B7"] = "=SUM(_xlfn.MAP(A1:A2,C1))"
     wb.defined_names.append(
         DefinedName("Hyp", attr_text="_xlfn.LAMBDA(_xlpm.x,_xlpm.y,SQRT(_xlpm.x^2+_xlpm.y^2))"))
     return [("Fn", "B1", 6), ("Fn", "B2", 5), ("Fn", "B3", 9), ("Fn", "B4", "#DIV/0!"),
-            ("Fn", "B5", 6)]
+            ("Fn", "B5", 6), ("Fn", "B6", 700), ("Fn", "B7", "#VALUE!")]
 
 
 @book("unknown-function")

@@ -32,7 +32,7 @@ std::uint64_t mixDate(std::uint64_t sum, std::uint64_t serial, int y, int m, int
 // The same checksum computed by Python's datetime, where serial s from 61
 // on is 1899-12-30 plus s days.
 constexpr const char* kPythonChecksum =
-    "python3 -c \"import datetime as t\n"
+    "/usr/bin/python3 -c \"import datetime as t\n"
     "b=t.date(1899,12,30).toordinal();s=0\n"
     "for n in range(61,2958466):\n"
     "  d=t.date.fromordinal(b+n);s=(s*1000003+(d.year*10000+d.month*100+d.day)*(n%9973+1))"
@@ -51,10 +51,11 @@ TEST(DateSerialTest, EverySerialRoundTripsThroughItsCalendarDate) {
 
 TEST(DateSerialTest, CalendarDatesAgreeWithPythonsDatetimeFrom1900March) {
   FILE* pipe = popen(kPythonChecksum, "r");
-  if (!pipe) GTEST_SKIP() << "python3 is not available";
+  ASSERT_NE(pipe, nullptr);
   char line[64] = {};
   const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-  if (pclose(pipe) != 0 || !read) GTEST_SKIP() << "python3 is not available";
+  ASSERT_EQ(pclose(pipe), 0) << "/usr/bin/python3 (which scripts/install-deps installs) failed";
+  ASSERT_TRUE(read);
   std::uint64_t sum = 0;
   for (int s = 61; s <= kLastSerial; ++s) {
     int y, m, d;

@@ -8,8 +8,8 @@
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/PeerWorkbookScript.h"
 #include "support/TempDirectory.h"
-#include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ namespace {
 
 // The workbook the openpyxl peer writes (sheets Data and "Model sheet",
 // formulas, names of both scopes, a table, iterative calculation), attached
-// to a context's workbook link; empty when openpyxl is missing.
-// The peer workbooks are made once for the whole suite.
+// to a context's workbook link; every test fails when the peer cannot write
+// it. The peer workbooks are made once for the whole suite.
 class XlsxWorkbookHostTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -39,20 +39,17 @@ class XlsxWorkbookHostTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { folder.reset(); }
   void SetUp() override {
-    if (!peerMade) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_TRUE(peerMade) << "the peer could not write openpyxl.xlsx";
     host = std::make_unique<XlsxWorkbookHost>((folder->path() / "openpyxl.xlsx").wstring());
     context.symbolTable = std::make_unique<SymbolTable>(&context);
     context.workbook = std::make_unique<CWorkbookLink>();
     context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, host.get());
     host->attachTo(model());
   }
-  // Makes <kind>.xlsx in the folder with the peer script; false without openpyxl.
+  // Makes <kind>.xlsx in the folder with the peer script; false, the test
+  // failed, when it cannot.
   static bool peerWorkbook(const std::string& kind) {
-    const std::string path = (folder->path() / (kind + ".xlsx")).string();
-    const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                                "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
-                                path + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
+    return !kelvo::test::peerWorkbook(folder->path(), kind).empty();
   }
   CWorkbookModel& model() { return *context.workbook->linkedModel; }
   Symbol* resolve(const std::wstring& text, std::int32_t sheet) {
@@ -169,9 +166,9 @@ TEST_F(XlsxWorkbookHostTest, IterativeCalculationSettlesACircleOrStopsWithError4
 TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
   const std::string book = (folder->path() / "openpyxl.xlsx").string();
   const std::string csv = (folder->path() / "gnumeric-%s.csv").string();
-  if (std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()) !=
-      0)
-    GTEST_SKIP() << "gnumeric (ssconvert) is not installed";
+  ASSERT_EQ(std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()),
+            0)
+      << "ssconvert (gnumeric, which scripts/install-deps installs) failed";
   std::vector<std::vector<std::string>> peer;
   std::ifstream in(folder->path() / "gnumeric-Model sheet.csv");
   for (std::string line; std::getline(in, line);) {

@@ -4,6 +4,7 @@
 #include "platform/pellum/Writer.h"
 #include "platform/pellum/odbc/OdbcConnection.h"
 #include "platform/pellum/odbc/SqliteQueryCheck.h"
+#include "support/AddressSanitizer.h"
 #include "support/SamplingDraws.h"
 #include "support/SourceResults.h"
 #include "support/SqliteOdbc.h"
@@ -398,6 +399,12 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   expectUntouched();
 }
 
+// The sanitizer build leaves out the tests of reading with little memory
+// left: AddressSanitizer reserves more address space than any limit leaves
+// (its shadow memory alone is terabytes of it), so no limit can be set
+// there. The Release build runs them.
+#ifndef KELVO_TEST_ADDRESS_SANITIZER
+
 // Reads the query with 200 MiB of address space left, printing the
 // failure's message; exits with 0 (without running the destructors of
 // statics, which would remove the driver's registration that the parent
@@ -416,9 +423,6 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
 }
 
 TEST_F(OdbcHostileInput, ARunOutOfMemoryIsNamed) {
-#ifdef KELVO_TEST_ADDRESS_SANITIZER
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
-#endif
   // One text of 50 million characters.
   EXPECT_EXIT(readWithLittleMemoryLeft(connection(), L"SELECT printf('%.*c', 50000000, 'x') AS t"),
               ::testing::ExitedWithCode(0), "out of memory|fit in memory");
@@ -426,9 +430,6 @@ TEST_F(OdbcHostileInput, ARunOutOfMemoryIsNamed) {
 }
 
 TEST_F(OdbcHostileInput, TheRowLimitHoldsBeforeTheRowsFillMemory) {
-#ifdef KELVO_TEST_ADDRESS_SANITIZER
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
-#endif
   // Rows are stepped: ten million of them, which the driver would otherwise
   // gather (about 900 MB) before the first is fetched, stop at the limit.
   setenv("PELLUM_ODBC_MAX_ROWS", "1000", 1);
@@ -439,6 +440,8 @@ TEST_F(OdbcHostileInput, TheRowLimitHoldsBeforeTheRowsFillMemory) {
   unsetenv("PELLUM_ODBC_MAX_ROWS");
   expectUntouched();
 }
+
+#endif  // KELVO_TEST_ADDRESS_SANITIZER
 
 TEST_F(OdbcHostileInput, WrittenNamesArriveAsWritten) {
   DataFrame frame;

@@ -3,14 +3,13 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
 #include "platform/pellum/xlsx/Workbook.h"
+#include "support/PeerWorkbookScript.h"
 #include "support/RawWorkbook.h"
 #include "support/TempDirectory.h"
-#include "support/TestSourceDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,21 +17,6 @@
 using namespace Vexaro;
 
 namespace {
-
-// Runs the peer script of this folder; its exit status (3: no openpyxl).
-int runPeer(const std::string& arguments, std::string* output = nullptr) {
-  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + arguments +
-                              " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[4096];
-  std::string text;
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
-  const int status = pclose(pipe);
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class WorkbookFiles : public ::testing::Test {
  protected:
@@ -42,13 +26,11 @@ class WorkbookFiles : public ::testing::Test {
   std::string utf8PathOf(const std::string& name) const {
     return (directory_.path() / name).string();
   }
-  // A workbook made by the peer script, or a skipped test without it.
+  // A workbook made by the peer script; empty, the test failed, when the
+  // script cannot make it.
   WString peerWorkbook(const std::string& kind) {
-    const std::string path = utf8PathOf(kind + ".xlsx");
-    std::string output;
-    const int status = runPeer(kind + " '" + path + "'", &output);
-    if (status != 0) return WString();
-    return pathOf(kind + ".xlsx");
+    const std::filesystem::path book = kelvo::test::peerWorkbook(directory_.path(), kind);
+    return book.empty() ? WString() : WString(book.wstring());
   }
 
  private:
@@ -97,7 +79,7 @@ TEST_F(WorkbookFiles, OwnWriterRoundTripsTypesEmptiesAndRanges) {
 
 TEST_F(WorkbookFiles, OpenpyxlWorkbookGivesValuesFormulasNamesTablesAndSettings) {
   const WString path = peerWorkbook("openpyxl");
-  if (path.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(path.empty());
   const DataFrame data = Reader::excelTable(path, L"Data", L"A1:E5", true);
   EXPECT_EQ(data.getColNames(), (StringVector{L"x", L"y", L"label", L"flag", L"when"}));
   EXPECT_EQ(texts(data, 0), (std::vector<WString>{L"1", L"2", L"3", L"4"}));
@@ -135,7 +117,7 @@ TEST_F(WorkbookFiles, OpenpyxlWorkbookGivesValuesFormulasNamesTablesAndSettings)
 
 TEST_F(WorkbookFiles, RawPackageGivesSharedInlineRichEscapedDateErrorAndSharedFormulaCells) {
   const WString path = peerWorkbook("raw");
-  if (path.empty()) GTEST_SKIP() << "python3 is not available";
+  ASSERT_FALSE(path.empty());
   const Xlsx::Workbook workbook(path);
   const Xlsx::SheetCells cells = workbook.readCells(0);
   struct Expected {
@@ -259,23 +241,22 @@ TEST_F(WorkbookFiles, SheetsAreAddedToAndReplacedInAWorkbookThatExists) {
 
   // A peer reads the rewritten package.
   std::string listing;
-  const int status = runPeer("sheets '" + utf8PathOf("book.xlsx") + "'", &listing);
-  if (status == 3) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const int status =
+      kelvo::test::runPeerWorkbookScript("sheets '" + utf8PathOf("book.xlsx") + "'", &listing);
   EXPECT_EQ(status, 0) << listing;
   EXPECT_EQ(listing, "sheet Data\n  only\n  x\n  y\nsheet Results\n  r2\n  0.75\n");
 }
 
 TEST_F(WorkbookFiles, WritingKeepsTablesAndRefusesWhatItCannotWrite) {
   const WString peer = peerWorkbook("openpyxl");
-  if (!peer.empty()) {
-    // The sheet with a table is not replaced; a new sheet keeps the table.
-    EXPECT_THROW(Writer::excelFile(sampleFrame(), peer, L"Model sheet"), Exception);
-    Writer::excelFile(sampleFrame(), peer, L"Out");
-    const Xlsx::Workbook workbook(peer);
-    EXPECT_EQ(workbook.sheets().size(), 3u);
-    EXPECT_EQ(workbook.readTables().size(), 1u);
-    EXPECT_EQ(Reader::excelTable(peer, L"Out", L"", true).getNumRows(), 3u);
-  }
+  ASSERT_FALSE(peer.empty());
+  // The sheet with a table is not replaced; a new sheet keeps the table.
+  EXPECT_THROW(Writer::excelFile(sampleFrame(), peer, L"Model sheet"), Exception);
+  Writer::excelFile(sampleFrame(), peer, L"Out");
+  const Xlsx::Workbook workbook(peer);
+  EXPECT_EQ(workbook.sheets().size(), 3u);
+  EXPECT_EQ(workbook.readTables().size(), 1u);
+  EXPECT_EQ(Reader::excelTable(peer, L"Out", L"", true).getNumRows(), 3u);
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L"a/b"); },
        "The sheet name 'a/b' is not accepted"},
