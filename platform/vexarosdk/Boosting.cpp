@@ -21,7 +21,9 @@
 #include "platform/os/EngineModule.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -274,6 +276,17 @@ WString BoostedModel::modelJSON() const {
 
 namespace {
 
+// The largest number that the engine, which reads numbers in single
+// precision, finds below split: a number rounds to the float below split
+// up to the midpoint of the two, and at the midpoint when that float's
+// last bit is even.
+double largestNumberBelow(float split) {
+  const float below = std::nextafter(split, -std::numeric_limits<float>::infinity());
+  const double middle = (static_cast<double>(below) + static_cast<double>(split)) / 2.0;
+  const bool belowIsEven = (std::bit_cast<std::uint32_t>(below) & 1U) == 0;
+  return belowIsEven ? middle : std::nextafter(middle, -std::numeric_limits<double>::infinity());
+}
+
 // A tree of the engine's JSON dump as a PMML tree: the engine sends a value
 // below the split to "yes", which PMML's "at or below" reaches at the
 // largest number below the split.
@@ -287,7 +300,7 @@ PmmlTree pmmlTreeOfDump(const web::json::value& dump, const StringVector& colNam
           kelvoNumberText(memberNumber(node, "leaf"));
       return index;
     }
-    const double split = static_cast<float>(memberNumber(node, "split_condition"));
+    const auto split = static_cast<float>(memberNumber(node, "split_condition"));
     const double yes = memberNumber(node, "yes");
     const web::json::array& children = node.at("children").as_array();
     const web::json::value* low = nullptr;
@@ -299,7 +312,7 @@ PmmlTree pmmlTreeOfDump(const web::json::value& dump, const StringVector& colNam
     const int right = add(*high);
     PmmlTreeNode& added = tree.nodes[static_cast<std::size_t>(index)];
     added.field = std::stoi(node.at("split").as_string().substr(1));
-    added.threshold = std::nextafter(split, -std::numeric_limits<double>::infinity());
+    added.threshold = largestNumberBelow(split);
     added.left = left;
     added.right = right;
     return index;
@@ -424,6 +437,10 @@ BoostedModel BoostingEstimator::xgboostFit(const DataFrame& X, const DataFrameCo
   }
   booster.set("eta", std::to_string(learningRate_));
   booster.set("max_depth", std::to_string(maxDepth_));
+  // Splits are sought among the engine's histogram bins of each column
+  // (256 a column) rather than among every distinct value: several times
+  // faster, with an accuracy that matches the exact search's.
+  booster.set("tree_method", "hist");
   booster.set("seed", std::to_string(seed_));
   for (int round = 0; round < rounds_; ++round) {
     fitStep("round", static_cast<std::size_t>(round), static_cast<std::size_t>(rounds_));

@@ -1,8 +1,9 @@
 #pragma once
 // Boosting. A tree base learner boosts on XGBoost (gbtree, as deep as the
-// base tree's maxNumLevels), a logistic or linear one too (gblinear):
-// classification by soft-max over the classes, or the logistic objective
-// of two classes; regression by squared error. Any other base learner
+// base tree's maxNumLevels, its splits sought over histogram bins), a
+// logistic or linear one too (gblinear): classification by soft-max over
+// the classes, or the logistic objective of two classes; regression by
+// squared error. Any other base learner
 // (discriminant analysis, nearest neighbours, naive Bayes, a network)
 // boosts as BoostedEnsemble.h tells: SAMME for classification, residuals
 // for regression. Settings: "numWeakLearners" (rounds, 100),

@@ -14,11 +14,9 @@
 
 namespace Vexaro {
 
-// One k-means start from a state of the engine's random generator.
+// A k-means start from a state of the engine's random generator.
 struct KMeansStart {
-  double withinSS = 0.0;
   std::vector<int> labels;      // per row, the engine's cluster number
-  std::vector<float> centres;   // cluster after cluster
   std::uint64_t nextState = 0;  // the generator's state after the start
 };
 
@@ -29,8 +27,9 @@ class OpenCvEngine {
   virtual std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training,
                                                             const NumericRows& query,
                                                             int k) const = 0;
-  // k-means++ starts, stopping after at most maxIterations iterations.
-  virtual KMeansStart kmeansStart(const NumericRows& rows, int numClusters, int maxIterations,
+  // The engine's k-means++ start: each row's nearest seed, as its k-means
+  // leaves the rows after the first of its iterations.
+  virtual KMeansStart kmeansStart(const NumericRows& rows, int numClusters,
                                   std::uint64_t state) const = 0;
   // As grownTreeSplits (OpenCvLearners.h); false when the engine grew no tree.
   virtual bool growTree(const NumericRows& rows, const std::vector<double>& targets,

@@ -2,6 +2,7 @@
 // module and k-means, through the OpenCV engine module.
 
 #include "platform/vexarosdk/Clustering/KMeans.h"
+#include "platform/vexarosdk/Clustering/LloydIterations.h"
 #include "platform/vexarosdk/NeighbourSearch.h"
 #include "platform/vexarosdk/OpenCvEngine.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
@@ -139,38 +140,21 @@ Model Estimator::fitted(const DataFrame& data) const {
   if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
     throwBadModelInput("numClusters must lie between 1 and the number of rows.");
   }
-  // OpenCV runs at least 2 and at most 100 iterations.
+  // At least 2 and at most 100 iterations, as the engine's k-means runs.
   const int iterationLimit = std::clamp(maxIterations_, 2, 100);
   const OpenCvEngine& engine = openCvEngine();
   Search search;
   std::uint64_t state = static_cast<std::uint64_t>(seed_);
-  std::uint64_t bestState = state;
-  KMeansStart best;
+  LloydFit best;
   for (int start = 0; start < numStarts_; ++start) {
     fitStep("k-means start", static_cast<std::size_t>(start), static_cast<std::size_t>(numStarts_));
-    KMeansStart run = engine.kmeansStart(rows, numClusters_, iterationLimit, state);
+    KMeansStart seeded = engine.kmeansStart(rows, numClusters_, state);
+    state = seeded.nextState;
+    LloydFit run = lloydIterations(rows, std::move(seeded.labels), numClusters_, iterationLimit);
     search.startClusters.push_back(numberedByFirstAppearance(run.labels));
-    const std::uint64_t nextState = run.nextState;
-    if (start == 0 || run.withinSS < best.withinSS) {
-      best = std::move(run);
-      bestState = state;
-    }
-    state = nextState;
+    if (start == 0 || run.withinSS < best.withinSS) best = std::move(run);
   }
-  // The kept start rerun with ever fewer iterations reaches the same centres
-  // down to the number it used.
-  int low = 2;
-  int high = iterationLimit;
-  while (low < high) {
-    stopFitIfRequested();
-    const int middle = low + (high - low) / 2;
-    if (engine.kmeansStart(rows, numClusters_, middle, bestState).centres == best.centres) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  search.iterations = low;
+  search.iterations = best.iterations;
   Model model(data.getColNames(), pointsOfRows(rows), numberedByFirstAppearance(best.labels),
               std::move(search));
   model.setName(getName());

@@ -5,6 +5,7 @@
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/RandomSplitTrees.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/SuccessRule.h"
 
@@ -24,26 +25,6 @@ std::vector<std::shared_ptr<Supervised::Modelable>> sharedTrees(
   for (const DecisionTreeModel& tree : trees)
     shared.push_back(std::make_shared<DecisionTreeModel>(tree));
   return shared;
-}
-
-// The rows and columns of data that one tree sees.
-TreeData sampled(const TreeData& data, const std::vector<std::size_t>& rows,
-                 const std::vector<std::size_t>& cols) {
-  TreeData part;
-  part.targetName = data.targetName;
-  part.classes = data.classes;
-  part.priors = data.priors;
-  part.rows.rows = rows.size();
-  part.rows.cols = cols.size();
-  for (std::size_t col : cols) {
-    part.colNames.push_back(data.colNames[col]);
-    for (std::size_t row : rows) part.rows.values.push_back(data.rows.at(row, col));
-  }
-  for (std::size_t row : rows) {
-    part.targets.push_back(data.targets[row]);
-    part.weights.push_back(data.weights[row]);
-  }
-  return part;
 }
 
 }  // namespace
@@ -78,9 +59,7 @@ RandomTreesModel& RandomTreesModel::setSuccessProbability(double probability) {
   return *this;
 }
 
-DataFrame RandomTreesModel::priorProbability() const {
-  return priorFrame(classes_, priors_);
-}
+DataFrame RandomTreesModel::priorProbability() const { return priorFrame(classes_, priors_); }
 
 DataFrameVector RandomTreesModel::toDataFrameVector() const {
   DataFrameVector frames;
@@ -153,19 +132,25 @@ RandomTreesModel RandomTreesEstimator::fit(const DataFrame& X, const DataFrameCo
   std::mt19937 bootstrap(static_cast<std::uint32_t>(forest_.bootstrapSeed));
   std::mt19937 features(static_cast<std::uint32_t>(forest_.featureSelectionSeed));
   std::uniform_int_distribution<std::size_t> anyRow(0, data.rows.rows - 1);
-  std::vector<std::size_t> allCols(cols);
-  std::iota(allCols.begin(), allCols.end(), std::size_t{0});
+  RandomSplitTrees grower(data);
+  const RandomSplitSettings splits{selected, tree_.maxNumLevels, 2.0 * tree_.minNumRecordsInLeaves,
+                                   static_cast<double>(tree_.minNumRecordsInLeaves)};
+  std::vector<std::uint32_t> records(data.rows.rows);
   std::vector<DecisionTreeModel> trees;
   for (int tree = 0; tree < forest_.numWeakLearners; ++tree) {
     fitStep("tree", static_cast<std::size_t>(tree),
             static_cast<std::size_t>(forest_.numWeakLearners));
-    std::vector<std::size_t> rows(data.rows.rows);
-    for (std::size_t& row : rows) row = anyRow(bootstrap);
-    std::vector<std::size_t> chosen = allCols;
-    std::shuffle(chosen.begin(), chosen.end(), features);
-    chosen.resize(selected);
-    std::sort(chosen.begin(), chosen.end());
-    trees.push_back(grownTreeModel(sampled(data, rows, chosen), tree_));
+    std::fill(records.begin(), records.end(), 0);
+    for (std::size_t draw = 0; draw < data.rows.rows; ++draw) ++records[anyRow(bootstrap)];
+    PrunedTree grown(grower.grow(records, splits, features), data.classes.size());
+    for (std::size_t row = 0; row < data.rows.rows; ++row) {
+      if (records[row] == 0) continue;
+      grown.addRow(data.rows.values.data() + row, data.rows.rows, data.targets[row],
+                   data.weights[row] * records[row]);
+    }
+    grown.buildSequence();
+    trees.emplace_back(data.colNames, data.targetName, data.classes, data.priors, std::move(grown),
+                       tree_);
   }
   RandomTreesModel model(data.colNames, data.targetName, data.classes, data.priors,
                          std::move(trees));

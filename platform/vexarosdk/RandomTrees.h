@@ -1,11 +1,13 @@
 #pragma once
 // Random trees: "numWeakLearners" (100) decision trees, each grown on a
-// bootstrap sample of the training rows ("bootstrapSeed") over a random
-// choice of "numSelectedFeatures" columns ("featureSelectionSeed"; 0: the
-// square root of the column count for a classifier, a third for a
-// regressor, at least one). Each tree keeps the tree settings (levels,
-// leaf records, node and split limits). A classifier predicts the class
-// most trees predict, a regressor the trees' mean.
+// bootstrap sample of the training rows ("bootstrapSeed"), each split the
+// best over a random choice of "numSelectedFeatures" columns drawn for that
+// split ("featureSelectionSeed"; 0: the square root of the column count
+// for a classifier, a third for a regressor, at least one;
+// RandomSplitTrees.h). Each tree keeps the tree settings (levels; a node
+// of fewer than twice the leaf records stays a leaf and no split leaves
+// fewer; node and split limits). A classifier predicts the class most
+// trees predict, a regressor the trees' mean.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/Bagging.h"

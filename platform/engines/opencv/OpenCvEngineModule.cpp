@@ -48,18 +48,17 @@ class Engine : public OpenCvEngine {
     return rows;
   }
 
-  KMeansStart kmeansStart(const NumericRows& rows, int numClusters, int maxIterations,
+  KMeansStart kmeansStart(const NumericRows& rows, int numClusters,
                           std::uint64_t state) const override {
     cv::theRNG().state = state;
-    cv::Mat labels, centres;
+    cv::Mat labels;
+    // Two iterations, the fewest the engine runs, leave the rows with the
+    // seeds they are nearest to.
+    cv::kmeans(sampleMatrix(rows), numClusters, labels,
+               cv::TermCriteria(cv::TermCriteria::COUNT, 2, 0.0), 1, cv::KMEANS_PP_CENTERS);
     KMeansStart start;
-    start.withinSS = cv::kmeans(
-        sampleMatrix(rows), numClusters, labels,
-        cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, maxIterations, 1e-9), 1,
-        cv::KMEANS_PP_CENTERS, centres);
     start.nextState = cv::theRNG().state;
-    for (int row = 0; row < labels.rows; ++row) start.labels.push_back(labels.at<int>(row));
-    start.centres.assign(centres.begin<float>(), centres.end<float>());
+    start.labels.assign(labels.begin<int>(), labels.end<int>());
     return start;
   }
 

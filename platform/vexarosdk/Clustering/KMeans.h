@@ -1,7 +1,7 @@
 #pragma once
-// k-means clustering (OpenCV's k-means++ with several starts, seeded): each
-// start runs on its own and the one of least within-cluster sum of squares
-// is kept.
+// k-means clustering with several starts, seeded: each start (OpenCV's
+// k-means++ seeds) runs Lloyd's iterations on its own (LloydIterations.h)
+// and the one of least within-cluster sum of squares is kept.
 
 #include "platform/vexarosdk/Clustering/FittedClusters.h"
 

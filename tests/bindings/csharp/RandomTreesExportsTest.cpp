@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace random_trees_exports {
@@ -79,9 +78,19 @@ TEST_F(RandomTreesExports, TheSameSeedsGiveTheSameForestAndItsDocumentScoresAlik
       CSharp_Vexaro_Regression_RandomTrees_Model_getFeaturesImportance(first.get()));
   const Vector shares = frameColumn(*importance, L"importance");
   EXPECT_NEAR(shares[0] + shares[1], 1.0, 1e-12);
-  // One of the two columns per tree (a third of two, at least one): each
-  // tree gives its whole share to its column.
-  EXPECT_NEAR(shares[0] * 15, std::round(shares[0] * 15), 1e-9);
+  // One of the two columns at each split (a third of two, at least one),
+  // drawn anew at each split: some tree splits on both.
+  const std::unique_ptr<DataFrameVector> rules(
+      CSharp_Vexaro_Regression_RandomTrees_Model_toDataFrameVector__SWIG_0(first.get()));
+  bool bothInOneTree = false;
+  for (const DataFrame& tree : *rules) {
+    WString text;
+    for (std::size_t row = 0; row < tree.getNumRows(); ++row)
+      text += tree(row, std::size_t{1}).toString() + L";";
+    bothInOneTree = bothInOneTree || (text.find(L"x1") != WString::npos &&
+                                      text.find(L"x2") != WString::npos);
+  }
+  EXPECT_TRUE(bothInOneTree);
 }
 
 TEST_F(RandomTreesExports, SplitLimitsHoldInEveryTree) {
