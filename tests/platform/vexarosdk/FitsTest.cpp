@@ -5,7 +5,8 @@
 #include "platform/vexarosdk/RandomTrees.h"
 
 #include <cstdint>
-#include <numeric>
+#include <regex>
+#include <set>
 #include <string>
 
 namespace {
@@ -117,28 +118,35 @@ double heldOutAccuracy(const Supervised::Modelable& model, const FiveOfTwenty& d
 
 // scikit-learn's RandomForestClassifier (100 trees, depth 10) reaches
 // 0.898 to 0.93 held out over five seeds; a forest that drew its columns
-// once per tree would leave most trees without most informative columns.
+// once per tree would leave most trees without most informative columns
+// (this forest reaches 0.914).
 TEST(FitsTest, ForestChoosesColumnsAtEachSplitAndMatchesScikitLearnsAccuracy) {
   const FiveOfTwenty data = fiveOfTwenty();
   Classification::RandomTrees::Estimator forest;
   forest.fromKelvoString(L"{\"numWeakLearners\": 100, \"maxNumLevels\": 10}");
   const RandomTreesModel model = forest.fit(data.trainX, DataFrameColumn(L"y", data.trainY));
   EXPECT_GE(heldOutAccuracy(model, data), 0.88);
-  // The forest's trees split on columns beyond any four.
-  const DataFrame importance = model.getFeaturesImportance();
-  int used = 0;
-  for (std::size_t col = 0; col < 20; ++col) used += importance(col, 1).toDouble() > 0 ? 1 : 0;
-  EXPECT_GT(used, 10);
+  // One tree alone splits on more columns than the four drawn at a split.
+  const DataFrame rules = model.toDataFrameVector(0)[0];
+  std::set<WString> columns;
+  const std::wregex column(L"x[0-9]+");
+  for (std::size_t row = 0; row < rules.getNumRows(); ++row) {
+    const std::wstring rule = rules(row, std::size_t{1}).toString();
+    for (std::wsregex_iterator at(rule.begin(), rule.end(), column), end; at != end; ++at)
+      columns.insert(at->str());
+  }
+  EXPECT_GT(columns.size(), 4u);
 }
 
 // scikit-learn's HistGradientBoostingClassifier with the booster's rounds,
-// depth and step (leaves of any size, L2 weight 1) reaches 0.932 held out.
+// depth and step (leaves of any size, L2 weight 1) reaches 0.932 held out
+// (this booster 0.936).
 TEST(FitsTest, BoostedTreesMatchScikitLearnsHistogramBoostingAccuracy) {
   const FiveOfTwenty data = fiveOfTwenty();
   Classification::Boosting::Estimator booster;
   booster.fromKelvoString(L"{\"numWeakLearners\": 100, \"maxNumLevels\": 6}");
   const BoostedModel model = booster.fit(data.trainX, DataFrameColumn(L"y", data.trainY));
-  EXPECT_GE(heldOutAccuracy(model, data), 0.90);
+  EXPECT_GE(heldOutAccuracy(model, data), 0.91);
 }
 
 }  // namespace
