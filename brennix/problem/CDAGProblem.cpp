@@ -190,6 +190,11 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
     const std::wstring circle = circleOfCells(e.get_Description(), workbookPlaces_);
     // The error's text blames an iteration setting that is on.
     if (!workbook.iteration.iterate) throw CSolverException(e.get_ErrorCode(), circle);
+    if (workbook.kind == ModelTextKind::calculation)
+      throw CSolverException(e.get_ErrorCode(),
+                             circle +
+                                 L" The workbook calculates iteratively, but only cells are "
+                                 L"iterated: defined names may not form a circle by themselves.");
     throw CSolverException(e.get_ErrorCode(),
                            circle +
                                L" The workbook calculates iteratively, but only the formulas "

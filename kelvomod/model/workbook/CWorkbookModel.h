@@ -134,6 +134,9 @@ class CWorkbookModel {
   // prefixes.
   virtual bool readNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
                                std::wstring& formula);
+  // The name (as written, "Sheet!Name" when qualified) whose formula a
+  // symbol of a defined name holds; empty for any other symbol.
+  static std::wstring definedNameOf(const Symbol& symbol);
   // Always false: the host defines no functions for the name table.
   virtual bool isDefinedName(const std::wstring& name, bool& known, bool& unresolved);
   // A reference text of a known book and sheet into location.

@@ -680,6 +680,25 @@ Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet
   return symbol;
 }
 
+// The key resolveDefinedName gives the symbol: "s<sheet>!" (after
+// "b<book>" for a book other than the active one), then the name; a
+// defined name's symbol has a location that is no cell range.
+std::wstring CWorkbookModel::definedNameOf(const Symbol& symbol) {
+  if (!symbol.value.location || symbol.value.location->isValid()) return {};
+  const std::wstring_view key = symbol.name.view();
+  std::size_t at = 0;
+  // The letter and the number after it.
+  const auto skipNumbered = [&](wchar_t letter) {
+    if (at >= key.size() || key[at] != letter) return false;
+    const std::size_t digits = ++at;
+    while (at < key.size() && key[at] >= L'0' && key[at] <= L'9') ++at;
+    return at > digits;
+  };
+  if (key.starts_with(L'b') && !skipNumbered(L'b')) return {};
+  if (!skipNumbered(L's') || at >= key.size() || key[at] != L'!') return {};
+  return std::wstring(key.substr(at + 1));
+}
+
 std::int32_t CWorkbookModel::nameScope(std::int32_t book, std::int32_t sheet,
                                        const std::wstring& name) const {
   const std::size_t bang = name.rfind(L'!');

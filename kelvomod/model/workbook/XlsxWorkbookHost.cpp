@@ -260,6 +260,12 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
     record->hasTotalsRow = table.totalsRows > 0;
     book.tables.push_back(std::move(record));
   }
+  // A name such as "n1" reads like the cell N1: its area tells the model
+  // that the text names it.
+  for (const Vexaro::Xlsx::DefinedName& defined : names_) {
+    auto area = std::make_unique<CellLocation>();
+    if (CWorkbookModel::parseA1(defined.name, *area)) model.nameAreas.push_back(std::move(area));
+  }
   model.activeBook = 1;
   model.activeSheet = 1;
   model.activeSheetIsWorksheet = !sheets_.empty() && sheets_.front().isWorksheet;

@@ -1090,5 +1090,52 @@ TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
   }
 }
 
+// Names n1 = n2+1 and n2 = n1+1 (names that read like cells N1 and N2), or
+// n1 = n1+100, read by a formula: the circle is error 23 naming the names
+// after the cell that reads them, in a calculation and an optimization; a
+// circle of cells and names names both. Iteration settles a circle through
+// a cell, but names alone have no cell to iterate. A cell reading itself
+// is a circle too.
+TEST_F(WorkbookModelTest, CirclesThroughDefinedNamesAreError23NamingNamesAndCells) {
+  const struct {
+    const char* kind;
+    const wchar_t* chain;
+  } cases[] = {
+      {"names-circle", L"[Sheet!B1: n1 -> n2 -> n1]"},
+      {"name-self", L"[Sheet!B1: n1 -> n1]"},
+      {"names-circle-optimization", L"[Sheet!A2: n1 -> n2 -> n1]"},
+      {"name-self-optimization", L"[Sheet!A2: n1 -> n1]"},
+      {"names-circle-iterating",
+       L"[Sheet!B1: n1 -> n2 -> n1] The workbook calculates iteratively, but only cells are "
+       L"iterated: defined names may not form a circle by themselves."},
+      {"name-cell-circle", L"[Sheet!A1 -> nm -> Sheet!A1]"},
+      {"cell-self", L"[Sheet!A1 -> Sheet!A1]"},
+  };
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py name-circles '" +
+                              folder.path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const auto bookOf = [&](const char* kind) {
+    return (folder.path() / (std::string(kind) + ".xlsx")).wstring();
+  };
+  for (const auto& c : cases) {
+    const std::wstring book = bookOf(c.kind);
+    try {
+      CDAGProblem problem;
+      problem.Load(book, Load_Format_Workbook, L"");
+      ADD_FAILURE() << c.kind << ": the circle was not found";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorCircularReference) << c.kind;
+      EXPECT_NE(e.get_Description().find(c.chain), std::wstring::npos)
+          << c.kind << ": " << e.get_Description();
+    }
+  }
+  // A1 = nm, nm = A1/2 + 1, iterated from 0 as a cell reading itself: 2 -
+  // 2^-k in iteration k, stopping at the first change below 0.001 of the
+  // value's size, 2^-9 / (2 - 2^-9).
+  std::map<std::wstring, double> values = calculatedNumbers(bookOf("name-cell-settling"));
+  EXPECT_DOUBLE_EQ(values[L"Sheet_A1"], 2 - std::ldexp(1.0, -9));
+}
+
 }  // namespace
 }  // namespace Corvane::DAG

@@ -23,12 +23,19 @@
                                          with C1 a decision variable in
                                          [0, 5] and A1 to be maximised,
                                          iteration on
+  peer-workbooks.py name-circles DIR    the books of NAME_CIRCLES in DIR,
+                                         each KIND.xlsx: names n1 = n2+1 and
+                                         n2 = n1+1 read by B1 = n1*A1, a name
+                                         reading itself, a cell and a name
+                                         reading each other, in calculations
+                                         and optimizations, iterated or not
   peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
                                          of each sheet, as openpyxl reads them
 
 Exits with 3 when openpyxl is not installed.
 """
 import datetime
+import os
 import sys
 import zipfile
 
@@ -93,6 +100,38 @@ CIRCLES = {
     "settling-optimization": lambda out: two_cell_circle(
         out, "=B1/2+C1", True,
         more=[("C1", 1), ("D1", "=QorVar(C1,0,5)"), ("D2", '=QorObj(A1,"max")')]),
+}
+
+def names_book(out, names, cells, iterate=False):
+    from openpyxl import Workbook
+    from openpyxl.workbook.defined_name import DefinedName
+    book = Workbook()
+    sheet = book.active
+    for cell, value in cells:
+        sheet[cell] = value
+    for name, formula in names:
+        book.defined_names.append(DefinedName(name, attr_text=formula))
+    book.calculation.iterate = iterate
+    book.calculation.iterateCount = 100
+    book.calculation.iterateDelta = 0.001
+    book.save(out)
+
+TWO_NAMES = [("n1", "n2+1"), ("n2", "n1+1")]
+SELF_NAME = [("n1", "n1+100")]
+CALCULATION = [("A1", 2), ("B1", "=n1*A1")]
+OPTIMIZATION = [("A1", 0), ("A2", "=A1+n1"), ("B1", "=QorVar(A1,0,10)"),
+                ("B2", '=QorObj(A2,"max")')]
+NAME_CIRCLES = {
+    "names-circle": lambda out: names_book(out, TWO_NAMES, CALCULATION),
+    "name-self": lambda out: names_book(out, SELF_NAME, CALCULATION),
+    "names-circle-optimization": lambda out: names_book(out, TWO_NAMES, OPTIMIZATION),
+    "name-self-optimization": lambda out: names_book(out, SELF_NAME, OPTIMIZATION),
+    "names-circle-iterating": lambda out: names_book(out, TWO_NAMES, CALCULATION, True),
+    "name-cell-circle": lambda out: names_book(out, [("nm", "Sheet!$A$1+1")],
+                                               [("A1", "=nm*2")]),
+    "name-cell-settling": lambda out: names_book(out, [("nm", "Sheet!$A$1/2+1")],
+                                                 [("A1", "=nm")], True),
+    "cell-self": lambda out: names_book(out, [], [("A1", "=A1+1")]),
 }
 
 RAW_PARTS = {
@@ -160,6 +199,9 @@ def main():
         circle_book(path)
     elif kind in CIRCLES:
         CIRCLES[kind](path)
+    elif kind == "name-circles":
+        for name, make in NAME_CIRCLES.items():
+            make(os.path.join(path, name + ".xlsx"))
     else:
         print_sheets(path)
     return 0
