@@ -544,6 +544,47 @@ TEST_F(WorkbookModelTest, ANameThatFailsIsTheErrorOfEveryCellThatReadsIt) {
   EXPECT_EQ(warnings[1], L"The formula 'S!A2' gives #VALUE!.");
 }
 
+// A location holds its sheet in a byte: a book of 258 sheets (Main, then
+// S1 to S257, each with 1 in A1) is read on its first 255. A reference to a
+// sheet past them, alone or in a span of sheets, is #VALUE! naming the
+// limit, never a cell of another sheet (S256 is sheet 257, 1 past 256, so
+// a byte would read Main); a span within them sums as it should; a formula
+// on a sheet past them refuses the book.
+TEST_F(WorkbookModelTest, SheetsPastThe255thAreRefusedNamingTheLimit) {
+  WorkbookSketch book{{SketchSheet{"Main",
+                                   {{"B5", "42"},
+                                    {"A1", "=SUM(S1:S257!A1)"},
+                                    {"A2", "=S256!B5"},
+                                    {"A3", "=SUM(S1:S254!A1)"}}}},
+                      {},
+                      {}};
+  for (int s = 1; s <= 257; ++s) book.sheets.push_back({"S" + std::to_string(s), {{"A1", "1"}}});
+  CDAGProblem problem;
+  problem.Load(write(book), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 3);
+  EXPECT_EQ(o[0].get_Text(), L"#VALUE!");
+  EXPECT_EQ(o[1].get_Text(), L"#VALUE!");
+  EXPECT_EQ(o[2].get_Value(), 254);
+  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0],
+            L"The formula 'Main!A1' gives #VALUE!: it cannot be compiled: /*Range failure:SR12*/ "
+            L"['S255' is sheet 256 of the book: a formula reads the first 255 sheets only]");
+  EXPECT_NE(warnings[1].find(L"['S256' is sheet 257 of the book: a formula reads the first 255 "
+                             L"sheets only]"),
+            std::wstring::npos)
+      << warnings[1];
+
+  book.sheets.back().cells.push_back({"B1", "=A1*2"});
+  EXPECT_EQ(loadFailure(write(book, "formula.xlsx")),
+            L"S257!B1: The formula is on sheet 258 of the book: formulas are calculated on the "
+            L"first 255 sheets only.");
+}
+
 // An optimization's range of 5,000 constants is read by name, whatever its
 // size: max C1 * SUM(A1:A5000) with C1 in [0, 2] is 2 * 5000 * 5001 / 2.
 TEST_F(WorkbookModelTest, AnOptimizationReadsALargeRangeOfConstants) {
