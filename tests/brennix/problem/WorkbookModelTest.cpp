@@ -714,6 +714,46 @@ TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
   }
 }
 
+// The linearity analysis of a function holds 100,000 operations over the
+// variables: an objective summing 100,001 formulas over the variable
+// (A_r = $C$1*r+0) is refused before the analysis runs, one summing 20,001
+// formulas of six operations each when the analysis runs out; neither is
+// called a lack of memory.
+TEST_F(WorkbookModelTest, AFunctionBeyondItsAnalysisIsRefusedNamingTheLimit) {
+  const auto book = [&](int rows, const std::string& formula) {
+    SketchSheet s{"S",
+                  {{"B1", "=SUM(A1:A" + std::to_string(rows) + ")"},
+                   {"C1", "0"},
+                   {"D1", "=QorVar(C1,0,1)"},
+                   {"E1", "=QorObj(B1,\"max\")"}}};
+    for (int r = 1; r <= rows; ++r)
+      s.cells.push_back({"A" + std::to_string(r), "=" + formula + std::to_string(r) + "+0"});
+    return write({{s}, {}, {}}, ("rows" + std::to_string(rows) + ".xlsx").c_str());
+  };
+  const struct {
+    int rows;
+    std::string formula;  // of A_r, before r
+    const wchar_t* refusal;
+  } cases[] = {
+      {100001, "$C$1*",
+       L"S!B1: the function reads more than 100000 formulas over the decision variables; its "
+       L"linearity analysis holds at most 100000 operations over them, one at least for each."},
+      {20001, "$C$1+$C$1+$C$1+$C$1+$C$1*",
+       L"S!B1: the linearity analysis of the function takes more than the 100000 operations over "
+       L"the decision variables that it holds."},
+  };
+  for (const auto& c : cases) {
+    CDAGProblem problem;
+    problem.Load(book(c.rows, c.formula), Load_Format_Workbook, L"");
+    try {
+      problem.Optimize(DAGSolve_Type_Default, -1);
+      ADD_FAILURE() << c.rows << ": the optimization ran";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_Description(), c.refusal);
+    }
+  }
+}
+
 // What a calculation reads, an optimization reads over its variables: a
 // whole column, OFFSET (over constants: A1:A2 hold 0.5 each), INDIRECT,
 // LET, SUMIF and VLOOKUP. max B1 + B2 with B1, B2 in [0, 5] and B1 <= 4 is
