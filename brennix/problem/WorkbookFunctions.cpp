@@ -196,10 +196,17 @@ std::vector<double> WorkbookFunctions::valuesAt(const std::vector<double>& x) {
   if (tryValuesAt(x, values)) return values;
   const SimulationModelEntry& f = *functions_[values.size()];
   const kelvo::Value& v = f.symbol->value;
+  // A value that is neither a number nor an error value says what it is.
+  constexpr std::size_t kShownText = 64;
   const std::wstring what =
       v.kind == kelvo::kind::error
           ? kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false)
-          : std::wstring(L"no number");
+      : v.kind == kelvo::kind::empty
+          ? std::wstring(L"no number: the function's value is empty")
+      : v.kind == kelvo::kind::text
+          ? L"no number: the function's value is the text \"" + v.text.substr(0, kShownText) +
+                (v.text.size() > kShownText ? L"…\"" : L"\"")
+          : std::wstring(L"no number: the function's value is no single number");
   throw CSolverException(kSolverErrorBadArgument, model_->labelOf(f) + L": " + what);
 }
 

@@ -585,6 +585,32 @@ TEST_F(WorkbookModelTest, SheetsPastThe255thAreRefusedNamingTheLimit) {
             L"first 255 sheets only.");
 }
 
+// An objective that is no number says what it is: empty (it reads a blank
+// cell) or a text.
+TEST_F(WorkbookModelTest, AnObjectiveThatIsNoNumberSaysWhatItIs) {
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"=N1", L"S!A1: no number: the function's value is empty"},
+      {"=\"t\"&B1", L"S!A1: no number: the function's value is the text \"t1\""},
+  };
+  for (const auto& [objective, refusal] : cases) {
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", objective},
+                                      {"B1", "1"},
+                                      {"C1", "=QorVar(B1,0,1)"},
+                                      {"C2", "=QorObj(A1,\"max\")"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    try {
+      problem.Optimize(DAGSolve_Type_Default, -1);
+      ADD_FAILURE() << objective << ": the optimization ran";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_Description(), refusal);
+    }
+  }
+}
+
 // An optimization's range of 5,000 constants is read by name, whatever its
 // size: max C1 * SUM(A1:A5000) with C1 in [0, 2] is 2 * 5000 * 5001 / 2.
 TEST_F(WorkbookModelTest, AnOptimizationReadsALargeRangeOfConstants) {
@@ -1100,8 +1126,9 @@ TEST_F(WorkbookModelTest, AChainOf20000CellsEachReadingTheOneBelowCalculates) {
   EXPECT_EQ(values[L"C_B1"], 20000.0 * 20001 / 2);
 }
 
-// The circle books of the peer script (A1 and B1 reading each other),
-// written by openpyxl; empty when it is not installed.
+// The circle books of the peer script (A1 and B1 reading each other), and
+// its other books of one kind, written by openpyxl; empty when it is not
+// installed.
 std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
   const std::filesystem::path book = folder.path() / (kind + ".xlsx");
   const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
@@ -1216,6 +1243,50 @@ TEST_F(WorkbookModelTest, CirclesThroughDefinedNamesAreError23NamingNamesAndCell
   // value's size, 2^-9 / (2 - 2^-9).
   std::map<std::wstring, double> values = calculatedNumbers(bookOf("name-cell-settling"));
   EXPECT_DOUBLE_EQ(values[L"Sheet_A1"], 2 - std::ldexp(1.0, -9));
+}
+
+// Names n1 = 2*n2, …, n59 = 2*n60, n60 = Sheet!$B$1 read like cells but are
+// the book's: max A1 = n1 over B1 in [0, 1] is 2^59 at B1 = 1 (not the
+// blank cell N1).
+TEST_F(WorkbookModelTest, SixtyNamesEachDoublingTheNextAreTheBooksNames) {
+  const std::wstring book = peerCircleBook(folder, "doubling-names");
+  ASSERT_FALSE(book.empty());
+  CDAGProblem problem;
+  problem.Load(book, Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.objective.finalValue, std::ldexp(1.0, 59));
+  ASSERT_EQ(r.variables.size(), 1u);
+  EXPECT_EQ(r.variables[0].finalValue, 1);
+}
+
+// The limits of a formula's parts are named where a formula meets them: a
+// text (or name, or number) of more than 255 characters, a LET or LAMBDA
+// of more than 8,192, a defined name's LAMBDA of more than 8,193 (never cut
+// short: G's 4,096 x's, "x," and 8,191 characters, are all summed).
+// The book is openpyxl's: the sketch's writer refuses names this long.
+TEST_F(WorkbookModelTest, AFormulaPastALimitOfItsPartsSaysWhichLimit) {
+  const std::wstring book = peerCircleBook(folder, "long-parts");
+  ASSERT_FALSE(book.empty());
+  CDAGProblem problem;
+  problem.Load(book, Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 4);
+  EXPECT_EQ(o[3].get_Value(), 4096);
+  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  ASSERT_EQ(warnings.size(), 3u);
+  const wchar_t* causes[] = {
+      L"/*Invalid token:SR12*/ [a name, number or text longer than 255 characters]",
+      L"/*Expression too long:SR12*/ [LET longer than 8192 characters]",
+      L"/*Expression too long:SR12*/ [LAMBDA of F longer than 8193 characters]"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(o[static_cast<std::int32_t>(k)].get_Text(), L"#VALUE!");
+    EXPECT_EQ(warnings[k], L"The formula 'Sheet!A" + std::to_wstring(k + 1) +
+                               L"' gives #VALUE!: it cannot be compiled: " + causes[k]);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,14 @@
                                          reading itself, a cell and a name
                                          reading each other, in calculations
                                          and optimizations, iterated or not
+  peer-workbooks.py long-parts OUT.xlsx  formulas past the limits of their
+                                         parts: a text of 256 characters, a
+                                         LET of 8,199, defined names' LAMBDAs
+                                         of 8,201 (F) and 8,193 (G) characters
+  peer-workbooks.py doubling-names OUT.xlsx  names n1 = 2*n2, ..., n59 =
+                                         2*n60, n60 = Sheet!$B$1 (names that
+                                         read like cells), maximising A1 = n1
+                                         over B1 in [0, 1]
   peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
                                          of each sheet, as openpyxl reads them
 
@@ -134,6 +142,18 @@ NAME_CIRCLES = {
     "cell-self": lambda out: names_book(out, [], [("A1", "=A1+1")]),
 }
 
+def long_parts_book(out):
+    sum_of = lambda terms: "+".join(["x"] * terms)
+    names_book(out, [("F", "LAMBDA(x," + sum_of(4100) + ")"),
+                     ("G", "LAMBDA(x," + sum_of(4096) + ")")],
+               [("A1", '=LEN("' + "a" * 256 + '")'), ("A2", "=LET(x,1," + sum_of(4100) + ")"),
+                ("A3", "=F(1)"), ("A4", "=G(1)")])
+
+def doubling_names_book(out):
+    names = [("n%d" % k, "2*n%d" % (k + 1)) for k in range(1, 60)] + [("n60", "Sheet!$B$1")]
+    names_book(out, names, [("A1", "=n1"), ("B1", 0), ("C1", "=QorVar(B1,0,1)"),
+                            ("C2", '=QorObj(A1,"max")')])
+
 RAW_PARTS = {
     "[Content_Types].xml": """<?xml version="1.0" encoding="UTF-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
@@ -199,6 +219,10 @@ def main():
         circle_book(path)
     elif kind in CIRCLES:
         CIRCLES[kind](path)
+    elif kind == "doubling-names":
+        doubling_names_book(path)
+    elif kind == "long-parts":
+        long_parts_book(path)
     elif kind == "name-circles":
         for name, make in NAME_CIRCLES.items():
             make(os.path.join(path, name + ".xlsx"))
