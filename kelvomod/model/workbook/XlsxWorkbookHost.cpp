@@ -6,6 +6,7 @@
 #include "kelvomod/model/workbook/WholeRows.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
+#include "platform/pellum/Utf8.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -210,7 +211,7 @@ XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path,
 
 void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
                             std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
-  bookName_ = std::filesystem::path(path).filename().wstring();
+  bookName_ = Vexaro::pathText(std::filesystem::path(Vexaro::pathBytes(path)).filename().string());
   std::vector<std::wstring> sheetNames;
   for (const Vexaro::Xlsx::SheetEntry& entry : workbook.sheets()) sheetNames.push_back(entry.name);
   sheets_.reserve(workbook.sheets().size());
