@@ -89,6 +89,28 @@ class WorkbookModelTest : public ::testing::Test {
     for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
     return values;
   }
+  // A calculation whose formulas give error values: each observation's
+  // text and value, and the warnings.
+  struct ErrorValues {
+    std::vector<std::wstring> texts;
+    std::vector<double> values;
+    std::vector<std::wstring> warnings;
+  };
+  ErrorValues calculatedWithErrorValues(const std::wstring& path) {
+    CDAGProblem problem;
+    problem.Load(path, Load_Format_Workbook, L"");
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+    ErrorValues r;
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    for (std::int32_t k = 0; k < o.get_Count(); ++k) {
+      r.texts.push_back(o[k].get_Text());
+      r.values.push_back(o[k].get_Value());
+    }
+    r.warnings = calculator.get_Warnings();
+    return r;
+  }
   std::vector<double> kinds(CDAGProblem& problem) {
     auto& p = problem.get_ModelParams();
     return {p[L"OptModel"].get_Value(), p[L"SimModel"].get_Value(), p[L"CalcModel"].get_Value()};
@@ -524,20 +546,15 @@ TEST_F(WorkbookModelTest, BlanksStayBlankInAnOptimizationsFunctions) {
 // A defined name whose formula does not compile is the error of every cell
 // that reads it, the first naming the cause; the other cells calculate.
 TEST_F(WorkbookModelTest, ANameThatFailsIsTheErrorOfEveryCellThatReadsIt) {
-  CDAGProblem problem;
-  problem.Load(write({{SketchSheet{"S", {{"A1", "=bad*2"}, {"A2", "=bad+1"}, {"A3", "=5"}}}},
-                      {{"bad", "=1+"}},
-                      {}}),
-               Load_Format_Workbook, L"");
-  CJSONCalculator calculator(problem);
-  calculator.Calculate();
-  ASSERT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
-  const CDAGObservationCollection& o = calculator.get_Observations();
-  ASSERT_EQ(o.get_Count(), 3);
-  EXPECT_EQ(o[0].get_Text(), L"#VALUE!");
-  EXPECT_EQ(o[1].get_Text(), L"#VALUE!");
-  EXPECT_EQ(o[2].get_Value(), 5);
-  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  const ErrorValues r = calculatedWithErrorValues(
+      write({{SketchSheet{"S", {{"A1", "=bad*2"}, {"A2", "=bad+1"}, {"A3", "=5"}}}},
+             {{"bad", "=1+"}},
+             {}}));
+  ASSERT_EQ(r.texts.size(), 3u);
+  EXPECT_EQ(r.texts[0], L"#VALUE!");
+  EXPECT_EQ(r.texts[1], L"#VALUE!");
+  EXPECT_EQ(r.values[2], 5);
+  const std::vector<std::wstring>& warnings = r.warnings;
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].find(L"The formula 'S!A1' gives #VALUE!: it cannot be compiled: "), 0u)
       << warnings[0];
@@ -559,17 +576,11 @@ TEST_F(WorkbookModelTest, SheetsPastThe255thAreRefusedNamingTheLimit) {
                       {},
                       {}};
   for (int s = 1; s <= 257; ++s) book.sheets.push_back({"S" + std::to_string(s), {{"A1", "1"}}});
-  CDAGProblem problem;
-  problem.Load(write(book), Load_Format_Workbook, L"");
-  CJSONCalculator calculator(problem);
-  calculator.Calculate();
-  ASSERT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
-  const CDAGObservationCollection& o = calculator.get_Observations();
-  ASSERT_EQ(o.get_Count(), 3);
-  EXPECT_EQ(o[0].get_Text(), L"#VALUE!");
-  EXPECT_EQ(o[1].get_Text(), L"#VALUE!");
-  EXPECT_EQ(o[2].get_Value(), 254);
-  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  const ErrorValues r = calculatedWithErrorValues(write(book));
+  EXPECT_EQ(r.texts, (std::vector<std::wstring>{L"#VALUE!", L"#VALUE!", L""}));
+  ASSERT_EQ(r.values.size(), 3u);
+  EXPECT_EQ(r.values[2], 254);
+  const std::vector<std::wstring>& warnings = r.warnings;
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0],
             L"The formula 'Main!A1' gives #VALUE!: it cannot be compiled: /*Range failure:SR12*/ "
@@ -1269,24 +1280,18 @@ TEST_F(WorkbookModelTest, SixtyNamesEachDoublingTheNextAreTheBooksNames) {
 TEST_F(WorkbookModelTest, AFormulaPastALimitOfItsPartsSaysWhichLimit) {
   const std::wstring book = peerCircleBook(folder, "long-parts");
   ASSERT_FALSE(book.empty());
-  CDAGProblem problem;
-  problem.Load(book, Load_Format_Workbook, L"");
-  CJSONCalculator calculator(problem);
-  calculator.Calculate();
-  const CDAGObservationCollection& o = calculator.get_Observations();
-  ASSERT_EQ(o.get_Count(), 4);
-  EXPECT_EQ(o[3].get_Value(), 4096);
-  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
-  ASSERT_EQ(warnings.size(), 3u);
+  const ErrorValues r = calculatedWithErrorValues(book);
+  EXPECT_EQ(r.texts, (std::vector<std::wstring>{L"#VALUE!", L"#VALUE!", L"#VALUE!", L""}));
+  ASSERT_EQ(r.values.size(), 4u);
+  EXPECT_EQ(r.values[3], 4096);
+  ASSERT_EQ(r.warnings.size(), 3u);
   const wchar_t* causes[] = {
       L"/*Invalid token:SR12*/ [a name, number or text longer than 255 characters]",
       L"/*Expression too long:SR12*/ [LET longer than 8192 characters]",
       L"/*Expression too long:SR12*/ [LAMBDA of F longer than 8193 characters]"};
-  for (std::size_t k = 0; k < 3; ++k) {
-    EXPECT_EQ(o[static_cast<std::int32_t>(k)].get_Text(), L"#VALUE!");
-    EXPECT_EQ(warnings[k], L"The formula 'Sheet!A" + std::to_wstring(k + 1) +
-                               L"' gives #VALUE!: it cannot be compiled: " + causes[k]);
-  }
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(r.warnings[k], L"The formula 'Sheet!A" + std::to_wstring(k + 1) +
+                                 L"' gives #VALUE!: it cannot be compiled: " + causes[k]);
 }
 
 }  // namespace
