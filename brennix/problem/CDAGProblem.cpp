@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/StopRequest.h"
 #include "platform/brennix/solvers/NotSupported.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace {
 std::pair<std::wstring, std::wstring> workbookAndSheet(const std::wstring& source) {
   std::error_code error;
   const std::size_t bang = source.rfind(L'!');
-  if (bang == std::wstring::npos || std::filesystem::exists(std::filesystem::path(source), error))
+  if (bang == std::wstring::npos || std::filesystem::exists(std::filesystem::path(Vexaro::pathBytes(source)), error))
     return {source, {}};
   return {source.substr(0, bang), source.substr(bang + 1)};
 }
@@ -35,7 +36,7 @@ std::pair<std::wstring, std::wstring> workbookAndSheet(const std::wstring& sourc
 // Whether the file starts as a zip archive, as a workbook does, whatever
 // its name.
 bool startsAsWorkbook(const std::wstring& path) {
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  std::ifstream file(Vexaro::pathBytes(path), std::ios::binary);
   char head[512] = {};
   file.read(head, sizeof head);
   return Vexaro::Xlsx::startsAsZipArchive(
@@ -164,7 +165,8 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   modelParams_[L"OptModel"].set_Value(workbook.optimization ? 1 : 0);
   modelParams_[L"SimModel"].set_Value(workbook.simulation ? 1 : 0);
   modelParams_[L"CalcModel"].set_Value(workbook.calculation ? 1 : 0);
-  std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
+  std::wstring invokeModel =
+      Vexaro::pathText(std::filesystem::path(Vexaro::pathBytes(path)).stem().string());
   if (!sheet.empty()) invokeModel += L"!" + sheet;
   const WorkbookInterfaceHead head = workbookInterfaceHead(workbook, invokeModel);
   const bool cellsCalculated = workbook.kind != ModelTextKind::optimization && workbook.calculation;
@@ -190,6 +192,11 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
     const std::wstring circle = circleOfCells(e.get_Description(), workbookPlaces_);
     // The error's text blames an iteration setting that is on.
     if (!workbook.iteration.iterate) throw CSolverException(e.get_ErrorCode(), circle);
+    if (workbook.kind == ModelTextKind::calculation)
+      throw CSolverException(e.get_ErrorCode(),
+                             circle +
+                                 L" The workbook calculates iteratively, but only cells are "
+                                 L"iterated: defined names may not form a circle by themselves.");
     throw CSolverException(e.get_ErrorCode(),
                            circle +
                                L" The workbook calculates iteratively, but only the formulas "

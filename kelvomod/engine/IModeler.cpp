@@ -6,6 +6,7 @@
 #include "kelvomod/engine/StatusDocument.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <exception>
 
@@ -48,7 +49,7 @@ std::wstring IModeler::run(const WString& model, RunMode mode) {
   kelvo::RunDriver driver(
       &engine);  // releases the run's context when it goes, also while unwinding
   try {
-    const bool read = modelSource == ModelFile ? driver.run(kelvo::toUtf8(model).c_str(), nullptr)
+    const bool read = modelSource == ModelFile ? driver.run(Vexaro::pathBytes(model).c_str(), nullptr)
                                                : driver.run(nullptr, model.c_str());
     std::wstring result;
     if (read) {

@@ -448,9 +448,17 @@ Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCo
 bool CFormulaCompiler::captureDefinition(std::wstring& definition, const wchar_t* what,
                                          Symbol* owner) {
   if (lexer->captureBalanced(definition)) return true;
-  const bool tooLong = definition.size() >= CFormulaLexer::kMaxCaptureLength;
-  context->setErrorForSymbol(tooLong ? kErrorExpressionTooLong : kErrorMissingRightParen, what,
-                             owner);
+  if (definition.size() >= CFormulaLexer::kMaxCaptureLength)
+    return failDefinitionTooLong(what, CFormulaLexer::kMaxCaptureLength, owner);
+  context->setErrorForSymbol(kErrorMissingRightParen, what, owner);
+  return false;
+}
+
+bool CFormulaCompiler::failDefinitionTooLong(const wchar_t* what, std::size_t limit,
+                                             Symbol* owner) {
+  const std::wstring detail =
+      std::wstring(what) + L" longer than " + std::to_wstring(limit) + L" characters";
+  context->setErrorForSymbol(kErrorExpressionTooLong, detail.c_str(), owner);
   return false;
 }
 
@@ -566,6 +574,11 @@ void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenNa
   text.pop_back();
 
   Symbol* owner = objectOwner();
+  // The text the object holds, never cut short.
+  if (text.size() > CFunObj::kMaxTextLength) {
+    failDefinitionTooLong((L"LAMBDA of " + writtenName).c_str(), CFunObj::kMaxTextLength, owner);
+    return;
+  }
   auto& lambdas = functionObjects(*context).lambdaObjects;
   const auto handle = static_cast<std::int32_t>(lambdas.size() + 1);
   CLmdObj* lambda =

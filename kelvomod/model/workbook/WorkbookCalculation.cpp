@@ -42,6 +42,13 @@ bool WorkbookCalculation::calculate() {
   for (std::int32_t sheet = 1; host_.sheetAt(1, sheet) != nullptr; ++sheet) {
     for (const HostSheetCells::Cell& cell : host_.sheetAt(1, sheet)->cells.cells()) {
       if (cell.formula == 0) continue;
+      if (sheet > CWorkbookModel::kMaxSheets) {
+        const std::wstring detail = L"the formula is on sheet " + std::to_wstring(sheet) +
+                                    L" of the book: formulas are calculated on the first " +
+                                    std::to_wstring(CWorkbookModel::kMaxSheets) + L" sheets only";
+        c.setError(kErrorRangeFailure, detail.c_str());
+        return failedAt(sheet, cell);
+      }
       bool found = false;
       Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position),
                                                     found, nullptr);

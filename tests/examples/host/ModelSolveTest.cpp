@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -145,6 +146,37 @@ TEST(ModelSolve, OutWritesTheEngineResultFileOfADataScienceModel) {
   EXPECT_EQ(kelvo::host::solveModel(options, failedOut, failedErr), 1);
   EXPECT_NE(failedOut.str().find("cannot write into the folder"), std::string::npos)
       << failedOut.str();
+}
+
+// A folder whose name is no UTF-8 (a byte 0xFF) holds a model, its data and
+// its results as any folder does: the model's data read beside it, a
+// workflow's data folder named on the command line and its result file
+// written there.
+TEST(ModelSolve, AFolderWhoseNameIsNoUtf8IsReadAndWrittenAsAnyOther) {
+  kelvo::test::TempDirectory root;
+  const std::filesystem::path folder = root.path() / "da\xffta";
+  std::filesystem::create_directory(folder);
+  for (const char* file : {"regression.kelvo", "regression.csv", "new.csv"})
+    std::filesystem::copy_file(examplesFolder() + "/" + file, folder / file);
+  std::ostringstream out, err;
+  EXPECT_EQ(kelvo::host::solveModelFile((folder / "regression.kelvo").c_str(), nullptr, out, err),
+            0)
+      << out.str();
+  EXPECT_NE(out.str().find("\"fit1\""), std::string::npos) << out.str();
+
+  const std::string resultFile = (folder / "out.json").string();
+  kelvo::host::SolveOptions options;
+  std::string problem;
+  ASSERT_TRUE(kelvo::host::readSolveOptions({examplesFolder("workflow") + "/trend-review.kelvo",
+                                             "--data", folder.string(), "--out", resultFile},
+                                            options, problem))
+      << problem;
+  std::ostringstream flowOut, flowErr;
+  EXPECT_EQ(kelvo::host::solveModel(options, flowOut, flowErr), 0) << flowOut.str();
+  std::ifstream written(resultFile);
+  const std::string fileText{std::istreambuf_iterator<char>(written),
+                             std::istreambuf_iterator<char>()};
+  EXPECT_EQ(fileText + "\n", flowOut.str());
 }
 
 TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
