@@ -592,7 +592,7 @@ TEST_F(WorkbookModelTest, SheetsPastThe255thAreRefusedNamingTheLimit) {
   const std::vector<std::wstring>& warnings = r.warnings;
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0],
-            L"The formula 'Main!A1' gives #VALUE!: it cannot be compiled: /*Range failure:SR12*/ "
+            L"The formula 'Main!A1' gives #VALUE!: it cannot be compiled: Range failure "
             L"['S255' is sheet 256 of the book: a formula reads the first 255 sheets only]");
   EXPECT_NE(warnings[1].find(L"['S256' is sheet 257 of the book: a formula reads the first 255 "
                              L"sheets only]"),
@@ -605,11 +605,10 @@ TEST_F(WorkbookModelTest, SheetsPastThe255thAreRefusedNamingTheLimit) {
             L"first 255 sheets only.");
 }
 
-// An objective that is no number says what it is: empty (it reads a blank
-// cell) or a text.
+// An objective that is no number says what it is (a text). One that reads
+// a blank cell is the 0 a spreadsheet shows there, a number.
 TEST_F(WorkbookModelTest, AnObjectiveThatIsNoNumberSaysWhatItIs) {
   const std::pair<const char*, const wchar_t*> cases[] = {
-      {"=N1", L"S!A1: no number: the function's value is empty"},
       {"=\"t\"&B1", L"S!A1: no number: the function's value is the text \"t1\""},
   };
   for (const auto& [objective, refusal] : cases) {
@@ -1389,9 +1388,9 @@ TEST_F(WorkbookModelTest, AFormulaPastALimitOfItsPartsSaysWhichLimit) {
   EXPECT_EQ(r.values[3], 4096);
   ASSERT_EQ(r.warnings.size(), 3u);
   const wchar_t* causes[] = {
-      L"/*Invalid token:SR12*/ [a name, number or text longer than 255 characters]",
-      L"/*Expression too long:SR12*/ [LET longer than 8192 characters]",
-      L"/*Expression too long:SR12*/ [LAMBDA of F longer than 8193 characters]"};
+      L"Invalid token [a name, number or text longer than 255 characters]",
+      L"Expression too long [LET longer than 8192 characters]",
+      L"Expression too long [LAMBDA of F longer than 8193 characters]"};
   for (std::size_t k = 0; k < 3; ++k)
     EXPECT_EQ(r.warnings[k], L"The formula 'Sheet!A" + std::to_wstring(k + 1) +
                                  L"' gives #VALUE!: it cannot be compiled: " + causes[k]);
