@@ -601,7 +601,7 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   struct Case {
     const char* name;
     std::string text;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"key", replaced(regression, "targetCol", "target"), "[target; accepted: targetCol, "},
@@ -614,7 +614,8 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
       {"type", replaced(optimization, "modelType: ", "modelType:"),
        "needs a blank after its colon"},
       {"data", replaced(regression, "regression.csv", "missing.csv"),
-       "Cannot read file of data source 'observed'"},
+       "Cannot read file 'missing.csv' of data source 'observed' in the data folder '" +
+           std::filesystem::weakly_canonical(folder.path()).string() + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
