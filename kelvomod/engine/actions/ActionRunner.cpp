@@ -197,7 +197,8 @@ class ActionRun {
                                    series, validation));
       fitted = action.forecaster.get();
     } else {
-      throw UnsupportedEstimator();
+      const std::string problem = namedEntryProblem(engine_, action);
+      throw problem.empty() ? UnsupportedEstimator() : UnsupportedEstimator(problem);
     }
     exportFitted(*fitted);
   }
@@ -268,6 +269,13 @@ class ActionRun {
     }
   }
 
+  // A transformation of the model's transformer never runs another entry
+  // than the one the action names.
+  void requireNamedTransformer() const {
+    if (namesAnotherTransformer(engine_, *action_))
+      throw UnsupportedTransformer(namedEntryProblem(engine_, *action_));
+  }
+
   void transformWithSql() {
     SQLTransformer transformer;
     const auto& description = engine_.getUnsupervisedEstimator();
@@ -284,6 +292,7 @@ class ActionRun {
     }
     if (!engine_.hasFit && !frames.empty()) takeMetrics(frames[0]);
     if (diagnosing_) return;
+    requireNamedTransformer();
     record(Reporter::sqlTransformation(exports_, reportName_, engine_.settings.database,
                                        transformer, frames));
   }
@@ -295,6 +304,7 @@ class ActionRun {
     WString transformerName = Keyword::MODEL;
     std::shared_ptr<Transformable> transformer = findFittedTransformer(engine_, *action_);
     if (!transformer && !engine_.scoringModelLoaded) {
+      requireNamedTransformer();
       const auto& description = engine_.getUnsupervisedEstimator();
       if (!description || !description->estimator) throw UnsupportedTransformer();
       Unsupervised::Estimatable& estimator = *description->estimator;
