@@ -613,6 +613,9 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
        "an unquoted key needs a blank after its colon: 'lower: 0'"},
       {"type", replaced(optimization, "modelType: ", "modelType:"),
        "needs a blank after its colon"},
+      {"delimiter",
+       replaced(regression, "\"regression.csv\"", "\"regression.csv\", delimiter: \";\""),
+       "Data source 'observed' takes no setting 'delimiter'; it takes 'type', 'connection', "},
       {"data", replaced(regression, "regression.csv", "missing.csv"),
        "Cannot read file 'missing.csv' of data source 'observed' in the data folder '" +
            std::filesystem::weakly_canonical(folder.path()).string() + "'"},
