@@ -590,6 +590,12 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   std::ifstream example(examplesFolder() + "/regression.kelvo");
   const std::string regression{std::istreambuf_iterator<char>(example),
                                std::istreambuf_iterator<char>()};
+  const auto exampleText = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  };
+  const std::string workflow = exampleText(examplesFolder("language") + "/workflow.kelvo");
+  const std::string simulation = exampleText(examplesFolder("language") + "/simulation.kelvo");
   const std::string optimization =
       "{modelName: \"x\", modelType: \"optimization\",\n"
       " variables: {x: {value: 1, lower: 0, upper: 10}},\n"
@@ -616,6 +622,16 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
       {"delimiter",
        replaced(regression, "\"regression.csv\"", "\"regression.csv\", delimiter: \";\""),
        "Data source 'observed' takes no setting 'delimiter'; it takes 'type', 'connection', "},
+      {"result", replaced(workflow, "loaves: {finalValue: []}", "loaves: {bogus: []}"),
+       "[loaves.bogus; accepted: "},
+      {"call", replaced(workflow, "loaves: {finalValue: []}", "loaves: {\"percentile(90)\": []}"),
+       "[loaves.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
+      {"statistic", replaced(simulation, "mean: []", "bogus: []"),
+       "Unrecognized Json identifier [takings.bogus; accepted: mode, absDev, "},
+      {"level", replaced(simulation, "mean: []", "\"percentile(90)\": []"),
+       "[takings.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
       {"data", replaced(regression, "regression.csv", "missing.csv"),
        "Cannot read file 'missing.csv' of data source 'observed' in the data folder '" +
            std::filesystem::weakly_canonical(folder.path()).string() + "'"},
