@@ -49,10 +49,11 @@ const std::vector<ElementTrials>& noElements() {
 }
 
 CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t type,
-                      std::int32_t i) {
+                      std::int32_t i, const SimulationRun* run,
+                      const std::int32_t& simulationIndex) {
   if (type != Element_Type_Uncertain || i < 0 || i >= static_cast<std::int32_t>(elements.size()))
     throw CSolverException(kSolverErrorBadArgument, L"No such element.");
-  return CDAGElement(elements[static_cast<std::size_t>(i)]);
+  return CDAGElement(elements[static_cast<std::size_t>(i)], run, &simulationIndex);
 }
 
 // The description of a circle with its chain of entries ("[a -> b -> a]")
@@ -91,6 +92,22 @@ std::wstring CDAGElement::get_DistInfo() const {
   if (!get_IsVariable()) return {};
   const std::wstring& formula = trials_->entry->formula;
   return formula.rfind(L"=", 0) == 0 ? formula.substr(1) : formula;
+}
+
+std::span<const double> CDAGElement::get_CurrentTrials() const {
+  if (!run_ || !simulationIndex_ || run_->simulations() <= 1) return get_AllTrials();
+  const std::span<const double> trials = get_SimulationTrials(*simulationIndex_);
+  return trials.empty() ? get_AllTrials() : trials;
+}
+
+const kelvo::CDist* CDAGElement::get_Distribution() const {
+  return run_ ? run_->distributionOf(*trials_) : nullptr;
+}
+
+std::optional<CDAGElement> CDAGElement::get_Element(std::wstring_view name) const {
+  const ElementTrials* other = run_ ? run_->elementNamed(name) : nullptr;
+  if (!other) return std::nullopt;
+  return CDAGElement(*other, run_, simulationIndex_);
 }
 
 std::vector<double> CDAGElement::get_Percentiles() const {
@@ -446,11 +463,11 @@ std::int32_t CDAGProblem::get_NumFunctions(std::int32_t type) const {
 }
 
 CDAGElement CDAGProblem::get_Variable(std::int32_t type, std::int32_t i) const {
-  return elementAt(run_ ? run_->variables() : noElements(), type, i);
+  return elementAt(run_ ? run_->variables() : noElements(), type, i, run_.get(), simulationIndex_);
 }
 
 CDAGElement CDAGProblem::get_Function(std::int32_t type, std::int32_t i) const {
-  return elementAt(run_ ? run_->outputs() : noElements(), type, i);
+  return elementAt(run_ ? run_->outputs() : noElements(), type, i, run_.get(), simulationIndex_);
 }
 
 }  // namespace Corvane::DAG

@@ -21,6 +21,15 @@ web::json::value statusMember(const std::wstring& id, int code, const std::wstri
   return status;
 }
 
+// The status with what the run warns of, when it warns of anything.
+web::json::value withWarnings(web::json::value status, const std::vector<std::wstring>& warnings) {
+  if (warnings.empty()) return status;
+  web::json::value list = web::json::value::array(warnings.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) list[i] = jsonString(warnings[i]);
+  status[U("warnings")] = std::move(list);
+  return status;
+}
+
 web::json::value documentWithStatus(web::json::value status) {
   web::json::value document = orderedJsonObject();
   document[U("status")] = std::move(status);
@@ -59,8 +68,9 @@ web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode
   const int code = diagnosing ? StatusDiagnosed : engine.statusCode;
   const std::wstring& codeText =
       diagnosing ? kDiagnosisText : static_cast<const std::wstring&>(engine.statusMessage);
-  web::json::value document = documentWithStatus(
-      statusMember(id, code, codeText, code == StatusSuccess || code == StatusDiagnosed));
+  web::json::value document = documentWithStatus(withWarnings(
+      statusMember(id, code, codeText, code == StatusSuccess || code == StatusDiagnosed),
+      engine.warnings));
   if (!diagnosing && engine.settings.responseFormat == ResponseWithResults) {
     document[U("results")] = web::json::value::null();
   }
@@ -69,7 +79,8 @@ web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode
 
 web::json::value makeReadFailureDocument(const ModelDescription& engine, StatusCodeType code,
                                          const std::wstring& message) {
-  return documentWithStatus(statusMember(makeRunId(engine), code, message, false));
+  return documentWithStatus(
+      withWarnings(statusMember(makeRunId(engine), code, message, false), engine.warnings));
 }
 
 web::json::value orderedJsonObject() {

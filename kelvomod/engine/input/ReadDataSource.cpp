@@ -130,12 +130,15 @@ DataFrame readDataSource(const ModelDescription& engine,
   } catch (const Vexaro::Kelvo::Exception&) {
     throw;
   } catch (const Vexaro::Exception& failure) {
-    // The readers name the file; messages name the source instead.
+    // The readers name the confined path; messages name the file as the
+    // model writes it, its source and the data folder it was looked for in.
     std::string message = failure.what();
     const std::string file = Vexaro::quoted(path);
     if (path.empty() || message.find(file) == std::string::npos) throw;
+    const WString folder = path.substr(0, path.rfind(L"//"));
     message.replace(message.find(file), file.size(),
-                    "of data source " + Vexaro::quoted(source->name));
+                    Vexaro::quoted(connection) + " of data source " + Vexaro::quoted(source->name) +
+                        " in the data folder " + Vexaro::quoted(folder));
     throw Vexaro::Exception(message, failure.code());
   }
 }

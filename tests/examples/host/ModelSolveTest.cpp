@@ -912,6 +912,12 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   std::ifstream example(examplesFolder() + "/regression.kelvo");
   const std::string regression{std::istreambuf_iterator<char>(example),
                                std::istreambuf_iterator<char>()};
+  const auto exampleText = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  };
+  const std::string workflow = exampleText(examplesFolder("language") + "/workflow.kelvo");
+  const std::string simulation = exampleText(examplesFolder("language") + "/simulation.kelvo");
   const std::string optimization =
       "{modelName: \"x\", modelType: \"optimization\",\n"
       " variables: {x: {value: 1, lower: 0, upper: 10}},\n"
@@ -923,7 +929,7 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   struct Case {
     const char* name;
     std::string text;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"key", replaced(regression, "targetCol", "target"), "[target; accepted: targetCol, "},
@@ -935,8 +941,22 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
        "an unquoted key needs a blank after its colon: 'lower: 0'"},
       {"type", replaced(optimization, "modelType: ", "modelType:"),
        "needs a blank after its colon"},
+      {"delimiter",
+       replaced(regression, "\"regression.csv\"", "\"regression.csv\", delimiter: \";\""),
+       "Data source 'observed' takes no setting 'delimiter'; it takes 'type', 'connection', "},
+      {"result", replaced(workflow, "loaves: {finalValue: []}", "loaves: {bogus: []}"),
+       "[loaves.bogus; accepted: "},
+      {"call", replaced(workflow, "loaves: {finalValue: []}", "loaves: {\"percentile(90)\": []}"),
+       "[loaves.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
+      {"statistic", replaced(simulation, "mean: []", "bogus: []"),
+       "Unrecognized Json identifier [takings.bogus; accepted: mode, absDev, "},
+      {"level", replaced(simulation, "mean: []", "\"percentile(90)\": []"),
+       "[takings.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
       {"data", replaced(regression, "regression.csv", "missing.csv"),
-       "Cannot read file of data source 'observed'"},
+       "Cannot read file 'missing.csv' of data source 'observed' in the data folder '" +
+           std::filesystem::weakly_canonical(folder.path()).string() + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

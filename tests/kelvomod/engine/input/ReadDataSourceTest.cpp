@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -56,14 +57,17 @@ TEST_F(ReadDataSourceTest, RefusesFilesOutsideTheDataFolderWithoutNamingThem) {
   }
 }
 
-TEST_F(ReadDataSourceTest, ReaderFailuresNameTheSourceNotTheFile) {
+// A reader's failure names the file as the model writes it, its source and
+// the data folder it was looked for in.
+TEST_F(ReadDataSourceTest, ReaderFailuresNameTheFileItsSourceAndTheDataFolder) {
+  const std::string folder = std::filesystem::weakly_canonical(data.path()).string();
   try {
-    readDataSource(engine, csvSource(L"missing.csv"));
+    readDataSource(engine, csvSource(L"./missing.csv"));
     FAIL() << "no failure";
   } catch (const Vexaro::Exception& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("data source 'sales'"), std::string::npos) << message;
-    EXPECT_EQ(message.find("missing.csv"), std::string::npos) << message;
+    EXPECT_EQ(std::string(e.what()), "Cannot read file './missing.csv' of data source 'sales' in "
+                                     "the data folder '" + folder +
+                                         "': No such file or directory.");
     EXPECT_EQ(e.code(), Vexaro::FileAccess);
   }
 }
@@ -209,7 +213,9 @@ TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
   EXPECT_EQ(readDataSource(engine, source).getNumRows(), 3u);
   source->stringProperties[L"selection"] = L"O'Br!en";
   EXPECT_EQ(kelvo::test::failureOf([&] { readDataSource(engine, source); }),
-            "Workbook of data source 'sales' has no sheet 'O'Br'.");
+            "Workbook 'book.xlsx' of data source 'sales' in the data folder '" +
+                std::filesystem::weakly_canonical(data.path()).string() +
+                "' has no sheet 'O'Br'.");
 
   source->stringProperties[L"selection"] = L"Baskets";
   source->stringProperties[L"content"] = L"itemset";
@@ -228,7 +234,10 @@ TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
     readDataSource(engine, source);
     FAIL() << "no failure";
   } catch (const Vexaro::Exception& e) {
-    EXPECT_STREQ(e.what(), "Workbook of data source 'sales' has no sheet 'Missing'.");
+    EXPECT_EQ(std::string(e.what()), "Workbook 'book.xlsx' of data source 'sales' in the data "
+                                     "folder '" +
+                                         std::filesystem::weakly_canonical(data.path()).string() +
+                                         "' has no sheet 'Missing'.");
   }
 }
 
