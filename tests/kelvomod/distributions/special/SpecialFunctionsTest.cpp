@@ -14,7 +14,7 @@
 #include "kelvomod/distributions/special/IncompleteBetaFraction.h"
 #include "kelvomod/distributions/special/IncompleteGammaSeries.h"
 #include "kelvomod/distributions/special/OrderStatistics.h"
-#include "kelvomod/distributions/special/SmallFunctions.h"
+#include "kelvomod/numeric/special/SmallFunctions.h"
 #include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/solvers/StatusRootFinders.h"

@@ -1,4 +1,4 @@
-#include "kelvomod/distributions/special/SmallFunctions.h"
+#include "kelvomod/numeric/special/SmallFunctions.h"
 
 #include <cmath>
 
