@@ -1,4 +1,4 @@
-#include "kelvomod/numeric/statistics/DimensionedStatistic.h"
+#include "kelvomod/uncertainty/statistics/DimensionedStatistic.h"
 
 #include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
