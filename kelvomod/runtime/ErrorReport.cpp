@@ -1,9 +1,9 @@
 #include "kelvomod/runtime/ErrorReport.h"
 
-#include "kelvomod/engine/IDMinerApi.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/IDMinerApi.h"
 
 #include <string>
 
