@@ -1,7 +1,7 @@
 #include "kelvomod/decision/feel/FeelNumericFunctions.h"
 
 #include "kelvomod/decision/feel/FeelBuiltinFrame.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/functions/math/SignFunctions.h"
 #include "kelvomod/runtime/Context.h"

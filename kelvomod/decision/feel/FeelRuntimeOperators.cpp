@@ -1,6 +1,6 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/functions/date/FeelTemporal.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
 #include "kelvomod/runtime/Context.h"

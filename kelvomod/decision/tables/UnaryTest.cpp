@@ -1,7 +1,7 @@
 #include "kelvomod/decision/tables/UnaryTest.h"
 
 #include "kelvomod/formula/SlotValue.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"

@@ -1,7 +1,7 @@
 #include "kelvomod/functions/date/DateArguments.h"
 
 #include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/functions/frame/Intermediate.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"

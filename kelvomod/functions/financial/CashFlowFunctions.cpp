@@ -2,7 +2,7 @@
 
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/functions/financial/CarriedValue.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/runtime/AnalysisLayer.h"

@@ -1,6 +1,6 @@
 #include "kelvomod/functions/date/TimeFunctions.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/Context.h"
 #include "support/FakeWorkbook.h"
 #include "support/FormulaCase.h"

@@ -1,6 +1,6 @@
 #include "kelvomod/functions/date/WorkingDayFunctions.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/Context.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"

@@ -1,4 +1,4 @@
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 
 #include "platform/os/Clock.h"
 

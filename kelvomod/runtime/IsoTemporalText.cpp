@@ -1,6 +1,6 @@
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "platform/ole/TextScan.h"
 
 #include <cmath>
