@@ -9,7 +9,7 @@
 #include "kelvomod/uncertainty/optimization/OptimizationRun.h"
 #include "kelvomod/uncertainty/optimization/SensitivityValues.h"
 #include "kelvomod/uncertainty/parameters/CalcParamList.h"
-#include "kelvomod/uncertainty/parameters/CalcParameterRecord.h"
+#include "kelvomod/model/variables/CalcParameterRecord.h"
 #include "kelvomod/uncertainty/parameters/ParameterSteps.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 

@@ -7,7 +7,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/parameters/CalcParamList.h"
-#include "kelvomod/uncertainty/parameters/CalcParameterRecord.h"
+#include "kelvomod/model/variables/CalcParameterRecord.h"
 
 #include <cmath>
 #include <limits>
