@@ -1,4 +1,4 @@
-#include "kelvomod/formula/SymbolicText.h"
+#include "kelvomod/derivatives/SymbolicText.h"
 
 #include "kelvomod/runtime/PayloadCopy.h"
 #include "kelvomod/runtime/PayloadFactory.h"

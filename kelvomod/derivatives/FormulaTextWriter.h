@@ -5,7 +5,7 @@
 // text limit. Texts carry their class character first ('0' atom, '1' sum,
 // '2' product), as in SymbolicText.
 
-#include "kelvomod/formula/FormulaLengthGuard.h"
+#include "kelvomod/derivatives/FormulaLengthGuard.h"
 
 #include <cstdint>
 #include <string>

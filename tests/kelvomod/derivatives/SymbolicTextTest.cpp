@@ -1,4 +1,4 @@
-#include "kelvomod/formula/SymbolicText.h"
+#include "kelvomod/derivatives/SymbolicText.h"
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"

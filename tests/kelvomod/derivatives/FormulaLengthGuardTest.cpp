@@ -1,4 +1,4 @@
-#include "kelvomod/formula/FormulaLengthGuard.h"
+#include "kelvomod/derivatives/FormulaLengthGuard.h"
 
 #include <gtest/gtest.h>
 
