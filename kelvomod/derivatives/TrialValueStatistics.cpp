@@ -1,4 +1,6 @@
-// The statistics over the trial Values of a CVarVec (kind 29).
+// The statistics over the trial Values of a CVarVec (kind 29), component by
+// component for gradient and Hessian trials; they sit with the derivative
+// kinds whose components they reduce.
 
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
