@@ -3,6 +3,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
@@ -13,7 +14,6 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 #include "kelvomod/uncertainty/frame/TrialDraws.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
 

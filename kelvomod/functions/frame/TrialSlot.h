@@ -1,7 +1,7 @@
 #pragma once
-// Where the calling thread stands in a simulation, as the uncertainty
-// functions read it: its slot, the trials it evaluates at once and the
-// formula entry it evaluates.
+// Where the calling thread stands in a simulation, as the uncertainty and
+// random functions read it: its slot, the trials it evaluates at once and
+// the formula entry it evaluates.
 
 #include <cstdint>
 

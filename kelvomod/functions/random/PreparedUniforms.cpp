@@ -1,4 +1,4 @@
-#include "kelvomod/uncertainty/frame/PreparedUniforms.h"
+#include "kelvomod/functions/random/PreparedUniforms.h"
 
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"

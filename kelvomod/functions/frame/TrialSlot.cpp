@@ -1,4 +1,4 @@
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/runtime/Context.h"
