@@ -13,11 +13,11 @@
 #include "kelvomod/distributions/special/FitEquations.h"
 #include "kelvomod/distributions/special/IncompleteBetaFraction.h"
 #include "kelvomod/distributions/special/IncompleteGammaSeries.h"
-#include "kelvomod/distributions/special/OrderStatistics.h"
-#include "kelvomod/numeric/special/SmallFunctions.h"
 #include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/solvers/StatusRootFinders.h"
+#include "kelvomod/numeric/special/SmallFunctions.h"
+#include "kelvomod/numeric/statistics/OrderStatistics.h"
 #include "tests/kelvomod/distributions/special/SpecialGolden.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 

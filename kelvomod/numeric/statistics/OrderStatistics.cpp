@@ -1,4 +1,4 @@
-#include "kelvomod/distributions/special/OrderStatistics.h"
+#include "kelvomod/numeric/statistics/OrderStatistics.h"
 
 #include <limits>
 #include <utility>
