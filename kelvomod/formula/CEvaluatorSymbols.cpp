@@ -3,7 +3,7 @@
 // storing of a result into its Symbol.
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompilerShared.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"

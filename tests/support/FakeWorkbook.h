@@ -7,9 +7,9 @@
 // (version, language, calculation) are the model's public fields.
 
 #include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 

@@ -1,10 +1,10 @@
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
-#include "kelvomod/formula/CodeSegment.h"
-#include "kelvomod/formula/FormulaRecordPool.h"
-#include "kelvomod/model/CallCounter.h"
-#include "kelvomod/model/DataTableRecord.h"
 #include "kelvomod/numeric/memory/RecordPool.h"
+#include "kelvomod/runtime/CallCounter.h"
+#include "kelvomod/runtime/CodeSegment.h"
+#include "kelvomod/runtime/DataTableRecord.h"
+#include "kelvomod/runtime/FormulaRecordPool.h"
 #include "kelvomod/runtime/ValuePayload.h"
 
 namespace kelvo {

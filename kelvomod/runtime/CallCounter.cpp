@@ -1,6 +1,6 @@
-#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/CallCounter.h"
 
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "kelvomod/formula/Opcode.h"
+#include "kelvomod/runtime/Opcode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kelvomod/model/DataTableRecord.h"
+#include "kelvomod/runtime/DataTableRecord.h"
 
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -1,9 +1,9 @@
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CodeSegment.h"
 
-#include "kelvomod/formula/FormulaRecordPool.h"
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/numeric/memory/RecordPool.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaRecordPool.h"
+#include "kelvomod/runtime/Opcode.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CodeSegment.h"
 
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "support/CodeListing.h"
 
 #include <gtest/gtest.h>

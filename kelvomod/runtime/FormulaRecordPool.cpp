@@ -1,4 +1,4 @@
-#include "kelvomod/formula/FormulaRecordPool.h"
+#include "kelvomod/runtime/FormulaRecordPool.h"
 
 #include "kelvomod/numeric/memory/RecordPool.h"
 
