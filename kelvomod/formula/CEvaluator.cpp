@@ -2,7 +2,7 @@
 
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/formula/ArrayShape.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/formula/LoopOpcodes.h"

@@ -9,7 +9,7 @@
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/StopRequest.h"

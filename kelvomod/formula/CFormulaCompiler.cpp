@@ -8,7 +8,7 @@
 #include "kelvomod/formula/CFormulaRewriter.h"
 #include "kelvomod/formula/CFunObj.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/formula/DepthLimit.h"

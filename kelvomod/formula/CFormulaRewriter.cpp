@@ -1,9 +1,9 @@
 #include "kelvomod/formula/CFormulaRewriter.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CallDescriptor.h"
 #include "kelvomod/formula/FormulaLiteral.h"
 #include "kelvomod/model/workbook/A1Reference.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/CodeSegment.h"

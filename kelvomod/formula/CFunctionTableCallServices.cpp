@@ -3,9 +3,9 @@
 // implementation.
 #include "kelvomod/decision/DecisionObjectCalls.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/FunctionObjectCalls.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 

@@ -1,7 +1,7 @@
 #include "kelvomod/runtime/ErrorReport.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/IDMinerApi.h"
 

@@ -1,6 +1,6 @@
 #include "kelvomod/functions/date/DateArguments.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/functions/frame/Intermediate.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"

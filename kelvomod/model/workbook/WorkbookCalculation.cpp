@@ -2,7 +2,7 @@
 
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"

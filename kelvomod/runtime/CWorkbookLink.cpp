@@ -1,4 +1,4 @@
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/CellLocation.h"
