@@ -1,6 +1,6 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
 #include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"

@@ -1,4 +1,4 @@
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
 
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
