@@ -45,6 +45,10 @@ bool CWorkbookLink::cellFormulaText(const CellLocation& cell, std::wstring& text
   return linkedModel && linkedModel->readFormulaText(cell, text);
 }
 
+bool CWorkbookLink::cellName(const CellLocation* cell, std::wstring& text) const {
+  return linkedModel && linkedModel->locationText(cell, true, false, false, text);
+}
+
 bool CWorkbookLink::readCellFlags(CellLocation& location) {
   return linkedModel && linkedModel->readRowFlags(location);
 }

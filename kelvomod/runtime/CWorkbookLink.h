@@ -46,6 +46,10 @@ class CWorkbookLink {
   // for a cell without a formula; false without a model.
   bool cellFormulas(const CellLocation& range, std::vector<std::optional<std::wstring>>& texts);
   bool cellFormulaText(const CellLocation& cell, std::wstring& text);
+  // The name of a location's first cell for an error report, "'sheet'!R1C1";
+  // false without a model, location or first cell, for an unknown book or
+  // when text is already set.
+  bool cellName(const CellLocation* cell, std::wstring& text) const;
   // The row flags of the location's mask from the host (1: the row is
   // marked, such as hidden); false without a mask with row flags, when the
   // host cannot tell, or when it reports another number of rows.

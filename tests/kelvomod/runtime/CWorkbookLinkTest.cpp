@@ -35,6 +35,7 @@ TEST(CWorkbookLink, WithoutAModelEveryOperationGivesItsNothingAnswer) {
   EXPECT_FALSE(link.cellFormulas(cell, texts));
   std::wstring text = L"untouched";
   EXPECT_FALSE(link.cellFormulaText(cell, text));
+  EXPECT_FALSE(link.cellName(&cell, text));
   EXPECT_FALSE(link.definedNameFormula(0, 0, L"rate", text));
   EXPECT_EQ(text, L"untouched");
   EXPECT_FALSE(link.readCellFlags(cell));
