@@ -1,8 +1,8 @@
 #pragma once
-// The settings of the distribution library's own continued fractions and
-// series: a denominator nearer 0 than kFractionTiny is replaced by it, and an
-// evaluation stops once a term changes the result by less than
-// kFractionTolerance.
+// The settings of the continued fractions and series of the distributions'
+// special functions: a denominator nearer 0 than kFractionTiny is replaced
+// by it, and an evaluation stops once a term changes the result by less
+// than kFractionTolerance.
 
 #include <cmath>
 

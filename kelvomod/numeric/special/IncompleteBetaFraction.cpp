@@ -1,7 +1,7 @@
-#include "kelvomod/distributions/special/IncompleteBetaFraction.h"
+#include "kelvomod/numeric/special/IncompleteBetaFraction.h"
 
-#include "kelvomod/distributions/special/FractionGuard.h"
 #include "kelvomod/numeric/special/ContinuedFraction.h"
+#include "kelvomod/numeric/special/FractionGuard.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
 #include <cmath>
