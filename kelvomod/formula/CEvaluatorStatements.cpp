@@ -12,7 +12,6 @@
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/model/statements/CWhileStatement.h"
-#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/runtime/Context.h"
@@ -22,6 +21,7 @@
 #include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>

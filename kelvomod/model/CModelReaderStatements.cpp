@@ -10,12 +10,12 @@
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/model/statements/CWhileStatement.h"
-#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
 

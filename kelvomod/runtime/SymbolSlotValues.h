@@ -1,8 +1,8 @@
 #pragma once
-// What the statements read and write of their symbols: the value of a
-// symbol for a thread slot (its own value for a negative slot or a slot the
-// context has not set up), its pass mark, and numbers that must be 32-bit
-// whole numbers.
+// What the statements and the indexes over them read and write of their
+// symbols: the value of a symbol for a thread slot (its own value for a
+// negative slot or a slot the context has not set up), its pass mark, and
+// numbers that must be 32-bit whole numbers.
 
 #include <cstdint>
 

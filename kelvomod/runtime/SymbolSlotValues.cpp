@@ -1,4 +1,4 @@
-#include "kelvomod/model/statements/StatementValues.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
