@@ -3,12 +3,12 @@
 
 #include "kelvomod/distributions/special/ErfStatus.h"
 #include "kelvomod/distributions/special/IncompleteGammaSeries.h"
-#include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/statistics/DistributionArguments.h"
 #include "kelvomod/numeric/special/IncompleteBetaFraction.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 #include "kelvomod/runtime/Value.h"

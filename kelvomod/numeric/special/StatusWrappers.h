@@ -5,7 +5,7 @@
 // result to out and returns kEvalRejected when that is not finite, else
 // kEvalOk.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
-#include "kelvomod/distributions/special/StatusWrappers.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
 
 #include <cmath>

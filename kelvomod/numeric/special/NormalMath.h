@@ -2,7 +2,7 @@
 // The evaluator record of the normal family and the standard normal
 // quantile that every normal quantile and normal draw uses.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 #include <span>
 

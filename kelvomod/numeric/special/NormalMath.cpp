@@ -1,4 +1,4 @@
-#include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
