@@ -1,4 +1,4 @@
-#include "kelvomod/formula/FeelExpressionFunction.h"
+#include "kelvomod/decision/feel/FeelExpressionFunction.h"
 #include "kelvomod/decision/DecisionRunObjects.h"
 
 #include "kelvomod/decision/feel/FeelOperator.h"
