@@ -3,9 +3,6 @@
 // compute one symbol per index combination. Each statement runs once per
 // pass: the lists reset the marks of what they are about to run.
 #include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/formula/CodeSegment.h"
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
@@ -15,13 +12,16 @@
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/model/statements/CWhileStatement.h"
-#include "kelvomod/model/statements/StatementValues.h"
+#include "kelvomod/runtime/CodeBlock.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>

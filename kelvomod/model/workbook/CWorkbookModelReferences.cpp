@@ -3,10 +3,10 @@
 // workbooks, structured references, array blocks, data tables and spills.
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/workbook/A1Reference.h"
 #include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -2,7 +2,7 @@
 #include "brennix/problem/CJSONCalculator.h"
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/TrialSummary.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"

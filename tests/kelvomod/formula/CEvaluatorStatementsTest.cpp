@@ -1,6 +1,6 @@
 #include "CompilerFixture.h"
 
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FormulaEntry.h"

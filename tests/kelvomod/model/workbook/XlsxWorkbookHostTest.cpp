@@ -1,8 +1,8 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
