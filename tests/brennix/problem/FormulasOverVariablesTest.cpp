@@ -1,6 +1,6 @@
 #include "brennix/problem/FormulasOverVariables.h"
 
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
 #include <gtest/gtest.h>
 
