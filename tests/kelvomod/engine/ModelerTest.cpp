@@ -127,6 +127,12 @@ TEST(ModelerTest, ARefusedCustomHeaderIsTheFailureDocument) {
       {L"X-A", L"v\rHost: evil",
        L"The value of header 'X-A' holds a control character (U+000D): only a tab may stand in "
        L"a header's value."},
+      {L"X-A", L"a\tb\x1b[31m",
+       L"The value of header 'X-A' holds a control character (U+001B): only a tab may stand in "
+       L"a header's value."},
+      {L"X-A", L"v\x7f",
+       L"The value of header 'X-A' holds a control character (U+007F): only a tab may stand in "
+       L"a header's value."},
       {L"Host\t", L"v", L"The header name 'Host\\x09'" + token + L"U+0009."},
       {L"X A", L"v", L"The header name 'X A'" + token + L"U+0020."},
       {L"Zo\u00EB", L"v", L"The header name 'Zo\u00EB'" + token + L"U+00EB."},
