@@ -44,10 +44,15 @@ install(TARGETS ambrell RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
 install(TARGETS ambrellinterface LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
 
 # Every header of the libraries and of the platform layer they stand on,
-# with the tables they include.
+# with the tables they include (.inc, .def), each of which compiles alone
+# from the prefix (tests/examples/installed-headers). Not the engine
+# modules' own sources (platform/engines/) nor the Access reader's binding
+# to mdbtools (platform/pellum/access/): only their own sources include
+# them, and they need those engines' development headers.
 foreach(folder kelvomod dagkelvo brennix platform bindings/csharp)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/ DESTINATION ${KELVO_INSTALL_INCLUDEDIR}/${folder}
-          FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
+          FILES_MATCHING PATTERN "*.h" PATTERN "*.inc" PATTERN "*.def"
+          REGEX "/platform/(engines|pellum/access)$" EXCLUDE)
 endforeach()
 
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KelvoConfig.cmake.in
