@@ -92,12 +92,11 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
   try {
-    for (const auto& [text, name] : {std::pair{kLinearProgram, L"lp"},
-                                     std::pair{kMixedIntegerProgram, L"mip"}}) {
+    for (const auto& [text, name] :
+         {std::pair{kLinearProgram, L"lp"}, std::pair{kMixedIntegerProgram, L"mip"}}) {
       Modeler modeler = solved(text, name, folder);
       // The engine that solved it is a member of the result document.
-      const std::wstring engine =
-          Modeler::getResultAsJSON(modeler.getResultJSONFile(), L"engine");
+      const std::wstring engine = Modeler::getResultAsJSON(modeler.getResultJSONFile(), L"engine");
       std::cout << narrow(name) << ": engine " << narrow(engine) << ", gain "
                 << firstValue(modeler.getResult(L"gain")) << '\n';
     }
@@ -115,7 +114,8 @@ int main(int argc, char** argv) {
     // A text that cannot be read: the run says so in its status, under the
     // resource's name.
     Modeler broken;
-    broken.setModel(L"{modelType: \"optimization\",").setModelSource(Vexaro::Kelvo::ModelText)
+    broken.setModel(L"{modelType: \"optimization\",")
+        .setModelSource(Vexaro::Kelvo::ModelText)
         .setResourceID(L"broken")
         .setResultJSONFile((folder / "broken.json").wstring());
     broken.solve();

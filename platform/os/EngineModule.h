@@ -32,10 +32,10 @@ const void* engineModuleEntry(const char* moduleFile, const char* entryPoint);
 // Names the folder, relative to this library's, that holds its engine
 // modules: the function returns the folder's text, which lies inside the
 // library, so that its address tells where the library is.
-#define KELVO_ENGINE_MODULE_FOLDER(folder)                                          \
+#define KELVO_ENGINE_MODULE_FOLDER(folder)                                                     \
   extern "C" __attribute__((visibility("default"))) const char* kelvo_engine_module_folder() { \
-    static const char text[] = folder;                                              \
-    return text;                                                                    \
+    static const char text[] = folder;                                                         \
+    return text;                                                                               \
   }
 
 // Marks a module's entry point, the one name a module exports (modules are

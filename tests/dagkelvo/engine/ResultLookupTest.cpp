@@ -80,8 +80,9 @@ TEST(ResultLookup, NothingIsCreatedWhereThereIsNoFile) {
 TEST(ResultLookup, AModelWithoutStagesIsReadFromItsResultFileOrSaysWhatToName) {
   kelvo::test::TempDirectory folder;
   const std::wstring plan =
-      L"{modelType: \"optimization\", variables: {x: {value: 0, lower: 0, upper: 4, finalValue: []},"
-      L" y: {value: 0, lower: 0, finalValue: []}}, constraints: {c: {formula: \"=x+y\", upper: 6}},"
+      L"{modelType: \"optimization\","
+      L" variables: {x: {value: 0, lower: 0, upper: 4}, y: {value: 0, lower: 0}},"
+      L" constraints: {c: {formula: \"=x+y\", upper: 6}},"
       L" objective: {name: \"gain\", formula: \"=3*x+2*y\", sense: \"max\", finalValue: []}}";
   Modeler modeler;
   modeler.setModel(plan).setModelSource(Vexaro::Kelvo::ModelText).setResourceID(L"Plan");
@@ -99,7 +100,8 @@ TEST(ResultLookup, AModelWithoutStagesIsReadFromItsResultFileOrSaysWhatToName) {
       .setResultDataStorage(Vexaro::Kelvo::StorageNone);
   modeler.solve();
   ASSERT_EQ(modeler.getStatusCode(), 0) << Vexaro::toUtf8(modeler.getStatusMessage());
-  for (const Vexaro::DataFrame& gain : {modeler.getResult(L"gain"), modeler.getResult(L"", L"gain")}) {
+  for (const Vexaro::DataFrame& gain :
+       {modeler.getResult(L"gain"), modeler.getResult(L"", L"gain")}) {
     ASSERT_EQ(gain.getNumRows(), 1u);
     EXPECT_DOUBLE_EQ(gain(0, 0).toDouble(), 16.0);
   }

@@ -87,7 +87,8 @@ TEST(ModelerTest, AnUnreadableModelGivesTheReadFailureDocument) {
   // A resource id names the failed load's document, as it names a read one's.
   modeler.setResourceID(L"r1");
   for (const std::wstring& document : {modeler.diagnose(L"{"), modeler.solveToString(L"{")})
-    EXPECT_NE(document.find(L"{\"status\":{\"id\":\"r1\",\"code\":-3,"), std::wstring::npos) << document;
+    EXPECT_NE(document.find(L"{\"status\":{\"id\":\"r1\",\"code\":-3,"), std::wstring::npos)
+        << document;
 }
 
 TEST(ModelerTest, AModelFileInUtf16ReadsAsTheSameText) {
