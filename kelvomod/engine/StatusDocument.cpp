@@ -60,10 +60,19 @@ std::wstring makeRunId(const ModelDescription& engine) {
   return id + makeTimestamp();
 }
 
+namespace {
+
+// The resource id when there is one, else a run id.
+std::wstring documentId(const ModelDescription& engine) {
+  return engine.settings.resourceId.empty()
+             ? makeRunId(engine)
+             : static_cast<const std::wstring&>(engine.settings.resourceId);
+}
+
+}  // namespace
+
 web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode) {
-  const std::wstring id = engine.settings.resourceId.empty()
-                              ? makeRunId(engine)
-                              : static_cast<const std::wstring&>(engine.settings.resourceId);
+  const std::wstring id = documentId(engine);
   const bool diagnosing = mode == RunMode::Diagnose;
   const int code = diagnosing ? StatusDiagnosed : engine.statusCode;
   const std::wstring& codeText =
@@ -80,7 +89,7 @@ web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode
 web::json::value makeReadFailureDocument(const ModelDescription& engine, StatusCodeType code,
                                          const std::wstring& message) {
   return documentWithStatus(
-      withWarnings(statusMember(makeRunId(engine), code, message, false), engine.warnings));
+      withWarnings(statusMember(documentId(engine), code, message, false), engine.warnings));
 }
 
 web::json::value orderedJsonObject() {

@@ -30,9 +30,9 @@ std::wstring makeRunId(const ModelDescription& engine);
 // Complete.".
 web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode);
 
-// The document of a model that could not be read: the run id (never the
-// resource id), the given code and message, "success" false, and the
-// warnings as above.
+// The document of a model that could not be read: the resource id when there
+// is one (as for a model that was read), else the run id; the given code and
+// message, "success" false, and the warnings as above.
 web::json::value makeReadFailureDocument(const ModelDescription& engine, StatusCodeType code,
                                          const std::wstring& message);
 

@@ -80,10 +80,15 @@ TEST(ModelerTest, AnUnreadableModelGivesTheReadFailureDocument) {
   modeler.solveToString(L"{modelType: \"optimization\", variables: {}}");
   EXPECT_EQ(modeler.getStatusMessage(), kMismatchText);
 
-  modeler.setName(L"m").setResourceID(L"r1");
+  modeler.setName(L"m");
   const std::wstring named = modeler.diagnose(L"{");
   EXPECT_NE(withoutTimestamp(named).find(L"\"id\":\"u1+m+TS\""), std::wstring::npos) << named;
   EXPECT_NE(named.find(L"\"code\":-3"), std::wstring::npos);
+  // A resource id names the failed load's document, as it names a read one's.
+  modeler.setResourceID(L"r1");
+  for (const std::wstring& document : {modeler.diagnose(L"{"), modeler.solveToString(L"{")})
+    EXPECT_NE(document.find(L"{\"status\":{\"id\":\"r1\",\"code\":-3,"), std::wstring::npos)
+        << document;
 }
 
 TEST(ModelerTest, AModelFileInUtf16ReadsAsTheSameText) {
