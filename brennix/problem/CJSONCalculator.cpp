@@ -157,6 +157,8 @@ void CJSONCalculator::Execute(const std::wstring& model, const std::wstring&) {
   Calculate();
 }
 
+void CJSONCalculator::ReleaseModel() { model_.reset(); }
+
 void CJSONCalculator::Calculate() {
   SimulationModel* model = model_ ? model_.get() : problem_ ? problem_->get_Model() : nullptr;
   if (!model) throw CSolverException(kSolverErrorBadArgument, L"No model to calculate.");

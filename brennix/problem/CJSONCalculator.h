@@ -133,7 +133,7 @@ class CJSONCalculator : public CDAGIdentity {
   // their observations, warnings and parameters stay, so the results can be
   // written without the model's formulas in memory beside them. Calculate
   // needs Execute again then (a problem's model stays the problem's).
-  void ReleaseModel() { model_.reset(); }
+  void ReleaseModel();
   // Writes the result document that the installed maker makes. Throws
   // CSolverException: not supported without a maker, or a file that cannot
   // be written.

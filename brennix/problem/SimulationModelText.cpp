@@ -1,6 +1,7 @@
 #include "brennix/problem/SimulationModelText.h"
 
 #include "brennix/problem/ModelTextWords.h"
+#include "brennix/problem/ResultRequestWords.h"
 
 #include "kelvomod/formula/CJsonLexer.h"
 #include "kelvomod/model/AcceptedWords.h"
@@ -174,22 +175,6 @@ class SimulationTextReader {
     return fail(kelvo::kErrorUnsupportedModelSection, key);
   }
 
-  // A requested result's name with the common aliases resolved.
-  static std::wstring resultName(const std::wstring& key) {
-    static constexpr std::pair<std::wstring_view, std::wstring_view> kAliases[] = {
-        {L"expectation", L"mean"},      {L"average", L"mean"},
-        {L"maximum", L"max"},           {L"minimum", L"min"},
-        {L"stdev", L"stddev"},          {L"sterr", L"stderr"},
-        {L"var", L"variance"},          {L"skew", L"skewness"},
-        {L"kurt", L"kurtosis"},         {L"theoKurt", L"TheoKurtosis"},
-        {L"theoMaximum", L"TheoMax"},   {L"theoMinimum", L"TheoMin"},
-        {L"theoSkew", L"TheoSkewness"}, {L"theoStDev", L"TheoStdDev"},
-        {L"theoVar", L"TheoVariance"}};
-    for (const auto& [alias, name] : kAliases)
-      if (key == alias) return std::wstring(name);
-    return key;
-  }
-
   // The sections of a workflow stage that the model texts skip (those of
   // their own kind are read before).
   static bool isSkippedSection(const std::wstring& key) {
@@ -315,7 +300,8 @@ class SimulationTextReader {
   // asked of the entry (keys with the value []).
   bool readProperty(SimulationEntryText& entry, const std::wstring& key) {
     const kelvo::JsonToken& t = lexer_.token();
-    const std::wstring where = (entry.name.empty() ? L"" : entry.name + L".") + key;
+    const std::wstring prefix = entry.name.empty() ? L"" : entry.name + L".";
+    const std::wstring where = prefix + key;
     EntryScalar scalar;
     const EntryKeyRow* row = entryKeyRow(entry.section, key);
     const auto is = [row](EntryKeyword keyword) { return row && row->keyword == keyword; };
@@ -333,8 +319,13 @@ class SimulationTextReader {
       if (!readWord(entry, *row)) return false;
     } else if (row && readBound(entry, *row)) {
     } else if (t.kind == K::BeginArray) {
+      // A key with the value [] asks for a result, and only a result's key may.
+      if (!isResultRequest(key))
+        return fail(kelvo::kErrorUnrecognizedJsonIdentifier, prefix + refusedResultKey(key));
+      if (const std::wstring fault = statisticCallFault(key); !fault.empty())
+        return fail(kelvo::kErrorUnrecognizedJsonIdentifier, where + L": " + fault);
       if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, where);
-      entry.results.push_back(resultName(key));
+      entry.results.push_back(requestedResultName(key));
     } else {
       return fail(kelvo::kErrorInvalidJsonDataType, where);
     }

@@ -8,6 +8,7 @@
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
@@ -231,6 +232,23 @@ std::vector<double> SimulationRun::preparedUniforms(std::int32_t i) const {
 std::wstring SimulationRun::variableName(std::int32_t i) const {
   const SimulationModelEntry* e = entryOfVariable(i);
   return e ? e->name : std::wstring();
+}
+
+const ElementTrials* SimulationRun::elementNamed(std::wstring_view name) const {
+  for (const std::vector<ElementTrials>* elements : {&variables_, &outputs_})
+    for (const ElementTrials& e : *elements)
+      if (kelvo::equalsIgnoringAsciiCase(e.entry->name, name)) return &e;
+  return nullptr;
+}
+
+const kelvo::CDist* SimulationRun::distributionOf(const ElementTrials& element) const {
+  if (variables_.empty() || &element < variables_.data() ||
+      &element >= variables_.data() + variables_.size())
+    return nullptr;
+  const auto k = static_cast<std::size_t>(&element - variables_.data());
+  if (k >= callOfVariable_.size() || callOfVariable_[k] == 0) return nullptr;
+  const kelvo::UncertainVar* variable = model_.context().model->registry().at(callOfVariable_[k]);
+  return variable ? variable->keptDist.get() : nullptr;
 }
 
 const SimulationModelEntry* SimulationRun::entryOfVariable(std::int32_t i) const {

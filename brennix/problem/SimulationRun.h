@@ -14,7 +14,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace kelvo {
+class CDist;
+}  // namespace kelvo
 
 namespace Corvane::DAG {
 
@@ -84,6 +89,13 @@ class SimulationRun {
   std::int32_t simulations() const { return simulations_; }
   const std::vector<ElementTrials>& variables() const { return variables_; }
   const std::vector<ElementTrials>& outputs() const { return outputs_; }
+  // The uncertain variable or output of that name (letters A to Z compared
+  // without regard to case); null when the run has none.
+  const ElementTrials* elementNamed(std::wstring_view name) const;
+  // The distribution that the first distribution call of a variable's
+  // formula keeps; null for an output, a variable without such a call, or
+  // before the run.
+  const kelvo::CDist* distributionOf(const ElementTrials& element) const;
   // The numbers prepared for uncertain variable i (1-based), trial j at j - 1.
   std::vector<double> preparedUniforms(std::int32_t i) const;
 

@@ -3,6 +3,7 @@
 #include "brennix/problem/WorkbookFormulaCalls.h"
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/ShownFormula.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/AsciiCase.h"
@@ -116,6 +117,12 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s) {
       for (const Cell& cell : cells_[static_cast<std::size_t>(s)].cells) {
         if (cell.formula.empty()) continue;
+        if (s >= kelvo::CWorkbookModel::kMaxSheets)
+          atCell(s, cell, [&] {
+            refuse(L"The formula is on sheet " + std::to_wstring(s + 1) +
+                   L" of the book: formulas are calculated on the first " +
+                   std::to_wstring(kelvo::CWorkbookModel::kMaxSheets) + L" sheets only.");
+          });
         const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
         if (call && isMarker(markerName(call->name))) {
           if (markerSheet_ < 0 || markerSheet_ == s) markers.push_back({s, &cell, *call});

@@ -37,7 +37,7 @@ const wchar_t* const kTerminatedText = L"Terminated by user request.";
 bool sameFile(const Vexaro::WString& first, const Vexaro::WString& second) {
   boost::system::error_code error;
   const bool same =
-      boost::filesystem::equivalent(Vexaro::toUtf8(first), Vexaro::toUtf8(second), error);
+      boost::filesystem::equivalent(Vexaro::pathBytes(first), Vexaro::pathBytes(second), error);
   return error ? first == second : same;
 }
 

@@ -10,6 +10,7 @@
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ struct StageTypeWords {
 CDAGModelReader::CDAGModelReader(kelvo::Context* context, FlowRecord& flow, const char* path,
                                  const wchar_t* text)
     : context_(context), flow_(flow), lexer_(context) {
-  const std::wstring widePath = path ? kelvo::fromUtf8(path) : std::wstring();
+  const std::wstring widePath = path ? Vexaro::pathText(path) : std::wstring();
   namer_ = kelvo::ReferenceNamer::create(context, path ? widePath.c_str() : nullptr, text);
   if (!path && !text) context->setErrorString(kelvo::kErrorMissingModel, nullptr, 0, L"");
   loaded_ = context->errorCount == 0;

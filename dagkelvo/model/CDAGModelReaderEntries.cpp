@@ -1,5 +1,6 @@
 // The workflow reader's entries: their properties, column lists, value
 // arrays and evaluation lists.
+#include "brennix/problem/ResultRequestWords.h"
 #include "dagkelvo/model/CDAGModelReader.h"
 #include "dagkelvo/model/ReaderEntry.h"
 #include "dagkelvo/model/StageEntryKeys.h"
@@ -93,11 +94,21 @@ bool CDAGModelReader::readProperty(WorkflowSection section, Entry& entry, const 
       return fail(kelvo::kErrorInvalidJsonDataType, key);
     return true;
   }
-  if (isResultProperty(key) || isStatisticCall(key) || isCorrelationCall(key)) {
+  if (Corvane::DAG::isResultRequest(key)) {
     if (tokenKind_ != K::BeginArray) return fail(kelvo::kErrorExpectingOpenBracket, key);
+    if (const std::wstring fault = Corvane::DAG::statisticCallFault(key); !fault.empty())
+      return fail(kelvo::kErrorUnrecognizedJsonIdentifier,
+                  (entry.name.empty() ? L"" : entry.name + L".") + key + L": " + fault);
     if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, key);
-    entry.requests.push_back(requestedResultName(key));
+    entry.requests.push_back(Corvane::DAG::requestedResultName(key));
     return true;
+  }
+  // An entry of the results a stage hands on holds nothing but requests.
+  if (section == WorkflowSection::outputResults &&
+      !kelvo::equalsIgnoringAsciiCase(kEntryEvaluations, lower) && tokenKind_ == K::BeginArray) {
+    const std::wstring where = entry.name.empty() ? std::wstring() : entry.name + L".";
+    return fail(kelvo::kErrorUnrecognizedJsonIdentifier,
+                where + Corvane::DAG::refusedResultKey(key));
   }
   if (kelvo::equalsIgnoringAsciiCase(kEntryEvaluations, lower)) return readEvaluations(entry);
   switch (tokenKind_) {

@@ -5,6 +5,7 @@
 // kind). All tables iterate in insertion order. startRun empties the model
 // and the status before each run; the settings stay.
 
+#include "kelvomod/engine/EstimatorEntries.h"
 #include "kelvomod/engine/IInputParameter.h"
 #include "kelvomod/engine/Metrics.h"
 #include "kelvomod/engine/ModelObjects.h"
@@ -150,6 +151,11 @@ class ModelDescription {
   bool scoringModelLoaded = false;
   bool hasFit = false;
   ParseErrorRecord parseError;
+  // Every estimator, transformer and weak-learner entry delivered, also
+  // those that a later entry of their slot replaced.
+  EstimatorEntries estimatorEntries;
+  // What the run's status lists besides its code (an entry replaced).
+  std::vector<std::wstring> warnings;
 
  private:
   NamedTable<std::shared_ptr<DataSource>> dataSources_;

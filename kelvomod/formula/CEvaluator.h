@@ -316,6 +316,14 @@ class CEvaluator final : public ScratchPayloadMaker {
   // (one index along a row or column, two for row and column). False when
   // the element lies outside.
   bool storeLoopResult(CFormulaLoop* node, Value* target, const Value& result);
+  // The element of cells that node's indices stand at in this slot: the
+  // element of the index values in a table, else the one at the indices'
+  // positions. Null when it lies outside.
+  Value* loopElement(CFormulaLoop& node, ValueArray& cells);
+  // What a pass of loop over symbol changed in value (symbol's value): the
+  // element just stored by a for loop over an untyped array, else the
+  // whole value.
+  const Value& assignedPart(const Symbol& symbol, CFormulaLoop* loop, Value& value);
   // A formula holding qor_makeinput, whose first run gave result: with a
   // count n other than 1 in the input's record, the call's second argument
   // (a Symbol of its own) is evaluated n times, each value less the

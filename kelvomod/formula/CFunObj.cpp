@@ -1,7 +1,7 @@
 #include "kelvomod/formula/CFunObj.h"
 
 #include "kelvomod/formula/CFormulaCompiler.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/TextEdit.h"

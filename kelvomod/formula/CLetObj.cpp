@@ -2,9 +2,9 @@
 
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CallFrame.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/FunctionObjectRun.h"
 #include "kelvomod/formula/SlotValue.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"

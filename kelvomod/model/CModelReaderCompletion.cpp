@@ -1,7 +1,6 @@
 // Completion of a data-science entry once its closing brace is read: the
 // entry's symbol, and for the host sections the record handed to the host.
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/CModelReader.h"
 #include "kelvomod/model/EntryConversions.h"
@@ -11,6 +10,7 @@
 #include "kelvomod/model/statements/CAssign.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/ReferenceNamer.h"

@@ -232,9 +232,4 @@ const Value& Value::powInt(std::int32_t n) const { return *raise(*this, n, true)
 
 const Value& Value::powReal(double p) const { return *raise(*this, p, false); }
 
-double powIntegerBase(std::int32_t x, std::int32_t n) {
-  const double b = x;
-  return n == 2 ? b * b : std::pow(b, n);
-}
-
 }  // namespace kelvo

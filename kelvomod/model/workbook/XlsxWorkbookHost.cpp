@@ -6,6 +6,7 @@
 #include "kelvomod/model/workbook/WholeRows.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
+#include "platform/pellum/Utf8.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -280,7 +281,7 @@ XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path,
 
 void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
                             std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
-  bookName_ = std::filesystem::path(path).filename().wstring();
+  bookName_ = Vexaro::pathText(std::filesystem::path(Vexaro::pathBytes(path)).filename().string());
   std::vector<std::wstring> sheetNames;
   for (const Vexaro::Xlsx::SheetEntry& entry : workbook.sheets()) sheetNames.push_back(entry.name);
   sheets_.reserve(workbook.sheets().size());
@@ -329,6 +330,12 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
     record->hasHeaderRow = table.headerRows > 0;
     record->hasTotalsRow = table.totalsRows > 0;
     book.tables.push_back(std::move(record));
+  }
+  // A name such as "n1" reads like the cell N1: its area tells the model
+  // that the text names it.
+  for (const Vexaro::Xlsx::DefinedName& defined : names_) {
+    auto area = std::make_unique<CellLocation>();
+    if (CWorkbookModel::parseA1(defined.name, *area)) model.nameAreas.push_back(std::move(area));
   }
   model.activeBook = 1;
   model.activeSheet = 1;

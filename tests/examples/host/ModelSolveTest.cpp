@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -145,6 +146,37 @@ TEST(ModelSolve, OutWritesTheEngineResultFileOfADataScienceModel) {
   EXPECT_EQ(kelvo::host::solveModel(options, failedOut, failedErr), 1);
   EXPECT_NE(failedOut.str().find("cannot write into the folder"), std::string::npos)
       << failedOut.str();
+}
+
+// A folder whose name is no UTF-8 (a byte 0xFF) holds a model, its data and
+// its results as any folder does: the model's data read beside it, a
+// workflow's data folder named on the command line and its result file
+// written there.
+TEST(ModelSolve, AFolderWhoseNameIsNoUtf8IsReadAndWrittenAsAnyOther) {
+  kelvo::test::TempDirectory root;
+  const std::filesystem::path folder = root.path() / "da\xffta";
+  std::filesystem::create_directory(folder);
+  for (const char* file : {"regression.kelvo", "regression.csv", "new.csv"})
+    std::filesystem::copy_file(examplesFolder() + "/" + file, folder / file);
+  std::ostringstream out, err;
+  EXPECT_EQ(kelvo::host::solveModelFile((folder / "regression.kelvo").c_str(), nullptr, out, err),
+            0)
+      << out.str();
+  EXPECT_NE(out.str().find("\"fit1\""), std::string::npos) << out.str();
+
+  const std::string resultFile = (folder / "out.json").string();
+  kelvo::host::SolveOptions options;
+  std::string problem;
+  ASSERT_TRUE(kelvo::host::readSolveOptions({examplesFolder("workflow") + "/trend-review.kelvo",
+                                             "--data", folder.string(), "--out", resultFile},
+                                            options, problem))
+      << problem;
+  std::ostringstream flowOut, flowErr;
+  EXPECT_EQ(kelvo::host::solveModel(options, flowOut, flowErr), 0) << flowOut.str();
+  std::ifstream written(resultFile);
+  const std::string fileText{std::istreambuf_iterator<char>(written),
+                             std::istreambuf_iterator<char>()};
+  EXPECT_EQ(fileText + "\n", flowOut.str());
 }
 
 TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
@@ -880,6 +912,12 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   std::ifstream example(examplesFolder() + "/regression.kelvo");
   const std::string regression{std::istreambuf_iterator<char>(example),
                                std::istreambuf_iterator<char>()};
+  const auto exampleText = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  };
+  const std::string workflow = exampleText(examplesFolder("language") + "/workflow.kelvo");
+  const std::string simulation = exampleText(examplesFolder("language") + "/simulation.kelvo");
   const std::string optimization =
       "{modelName: \"x\", modelType: \"optimization\",\n"
       " variables: {x: {value: 1, lower: 0, upper: 10}},\n"
@@ -891,7 +929,7 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   struct Case {
     const char* name;
     std::string text;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"key", replaced(regression, "targetCol", "target"), "[target; accepted: targetCol, "},
@@ -903,8 +941,22 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
        "an unquoted key needs a blank after its colon: 'lower: 0'"},
       {"type", replaced(optimization, "modelType: ", "modelType:"),
        "needs a blank after its colon"},
+      {"delimiter",
+       replaced(regression, "\"regression.csv\"", "\"regression.csv\", delimiter: \";\""),
+       "Data source 'observed' takes no setting 'delimiter'; it takes 'type', 'connection', "},
+      {"result", replaced(workflow, "loaves: {finalValue: []}", "loaves: {bogus: []}"),
+       "[loaves.bogus; accepted: "},
+      {"call", replaced(workflow, "loaves: {finalValue: []}", "loaves: {\"percentile(90)\": []}"),
+       "[loaves.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
+      {"statistic", replaced(simulation, "mean: []", "bogus: []"),
+       "Unrecognized Json identifier [takings.bogus; accepted: mode, absDev, "},
+      {"level", replaced(simulation, "mean: []", "\"percentile(90)\": []"),
+       "[takings.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
       {"data", replaced(regression, "regression.csv", "missing.csv"),
-       "Cannot read file of data source 'observed'"},
+       "Cannot read file 'missing.csv' of data source 'observed' in the data folder '" +
+           std::filesystem::weakly_canonical(folder.path()).string() + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

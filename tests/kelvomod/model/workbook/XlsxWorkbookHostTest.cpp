@@ -1,8 +1,8 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -128,6 +128,19 @@ TEST_F(XlsxWorkbookHostTest, ACircleIsError23) {
   EXPECT_FALSE(calculation.calculate());
   EXPECT_EQ(calculation.error(), kErrorCircularReference);
   EXPECT_EQ(calculation.errorDetail(), L"'Sheet'!A1 -> 'Sheet'!B1 -> 'Sheet'!A1");
+}
+
+// Names n1 = n2+1 and n2 = n1+1 read like the cells N1 and N2, but the
+// book defines them: B1 = n1*A1 reads the names, whose circle is error 23.
+TEST_F(XlsxWorkbookHostTest, ANameThatReadsLikeACellIsTheBooksName) {
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py name-circles '" +
+                              folder->path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  XlsxWorkbookHost names((folder->path() / "names-circle.xlsx").wstring());
+  WorkbookCalculation calculation(names);
+  EXPECT_FALSE(calculation.calculate());
+  EXPECT_EQ(calculation.error(), kErrorCircularReference);
 }
 
 // A1 = B1/2 + 1 and B1 = A1, from empty cells: A1 takes 2 - 2^-k in
