@@ -1,6 +1,7 @@
 #pragma once
 // The result file that solve writes: the whole result document as UTF-8,
-// replacing any earlier file.
+// replacing any earlier file whole or not at all (a write that fails leaves
+// it as it was, see platform/os/FileReplacement.h).
 
 #include "kelvomod/engine/ModelDescription.h"
 
