@@ -13,6 +13,7 @@
 #include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/JsonFile.h"
 #include "dagkelvo/results/JsonTextWriter.h"
+#include "kelvomod/engine/ResultFile.h"
 #include "platform/pellum/Utf8.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -65,7 +66,7 @@ void IModeler::writeRunDocument(RunDocument& document) {
 
 void IModeler::noteUnwrittenResultFile() {
   statusCode = Vexaro::Kelvo::StatusException;
-  statusMessage = L"Unable to write the result file.";
+  statusMessage = Vexaro::Kelvo::kUnwrittenResultFileText;
 }
 
 std::string IModeler::resultsMember() const {

@@ -11,7 +11,7 @@ void writeResultFile(ModelDescription& engine, const std::wstring& text) {
       engine.statusCode != StatusSuccess)
     return;
   engine.statusCode = StatusException;
-  engine.statusMessage = L"Unable to write the result file.";
+  engine.statusMessage = kUnwrittenResultFileText;
 }
 
 }  // namespace Vexaro::Kelvo

@@ -9,6 +9,9 @@
 
 namespace Vexaro::Kelvo {
 
+// The status message of a run whose result file could not be written.
+inline constexpr const wchar_t* kUnwrittenResultFileText = L"Unable to write the result file.";
+
 // Writes the text to the settings' result file. A file that cannot be
 // written turns a successful run's status into -1, "Unable to write the
 // result file."; a failed run keeps its own status.

@@ -43,7 +43,8 @@ FileReplacement::FileReplacement(const std::string& path) {
     fail(errno);
     return;
   }
-  if (present && !S_ISREG(replaced.st_mode) && !(S_ISLNK(replaced.st_mode) && leadsToRegularFile(path))) {
+  if (present && !S_ISREG(replaced.st_mode) &&
+      !(S_ISLNK(replaced.st_mode) && leadsToRegularFile(path))) {
     fail(kNotRegularFile);
     return;
   }

@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelvo::test {
 
@@ -85,6 +86,22 @@ inline ChildEnd runBounded(const std::function<int(std::string& report)>& work,
   end.exitStatus = end.exited ? WEXITSTATUS(status) : -1;
   end.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
   return end;
+}
+
+// The program run with the arguments within the bounds; its exit status
+// and standard output.
+inline ChildEnd runProgramBounded(const std::string& program, std::vector<std::string> arguments,
+                                  const ChildBounds& bounds = {}) {
+  arguments.insert(arguments.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return runBounded(
+      [&](std::string&) {
+        ::execv(program.c_str(), argv.data());
+        return 127;
+      },
+      bounds);
 }
 
 }  // namespace kelvo::test

@@ -5,6 +5,7 @@
 #include "examples/host/ModelSolve.h"
 #include "examples/host/SolveOptions.h"
 
+#include "support/BoundedChild.h"
 #include "support/FileText.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
@@ -105,6 +106,45 @@ TEST(RunFiles, ARunPutsItsFilesInPlaceAndLeavesNothingElse) {
     EXPECT_EQ(entries(root), (std::vector<std::string>{"r.db", "r.json"}));
     // The database carries its mark ("KLVO") in SQLite's header.
     EXPECT_EQ(fileText(root / "r.db").substr(68, 4), "KLVO");
+  }
+}
+
+// A result document that the file system cannot take whole (a file-size
+// limit on the program: EFBIG) fails the run, exit status 1, and leaves the
+// earlier file byte for byte and nothing beside it: a document cut off in
+// the write, and a workflow's document of an earlier stage when its last
+// write fails, are neither printed nor kept.
+TEST(RunFiles, AResultThatCannotBeWrittenFailsTheRunAndKeepsTheEarlierFile) {
+  const std::string examples = kelvo::test::sourceDir() + "/examples/";
+  const struct {
+    const char* model;
+    const char* option;
+    rlim_t fileSizeLimit;
+    const char* codeText;
+  } cases[] = {
+      {"datamining/regression.kelvo", "--quiet", 256, "Cannot write the result file '"},
+      {"workflow/production-plan.kelvo", "--quiet", 512, "Unable to write the result file."},
+      // The document of the first stage (779 bytes) is written, the whole
+      // document that keeps both stages (1,386 bytes) is not.
+      {"workflow/trend-review.kelvo", "--keep", 1024, "Unable to write the result file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    kelvo::test::TempDirectory folder;
+    const fs::path target = folder.path() / "r.json";
+    const std::string earlier(120, 'e');
+    std::ofstream(target, std::ios::binary) << earlier;
+    const kelvo::test::ChildEnd end = kelvo::test::runProgramBounded(
+        KELVO_PROGRAM,
+        {"solve", examples + c.model, "--data", examples + "datamining", c.option, "--out",
+         target.string()},
+        {10, c.fileSizeLimit});
+    EXPECT_EQ(end.exitStatus, 1) << end.output;
+    EXPECT_NE(end.output.find("\"codeText\":\"" + std::string(c.codeText)), std::string::npos)
+        << end.output;
+    EXPECT_NE(end.output.find("\"success\":false"), std::string::npos) << end.output;
+    EXPECT_EQ(fileText(target), earlier);
+    EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"r.json"});
   }
 }
 

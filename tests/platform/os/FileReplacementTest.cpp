@@ -83,9 +83,8 @@ TEST_F(FileReplacementTest, EachKindOfNameIsReplacedOrRefusedAtOnce) {
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.inside);
-    const kelvo::test::ChildEnd end = kelvo::test::runBounded([&](std::string&) {
-      return replaceFileContent(confined(test.inside), "new");
-    });
+    const kelvo::test::ChildEnd end = kelvo::test::runBounded(
+        [&](std::string&) { return replaceFileContent(confined(test.inside), "new"); });
     ASSERT_FALSE(end.timedOut);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.exitStatus, test.error) << std::strerror(end.exitStatus);
