@@ -1,5 +1,7 @@
 #include "platform/os/ConfinedFile.h"
 
+#include "LinkedDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,8 +14,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "support/TempDirectory.h"
 
 namespace platform::os {
 namespace {
@@ -32,31 +32,7 @@ std::vector<std::string> listing(const fs::path& folder) {
   return names;
 }
 
-// A data folder beside an outside folder, with links of every kind.
-class ConfinedFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::create_directories(data() / "sub");
-    fs::create_directories(outside());
-    std::ofstream(data() / "in.csv") << "inside";
-    std::ofstream(data() / "sub" / "in.csv") << "deeper";
-    std::ofstream(outside() / "secret.csv") << "secret";
-    fs::create_symlink(outside() / "new.csv", data() / "dangling.csv");
-    fs::create_symlink("../outside/new.csv", data() / "relative.csv");
-    fs::create_symlink(outside() / "secret.csv", data() / "secret.csv");
-    fs::create_directory_symlink(outside(), data() / "out");
-    fs::create_directory_symlink("sub", data() / "alias");
-    fs::create_symlink("in.csv", data() / "same.csv");
-  }
-  fs::path data() const { return root_.path() / "data"; }
-  fs::path outside() const { return root_.path() / "outside"; }
-  std::string confined(const std::string& inside) const {
-    return confinedPath(data().string(), inside);
-  }
-
- private:
-  kelvo::test::TempDirectory root_;
-};
+using ConfinedFileTest = LinkedDataFolder;
 
 // Every way out is refused by the kernel's walk and by the fallback walk,
 // for reading and for creating, and nothing appears outside; links that stay

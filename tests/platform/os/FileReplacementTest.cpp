@@ -5,6 +5,8 @@
 
 #include "platform/os/ConfinedFile.h"
 
+#include "LinkedDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,7 +21,6 @@
 
 #include "support/BoundedChild.h"
 #include "support/FileText.h"
-#include "support/TempDirectory.h"
 
 namespace platform::os {
 namespace {
@@ -28,35 +29,13 @@ namespace fs = std::filesystem;
 
 using kelvo::test::fileText;
 
-// A data folder beside an outside folder, with links, a FIFO and a folder.
-class FileReplacementTest : public ::testing::Test {
+class FileReplacementTest : public LinkedDataFolder {
  protected:
-  void SetUp() override {
-    fs::create_directories(data() / "sub");
-    fs::create_directories(outside());
-    std::ofstream(data() / "in.csv") << "inside";
-    std::ofstream(data() / "sub" / "in.csv") << "deeper";
-    std::ofstream(outside() / "secret.csv") << "secret";
-    fs::create_symlink(outside() / "new.csv", data() / "dangling.csv");
-    fs::create_symlink(outside() / "secret.csv", data() / "secret.csv");
-    fs::create_directory_symlink(outside(), data() / "out");
-    fs::create_symlink("in.csv", data() / "same.csv");
-    ASSERT_EQ(::mkfifo((data() / "pipe.csv").c_str(), 0600), 0);
-    fs::create_symlink("pipe.csv", data() / "to-pipe.csv");
-  }
-  fs::path data() const { return root_.path() / "data"; }
-  fs::path outside() const { return root_.path() / "outside"; }
-  std::string confined(const std::string& inside) const {
-    return confinedPath(data().string(), inside);
-  }
   void expectNoTemporaryFile() const {
-    for (const auto& entry : fs::recursive_directory_iterator(root_.path()))
+    for (const auto& entry : fs::recursive_directory_iterator(root()))
       EXPECT_EQ(entry.path().filename().string().find(".kelvo-"), std::string::npos)
           << entry.path();
   }
-
- private:
-  kelvo::test::TempDirectory root_;
 };
 
 // Each name inside the folder: what the replacement answers, and what the
