@@ -7,10 +7,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <string_view>
 #include <vector>
 
 namespace platform::os {

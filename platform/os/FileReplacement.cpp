@@ -3,9 +3,9 @@
 #include "platform/os/ConfinedFile.h"
 #include "platform/os/HeldDescriptor.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
