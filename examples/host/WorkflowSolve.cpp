@@ -120,7 +120,7 @@ int runWorkflowFile(const SolveOptions& options,
   try {
     RunFiles files(options.model, options.resultFile, options.resultDatabase);
     std::wstring statusMessage;
-    bool resultFileUnwritten = false;
+    bool resultUnwritten = false;
     {
       // The modeler lets go of the files it wrote before they are moved.
       ProgressLine line(options.quiet);
@@ -131,9 +131,12 @@ int runWorkflowFile(const SolveOptions& options,
       run(modeler);
       statusMessage = modeler.getStatusMessage();
       // A write of the document failed: the run's file may hold an earlier
-      // document of the run, which is neither printed nor kept.
-      resultFileUnwritten = modeler.getStatusCode() == Vexaro::Kelvo::StatusException &&
-                            statusMessage == Vexaro::Kelvo::kUnwrittenResultFileText;
+      // document of the run, which is neither printed nor kept; a result
+      // table that could not be written leaves the database without it,
+      // which is not kept either.
+      resultUnwritten = modeler.getStatusCode() == Vexaro::Kelvo::StatusException &&
+                        (statusMessage == Vexaro::Kelvo::kUnwrittenResultFileText ||
+                         statusMessage == DAG::Kelvo::kUnwrittenResultDatabaseText);
     }
     // A stopped run leaves the files of earlier runs as they were.
     if (interruptSignal() != 0) {
@@ -141,7 +144,7 @@ int runWorkflowFile(const SolveOptions& options,
       return interruptedExitStatus();
     }
     const std::string document =
-        resultFileUnwritten ? std::string() : fileBytes(files.resultFile());
+        resultUnwritten ? std::string() : fileBytes(files.resultFile());
     if (document.empty()) {
       printDocument(failureDocument(options.model, Vexaro::Kelvo::StatusException,
                                     toUtf8(statusMessage)),
