@@ -81,9 +81,10 @@ void endBy(int signal) {
 sem_t gFirstSignal;
 
 // How long the run has after the first signal to reach its next check and
-// end cleanly; work that reaches none in that time (a formula or an
-// engine call that runs long) is ended by the signal.
-constexpr timespec kTimeToStop{1, 0};
+// end cleanly (a few tenths of a second in a plain build, over a second in
+// a sanitized one on a busy machine); work that reaches none in that time
+// (a formula or an engine call that runs long) is ended by the signal.
+constexpr timespec kTimeToStop{3, 0};
 
 // The watch that ends a run that did not stop in its time, on a thread of
 // its own on which neither signal is handled.

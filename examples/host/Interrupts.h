@@ -4,13 +4,13 @@
 // the run reads at its next check (between stages, at progress callbacks,
 // after each block of a simulation's trials, at each iteration of a circle
 // among formulas); the run then ends cleanly and the host leaves the files
-// of earlier runs as they were. A run that reaches no check within a
-// second of the signal (a formula, a model read or an engine call that
+// of earlier runs as they were. A run that reaches no check within three
+// seconds of the signal (a formula, a model read or an engine call that
 // runs long) is ended then as a second signal ends it: the second signal
 // removes the run's private folders (RemovedAtForcedEnd) and ends the
 // process at once, by the signal, as it would end without the host's
-// handling. Either way the first signal ends the run within about a
-// second.
+// handling. Either way the first signal ends the run within about three
+// seconds.
 
 #include <string>
 

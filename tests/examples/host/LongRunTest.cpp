@@ -149,9 +149,9 @@ TEST(LongRun, OneSignalStopsAnEndlessCircle) {
 
 // A calculation of one formula that reaches no check for a stop (SUM over
 // 30,000 sums of 30,000 numbers: a minute or more) ends at the first
-// signal all the same, by the signal once the run has had its second to
-// stop; the earlier result stays and the run's private folder goes. A run
-// still going 5 s after the signal is killed, the test failed.
+// signal all the same, by the signal once the run has had its three
+// seconds to stop; the earlier result stays and the run's private folder
+// goes. A run still going 10 s after the signal is killed, the test failed.
 TEST(LongRun, OneSignalEndsWorkThatReachesNoCheck) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
@@ -167,7 +167,7 @@ TEST(LongRun, OneSignalEndsWorkThatReachesNoCheck) {
     kill(run.pid, signal);
     int status = 0;
     pid_t ended = 0;
-    for (int i = 0; i < 500 && (ended = waitpid(run.pid, &status, WNOHANG)) == 0; ++i)
+    for (int i = 0; i < 1000 && (ended = waitpid(run.pid, &status, WNOHANG)) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (ended == 0) {
       kill(run.pid, SIGKILL);
@@ -183,9 +183,22 @@ TEST(LongRun, OneSignalEndsWorkThatReachesNoCheck) {
   }
 }
 
+// Waits until the process has read at least the bytes given.
+void awaitBytesRead(pid_t pid, std::uintmax_t bytes) {
+  for (int i = 0; i < 3000; ++i) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);)
+      if (line.rfind("rchar:", 0) == 0 && std::stoull(line.substr(6)) >= bytes) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "the program never read " << bytes << " bytes";
+}
+
 // A nearest-neighbour classification of 100,000 rows among 100,000 (some
 // seconds) ends at one SIGINT, as a simulation does, and leaves the
-// earlier result document.
+// earlier result document. The signal comes once the rows are read, while
+// the fit runs: reading them, seconds long in a sanitized build, reaches
+// no check for a stop.
 TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
   kelvo::test::TempDirectory folder;
   for (const char* name : {"train.csv", "test.csv"}) {
@@ -202,6 +215,8 @@ TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
   std::ofstream(out / "r.json") << "earlier";
   const pid_t pid =
       start({"solve", model.string(), "--out", (out / "r.json").string()}, folder.path());
+  awaitBytesRead(pid, fs::file_size(folder.path() / "train.csv") +
+                          fs::file_size(folder.path() / "test.csv"));
   ASSERT_TRUE(stillRunning(pid));
   EXPECT_EQ(exitStatusAfter(pid, SIGINT), 130);
   EXPECT_EQ(fileText(folder.path() / "stdout"), "");
