@@ -313,8 +313,9 @@ TEST(StageWiring, ASavedResultDocumentReplacesTheFileWholeOrNotAtAll) {
   const std::string earlier(120, 'e');
   std::ofstream(saved, std::ios::binary) << earlier;
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const auto& [file, limit] :
-       {std::pair{saved, rlim_t{4096}}, std::pair{fifo, RLIM_INFINITY}}) {
+  for (const auto& target : {std::pair{saved, rlim_t{4096}}, std::pair{fifo, RLIM_INFINITY}}) {
+    const std::filesystem::path& file = target.first;
+    const rlim_t limit = target.second;
     SCOPED_TRACE(file);
     const kelvo::test::ChildEnd end = kelvo::test::runBounded(
         [&](std::string& report) {

@@ -114,8 +114,9 @@ TEST(SharedTextOperations, WriteTextFileWritesUtf8AndReportsFailures) {
   const auto fifo = dir.path() / "pipe.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::wstring large(64 * 1024, L'x');
-  for (const auto& [file, limit] :
-       {std::pair{path, rlim_t{4096}}, std::pair{fifo, RLIM_INFINITY}}) {
+  for (const auto& target : {std::pair{path, rlim_t{4096}}, std::pair{fifo, RLIM_INFINITY}}) {
+    const std::filesystem::path& file = target.first;
+    const rlim_t limit = target.second;
     SCOPED_TRACE(file);
     const kelvo::test::ChildEnd end = kelvo::test::runBounded(
         [&](std::string&) { return writeTextFile(file.wstring(), large) ? 0 : 1; }, {2, limit});
