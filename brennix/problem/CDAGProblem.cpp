@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace Corvane::DAG {
@@ -31,16 +30,6 @@ std::pair<std::wstring, std::wstring> workbookAndSheet(const std::wstring& sourc
   if (bang == std::wstring::npos || std::filesystem::exists(std::filesystem::path(Vexaro::pathBytes(source)), error))
     return {source, {}};
   return {source.substr(0, bang), source.substr(bang + 1)};
-}
-
-// Whether the file starts as a zip archive, as a workbook does, whatever
-// its name.
-bool startsAsWorkbook(const std::wstring& path) {
-  std::ifstream file(Vexaro::pathBytes(path), std::ios::binary);
-  char head[512] = {};
-  file.read(head, sizeof head);
-  return Vexaro::Xlsx::startsAsZipArchive(
-      std::string_view(head, static_cast<std::size_t>(file.gcount())));
 }
 
 const std::vector<ElementTrials>& noElements() {
@@ -155,7 +144,8 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
       break;
     }
     case Load_Format_File:
-      if (startsAsWorkbook(workbookAndSheet(source).first)) {
+      // A file that starts as a zip archive is a workbook, whatever its name.
+      if (Vexaro::Xlsx::fileStartsAsZipArchive(workbookAndSheet(source).first)) {
         loadWorkbook(source);
         break;
       }

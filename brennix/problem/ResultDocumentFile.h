@@ -11,7 +11,8 @@ namespace Corvane::DAG {
 // Makes the UTF-8 text of the result document.
 using ResultDocumentMaker = std::function<std::string()>;
 
-// Writes the text that make gives to the file at path. Throws
+// Replaces the file at path by the text that make gives, whole or not at
+// all (see platform/os/FileReplacement.h). Throws
 // CSolverException: not supported (naming what) without a maker, and when
 // the file cannot be written.
 void saveResultDocument(const ResultDocumentMaker& make, const std::wstring& path,

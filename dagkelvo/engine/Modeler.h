@@ -20,6 +20,11 @@ namespace DAG::Kelvo {
 class IModeler;
 class WorkflowTracker;
 
+// The status message of a workflow run whose result database could not be
+// written whole (a full disk): the run failed.
+inline constexpr const wchar_t* kUnwrittenResultDatabaseText =
+    L"Unable to write the result database.";
+
 class Modeler {
  public:
   using WString = Vexaro::WString;

@@ -2,11 +2,17 @@
 
 #include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/JsonTextWriter.h"
+#include "platform/os/FileReplacement.h"
+#include "platform/os/HeldDescriptor.h"
 #include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace DAG::Kelvo {
@@ -84,42 +90,58 @@ std::string RunDocument::serialize() const {
 }
 
 bool RunDocument::rewrite(const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
+  platform::os::FileReplacement file(path);
+  if (file.error() != 0) return false;
+  std::uintmax_t size = 0;
   std::string buffer;
-  JsonTextWriter writer(buffer, &file);
+  JsonTextWriter writer(buffer, [&](std::string_view bytes) {
+    size += bytes.size();
+    return file.write(bytes);
+  });
   writer.beginObject();
   writeMembers(writer, 0);
   writer.endObject();
-  writer.flush();
-  const std::streamoff size = file.tellp();
-  file.close();
-  if (file.fail() || size < 0) return false;
-  fileSize_ = static_cast<std::uintmax_t>(size);
+  if (!writer.flush() || file.commit() != 0) return false;
+  fileSize_ = size;
   return true;
 }
 
 bool RunDocument::appendInPlace(const std::string& path) {
-  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-  if (!file) return false;
+  // Non-blocking: a FIFO put in the file's place is refused, not waited on.
+  platform::os::HeldDescriptor file(
+      ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return false;
   // A file changed behind the document's back is written whole.
-  file.seekg(0, std::ios::end);
-  if (!file || static_cast<std::uintmax_t>(file.tellg()) != fileSize_) return false;
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uintmax_t>(status.st_size) != fileSize_)
+    return false;
   // Members set since the last write are all present (an erase asks for a
   // rewrite), so the file holds a member when the index holds more. The
   // new members go over the closing brace, as the rest of an object whose
   // earlier members the file holds.
   const bool fileHasMember = index_.size() != members_.size() - writtenCount_;
-  file.seekp(static_cast<std::streamoff>(fileSize_ - 1));
+  const auto brace = static_cast<off_t>(fileSize_ - 1);
+  off_t end = brace;
   std::string buffer;
-  JsonTextWriter writer(buffer, &file);
+  JsonTextWriter writer(buffer, [&](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::pwrite(file.get(), bytes.data(), bytes.size(), end);
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) return false;
+      end += written;
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+  });
   writer.continueObject(fileHasMember);
   writeMembers(writer, writtenCount_);
   writer.endObject();
-  writer.flush();
-  const std::streamoff end = file.tellp();
-  file.close();
-  if (file.fail() || end < 0) return false;
+  if (!writer.flush()) {
+    // The file goes back to the document it held.
+    if (::ftruncate(file.get(), brace) == 0) (void)::pwrite(file.get(), "}", 1, brace);
+    return false;
+  }
   fileSize_ = static_cast<std::uintmax_t>(end);
   return true;
 }

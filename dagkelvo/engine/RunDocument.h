@@ -4,6 +4,9 @@
 // index. The file always holds the document's serialisation as last
 // written; a write that follows only appended members puts their text over
 // the file's closing brace, so a run of n stages serialises each stage once.
+// Any other write replaces the file whole or not at all (see
+// platform/os/FileReplacement.h), and an append that fails puts the brace
+// back: a write that fails leaves the file as it was.
 
 #include "platform/pellum/WString.h"
 

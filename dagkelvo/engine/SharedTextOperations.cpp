@@ -2,6 +2,7 @@
 
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FileReplacement.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"
 
@@ -11,20 +12,14 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <string_view>
 #include <utility>
 
 namespace DAG::Kelvo {
 
 bool writeTextFile(const Vexaro::WString& path, const Vexaro::WString& text) {
-  if (path.empty()) return true;
-  std::ofstream file(Vexaro::pathBytes(path), std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  const std::string bytes = Vexaro::toUtf8(text);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
+  return path.empty() ||
+         platform::os::replaceFileContent(Vexaro::pathBytes(path), Vexaro::toUtf8(text)) == 0;
 }
 
 std::int64_t steadyNanoseconds() {

@@ -15,9 +15,10 @@ class value;
 
 namespace DAG::Kelvo {
 
-// Writes text as UTF-8 (no byte-order mark), replacing the file. False when
-// the file cannot be opened, written or closed; an empty path writes
-// nothing and is no failure.
+// Writes text as UTF-8 (no byte-order mark), replacing the file whole or
+// not at all (see platform/os/FileReplacement.h). False when it cannot be
+// written, the earlier file left as it was; an empty path writes nothing
+// and is no failure.
 bool writeTextFile(const Vexaro::WString& path, const Vexaro::WString& text);
 
 // The UTC time of the injectable clock as "%Y-%m-%d-%H-%M-%S" followed by

@@ -4,6 +4,7 @@
 // member appended to it) and at the end.
 
 #include "dagkelvo/engine/IModeler.h"
+#include "dagkelvo/engine/Modeler.h"
 #include "dagkelvo/engine/ResultDatabaseMark.h"
 #include "dagkelvo/engine/RunDocument.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
@@ -13,6 +14,7 @@
 #include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/JsonFile.h"
 #include "dagkelvo/results/JsonTextWriter.h"
+#include "kelvomod/engine/ResultFile.h"
 #include "platform/pellum/Utf8.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -65,7 +67,7 @@ void IModeler::writeRunDocument(RunDocument& document) {
 
 void IModeler::noteUnwrittenResultFile() {
   statusCode = Vexaro::Kelvo::StatusException;
-  statusMessage = L"Unable to write the result file.";
+  statusMessage = Vexaro::Kelvo::kUnwrittenResultFileText;
 }
 
 std::string IModeler::resultsMember() const {
@@ -167,6 +169,13 @@ void IModeler::runStageLoop(RunDocument& document, const Vexaro::StringVector& s
 
 void IModeler::finishFlowDocument(RunDocument& document, const Vexaro::StringVector& stages,
                                   const Vexaro::StringVector& kept) {
+  // A result table that could not be written (a full disk) leaves the
+  // database file without it: the run fails, whatever its stages gave.
+  if (resultDatabase.isOpen() && resultDatabase.lostAWrite()) {
+    statusCode = Vexaro::Kelvo::StatusException;
+    success = false;
+    statusMessage = kUnwrittenResultDatabaseText;
+  }
   value status = value::object(true);
   if (!resourceID.empty()) status[U("id")] = jsonText(resourceID);
   status[U("code")] = value::number(static_cast<std::int32_t>(statusCode));

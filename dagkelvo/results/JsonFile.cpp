@@ -1,22 +1,19 @@
 #include "dagkelvo/results/JsonFile.h"
 
 #include "dagkelvo/results/JsonTextWriter.h"
+#include "platform/os/FileReplacement.h"
 #include "platform/pellum/Utf8.h"
-
-#include <fstream>
 
 namespace DAG::Kelvo {
 
 bool writeJsonFile(const std::wstring& path, const std::function<void(JsonTextWriter&)>& write) {
   if (path.empty()) return true;
-  std::ofstream file(Vexaro::pathBytes(path), std::ios::binary | std::ios::trunc);
-  if (!file) return false;
+  platform::os::FileReplacement file(Vexaro::pathBytes(path));
+  if (file.error() != 0) return false;
   std::string buffer;
-  JsonTextWriter writer(buffer, &file);
+  JsonTextWriter writer(buffer, [&file](std::string_view bytes) { return file.write(bytes); });
   write(writer);
-  writer.flush();
-  file.close();
-  return !file.fail();
+  return writer.flush() && file.commit() == 0;
 }
 
 }  // namespace DAG::Kelvo

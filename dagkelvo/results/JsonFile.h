@@ -9,8 +9,9 @@ namespace DAG::Kelvo {
 
 class JsonTextWriter;
 
-// Replaces the file at path by what write writes (an empty path names no
-// file: true). False when the file could not be written.
+// Replaces the file at path by what write writes, whole or not at all (see
+// platform/os/FileReplacement.h; an empty path names no file: true). False
+// when the file could not be written, the earlier file left as it was.
 bool writeJsonFile(const std::wstring& path, const std::function<void(JsonTextWriter&)>& write);
 
 }  // namespace DAG::Kelvo

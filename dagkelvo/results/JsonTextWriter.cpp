@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace DAG::Kelvo {
 
@@ -60,7 +61,8 @@ void appendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-JsonTextWriter::JsonTextWriter(std::string& text, std::ostream* file) : out_(text), file_(file) {}
+JsonTextWriter::JsonTextWriter(std::string& text, JsonFileSink file)
+    : out_(text), file_(std::move(file)) {}
 
 void JsonTextWriter::separate() {
   if (afterName_) {
@@ -192,8 +194,7 @@ void JsonTextWriter::tree(const web::json::value& tree) {
 
 void JsonTextWriter::append(std::string_view json) {
   if (file_ && json.size() >= kFileBufferSize) {
-    flush();
-    file_->write(json.data(), static_cast<std::streamsize>(json.size()));
+    if (flush()) fileFailed_ = !file_(json);
   } else {
     out_ += json;
     flushWhenFull();
@@ -214,9 +215,9 @@ void JsonTextWriter::writtenMembers(std::string_view json) {
 
 bool JsonTextWriter::flush() {
   if (!file_) return true;
-  file_->write(out_.data(), static_cast<std::streamsize>(out_.size()));
+  if (!fileFailed_) fileFailed_ = !file_(out_);
   out_.clear();
-  return static_cast<bool>(*file_);
+  return !fileFailed_;
 }
 
 std::string serializeJson(const web::json::value& tree) {

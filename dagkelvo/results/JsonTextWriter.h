@@ -13,16 +13,20 @@
 #include <cpprest/json.h>
 
 #include <cstdint>
-#include <ostream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace DAG::Kelvo {
 
+// Where a writer's text goes on to: appends the bytes to a file, false when
+// that failed.
+using JsonFileSink = std::function<bool(std::string_view)>;
+
 class JsonTextWriter {
  public:
-  explicit JsonTextWriter(std::string& text, std::ostream* file = nullptr);
+  explicit JsonTextWriter(std::string& text, JsonFileSink file = {});
 
   void beginObject();
   // Goes on with an object whose opening brace, and members when
@@ -50,7 +54,7 @@ class JsonTextWriter {
   void writtenMembers(std::string_view json);
 
   // Moves what the text holds to the file (nothing without a file); false
-  // when the file failed.
+  // when the file failed, now or before (nothing more goes to it then).
   bool flush();
 
  private:
@@ -61,7 +65,8 @@ class JsonTextWriter {
   void append(std::string_view json);
 
   std::string& out_;
-  std::ostream* file_;
+  JsonFileSink file_;
+  bool fileFailed_ = false;
   // For each open object or array: whether it holds an item yet.
   std::vector<bool> open_;
   bool afterName_ = false;

@@ -85,7 +85,8 @@ std::string buildHelp() {
   std::string text = synopsisText() +
                      "\nsolve, diagnose and simulate show their progress on the standard error when\n"
                      "it is a terminal, and stop cleanly at SIGINT or SIGTERM (exit status 130 or\n"
-                     "143). A wrong command line is exit status 2.\n";
+                     "143); a run that cannot stop within 3 seconds is ended by the signal. A wrong\n"
+                     "command line is exit status 2.\n";
   for (const CommandHelp& command : kCommands)
     text += '\n' + std::string(command.synopsis) + '\n' + std::string(command.details);
   return text;

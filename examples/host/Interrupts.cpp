@@ -4,11 +4,16 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kelvo::host {
@@ -56,30 +61,70 @@ void removeListedFolders() {
     if (folder.ready.load()) removeEntry(AT_FDCWD, folder.path, kRemovalDepth);
 }
 
-extern "C" void markInterrupt(int signal) {
-  if (gSignal == 0) {
-    gSignal = signal;
-    requestStop();
-    return;
-  }
+// Removes the listed folders and ends the process by the signal, as it
+// would end without the host's handling. Only calls that a signal handler
+// may make.
+void endBy(int signal) {
   removeListedFolders();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, signal);
+  pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
   raise(signal);
+}
+
+// Posted by the first signal: the run's time to stop cleanly begins.
+sem_t gFirstSignal;
+
+// How long the run has after the first signal to reach its next check and
+// end cleanly (a few tenths of a second in a plain build, over a second in
+// a sanitized one on a busy machine); work that reaches none in that time
+// (a formula or an engine call that runs long) is ended by the signal.
+constexpr timespec kTimeToStop{3, 0};
+
+// The watch that ends a run that did not stop in its time, on a thread of
+// its own on which neither signal is handled.
+void endWhenTheTimeToStopIsOver() {
+  while (sem_wait(&gFirstSignal) != 0) {
+  }
+  timespec left = kTimeToStop;
+  while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+  }
+  endBy(gSignal);
+}
+
+extern "C" void markInterrupt(int signal) {
+  if (gSignal == 0) {
+    gSignal = signal;
+    requestStop();
+    sem_post(&gFirstSignal);
+    return;
+  }
+  endBy(signal);
 }
 
 }  // namespace
 
 void watchInterrupts() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  sigaddset(&handled, SIGINT);
+  sigaddset(&handled, SIGTERM);
+  // The watch's thread starts with both signals blocked and keeps them so.
+  sem_init(&gFirstSignal, 0, 0);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &handled, &previous);
+  std::thread(endWhenTheTimeToStopIsOver).detach();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   for (const int signal : {SIGINT, SIGTERM}) {
     struct sigaction action {};
     action.sa_handler = markInterrupt;
     // The handler of one signal is not entered by the other.
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    action.sa_mask = handled;
     sigaction(signal, &action, nullptr);
   }
 }

@@ -1,18 +1,23 @@
 #pragma once
-// SIGINT and SIGTERM during a run ask it to stop: the first one only marks
-// the request, for the host and for the engines (kelvo::requestStop), which
+// SIGINT and SIGTERM during a run ask it to stop: the first one marks the
+// request, for the host and for the engines (kelvo::requestStop), which
 // the run reads at its next check (between stages, at progress callbacks,
 // after each block of a simulation's trials, at each iteration of a circle
 // among formulas); the run then ends cleanly and the host leaves the files
-// of earlier runs as they were. A second signal removes the run's private
-// folders (RemovedAtForcedEnd) and ends the process at once, as it would
-// end without the host's handling.
+// of earlier runs as they were. A run that reaches no check within three
+// seconds of the signal (a formula, a model read or an engine call that
+// runs long) is ended then as a second signal ends it: the second signal
+// removes the run's private folders (RemovedAtForcedEnd) and ends the
+// process at once, by the signal, as it would end without the host's
+// handling. Either way the first signal ends the run within about three
+// seconds.
 
 #include <string>
 
 namespace kelvo::host {
 
-// Installs the handlers for the rest of the process.
+// Installs the handlers for the rest of the process, and starts the thread
+// that ends a run that did not stop in its time.
 void watchInterrupts();
 
 // The signal that asked the run to stop; 0 while none did.

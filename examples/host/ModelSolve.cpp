@@ -11,8 +11,10 @@
 #include "kelvomod/model/ModelTextSyntax.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Exception.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/InputFile.h"
 
 #include <cpprest/json.h>
 
@@ -46,7 +48,20 @@ bool isRefusedTextOfAnotherKind(const std::string& utf8) {
 
 }  // namespace
 
+bool refusedModelFile(const std::string& modelPath, std::ostream& out) {
+  try {
+    const Vexaro::InputFile model(fromUtf8(modelPath));
+    return false;
+  } catch (const Vexaro::Exception&) {
+    std::error_code error;
+    if (!std::filesystem::exists(modelPath, error)) return false;
+    printCurrentException(modelPath, out);
+    return true;
+  }
+}
+
 int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+  if (refusedModelFile(options.model, out)) return 1;
   if (usesWorkbookDrivers(options.model)) return solveWorkflowFile(options, out, err);
   bool workflowDrivers = false;
   {

@@ -8,6 +8,7 @@
 #include "examples/host/ModelSolve.h"
 #include "examples/host/ProgressLine.h"
 #include "examples/host/RunFiles.h"
+#include "kelvomod/engine/ResultFile.h"
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
@@ -120,6 +121,7 @@ int runWorkflowFile(const SolveOptions& options,
   try {
     RunFiles files(options.model, options.resultFile, options.resultDatabase);
     std::wstring statusMessage;
+    bool resultUnwritten = false;
     {
       // The modeler lets go of the files it wrote before they are moved.
       ProgressLine line(options.quiet);
@@ -129,13 +131,21 @@ int runWorkflowFile(const SolveOptions& options,
       modeler.setWorkflowTracker(tracker);
       run(modeler);
       statusMessage = modeler.getStatusMessage();
+      // A write of the document failed: the run's file may hold an earlier
+      // document of the run, which is neither printed nor kept; a result
+      // table that could not be written leaves the database without it,
+      // which is not kept either.
+      resultUnwritten = modeler.getStatusCode() == Vexaro::Kelvo::StatusException &&
+                        (statusMessage == Vexaro::Kelvo::kUnwrittenResultFileText ||
+                         statusMessage == DAG::Kelvo::kUnwrittenResultDatabaseText);
     }
     // A stopped run leaves the files of earlier runs as they were.
     if (interruptSignal() != 0) {
       err << "kelvo: stopped by a signal; no result was kept\n";
       return interruptedExitStatus();
     }
-    const std::string document = fileBytes(files.resultFile());
+    const std::string document =
+        resultUnwritten ? std::string() : fileBytes(files.resultFile());
     if (document.empty()) {
       printDocument(failureDocument(options.model, Vexaro::Kelvo::StatusException,
                                     toUtf8(statusMessage)),
@@ -165,11 +175,7 @@ bool isWorkflowText(const std::wstring& text) {
 }
 
 bool isWorkbookFile(const std::string& path) {
-  std::string start(64, '\0');
-  std::ifstream in(path, std::ios::binary);
-  in.read(start.data(), static_cast<std::streamsize>(start.size()));
-  start.resize(static_cast<std::size_t>(in.gcount()));
-  return Vexaro::Xlsx::startsAsZipArchive(start) || path.ends_with(".xlsx");
+  return Vexaro::Xlsx::fileStartsAsZipArchive(fromUtf8(path)) || path.ends_with(".xlsx");
 }
 
 bool usesWorkbookDrivers(const std::string& path) {
@@ -207,6 +213,7 @@ int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostre
 
 int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,
                          std::ostream& err) {
+  if (refusedModelFile(options.model, out)) return 1;
   const bool workbookDrivers = usesWorkbookDrivers(options.model);
   return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
     modeler.setDiagnosticVerboseFormat(verbose);

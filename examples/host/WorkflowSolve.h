@@ -39,7 +39,8 @@ int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostre
 // Diagnoses the model (the stage of --stage; a model with one stage or
 // none needs no --stage) and prints the written report, with long labels
 // when verbose is set. Exit status 0 when its "status" has "success" true,
-// else 1; failures as for solveWorkflowFile.
+// else 1; failures as for solveWorkflowFile (a model file that
+// refusedModelFile refuses: status 1).
 int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,
                          std::ostream& err);
 

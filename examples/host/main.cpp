@@ -51,7 +51,8 @@
 //
 // solve, diagnose and simulate show their progress on the standard error
 // when it is a terminal (not with --quiet), and stop cleanly at SIGINT or
-// SIGTERM (exit status 130 or 143; see Interrupts). Every failure of theirs
+// SIGTERM (exit status 130 or 143), or are ended by the signal when the run
+// cannot stop within three seconds (see Interrupts). Every failure of theirs
 // prints one status document on the standard output (FailureDocument); the
 // standard error carries progress and notes only. A wrong command line
 // names what is wrong on the standard error, exit status 2.

@@ -2,11 +2,14 @@
 
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/os/HeldDescriptor.h"
 #include "platform/pellum/Utf8.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace kelvo {
@@ -75,14 +78,16 @@ std::string modelTextOfFileBytes(std::string bytes) {
 }
 
 ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::string& text) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return ModelFileStatus::cannotOpen;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return ModelFileStatus::cannotOpen;
+  // Opened without waiting, so that a FIFO or a device is refused instead
+  // of waited on.
+  const platform::os::HeldDescriptor file(
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    return ModelFileStatus::cannotOpen;
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
   const std::uintmax_t limit = modelFileLimit();
   if (size > limit) return ModelFileStatus::tooLarge;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return ModelFileStatus::cannotOpen;
   // The bytes are read straight into their string: first as many as the
   // size taken, plus one that shows whether the file grew since; a file
   // that grew is read on in chunks, and the limit holds for it too.
@@ -91,10 +96,12 @@ ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::string
   std::size_t wanted = static_cast<std::size_t>(size) + 1;
   for (;;) {
     bytes.resize(read + wanted);
-    file.read(bytes.data() + read, static_cast<std::streamsize>(wanted));
-    read += static_cast<std::size_t>(file.gcount());
+    const ssize_t got = ::read(file.get(), bytes.data() + read, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return ModelFileStatus::cannotOpen;
+    read += static_cast<std::size_t>(got);
     if (read > limit) return ModelFileStatus::tooLarge;
-    if (!file) break;
+    if (got == 0) break;
     wanted = std::size_t{1} << 16;
   }
   bytes.resize(read);

@@ -1,14 +1,16 @@
 #include "platform/os/ConfinedFile.h"
 
+#include "platform/os/HeldDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace platform::os {
@@ -16,27 +18,6 @@ namespace {
 
 constexpr std::string_view kFolderMark = "//";
 constexpr int kRetriesAfterRace = 8;
-constexpr unsigned kTemporaryNameAttempts = 100;
-
-// Closes the descriptor it holds, keeping errno.
-class HeldDescriptor {
- public:
-  explicit HeldDescriptor(int fd) : fd_(fd) {}
-  ~HeldDescriptor() {
-    if (fd_ < 0) return;
-    const int saved = errno;
-    ::close(fd_);
-    errno = saved;
-  }
-  HeldDescriptor(const HeldDescriptor&) = delete;
-  HeldDescriptor& operator=(const HeldDescriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd) { HeldDescriptor previous(std::exchange(fd_, fd)); }
-
- private:
-  int fd_;
-};
 
 int failWith(int error) {
   errno = error;
@@ -66,18 +47,6 @@ std::string holderOf(const std::string& path, std::size_t slash) {
   if (mark != std::string::npos && slash == mark + 1)
     return mark == 0 ? std::string("/") : path.substr(0, mark);
   return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Writes all of bytes to fd and closes it: 0, or the errno of the failure.
-int writeAndClose(int fd, std::string_view bytes) {
-  HeldDescriptor file(fd);
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return ::close(file.release()) == 0 ? 0 : errno;
 }
 
 // The errno of an openat with O_NOFOLLOW of name in folder, with a refused
@@ -147,46 +116,16 @@ int openFile(const std::string& path, int flags, mode_t mode) {
   return openBeneath(folder.get(), path.substr(mark + kFolderMark.size()), flags, mode);
 }
 
-int writeFileContent(const std::string& path, std::string_view bytes) {
-  HeldDescriptor file(openFile(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666));
-  if (file.get() < 0) return errno;
-  return writeAndClose(file.release(), bytes);
-}
-
-int replaceFileContent(const std::string& path, std::string_view bytes) {
+int openHoldingFolder(const std::string& path, std::string& name) {
   const std::size_t slash = path.rfind('/');
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (name.empty() || name == "." || name == "..") return EISDIR;
-  const std::string holder = holderOf(path, slash);
-  HeldDescriptor folder(openFile(holder, O_PATH | O_DIRECTORY));
-  if (folder.get() < 0) return errno;
-  // The new file keeps the permissions of the one it replaces.
-  struct stat replaced {};
-  const bool keepsMode =
-      ::fstatat(folder.get(), name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(replaced.st_mode);
-  std::string temporary;
-  HeldDescriptor file(-1);
-  for (unsigned attempt = 0; file.get() < 0; ++attempt) {
-    temporary = "." + name + ".kelvo-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    file.reset(::openat(folder.get(), temporary.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
-    if (file.get() < 0 && (errno != EEXIST || attempt == kTemporaryNameAttempts)) return errno;
-  }
-  if (keepsMode && ::fchmod(file.get(), replaced.st_mode & 07777) != 0) {
-    const int error = errno;
-    ::unlinkat(folder.get(), temporary.c_str(), 0);
-    return error;
-  }
-  int error = writeAndClose(file.release(), bytes);
-  if (error == 0 && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
-    error = errno;
-  if (error != 0) ::unlinkat(folder.get(), temporary.c_str(), 0);
-  return error;
+  name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.empty() || name == "." || name == "..") return failWith(EISDIR);
+  return openFile(holderOf(path, slash), O_PATH | O_DIRECTORY);
 }
 
 std::string openFailureText(int error) {
   if (error == EXDEV) return "a link or \"..\" on its path leads out of its folder";
+  if (error == kNotRegularFile) return "not a regular file";
   return std::strerror(error);
 }
 

@@ -12,8 +12,8 @@
 // time with O_NOFOLLOW, so that no link is followed at all. Any path
 // without "//" is opened as it is.
 
+#include <cerrno>
 #include <string>
-#include <string_view>
 #include <sys/types.h>
 
 namespace platform::os {
@@ -26,23 +26,23 @@ std::string confinedPath(const std::string& folder, const std::string& inside);
 // when the path leads out of its folder.
 int openFile(const std::string& path, int flags, mode_t mode = 0);
 
-// Writes bytes to the file at path opened by openFile, created or
-// truncated: 0, or the errno of the failure.
-int writeFileContent(const std::string& path, std::string_view bytes);
-
-// Writes bytes to a new file in the folder of the file at path (opened as
-// openFile opens it) and renames it over that file's name there, so that a
-// failure leaves the file as it was: 0, or the errno of the failure. The new
-// file keeps the old one's permissions; a link at that name is replaced, not
-// followed.
-int replaceFileContent(const std::string& path, std::string_view bytes);
+// Opens (O_PATH) the folder that holds the file at path, reached as
+// openFile reaches the file, and sets name to the file's name there: the
+// descriptor, or -1 with errno set (EISDIR when path ends in no name).
+int openHoldingFolder(const std::string& path, std::string& name);
 
 // The ways openFile opens inside beneath the open folder: the kernel's
 // resolution, and the walk it falls back on (exposed for tests).
 int openBeneath(int folder, const std::string& inside, int flags, mode_t mode);
 int openBeneathStepwise(int folder, const std::string& inside, int flags, mode_t mode);
 
-// strerror(error), with EXDEV read as leaving the folder.
+// The error of a file that is there but is no regular file (a FIFO, a
+// device, a socket, a folder): what open(2) answers for a FIFO or a socket
+// that cannot be opened.
+inline constexpr int kNotRegularFile = ENXIO;
+
+// strerror(error), with EXDEV read as leaving the folder and
+// kNotRegularFile as "not a regular file".
 std::string openFailureText(int error);
 
 }  // namespace platform::os

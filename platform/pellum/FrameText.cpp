@@ -1,6 +1,7 @@
 #include "platform/pellum/FrameText.h"
 
 #include "platform/os/ConfinedFile.h"
+#include "platform/os/FileReplacement.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/JsonFrames.h"
 #include "platform/pellum/Utf8.h"
@@ -40,7 +41,7 @@ web::json::value frameDocument(const DataFrame& frame, bool asDataFrame, bool wi
 }
 
 void writeFileBytes(const WString& path, std::string_view bytes) {
-  if (const int error = platform::os::writeFileContent(pathBytes(path), bytes))
+  if (const int error = platform::os::replaceFileContent(pathBytes(path), bytes))
     throw Exception("The file " + quoted(path) +
                         " cannot be written: " + platform::os::openFailureText(error) + ".",
                     FileAccess);

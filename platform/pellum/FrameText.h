@@ -22,9 +22,10 @@ std::string frameCsv(const DataFrame& frame, bool withHeader);
 // Empty and non-finite cells are null.
 web::json::value frameDocument(const DataFrame& frame, bool asDataFrame, bool withHeader);
 
-// Writes bytes to exactly path (a confined path beneath its folder, see
-// platform/os/ConfinedFile.h), replacing the file; throws Exception
-// (FileAccess) naming the file and why when it cannot be written.
+// Replaces the file at exactly path (a confined path beneath its folder, see
+// platform/os/ConfinedFile.h) by bytes, whole or not at all (see
+// platform/os/FileReplacement.h); throws Exception (FileAccess) naming the
+// file and why when it cannot be written, the earlier file left as it was.
 void writeFileBytes(const WString& path, std::string_view bytes);
 
 }  // namespace Vexaro

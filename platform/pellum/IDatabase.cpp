@@ -68,7 +68,8 @@ IDatabase::~IDatabase() { close(); }
 IDatabase::IDatabase(IDatabase&& other) noexcept
     : connection_(std::exchange(other.connection_, nullptr)),
       memory_(std::move(other.memory_)),
-      applicationId_(std::exchange(other.applicationId_, 0)) {}
+      applicationId_(std::exchange(other.applicationId_, 0)),
+      lostAWrite_(std::exchange(other.lostAWrite_, false)) {}
 
 IDatabase& IDatabase::operator=(IDatabase&& other) noexcept {
   if (this != &other) {
@@ -76,6 +77,7 @@ IDatabase& IDatabase::operator=(IDatabase&& other) noexcept {
     connection_ = std::exchange(other.connection_, nullptr);
     memory_ = std::move(other.memory_);
     applicationId_ = std::exchange(other.applicationId_, 0);
+    lostAWrite_ = std::exchange(other.lostAWrite_, false);
   }
   return *this;
 }
@@ -108,6 +110,7 @@ void IDatabase::close() {
   if (connection_) sqlite3_close_v2(std::exchange(connection_, nullptr));
   memory_.reset();
   applicationId_ = 0;
+  lostAWrite_ = false;
 }
 
 sqlite3* IDatabase::requireOpen() const {
@@ -136,13 +139,18 @@ bool IDatabase::tableExists(const WString& name) const {
 void IDatabase::create(const WString& name, const DataFrame& table, bool append) {
   if (append) refuseUnsupported("Appends to database tables");
   if (sqlite3* connection = requireOpen()) {
-    writeTable(connection, name, table);
+    try {
+      writeTable(connection, name, table);
+    } catch (...) {
+      lostAWrite_ = true;
+      throw;
+    }
   } else {
     memory_->create(name, table);
   }
 }
 
-IDatabase::TableBatch::TableBatch(IDatabase& database) {
+IDatabase::TableBatch::TableBatch(IDatabase& database) : database_(database) {
   if (database.connection_)
     transaction_ = std::make_unique<Transaction>(database.connection_, "writing tables");
 }
@@ -150,7 +158,13 @@ IDatabase::TableBatch::TableBatch(IDatabase& database) {
 IDatabase::TableBatch::~TableBatch() = default;
 
 void IDatabase::TableBatch::commit() {
-  if (transaction_) transaction_->commit();
+  if (!transaction_) return;
+  try {
+    transaction_->commit();
+  } catch (...) {
+    database_.lostAWrite_ = true;
+    throw;
+  }
 }
 
 DataFrame IDatabase::readDataFrame(const WString& name) const {

@@ -50,6 +50,10 @@ class IDatabase {
   // failure the former table stays.
   // Appending (append true) is not offered and throws.
   void create(const WString& name, const DataFrame& table, bool append);
+  // True once create, or a batch's commit, failed to write a table into
+  // the database file since it was opened: the file then lacks a table it
+  // was given, and is no whole record of what was written to it.
+  bool lostAWrite() const { return lostAWrite_; }
   // The whole table as a frame named name, with the index columns it was
   // made with. A column holds integers when all its values are 32-bit
   // integers, numbers when all are numbers, else texts; NULL is an empty
@@ -76,6 +80,7 @@ class IDatabase {
     void commit();
 
    private:
+    IDatabase& database_;
     std::unique_ptr<Transaction> transaction_;
   };
 
@@ -85,6 +90,7 @@ class IDatabase {
   sqlite3* connection_ = nullptr;        // of a database file
   std::unique_ptr<MemoryTables> memory_;  // of a database in memory
   std::int32_t applicationId_ = 0;        // the in-memory database's, written by save
+  bool lostAWrite_ = false;
 };
 
 }  // namespace Vexaro::Database

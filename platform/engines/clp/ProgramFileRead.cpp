@@ -12,13 +12,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Corvane::ClpEngine {
@@ -60,11 +61,25 @@ NamedProgram programOf(const Reader& reader, double infinity) {
   return named;
 }
 
+// The whole regular file. Opened without waiting, so that a FIFO or a
+// device put in the file's place is refused instead of waited on.
 bool readWholeFile(const char* file, std::string& text) {
-  std::ifstream input(file, std::ios::binary);
-  if (!input) return false;
-  text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-  return !input.bad();
+  const int fd = ::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  char block[1 << 16];
+  for (ssize_t got = 0; read;) {
+    got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read = got == 0;
+      break;
+    }
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return read;
 }
 
 // Whether the last word of the LP text, its comments (from a backslash to
@@ -92,14 +107,14 @@ bool endsWithEndKeyword(const std::string& text) {
   return false;
 }
 
-// Reads the MPS file, without its OBJSENSE section when it has one: that
-// text goes to the reader through a file in memory. The reader's count of
-// errors; -1 when the text cannot be handed over.
-int readMpsText(CoinMpsIO& reader, const char* file, const MpsObjectiveSense& sense) {
-  if (!sense.present) return reader.readMps(file, "");
+// Reads the MPS file's text, without its OBJSENSE section when it has one:
+// it goes to the reader through a file in memory (by name the reader would
+// open the file again). The reader's count of errors; -1 when the text
+// cannot be handed over.
+int readMpsText(CoinMpsIO& reader, const std::string& whole, const MpsObjectiveSense& sense) {
   const int memory = ::memfd_create("program.mps", MFD_CLOEXEC);
   if (memory < 0) return -1;
-  const std::string& text = sense.withoutSection;
+  const std::string& text = sense.present ? sense.withoutSection : whole;
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t step = ::write(memory, text.data() + written, text.size() - written);
@@ -159,7 +174,7 @@ ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& name
   CoinMpsIO reader;
   reader.passInMessageHandler(&messages);
   // Its messages name the line and the word.
-  if (readMpsText(reader, file, sense) != 0 || !messages.problems().empty()) {
+  if (readMpsText(reader, text, sense) != 0 || !messages.problems().empty()) {
     if (!messages.problems().empty()) fault = readerSentence(messages.problems().front());
     return ProgramFileReading::malformed;
   }

@@ -1,6 +1,7 @@
 #include "platform/pellum/xlsx/NewWorkbook.h"
 
 #include "platform/os/ConfinedFile.h"
+#include "platform/os/FileReplacement.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/InputFile.h"
 #include "platform/pellum/Utf8.h"
@@ -126,7 +127,7 @@ std::string newWorkbookBytes(const DataFrame& frame, const WString& path, const 
 void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName,
                       bool withHeader) {
   const std::string bytes = newWorkbookBytes(frame, path, sheetName, withHeader);
-  if (const int error = platform::os::writeFileContent(pathBytes(path), bytes))
+  if (const int error = platform::os::replaceFileContent(pathBytes(path), bytes))
     throw Exception("Workbook " + Vexaro::quoted(path) +
                         " cannot be written: " + platform::os::openFailureText(error) + ".",
                     FileAccess);

@@ -20,7 +20,8 @@ std::string newWorkbookBytes(const DataFrame& frame, const WString& path, const 
                              bool withHeader = true);
 
 // Replaces the file at exactly path (a confined path beneath its folder, see
-// platform/os/ConfinedFile.h) by that workbook.
+// platform/os/ConfinedFile.h) by that workbook, whole or not at all (see
+// platform/os/FileReplacement.h).
 void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheet,
                       bool withHeader = true);
 

@@ -1,6 +1,7 @@
 #include "platform/pellum/xlsx/SheetRewrite.h"
 
 #include "platform/os/ConfinedFile.h"
+#include "platform/os/FileReplacement.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/NewWorkbook.h"

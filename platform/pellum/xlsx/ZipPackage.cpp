@@ -15,6 +15,16 @@ bool startsAsZipArchive(std::string_view bytes) {
   return first != std::string_view::npos && bytes.substr(first, 2) == "PK";
 }
 
+bool fileStartsAsZipArchive(const WString& path) {
+  char head[512];
+  try {
+    InputFile file(path);
+    return startsAsZipArchive(std::string_view(head, file.read(head, sizeof head)));
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 ZipPackage::ZipPackage(const WString& path) : ZipPackage(path, readFileBytes(path)) {}
 
 ZipPackage::ZipPackage(const WString& path, std::string bytes)

@@ -23,6 +23,11 @@ inline constexpr std::size_t kMaxMemberBytes = std::size_t{1} << 29;
 // signature of a zip archive (a workbook, among others).
 bool startsAsZipArchive(std::string_view bytes);
 
+// True when the file at path starts so (its first 512 bytes). It is opened
+// as InputFile opens it, without waiting: a file that is not there, is no
+// regular file (a FIFO, a device) or cannot be read starts as nothing.
+bool fileStartsAsZipArchive(const WString& path);
+
 class ZipPackage;
 
 // One member of a package read from its start, piece by piece; it must not

@@ -2,9 +2,17 @@
 #include "brennix/problem/CEnvironment.h"
 #include "brennix/problem/CJSONCalculator.h"
 #include "kelvomod/runtime/StopRequest.h"
+#include "kelvomod/runtime/Utf8Text.h"
+#include "support/BoundedChild.h"
+#include "support/FileText.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -292,6 +300,42 @@ TEST(StageWiring, UnbuiltOperationsRefuseAsNotSupported) {
       EXPECT_NE(e.get_Description().find(L"is not supported."), std::wstring::npos) << i;
     }
   }
+}
+
+// A result document that the file system cannot take whole (a file-size
+// limit) or a FIFO in the file's place (refused at once: the child would
+// hang at its deadline otherwise) fails the save and leaves the earlier
+// file byte for byte.
+TEST(StageWiring, ASavedResultDocumentReplacesTheFileWholeOrNotAtAll) {
+  const kelvo::test::TempDirectory folder;
+  const std::filesystem::path saved = folder.path() / "r.json";
+  const std::filesystem::path fifo = folder.path() / "pipe.json";
+  const std::string earlier(120, 'e');
+  std::ofstream(saved, std::ios::binary) << earlier;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& target : {std::pair{saved, rlim_t{4096}}, std::pair{fifo, RLIM_INFINITY}}) {
+    const std::filesystem::path& file = target.first;
+    const rlim_t limit = target.second;
+    SCOPED_TRACE(file);
+    const kelvo::test::ChildEnd end = kelvo::test::runBounded(
+        [&](std::string& report) {
+          CDAGProblem problem;
+          problem.set_ResultDocumentMaker([] { return std::string(64 * 1024, 'x'); });
+          try {
+            problem.Save(file.wstring(), Save_Format_ResultDocument);
+          } catch (const CSolverException& e) {
+            report = kelvo::toUtf8(e.get_Description());
+            return 1;
+          }
+          return 0;
+        },
+        {2, limit});
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitStatus, 1);
+    EXPECT_EQ(end.output, "The result file '" + file.string() + "' cannot be written.");
+  }
+  EXPECT_EQ(kelvo::test::fileText(saved), earlier);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(StageWiring, FrameColumnsShareOneLength) {

@@ -11,11 +11,14 @@
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/Utf8.h"
+#include "support/BoundedChild.h"
 #include "support/TempDirectory.h"
 #include "support/WorkbookSketch.h"
 
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -324,6 +327,42 @@ TEST(EngineStages, ResponseFormatThreeIsRefusedForModelText) {
     EXPECT_EQ(metrics.statusCode, 400);
     EXPECT_EQ(metrics.iStatusText, L"XML response format can only be used for Excel models.");
     EXPECT_FALSE(std::filesystem::exists(std::wstring(flow.engine.resultJSONFile)));
+  }
+}
+
+// A model file that is a FIFO fails the run at once, whatever its form (a
+// child that waited on it would be ended at its deadline): the stage's
+// document names it, or the loading exception that leaves the run does.
+TEST(EngineStages, AModelFileThatIsAFifoIsRefusedAtOnce) {
+  const struct {
+    const char* name;
+    int exitStatus;  // 0: the document of a failed run; 2: an exception
+    const char* after;
+  } cases[] = {
+      {"book.xlsx", 0, "' is neither a workbook nor an .lp or .mps program."},
+      {"mix.lp", 0, "' cannot be read."},
+      {"mix.mps", 0, "' cannot be read."},
+      {"model.kelvo", 2, "': not a regular file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kelvo::test::TempDirectory folder;
+    const auto model = folder.path() / c.name;
+    ASSERT_EQ(::mkfifo(model.c_str(), 0600), 0);
+    const kelvo::test::ChildEnd end = kelvo::test::runBounded([&](std::string& report) {
+      IModeler engine;
+      engine.model = model.wstring();
+      engine.resultJSONFile = (folder.path() / "result.json").wstring();
+      if (model.extension() == ".kelvo")
+        engine.solve();
+      else
+        engine.solveExcelOrLPMPS(L"");
+      report = Vexaro::toUtf8(Vexaro::Util::readFile(std::wstring(engine.resultJSONFile)));
+      return engine.success ? 1 : 0;
+    });
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitStatus, c.exitStatus) << end.output;
+    EXPECT_NE(end.output.find(model.string() + c.after), std::string::npos) << end.output;
   }
 }
 

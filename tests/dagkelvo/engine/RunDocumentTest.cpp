@@ -1,19 +1,23 @@
 // The run document's file equals web::json's serialisation of the same
 // object after every write: members appended over the closing brace,
 // replaced and erased ones rewritten, a file changed behind its back
-// rewritten whole.
+// rewritten whole; a write that fails leaves the file as it was.
 
 #include "dagkelvo/engine/RunDocument.h"
 #include "dagkelvo/results/DocumentMembers.h"
 #include "dagkelvo/results/JsonTextWriter.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"
+#include "support/BoundedChild.h"
 #include "support/TempDirectory.h"
 
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <string>
 
 using DAG::Kelvo::RunDocument;
@@ -120,6 +124,40 @@ TEST(RunDocument, AnEmptyDocumentAndOneEmptiedAgain) {
   documents.writeAndCompare("emptied");
   documents.set("b", value::number(2));
   documents.writeAndCompare("appended to the emptied document");
+}
+
+// A write that the file system cannot take whole (a file-size limit), the
+// first one over an earlier run's file, an append or a rewrite, leaves the
+// file as it was, byte for byte; so does a FIFO put in its place, refused
+// at once (the child would hang at its deadline otherwise).
+TEST(RunDocument, AWriteThatFailsLeavesTheFileAsItWas) {
+  Documents documents;
+  std::ofstream(documents.file) << "an earlier run's document";
+  const value large = value::string(std::string(64 * 1024, 'x'));
+  const auto failingWrite = [&](const std::function<void()>& change) {
+    const kelvo::test::ChildEnd end = kelvo::test::runBounded(
+        [&](std::string&) {
+          change();
+          return documents.document.writeTo(documents.file.wstring()) ? 0 : 1;
+        },
+        {2, 4096});
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitStatus, 1);
+  };
+  failingWrite([&] { documents.document.set("S1", large); });
+  EXPECT_EQ(Vexaro::toUtf8(Vexaro::Util::readFile(documents.file.wstring())),
+            "an earlier run's document");
+  documents.set("status", value::null());
+  documents.writeAndCompare("head");
+  const std::string head = documents.expected.serialize();
+  failingWrite([&] { documents.document.set("S1", large); });
+  EXPECT_EQ(Vexaro::toUtf8(Vexaro::Util::readFile(documents.file.wstring())), head) << "append";
+  failingWrite([&] { documents.document.set("status", large); });
+  EXPECT_EQ(Vexaro::toUtf8(Vexaro::Util::readFile(documents.file.wstring())), head) << "rewrite";
+  std::filesystem::remove(documents.file);
+  ASSERT_EQ(::mkfifo(documents.file.c_str(), 0600), 0);
+  failingWrite([&] { documents.document.set("S2", stageMember("two")); });
+  EXPECT_TRUE(std::filesystem::is_fifo(documents.file));
 }
 
 TEST(RunDocument, AnUnwritablePathFailsAndNoPathWritesNothing) {

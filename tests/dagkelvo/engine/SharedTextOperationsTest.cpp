@@ -2,11 +2,14 @@
 
 #include "ScriptedEngine.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
+#include "support/BoundedChild.h"
 #include "support/TempDirectory.h"
 
 #include <boost/filesystem/exception.hpp>
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +108,23 @@ TEST(SharedTextOperations, WriteTextFileWritesUtf8AndReportsFailures) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
   EXPECT_FALSE(writeTextFile(dir.path().wstring(), L"x"));  // a folder
   EXPECT_TRUE(writeTextFile(L"", L"nothing is written"));
+  // A text the file system cannot take whole (a file-size limit) and a
+  // FIFO (refused at once: the child would hang at its deadline otherwise)
+  // fail and leave the earlier file byte for byte.
+  const auto fifo = dir.path() / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::wstring large(64 * 1024, L'x');
+  for (const auto& target : {std::pair{path, rlim_t{4096}}, std::pair{fifo, RLIM_INFINITY}}) {
+    const std::filesystem::path& file = target.first;
+    const rlim_t limit = target.second;
+    SCOPED_TRACE(file);
+    const kelvo::test::ChildEnd end = kelvo::test::runBounded(
+        [&](std::string&) { return writeTextFile(file.wstring(), large) ? 0 : 1; }, {2, limit});
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitStatus, 1);
+  }
+  EXPECT_EQ(sharedTextFileBytes(path), "x\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80y");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(SharedTextOperations, RemoveFileAcceptsAMissingPathAndRaisesOtherFailures) {

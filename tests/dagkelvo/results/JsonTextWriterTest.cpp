@@ -13,6 +13,7 @@
 #include "dagkelvo/results/JsonTextWriter.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"
+#include "support/BoundedChild.h"
 #include "support/TempDirectory.h"
 
 #include <cpprest/json.h>
@@ -192,6 +193,20 @@ TEST(JsonFile, ALargeDocumentIsWrittenWhole) {
   EXPECT_TRUE(writeJsonFile(L"", [](JsonTextWriter& to) { to.null(); }));
   EXPECT_FALSE(writeJsonFile((folder.path() / "no" / "such.json").wstring(),
                              [](JsonTextWriter& to) { to.null(); }));
+  // A file system that cannot take it whole (a file-size limit) leaves the
+  // earlier file byte for byte.
+  const kelvo::test::ChildEnd end = kelvo::test::runBounded(
+      [&](std::string&) {
+        const bool written = writeJsonFile(path, [](JsonTextWriter& to) {
+          to.beginArray();
+          for (int i = 0; i < 300000; ++i) to.number(i / 3.0);
+          to.endArray();
+        });
+        return written ? 0 : 1;
+      },
+      {2, 1 << 20});
+  EXPECT_EQ(end.exitStatus, 1);
+  EXPECT_EQ(Vexaro::toUtf8(Vexaro::Util::readFile(path)), written);
 }
 
 }  // namespace

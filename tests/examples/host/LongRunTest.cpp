@@ -147,9 +147,58 @@ TEST(LongRun, OneSignalStopsAnEndlessCircle) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
+// A calculation of one formula that reaches no check for a stop (SUM over
+// 30,000 sums of 30,000 numbers: a minute or more) ends at the first
+// signal all the same, by the signal once the run has had its three
+// seconds to stop; the earlier result stays and the run's private folder
+// goes. A run still going 10 s after the signal is killed, the test failed.
+TEST(LongRun, OneSignalEndsWorkThatReachesNoCheck) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    SolveRun run;
+    const fs::path model = run.folder.path() / "long.kelvo";
+    std::ofstream(model)
+        << "{flowName: \"long\", Sum: {modelType: \"calculation\",\n"
+           " outputResults: {x: {finalValue: []}},\n"
+           " formulas: {x: {formula: \"=SUM(MAP(SEQUENCE(30000),LAMBDA(i,SUM(SEQUENCE(30000)))))\"}}}}\n";
+    run.start(model, true);
+    ASSERT_TRUE(stillRunning(run.pid));
+    awaitHandler(run.pid, signal);
+    kill(run.pid, signal);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && (ended = waitpid(run.pid, &status, WNOHANG)) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+      kill(run.pid, SIGKILL);
+      waitpid(run.pid, &status, 0);
+      ADD_FAILURE() << "the run went on after the signal";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(fileText(run.folder.path() / "stdout"), "");
+    EXPECT_EQ(fileText(run.out / "r.json"), "earlier");
+    EXPECT_FALSE(fs::exists(run.out / "r.db"));
+    EXPECT_FALSE(holdsRunFolder(run.out));
+  }
+}
+
+// Waits until the process has read at least the bytes given.
+void awaitBytesRead(pid_t pid, std::uintmax_t bytes) {
+  for (int i = 0; i < 3000; ++i) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);)
+      if (line.rfind("rchar:", 0) == 0 && std::stoull(line.substr(6)) >= bytes) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "the program never read " << bytes << " bytes";
+}
+
 // A nearest-neighbour classification of 100,000 rows among 100,000 (some
 // seconds) ends at one SIGINT, as a simulation does, and leaves the
-// earlier result document.
+// earlier result document. The signal comes once the rows are read, while
+// the fit runs: reading them, seconds long in a sanitized build, reaches
+// no check for a stop.
 TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
   kelvo::test::TempDirectory folder;
   for (const char* name : {"train.csv", "test.csv"}) {
@@ -166,6 +215,8 @@ TEST(LongRun, OneSignalStopsANearestNeighbourFit) {
   std::ofstream(out / "r.json") << "earlier";
   const pid_t pid =
       start({"solve", model.string(), "--out", (out / "r.json").string()}, folder.path());
+  awaitBytesRead(pid, fs::file_size(folder.path() / "train.csv") +
+                          fs::file_size(folder.path() / "test.csv"));
   ASSERT_TRUE(stillRunning(pid));
   EXPECT_EQ(exitStatusAfter(pid, SIGINT), 130);
   EXPECT_EQ(fileText(folder.path() / "stdout"), "");

@@ -3,11 +3,14 @@
 #include "examples/host/WorkflowSolve.h"
 #include "platform/pellum/Writer.h"
 
+#include "support/BoundedChild.h"
 #include "support/PeerWorkbookScript.h"
 #include "support/TempDirectory.h"
 #include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -905,6 +908,27 @@ namespace {
 
 // Each faulty model prints one status document naming what is wrong and
 // what is accepted, with exit status 1.
+// A model file that is no regular file is refused at once, whatever its
+// form, naming the file: the program would wait on a FIFO for ever
+// otherwise, and is ended at the deadline.
+TEST(ModelSolve, AModelFileThatIsNoRegularFileIsRefusedAtOnce) {
+  kelvo::test::TempDirectory folder;
+  for (const char* name : {"fifo.kelvo", "fifo.xlsx", "fifo.lp", "fifo.mps"}) {
+    const std::string model = (folder.path() / name).string();
+    ASSERT_EQ(::mkfifo(model.c_str(), 0600), 0);
+    for (const char* command : {"solve", "diagnose"}) {
+      SCOPED_TRACE(std::string(command) + " " + name);
+      const kelvo::test::ChildEnd end =
+          kelvo::test::runProgramBounded(KELVO_PROGRAM, {command, model, "--quiet"});
+      EXPECT_FALSE(end.timedOut);
+      EXPECT_EQ(end.exitStatus, 1);
+      EXPECT_EQ(end.output,
+                "{\"status\":{\"id\":\"fifo\",\"code\":-1,\"codeText\":\"Cannot read file '" +
+                    model + "': not a regular file.\",\"success\":false}}\n");
+    }
+  }
+}
+
 TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   kelvo::test::TempDirectory folder;
   std::filesystem::copy_file(examplesFolder() + "/regression.csv", folder.path() / "regression.csv");

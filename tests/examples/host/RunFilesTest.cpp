@@ -5,6 +5,7 @@
 #include "examples/host/ModelSolve.h"
 #include "examples/host/SolveOptions.h"
 
+#include "support/BoundedChild.h"
 #include "support/FileText.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
@@ -105,6 +106,65 @@ TEST(RunFiles, ARunPutsItsFilesInPlaceAndLeavesNothingElse) {
     EXPECT_EQ(entries(root), (std::vector<std::string>{"r.db", "r.json"}));
     // The database carries its mark ("KLVO") in SQLite's header.
     EXPECT_EQ(fileText(root / "r.db").substr(68, 4), "KLVO");
+  }
+}
+
+// A result document or database that the file system cannot take whole (a
+// file-size limit on the program: EFBIG) fails the run, exit status 1, and
+// leaves the earlier files byte for byte and nothing beside them: a
+// document cut off in the write, a workflow's document of an earlier stage
+// when its last write fails, and a database that lacks a table it could
+// not take, are neither printed nor kept.
+TEST(RunFiles, AResultThatCannotBeWrittenFailsTheRunAndKeepsTheEarlierFile) {
+  const std::string examples = kelvo::test::sourceDir() + "/examples/";
+  const struct {
+    const char* model;
+    const char* option;
+    rlim_t fileSizeLimit;
+    bool database;  // --db r.db too, over an earlier run's database
+    const char* codeText;
+  } cases[] = {
+      {"datamining/regression.kelvo", "--quiet", 256, false, "Cannot write the result file '"},
+      {"workflow/production-plan.kelvo", "--quiet", 512, false,
+       "Unable to write the result file."},
+      // The document of the first stage (779 bytes) is written, the whole
+      // document that keeps both stages (1,386 bytes) is not.
+      {"workflow/trend-review.kelvo", "--keep", 1024, false, "Unable to write the result file."},
+      // The documents (under 1 KB) are written, the database (8 KB) is not.
+      {"workflow/production-plan.kelvo", "--quiet", 4096, true,
+       "Unable to write the result database."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    kelvo::test::TempDirectory folder;
+    const fs::path target = folder.path() / "r.json";
+    const fs::path database = folder.path() / "r.db";
+    std::vector<std::string> arguments{"solve",  examples + c.model,
+                                       "--data", examples + "datamining",
+                                       c.option, "--out",
+                                       target.string()};
+    std::string earlierDatabase;
+    if (c.database) {
+      arguments.insert(arguments.end(), {"--db", database.string()});
+      ASSERT_EQ(kelvo::test::runProgramBounded(KELVO_PROGRAM, arguments, {10}).exitStatus, 0);
+      earlierDatabase = fileText(database);
+      ASSERT_GT(earlierDatabase.size(), c.fileSizeLimit);
+    }
+    const std::string earlier(120, 'e');
+    std::ofstream(target, std::ios::binary) << earlier;
+    const kelvo::test::ChildEnd end =
+        kelvo::test::runProgramBounded(KELVO_PROGRAM, arguments, {10, c.fileSizeLimit});
+    EXPECT_EQ(end.exitStatus, 1) << end.output;
+    EXPECT_NE(end.output.find("\"codeText\":\"" + std::string(c.codeText)), std::string::npos)
+        << end.output;
+    EXPECT_NE(end.output.find("\"success\":false"), std::string::npos) << end.output;
+    EXPECT_EQ(fileText(target), earlier);
+    if (c.database) {
+      EXPECT_EQ(fileText(database), earlierDatabase);
+      EXPECT_EQ(entries(folder.path()), (std::vector<std::string>{"r.db", "r.json"}));
+    } else {
+      EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"r.json"});
+    }
   }
 }
 

@@ -7,7 +7,15 @@
 #include "kelvomod/engine/RunFailures.h"
 #include "kelvomod/engine/StatusDocument.h"
 
+#include "support/BoundedChild.h"
+#include "support/FileText.h"
+#include "support/TempDirectory.h"
+
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -131,12 +139,42 @@ TEST(StatusDocumentTest, EvaluationNamesCarryTheModelNameWhenAsked) {
   EXPECT_TRUE(engine.collectEvaluations(true).empty());
 }
 
+// A file that cannot be written (no folder, a text the file system cannot
+// take whole, a FIFO) fails a successful run and leaves the earlier file
+// byte for byte; a FIFO is refused at once (the child would hang at its
+// deadline otherwise).
 TEST(StatusDocumentTest, AResultFileThatCannotBeWrittenFailsASuccessfulRun) {
-  ModelDescription engine;
-  engine.settings.resultFile = L"/nonexistent/dir/result.json";
-  writeResultFile(engine, L"{}");
-  EXPECT_EQ(engine.statusCode, StatusException);
-  EXPECT_EQ(engine.statusMessage, L"Unable to write the result file.");
+  ModelDescription missing;
+  missing.settings.resultFile = L"/nonexistent/dir/result.json";
+  writeResultFile(missing, L"{}");
+  EXPECT_EQ(missing.statusCode, StatusException);
+  EXPECT_EQ(missing.statusMessage, L"Unable to write the result file.");
+
+  const kelvo::test::TempDirectory folder;
+  const std::filesystem::path earlierFile = folder.path() / "result.json";
+  const std::string earlier(120, 'e');
+  std::ofstream(earlierFile, std::ios::binary) << earlier;
+  const std::filesystem::path fifo = folder.path() / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path file;
+    rlim_t fileSizeLimit;
+  } cases[] = {{earlierFile, 4096}, {fifo, RLIM_INFINITY}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.file);
+    const kelvo::test::ChildEnd end = kelvo::test::runBounded(
+        [&](std::string&) {
+          ModelDescription engine;
+          engine.settings.resultFile = test.file.wstring();
+          writeResultFile(engine, L"{\"text\":\"" + std::wstring(64 * 1024, L'x') + L"\"}");
+          return engine.statusMessage == L"Unable to write the result file." ? 0 : 1;
+        },
+        {2, test.fileSizeLimit});
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitStatus, 0);
+  }
+  EXPECT_EQ(kelvo::test::fileText(earlierFile), earlier);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/SymbolTable.h"
+#include "support/BoundedChild.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +138,15 @@ TEST_F(ModelFileTest, ReadsARegularFileWhole) {
   EXPECT_EQ(readModelTextFile(dir / "missing.json", text), ModelFileStatus::cannotOpen);
   EXPECT_EQ(readModelTextFile(dir, text), ModelFileStatus::cannotOpen);
   EXPECT_EQ(text, "{}");
+  // A FIFO is refused at once (the child would hang at its deadline
+  // otherwise).
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  const test::ChildEnd end = test::runBounded([&](std::string&) {
+    std::string piped;
+    return readModelTextFile(dir / "pipe.json", piped) == ModelFileStatus::cannotOpen ? 0 : 1;
+  });
+  EXPECT_FALSE(end.timedOut);
+  EXPECT_EQ(end.exitStatus, 0);
 }
 
 TEST_F(ModelFileTest, ALargeFileIsReadToItsLastByte) {

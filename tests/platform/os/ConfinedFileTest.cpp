@@ -1,5 +1,7 @@
 #include "platform/os/ConfinedFile.h"
 
+#include "LinkedDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,8 +14,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "support/TempDirectory.h"
 
 namespace platform::os {
 namespace {
@@ -32,31 +32,7 @@ std::vector<std::string> listing(const fs::path& folder) {
   return names;
 }
 
-// A data folder beside an outside folder, with links of every kind.
-class ConfinedFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fs::create_directories(data() / "sub");
-    fs::create_directories(outside());
-    std::ofstream(data() / "in.csv") << "inside";
-    std::ofstream(data() / "sub" / "in.csv") << "deeper";
-    std::ofstream(outside() / "secret.csv") << "secret";
-    fs::create_symlink(outside() / "new.csv", data() / "dangling.csv");
-    fs::create_symlink("../outside/new.csv", data() / "relative.csv");
-    fs::create_symlink(outside() / "secret.csv", data() / "secret.csv");
-    fs::create_directory_symlink(outside(), data() / "out");
-    fs::create_directory_symlink("sub", data() / "alias");
-    fs::create_symlink("in.csv", data() / "same.csv");
-  }
-  fs::path data() const { return root_.path() / "data"; }
-  fs::path outside() const { return root_.path() / "outside"; }
-  std::string confined(const std::string& inside) const {
-    return confinedPath(data().string(), inside);
-  }
-
- private:
-  kelvo::test::TempDirectory root_;
-};
+using ConfinedFileTest = LinkedDataFolder;
 
 // Every way out is refused by the kernel's walk and by the fallback walk,
 // for reading and for creating, and nothing appears outside; links that stay
@@ -112,39 +88,11 @@ TEST_F(ConfinedFileTest, ConfinedPathsOpenBeneathTheirFolderAndReadAsPlainPaths)
   // Anything else opening the text opens the same file.
   EXPECT_EQ(contentOf(confined("sub/in.csv")), "deeper");
 
-  EXPECT_EQ(writeFileContent(confined("sub/new.csv"), "made"), 0);
-  EXPECT_EQ(contentOf(data() / "sub" / "new.csv"), "made");
-  EXPECT_EQ(writeFileContent(confined("dangling.csv"), "escaped"), EXDEV);
-  EXPECT_EQ(writeFileContent(confined("out/new.csv"), "escaped"), EXDEV);
-  EXPECT_EQ(writeFileContent(confined("missing/new.csv"), "x"), ENOENT);
-  EXPECT_EQ(listing(outside()), std::vector<std::string>{"secret.csv"});
-
   // A path without the folder mark is opened as it is, links followed.
   const int plain = openFile((data() / "secret.csv").string(), O_RDONLY);
   EXPECT_GE(plain, 0);
   if (plain >= 0) ::close(plain);
   EXPECT_EQ(openFailureText(EXDEV), "a link or \"..\" on its path leads out of its folder");
-}
-
-// A replacement is written beside the file and renamed over its name: a
-// link there is replaced, never followed, and no temporary file is left.
-TEST_F(ConfinedFileTest, ReplacementsRenameANewFileOverTheNameInsideTheFolder) {
-  EXPECT_EQ(replaceFileContent(confined("sub/in.csv"), "replaced"), 0);
-  EXPECT_EQ(contentOf(data() / "sub" / "in.csv"), "replaced");
-  fs::permissions(data() / "in.csv", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(replaceFileContent(confined("in.csv"), "top"), 0);
-  EXPECT_EQ(contentOf(data() / "in.csv"), "top");
-  EXPECT_EQ(fs::status(data() / "in.csv").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(replaceFileContent(confined("secret.csv"), "mine"), 0);
-  EXPECT_FALSE(fs::is_symlink(data() / "secret.csv"));
-  EXPECT_EQ(contentOf(outside() / "secret.csv"), "secret");
-  EXPECT_EQ(replaceFileContent(confined("out/secret.csv"), "escaped"), EXDEV);
-  EXPECT_EQ(replaceFileContent(confined("missing/in.csv"), "x"), ENOENT);
-  EXPECT_EQ(contentOf(outside() / "secret.csv"), "secret");
-  EXPECT_EQ(listing(outside()), std::vector<std::string>{"secret.csv"});
-  for (const auto& entry : fs::recursive_directory_iterator(data()))
-    EXPECT_EQ(entry.path().filename().string().find(".kelvo-"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "InputFiles.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Reader.h"
+#include "platform/pellum/StringVector.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
+#include "support/BoundedChild.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 using namespace Vexaro;
 
@@ -65,6 +73,71 @@ TEST(FileWriters, EachFormatReadsBackAsWritten) {
   DataFrame badName;
   badName.append(DataFrameColumn(L"1 x", IntVector{1}));
   EXPECT_THROW(Writer::xmlFile(badName, files.pathOf("bad.xml")), Exception);
+}
+
+// Every writer replaces its target whole or not at all: a text the file
+// system cannot take whole (a file-size limit: EFBIG) leaves the earlier
+// file byte for byte, a FIFO is refused at once (a child that hangs is
+// ended at its deadline), and a hard link to the earlier file elsewhere
+// keeps the earlier bytes.
+TEST(FileWriters, EveryWriterReplacesItsTargetWholeOrNotAtAll) {
+  namespace fs = std::filesystem;
+  DataFrame large;
+  StringVector words;
+  for (int i = 0; i < 4000; ++i) words.push_back(L"word " + std::to_wstring(i));
+  large.append(DataFrameColumn(L"t", words));
+  const struct {
+    const char* name;
+    std::function<void(const WString&)> write;
+  } writers[] = {
+      {"t.csv", [&](const WString& p) { Writer::textFile(large, p); }},
+      {"t.json", [&](const WString& p) { Writer::jsonFile(large, p); }},
+      {"t.xml", [&](const WString& p) { Writer::xmlFile(large, p); }},
+      {"t.xlsx", [&](const WString& p) { Writer::excelFile(large, p); }},
+      {"list.json", [&](const WString& p) { words.save(p); }},
+  };
+  const std::string earlier(120, 'e');
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    const pellum::test::InputFiles files;
+    const WString target = files.write(writer.name, earlier);
+    const auto failure = [&](const WString& path, const kelvo::test::ChildBounds& bounds) {
+      return kelvo::test::runBounded(
+          [&](std::string& report) {
+            try {
+              writer.write(path);
+              return 0;
+            } catch (const Exception& e) {
+              report = e.what();
+              return 1;
+            }
+          },
+          bounds);
+    };
+    const kelvo::test::ChildEnd tooLarge = failure(target, {2, 4096});
+    EXPECT_EQ(tooLarge.exitStatus, 1);
+    EXPECT_NE(tooLarge.output.find(toUtf8(target)), std::string::npos) << tooLarge.output;
+    EXPECT_EQ(kelvo::test::fileText(files.directory() / writer.name), earlier);
+
+    const fs::path fifo = files.directory() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const kelvo::test::ChildEnd refused = failure(WString(fifo.wstring()), {});
+    EXPECT_FALSE(refused.timedOut);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.output.find(fifo.string() + "' cannot be written: not a regular file."),
+              std::string::npos)
+        << refused.output;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const kelvo::test::TempDirectory outside;
+    fs::create_hard_link(files.directory() / writer.name, outside.path() / "linked");
+    writer.write(target);
+    EXPECT_NE(kelvo::test::fileText(files.directory() / writer.name), earlier);
+    EXPECT_EQ(kelvo::test::fileText(outside.path() / "linked"), earlier);
+    for (const auto& entry : fs::directory_iterator(files.directory()))
+      EXPECT_EQ(entry.path().filename().string().find(".kelvo-"), std::string::npos)
+          << entry.path();
+  }
 }
 
 TEST(TextReaders, SeparatorsHeadersAndWholeTexts) {

@@ -1,6 +1,7 @@
 #include "InputFiles.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/Utf8.h"
+#include "support/BoundedChild.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -341,4 +342,42 @@ TEST(IDatabase, IndexColumnsAreKeptInTheirOrderAndTheColumnsKeepTheirTypes) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)), "integer");
   sqlite3_finalize(statement);
   sqlite3_close(db);
+}
+
+// A table that the database file cannot take (a file-size limit: EFBIG) is
+// a write the database lost, as a table it refuses is: the file then lacks
+// a table it was given. Writes that all succeed lose nothing, and a new
+// opening starts afresh.
+TEST(IDatabase, AWriteThatFailsIsAWriteTheDatabaseLost) {
+  InputFiles files;
+  const WString path = files.pathOf("results.db");
+  DataFrame large;
+  StringVector words;
+  for (int i = 0; i < 4000; ++i) words.push_back(L"word " + std::to_wstring(i));
+  large.append(DataFrameColumn(L"t", words));
+  const kelvo::test::ChildEnd end = kelvo::test::runBounded(
+      [&](std::string& report) {
+        IDatabase database;
+        database.open(path, Database::OpenMode::CreateMissing);
+        database.create(L"small", stageFrame(1), false);
+        report += database.lostAWrite() ? "lost " : "whole ";
+        try {
+          database.create(L"large", large, false);
+        } catch (const Exception&) {
+          report += "refused ";
+        }
+        report += database.lostAWrite() ? "lost" : "whole";
+        return 0;
+      },
+      {2, 16 * 1024});
+  EXPECT_EQ(end.output, "whole refused lost");
+  IDatabase database;
+  database.open(path);
+  EXPECT_EQ(database.getTables(), StringVector{L"small"});
+  EXPECT_FALSE(database.lostAWrite());
+  DataFrame twice;
+  twice.append(DataFrameColumn(L"a", Vector{1}));
+  twice.append(DataFrameColumn(L"a", Vector{2}));
+  EXPECT_THROW(database.create(L"twice", twice, false), Exception);
+  EXPECT_TRUE(database.lostAWrite());
 }

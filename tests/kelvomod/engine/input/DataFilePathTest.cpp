@@ -106,7 +106,8 @@ TEST_F(DataFilePath, RefusesEveryConnectionThatLeavesTheFolder) {
 }
 
 // A link planted after the connection was accepted does not lead out
-// either: the file is opened beneath the folder when it is read or written.
+// either: the file is opened beneath the folder when it is read, and
+// replaced beneath it when it is written.
 TEST_F(DataFilePath, TheFileIsOpenedBeneathTheFolderWhenItIsUsed) {
   const std::wstring later = confinedDataFilePath(wideOfPath(folder()), L"later.csv", L"s");
   const std::wstring deeper = confinedDataFilePath(wideOfPath(folder()), L"sub/b.csv", L"s");
@@ -122,8 +123,13 @@ TEST_F(DataFilePath, TheFileIsOpenedBeneathTheFolderWhenItIsUsed) {
       EXPECT_NE(std::string(e.what()).find("leads out of its folder"), std::string::npos)
           << e.what();
     }
-    EXPECT_THROW(writeFileBytes(path, "escaped"), Vexaro::Exception);
   }
+  // A write replaces the link planted at the file's name, never the file it
+  // leads to; one through a linked folder is refused.
+  EXPECT_NO_THROW(writeFileBytes(later, "mine"));
+  EXPECT_FALSE(fs::is_symlink(folder() / "later.csv"));
+  EXPECT_EQ(contentOf(folder() / "later.csv"), "mine");
+  EXPECT_THROW(writeFileBytes(deeper, "escaped"), Vexaro::Exception);
   EXPECT_EQ(listing(outside()), std::vector<std::string>{"secret.csv"});
   EXPECT_EQ(contentOf(outside() / "secret.csv"), "secret");
 }
