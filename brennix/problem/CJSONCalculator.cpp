@@ -22,13 +22,22 @@ constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kCalculationRunDimension = 3;
 constexpr std::int32_t kCalculationSolveKind = 10;
 
-// The warning for a formula giving an error value; with several
-// calculations it names the calculation (run, 0-based, of count).
+// The warning for a formula giving an error value, with its cause when the
+// formula cannot be compiled, met an error while it was calculated or calls
+// a function that nothing serves (for #NAME?); with several calculations
+// it names the calculation (run, 0-based, of count).
 std::wstring errorValueWarning(const SimulationModel& model, const SimulationModelEntry& entry,
                                const std::wstring& error, std::int32_t run, std::int32_t count) {
   const std::wstring failure = model.failureOf(entry);
-  const std::wstring warning = L"The formula '" + model.labelOf(entry) + L"' gives " + error +
-                               (failure.empty() ? L"." : L": it cannot be compiled: " + failure);
+  const std::wstring runFailure = model.runFailureOf(entry);
+  std::wstring cause = L".";
+  if (entry.failed)
+    cause = L": it cannot be compiled: " + failure;
+  else if (!runFailure.empty())
+    cause = L": it cannot be calculated: " + runFailure;
+  else if (!failure.empty() && error == L"#NAME?")
+    cause = L": " + failure;
+  const std::wstring warning = L"The formula '" + model.labelOf(entry) + L"' gives " + error + cause;
   return count > 1 ? L"Calculation " + std::to_wstring(run + 1) + L": " + warning : warning;
 }
 
@@ -122,7 +131,7 @@ CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& mod
   Calculation calculation;
   const std::size_t warningsBefore = warnings.size();
   model.startPass(kelvo::kind::number, 1, 0);
-  for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluate(*e);
+  for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluateCell(*e);
   model.endPass();
   calculation.observations.Reserve(model.evaluationOrder().size());
   // Seen once every formula is done: a formula of a circle changes again

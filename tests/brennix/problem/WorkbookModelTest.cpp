@@ -859,7 +859,8 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
   const Case cases[] = {
       {"=3*B1+nosuchname", L"#NAME?", L"[nosuchname]"},
       {"=Bad!nosuchname", L"#NAME?", L"nosuchname]"},
-      {"=SUMA(B1:B2)", L"#NAME?", L"Unknown function name"},
+      // A call of a function that nothing serves is #NAME? where it stands.
+      {"=SUMA(B1)", L"#NAME?", L"Unknown function name"},
       {"=1+", L"#VALUE!", L"Invalid expression"},
       {"=SUM([1]Other!A1)", L"#VALUE!", L"External workbook"},
       // Over 21 digits and beyond a double: no spreadsheet number either.
