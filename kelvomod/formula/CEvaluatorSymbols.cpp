@@ -125,7 +125,11 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
     const bool ownPrecedents = p->list.head != nullptr;
     bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) ||
                                    p->value.binding || circularCaller_);
-    if (!enter) enter = isVolatileCode(*p) || (context->modelTextMode && !upToDate);
+    // A formula that reads nothing (=7+0) and is not computed in this pass
+    // yet is computed now, when a range built at run time reaches its cell
+    // before its turn.
+    if (!enter) enter = isVolatileCode(*p) || (!upToDate && (context->modelTextMode ||
+                                                           (p->definition && context->workbook)));
     if (enter && !evaluateSymbol(p, descend, false, depth)) return false;
   }
   return true;
