@@ -176,29 +176,26 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
   runFailures_.clear();
 }
 
-void SimulationModel::evaluate(const SimulationModelEntry& entry) {
-  if (entry.failed) return;  // its error value is all it has
+bool SimulationModel::calculated(const SimulationModelEntry& entry) {
+  if (entry.failed) return true;  // its error value is all it has
   kelvo::Context& c = *context_;
   c.formulaIndex = entry.formulaIndex;
   double number = 0;
   const bool evaluated = (entry.symbol->flags & kelvo::symbolflag::circular)
                              ? c.evaluator->evaluateIterative(entry.symbol, false, number)
                              : c.evaluator->evaluateSymbol(entry.symbol, true, false);
-  if (!evaluated || c.threadErrorCount() != 0) {
-    throwPendingError();
-    throw simulationError(kelvo::kErrorGeneralJson, labelOf(entry));
-  }
+  return evaluated && c.threadErrorCount() == 0;
+}
+
+void SimulationModel::evaluate(const SimulationModelEntry& entry) {
+  if (calculated(entry)) return;
+  throwPendingError();
+  throw simulationError(kelvo::kErrorGeneralJson, labelOf(entry));
 }
 
 void SimulationModel::evaluateCell(const SimulationModelEntry& entry) {
-  if (entry.failed) return;
+  if (calculated(entry)) return;
   kelvo::Context& c = *context_;
-  c.formulaIndex = entry.formulaIndex;
-  double number = 0;
-  const bool evaluated = (entry.symbol->flags & kelvo::symbolflag::circular)
-                             ? c.evaluator->evaluateIterative(entry.symbol, false, number)
-                             : c.evaluator->evaluateSymbol(entry.symbol, true, false);
-  if (evaluated && c.threadErrorCount() == 0) return;
   if (!host_ || c.errorCount == 0 || stopsTheBook(c.errorCode)) {
     throwPendingError();
     throw simulationError(kelvo::kErrorGeneralJson, labelOf(entry));

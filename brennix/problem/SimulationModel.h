@@ -142,6 +142,10 @@ class SimulationModel {
   static void releaseCompiledFormula(SimulationModelEntry& e);
   // The place of the entry's own cell; empty for a model text's entry.
   std::wstring cellPlace(const SimulationModelEntry& entry) const;
+  // Evaluates the entry's formula (and what it reads), a formula of a
+  // circle again and again until it settles; false when an error stopped
+  // it, the error pending.
+  bool calculated(const SimulationModelEntry& entry);
   // The entry the context's pending error is located at or, failing
   // that, whose symbol is compiling; null for none.
   const SimulationModelEntry* errorEntry(const kelvo::Symbol* compiling) const;
