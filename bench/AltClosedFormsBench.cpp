@@ -5,12 +5,12 @@
 // (ours should reach at least half its rate).
 // bench/compare-alt-closed-forms-with-numpy gives NumPy's vectorised rate
 // for the same two-percentile formulas (ours should reach it).
-#include "kelvomod/distributions/alt/AltSolverChecks.h"
-#include "kelvomod/distributions/alt/ExtremeValueSolvers.h"
-#include "kelvomod/distributions/alt/LocationScaleSolvers.h"
-#include "kelvomod/distributions/alt/NormalLogNormalSolvers.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
+#include "kelvomod/uncertainty/alt/AltSolverChecks.h"
+#include "kelvomod/uncertainty/alt/ExtremeValueSolvers.h"
+#include "kelvomod/uncertainty/alt/LocationScaleSolvers.h"
+#include "kelvomod/uncertainty/alt/NormalLogNormalSolvers.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/math/tools/toms748_solve.hpp>

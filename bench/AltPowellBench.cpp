@@ -11,10 +11,10 @@
 // every case solved: each fit takes about 1600 objective evaluations of
 // three incomplete beta functions, the minimiser reusing the values at
 // points it revisits) and 3100 Frechet (5.9x).
-#include "kelvomod/distributions/alt/AltSolverChecks.h"
-#include "kelvomod/distributions/alt/FrechetSolvers.h"
-#include "kelvomod/distributions/alt/PertSolvers.h"
 #include "kelvomod/numeric/special/IncompleteBeta.h"
+#include "kelvomod/uncertainty/alt/AltSolverChecks.h"
+#include "kelvomod/uncertainty/alt/FrechetSolvers.h"
+#include "kelvomod/uncertainty/alt/PertSolvers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 // bracket_and_solve_root over gamma_p_inva), and the Weibull scale from a
 // percentile and the variance (ours should reach at least half the rate of
 // toms748_solve on the same residual from the same widened bracket).
-#include "kelvomod/distributions/alt/AltSolverChecks.h"
-#include "kelvomod/distributions/alt/GammaSolvers.h"
-#include "kelvomod/distributions/alt/RayleighStudentUniformWeibullSolvers.h"
 #include "kelvomod/numeric/solvers/RootBracketing.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
+#include "kelvomod/uncertainty/alt/AltSolverChecks.h"
+#include "kelvomod/uncertainty/alt/GammaSolvers.h"
+#include "kelvomod/uncertainty/alt/RayleighStudentUniformWeibullSolvers.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/math/special_functions/gamma.hpp>

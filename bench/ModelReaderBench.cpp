@@ -1,10 +1,13 @@
 // Speed of reading Kelvo model text: a generated model of about 20 MB
 // (10,000 dataset entries, each with a 200-number array) through the
 // model-text lexer alone, through the three reading passes, and through the
-// property reader of every entry. Bytes processed count the text's
-// characters (all ASCII here, so equal to its UTF-8 size).
+// property reader of every entry; and the check that a text is well formed
+// over a model of 1.2 MB on one line (300,000 inner arrays), beside the same
+// model with a line for each. Bytes processed count the text's characters
+// (all ASCII here, so equal to its UTF-8 size).
 #include "kelvomod/formula/CJsonLexer.h"
 #include "kelvomod/model/CModelReader.h"
+#include "kelvomod/model/ModelTextSyntax.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -114,5 +117,24 @@ void BM_ReadEntryProperties(benchmark::State& state) {
                           static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadEntryProperties)->Unit(benchmark::kMillisecond);
+
+// x: [[1],[1],…] with 300,000 inner arrays, on one line (argument 0) or a
+// line for each (argument 1): the well-formedness check of every read, as
+// the reader makes it before the model's kind is decided.
+void BM_CheckModelTextSyntax(benchmark::State& state) {
+  constexpr int kInnerArrays = 300000;
+  const char* separator = state.range(0) == 0 ? "," : ",\n";
+  std::string text = "{x: [[1]";
+  text.reserve(1'300'000);
+  for (int i = 1; i < kInnerArrays; ++i) (text += separator) += "[1]";
+  text += "]}\n";
+  for (auto _ : state) {
+    kelvo::Context context;
+    if (!kelvo::checkModelTextSyntax(context, text)) state.SkipWithError("not well formed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_CheckModelTextSyntax)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

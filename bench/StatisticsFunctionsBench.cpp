@@ -8,11 +8,11 @@
 // formula (t(K) - t(0)) / K) and NumPy (np.mean, np.std(ddof=1),
 // np.median); bench/compare-statistics-with-numpy prints NumPy's times,
 // bench/compare-statistics-with-gnumeric Gnumeric's.
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 #include "kelvomod/functions/statistics/DescriptiveStatistics.h"
 #include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
-#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/CallCounter.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"

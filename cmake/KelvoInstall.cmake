@@ -5,7 +5,11 @@
 #
 # Layout under the prefix:
 #   lib/libkelvomod.so, libdagkelvo.so, libvexarocswrapper.so
-#   lib/kelvo/engines/     the engine modules (on the libraries' run path)
+#                          each a link to lib<name>.so.MAJOR (the SONAME),
+#                          itself a link to lib<name>.so.MAJOR.MINOR.PATCH
+#   lib/kelvo/engines/     the engine modules, which the libraries load from
+#                          beside themselves by file name: modules that no
+#                          program links, so they carry no version
 #   lib/kelvo/             the static support libraries that the public
 #                          headers' out-of-line members live in (the shared
 #                          libraries keep their own copies private)
@@ -18,7 +22,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(KELVO_INSTALL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/kelvo)
-set(KELVO_INSTALL_ENGINEDIR ${KELVO_INSTALL_PRIVATE_LIBDIR}/engines)
+set(KELVO_INSTALL_ENGINEDIR ${CMAKE_INSTALL_LIBDIR}/${KELVO_ENGINE_MODULE_INSTALL_FOLDER})
 set(KELVO_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/kelvo)
 set(KELVO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kelvo)
 
@@ -28,33 +32,43 @@ set(KELVO_INSTALL_SUPPORT_LIBRARIES
     platform_ole kelvo_numeric platform_lapack platform_os)
 
 set(installed_libraries kelvomod dagkelvo vexarocswrapper)
-# The installed libraries find each other beside them and their engine
-# modules below them.
+# The installed libraries find each other beside them (their engine modules
+# they load from a folder they name, platform/os/EngineModule.h). Each
+# carries the project's version: libkelvomod.so.1 (its SONAME, which
+# programs record) leads to libkelvomod.so.1.0.0, and libkelvomod.so, the
+# name a program is linked by, to libkelvomod.so.1.
 set_target_properties(${installed_libraries} PROPERTIES
-  INSTALL_RPATH "$ORIGIN;$ORIGIN/kelvo/engines")
+  INSTALL_RPATH "$ORIGIN" VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 install(TARGETS ${installed_libraries} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 get_property(engine_modules GLOBAL PROPERTY KELVO_ENGINE_MODULES)
 install(TARGETS ${engine_modules} LIBRARY DESTINATION ${KELVO_INSTALL_ENGINEDIR})
 install(TARGETS ${KELVO_INSTALL_SUPPORT_LIBRARIES} ARCHIVE DESTINATION ${KELVO_INSTALL_PRIVATE_LIBDIR})
 
-set_target_properties(kelvo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR};$ORIGIN/../${KELVO_INSTALL_ENGINEDIR}")
+set_target_properties(kelvo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 install(TARGETS kelvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The server loads its shim by file name, as it loads the engine modules:
+# neither carries a version.
 set_target_properties(ambrell ambrellinterface PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ambrell RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
 install(TARGETS ambrellinterface LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
 
 # Every header of the libraries and of the platform layer they stand on,
-# with the tables they include.
+# with the tables they include (.inc, .def), each of which compiles alone
+# from the prefix (tests/examples/installed-headers). Not the engine
+# modules' own sources (platform/engines/) nor the Access reader's binding
+# to mdbtools (platform/pellum/access/): only their own sources include
+# them, and they need those engines' development headers.
 foreach(folder kelvomod dagkelvo brennix platform bindings/csharp)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/ DESTINATION ${KELVO_INSTALL_INCLUDEDIR}/${folder}
-          FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
+          FILES_MATCHING PATTERN "*.h" PATTERN "*.inc" PATTERN "*.def"
+          REGEX "/platform/(engines|pellum/access)$" EXCLUDE)
 endforeach()
 
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KelvoConfig.cmake.in
   ${CMAKE_BINARY_DIR}/install/KelvoConfig.cmake INSTALL_DESTINATION ${KELVO_INSTALL_CMAKEDIR}
   PATH_VARS CMAKE_INSTALL_LIBDIR KELVO_INSTALL_PRIVATE_LIBDIR KELVO_INSTALL_INCLUDEDIR)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/install/KelvoConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/install/KelvoConfig.cmake
               ${CMAKE_BINARY_DIR}/install/KelvoConfigVersion.cmake
         DESTINATION ${KELVO_INSTALL_CMAKEDIR})

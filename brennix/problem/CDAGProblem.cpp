@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/StopRequest.h"
 #include "platform/brennix/solvers/NotSupported.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace {
 std::pair<std::wstring, std::wstring> workbookAndSheet(const std::wstring& source) {
   std::error_code error;
   const std::size_t bang = source.rfind(L'!');
-  if (bang == std::wstring::npos || std::filesystem::exists(std::filesystem::path(source), error))
+  if (bang == std::wstring::npos || std::filesystem::exists(std::filesystem::path(Vexaro::pathBytes(source)), error))
     return {source, {}};
   return {source.substr(0, bang), source.substr(bang + 1)};
 }
@@ -35,7 +36,7 @@ std::pair<std::wstring, std::wstring> workbookAndSheet(const std::wstring& sourc
 // Whether the file starts as a zip archive, as a workbook does, whatever
 // its name.
 bool startsAsWorkbook(const std::wstring& path) {
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  std::ifstream file(Vexaro::pathBytes(path), std::ios::binary);
   char head[512] = {};
   file.read(head, sizeof head);
   return Vexaro::Xlsx::startsAsZipArchive(
@@ -48,10 +49,11 @@ const std::vector<ElementTrials>& noElements() {
 }
 
 CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t type,
-                      std::int32_t i) {
+                      std::int32_t i, const SimulationRun* run,
+                      const std::int32_t& simulationIndex) {
   if (type != Element_Type_Uncertain || i < 0 || i >= static_cast<std::int32_t>(elements.size()))
     throw CSolverException(kSolverErrorBadArgument, L"No such element.");
-  return CDAGElement(elements[static_cast<std::size_t>(i)]);
+  return CDAGElement(elements[static_cast<std::size_t>(i)], run, &simulationIndex);
 }
 
 // The description of a circle with its chain of entries ("[a -> b -> a]")
@@ -90,6 +92,22 @@ std::wstring CDAGElement::get_DistInfo() const {
   if (!get_IsVariable()) return {};
   const std::wstring& formula = trials_->entry->formula;
   return formula.rfind(L"=", 0) == 0 ? formula.substr(1) : formula;
+}
+
+std::span<const double> CDAGElement::get_CurrentTrials() const {
+  if (!run_ || !simulationIndex_ || run_->simulations() <= 1) return get_AllTrials();
+  const std::span<const double> trials = get_SimulationTrials(*simulationIndex_);
+  return trials.empty() ? get_AllTrials() : trials;
+}
+
+const kelvo::CDist* CDAGElement::get_Distribution() const {
+  return run_ ? run_->distributionOf(*trials_) : nullptr;
+}
+
+std::optional<CDAGElement> CDAGElement::get_Element(std::wstring_view name) const {
+  const ElementTrials* other = run_ ? run_->elementNamed(name) : nullptr;
+  if (!other) return std::nullopt;
+  return CDAGElement(*other, run_, simulationIndex_);
 }
 
 std::vector<double> CDAGElement::get_Percentiles() const {
@@ -164,7 +182,8 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   modelParams_[L"OptModel"].set_Value(workbook.optimization ? 1 : 0);
   modelParams_[L"SimModel"].set_Value(workbook.simulation ? 1 : 0);
   modelParams_[L"CalcModel"].set_Value(workbook.calculation ? 1 : 0);
-  std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
+  std::wstring invokeModel =
+      Vexaro::pathText(std::filesystem::path(Vexaro::pathBytes(path)).stem().string());
   if (!sheet.empty()) invokeModel += L"!" + sheet;
   const WorkbookInterfaceHead head = workbookInterfaceHead(workbook, invokeModel);
   const bool cellsCalculated = workbook.kind != ModelTextKind::optimization && workbook.calculation;
@@ -190,6 +209,11 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
     const std::wstring circle = circleOfCells(e.get_Description(), workbookPlaces_);
     // The error's text blames an iteration setting that is on.
     if (!workbook.iteration.iterate) throw CSolverException(e.get_ErrorCode(), circle);
+    if (workbook.kind == ModelTextKind::calculation)
+      throw CSolverException(e.get_ErrorCode(),
+                             circle +
+                                 L" The workbook calculates iteratively, but only cells are "
+                                 L"iterated: defined names may not form a circle by themselves.");
     throw CSolverException(e.get_ErrorCode(),
                            circle +
                                L" The workbook calculates iteratively, but only the formulas "
@@ -439,11 +463,11 @@ std::int32_t CDAGProblem::get_NumFunctions(std::int32_t type) const {
 }
 
 CDAGElement CDAGProblem::get_Variable(std::int32_t type, std::int32_t i) const {
-  return elementAt(run_ ? run_->variables() : noElements(), type, i);
+  return elementAt(run_ ? run_->variables() : noElements(), type, i, run_.get(), simulationIndex_);
 }
 
 CDAGElement CDAGProblem::get_Function(std::int32_t type, std::int32_t i) const {
-  return elementAt(run_ ? run_->outputs() : noElements(), type, i);
+  return elementAt(run_ ? run_->outputs() : noElements(), type, i, run_.get(), simulationIndex_);
 }
 
 }  // namespace Corvane::DAG

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,7 +64,11 @@ enum _Simulate_Status {
 // An uncertain variable or function of a simulated problem.
 class CDAGElement {
  public:
-  explicit CDAGElement(const ElementTrials& trials) : trials_(&trials) {}
+  // An element of the run, read at the simulation index that the problem
+  // holds, when it is given.
+  explicit CDAGElement(const ElementTrials& trials, const SimulationRun* run = nullptr,
+                       const std::int32_t* simulationIndex = nullptr)
+      : trials_(&trials), run_(run), simulationIndex_(simulationIndex) {}
 
   const std::wstring& get_Name() const { return trials_->entry->name; }
   // The number of cells of the element: one per entry.
@@ -85,9 +90,21 @@ class CDAGElement {
   }
   // The percentiles 1 to 99 of the trials that gave a number.
   std::vector<double> get_Percentiles() const;
+  // The trials of the simulation that the problem's index names
+  // (set_SimulationIndex) in a run of several simulations; every trial in a
+  // run of one, or when the index names no simulation of the run.
+  std::span<const double> get_CurrentTrials() const;
+  // The distribution an uncertain variable draws from (the one its first
+  // distribution call keeps); null for a function.
+  const kelvo::CDist* get_Distribution() const;
+  // The uncertain variable or function of that name (letters A to Z
+  // compared without regard to case) of the same run; none when it has none.
+  std::optional<CDAGElement> get_Element(std::wstring_view name) const;
 
  private:
   const ElementTrials* trials_;
+  const SimulationRun* run_;
+  const std::int32_t* simulationIndex_;
 };
 
 // Formats of Save.

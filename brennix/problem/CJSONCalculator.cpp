@@ -1,13 +1,16 @@
 #include "brennix/problem/CJSONCalculator.h"
 
 #include "brennix/problem/CDAGProblem.h"
+#include "brennix/problem/CappedWarnings.h"
 #include "brennix/problem/ModelRuns.h"
 #include "brennix/problem/SimulationModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/ValueArray.h"
 #include "platform/brennix/solvers/NotSupported.h"
 
 #include <limits>
@@ -41,6 +44,18 @@ std::wstring errorValueWarning(const SimulationModel& model, const SimulationMod
   return count > 1 ? L"Calculation " + std::to_wstring(run + 1) + L": " + warning : warning;
 }
 
+// The kind of that warning, as the line that counts the warnings of the
+// kind past the cap tells it: the error value, and the cause of a formula
+// that does not compile.
+std::wstring errorValueWarningKind(const SimulationModel& model, const SimulationModelEntry& entry,
+                                   const std::wstring& error) {
+  const kelvo::ErrorCode failure = model.failureCodeOf(entry);
+  return L"more formulas give " + error +
+         (failure == kelvo::kNoError
+              ? L"."
+              : L": they cannot be compiled: " + kelvo::plainErrorMessage(failure) + L".");
+}
+
 // The value a varying entry took in the calculation just run: a number, a
 // text, a boolean as 0 or 1, nothing for an error value or an empty cell.
 CDFVariant parameterValue(const SimulationModelEntry& entry) {
@@ -52,23 +67,84 @@ CDFVariant parameterValue(const SimulationModelEntry& entry) {
   return {};
 }
 
-CDAGObservation observe(const SimulationModelEntry& entry) {
+CSolverException noSingleValue(const SimulationModelEntry& entry) {
+  return CSolverException(kSolverErrorNotSupported,
+                          L"The formula '" + entry.name + L"' gives no single value.");
+}
+
+// A number, a text, a boolean, an error value or nothing, as an element of
+// an observation; a Value of another kind is none.
+bool observedElement(const kelvo::Value& v, CDAGObservation::Element& e) {
   using Kind = CDAGObservation::Kind;
-  const kelvo::Value& v = entry.symbol->value;
   if (v.kind == kelvo::kind::boolean)
-    return {entry.name, Kind::boolean, v.number, v.number != 0 ? L"TRUE" : L"FALSE"};
-  if (v.kind == kelvo::kind::integer || v.kind == kelvo::kind::number)
-    return {entry.name, Kind::number, v.number, L""};
-  if (v.kind == kelvo::kind::error)
-    return {entry.name, Kind::error, kNoNumber,
-            kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false)};
-  if (v.kind == kelvo::kind::text) return {entry.name, Kind::text, kNoNumber, v.text};
-  if (v.kind == kelvo::kind::empty) return {entry.name, Kind::empty, kNoNumber, L""};
-  throw CSolverException(kSolverErrorNotSupported,
-                         L"The formula '" + entry.name + L"' gives no single value.");
+    e = {Kind::boolean, v.number, v.number != 0 ? L"TRUE" : L"FALSE"};
+  else if (v.kind == kelvo::kind::integer || v.kind == kelvo::kind::number)
+    e = {Kind::number, v.number, L""};
+  else if (v.kind == kelvo::kind::error)
+    e = {Kind::error, kNoNumber,
+         kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false)};
+  else if (v.kind == kelvo::kind::text)
+    e = {Kind::text, kNoNumber, v.text};
+  else if (v.kind == kelvo::kind::empty)
+    e = {Kind::empty, kNoNumber, L""};
+  else
+    return false;
+  return true;
+}
+
+// The whole list a model text's formula gave: its array, or the array
+// behind the first element it holds; null for one value, and for a
+// workbook's cell, whose value is what the cell shows.
+const kelvo::ValueArray* listOf(const SimulationModelEntry& entry) {
+  if (entry.sheet != 0) return nullptr;
+  const kelvo::Value& v = entry.symbol->value;
+  const kelvo::Value* list = v.kind == kelvo::kind::array ? &v : v.linked.get();
+  if (!list || list->kind != kelvo::kind::array || !list->array) return nullptr;
+  const kelvo::ValueArray& a = *list->array;
+  return a.rows * a.columns > 1 ? &a : nullptr;
+}
+
+CDAGObservation observe(const SimulationModelEntry& entry) {
+  if (const kelvo::ValueArray* list = listOf(entry)) {
+    std::vector<CDAGObservation::Element> elements(static_cast<std::size_t>(list->rows) *
+                                                   static_cast<std::size_t>(list->columns));
+    kelvo::Value scratch;
+    auto element = elements.begin();
+    for (std::int32_t r = 0; r < list->rows; ++r)
+      for (std::int32_t c = 0; c < list->columns; ++c)
+        if (!observedElement(list->read(r, c, scratch), *element++)) throw noSingleValue(entry);
+    return {entry.name, list->rows, list->columns, std::move(elements)};
+  }
+  CDAGObservation::Element e;
+  if (!observedElement(entry.symbol->value, e)) throw noSingleValue(entry);
+  return {entry.name, e.kind, e.number, std::move(e.text)};
+}
+
+// The first error value among the observation's elements; null when there
+// is none.
+const CDAGObservation::Element* firstError(const CDAGObservation& o) {
+  for (std::int32_t r = 0; r < o.get_Rows(); ++r)
+    for (std::int32_t c = 0; c < o.get_Columns(); ++c)
+      if (o.get_Element(r, c).kind == CDAGObservation::Kind::error) return &o.get_Element(r, c);
+  return nullptr;
 }
 
 }  // namespace
+
+CDAGObservation::CDAGObservation(std::wstring name, std::int32_t rows, std::int32_t columns,
+                                 std::vector<Element> elements)
+    : name_(std::move(name)),
+      first_(elements.front()),
+      list_(std::make_shared<const List>(List{rows, columns, std::move(elements)})) {}
+
+const CDAGObservation::Element& CDAGObservation::get_Element(std::int32_t row,
+                                                            std::int32_t column) const {
+  if (row < 0 || row >= get_Rows() || column < 0 || column >= get_Columns())
+    throw CSolverException(kSolverErrorBadArgument, L"No such element of the observation.");
+  if (!list_) return first_;
+  return list_->elements[static_cast<std::size_t>(row) * static_cast<std::size_t>(list_->columns) +
+                         static_cast<std::size_t>(column)];
+}
 
 const CDAGObservation& CDAGObservationCollection::operator[](std::int32_t i) const {
   if (i < 0 || i >= get_Count())
@@ -90,6 +166,8 @@ void CJSONCalculator::Execute(const std::wstring& model, const std::wstring&) {
   Calculate();
 }
 
+void CJSONCalculator::ReleaseModel() { model_.reset(); }
+
 void CJSONCalculator::Calculate() {
   SimulationModel* model = model_ ? model_.get() : problem_ ? problem_->get_Model() : nullptr;
   if (!model) throw CSolverException(kSolverErrorBadArgument, L"No model to calculate.");
@@ -107,7 +185,7 @@ void CJSONCalculator::Calculate() {
   for (const SimulationModelEntry* e : model->evaluationOrder())
     if (entryCalls(e->section, e->formula, L"qorcalcparam")) varying.push_back(e);
   std::vector<Calculation> runs;
-  std::vector<std::wstring> warnings;
+  CappedWarnings warnings;
   std::vector<std::vector<CDFVariant>> values(varying.size());
   for (std::int32_t s = 0; s < count; ++s) {
     if (points) {
@@ -119,17 +197,17 @@ void CJSONCalculator::Calculate() {
       values[p].push_back(parameterValue(*varying[p]));
   }
   runs_ = std::move(runs);
-  warnings_ = std::move(warnings);
+  warnings_ = std::move(warnings).lines();
   if (count > 1)
     for (std::size_t p = 0; p < varying.size(); ++p)
       parameters_.Add(varying[p]->name, std::move(values[p]));
 }
 
 CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& model,
-                                                         std::int32_t run, std::int32_t count,
-                                                         std::vector<std::wstring>& warnings) {
+                                                            std::int32_t run, std::int32_t count,
+                                                            CappedWarnings& warnings) {
   Calculation calculation;
-  const std::size_t warningsBefore = warnings.size();
+  bool errorValues = false;
   model.startPass(kelvo::kind::number, 1, 0);
   for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluateCell(*e);
   model.endPass();
@@ -139,12 +217,14 @@ CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& mod
   for (const SimulationModelEntry* e : model.evaluationOrder()) {
     if (e->section != SimulationSection::formulas) continue;
     CDAGObservation seen = observe(*e);
-    if (seen.get_Kind() == CDAGObservation::Kind::error)
-      warnings.push_back(errorValueWarning(model, *e, seen.get_Text(), run, count));
+    if (const CDAGObservation::Element* error = firstError(seen)) {
+      errorValues = true;
+      warnings.add(errorValueWarningKind(model, *e, error->text),
+                   [&] { return errorValueWarning(model, *e, error->text, run, count); });
+    }
     calculation.observations.Add(std::move(seen));
   }
-  calculation.status = warnings.size() == warningsBefore ? Calculate_Status_Finished
-                                                         : Calculate_Status_ErrorValues;
+  calculation.status = errorValues ? Calculate_Status_ErrorValues : Calculate_Status_Finished;
   return calculation;
 }
 

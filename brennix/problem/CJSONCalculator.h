@@ -2,7 +2,9 @@
 // The engine's calculator for calculation and decision models: executes a
 // model text ("data" and "formulas"), or calculates the model a loaded
 // problem holds, and gives one observation per formula. A calculation whose
-// formulas give error values has status 200 and a warning per error value.
+// formulas give error values has status 200 and a warning per error value:
+// of each kind of warning (its error value and cause) the first 100, then
+// one line with the count of the rest.
 // "engineSettings" "calculations" N calculates the model N times, the
 // entries calling QorCalcParam taking the value of each calculation (they
 // become the calculator's parameters); observations and status are read at
@@ -23,6 +25,7 @@
 
 namespace Corvane::DAG {
 
+class CappedWarnings;
 class CDAGProblem;
 class SimulationModel;
 
@@ -33,26 +36,48 @@ enum _Calculate_Status {
   Calculate_Status_NotRun = -10,
 };
 
-// The value one formula gave.
+// The value one formula gave: one value, or a list of them (a model text's
+// formula over a list), rows by columns, whose first element is the value
+// that get_Kind, get_Value and get_Text give.
 class CDAGObservation {
  public:
   enum class Kind { number, text, boolean, error, empty };
 
+  // One value: the number (0 or 1 for a boolean; NaN for a text, an error
+  // or nothing) and the text ("TRUE"/"FALSE" for a boolean, the error
+  // value's text, such as "#DIV/0!", for an error).
+  struct Element {
+    Kind kind = Kind::empty;
+    double number = 0;
+    std::wstring text;
+  };
+
   CDAGObservation(std::wstring name, Kind kind, double number, std::wstring text)
-      : name_(std::move(name)), kind_(kind), number_(number), text_(std::move(text)) {}
+      : name_(std::move(name)), first_{kind, number, std::move(text)} {}
+  // A list of rows x columns elements given row by row (at least one).
+  CDAGObservation(std::wstring name, std::int32_t rows, std::int32_t columns,
+                  std::vector<Element> elements);
 
   const std::wstring& get_Name() const { return name_; }
-  Kind get_Kind() const { return kind_; }
-  // The number (0 or 1 for a boolean; NaN for a text, an error or nothing).
-  double get_Value() const { return number_; }
-  // The text, "TRUE"/"FALSE", or the error value's text ("#DIV/0!").
-  const std::wstring& get_Text() const { return text_; }
+  Kind get_Kind() const { return first_.kind; }
+  double get_Value() const { return first_.number; }
+  const std::wstring& get_Text() const { return first_.text; }
+
+  // The shape of the value: 1 by 1 for one value.
+  std::int32_t get_Rows() const { return list_ ? list_->rows : 1; }
+  std::int32_t get_Columns() const { return list_ ? list_->columns : 1; }
+  // Element (row, column), 0-based, within the shape.
+  const Element& get_Element(std::int32_t row, std::int32_t column) const;
 
  private:
+  struct List {
+    std::int32_t rows;
+    std::int32_t columns;
+    std::vector<Element> elements;
+  };
   std::wstring name_;
-  Kind kind_;
-  double number_;
-  std::wstring text_;
+  Element first_;
+  std::shared_ptr<const List> list_;  // null for one value
 };
 
 class CDAGObservationCollection {
@@ -108,7 +133,7 @@ class CJSONCalculator : public CDAGIdentity {
   // their observations, warnings and parameters stay, so the results can be
   // written without the model's formulas in memory beside them. Calculate
   // needs Execute again then (a problem's model stays the problem's).
-  void ReleaseModel() { model_.reset(); }
+  void ReleaseModel();
   // Writes the result document that the installed maker makes. Throws
   // CSolverException: not supported without a maker, or a file that cannot
   // be written.
@@ -136,7 +161,7 @@ class CJSONCalculator : public CDAGIdentity {
   // Calculation run (0-based) of count: its observations and status; a
   // warning per error value is added to warnings.
   static Calculation calculateOnce(SimulationModel& model, std::int32_t run, std::int32_t count,
-                                   std::vector<std::wstring>& warnings);
+                                   CappedWarnings& warnings);
   const Calculation* currentCalculation() const;
 
   std::vector<Calculation> runs_;

@@ -1,6 +1,7 @@
 #include "brennix/problem/ResultDocumentFile.h"
 
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/brennix/solvers/NotSupported.h"
 
 #include <fstream>
@@ -11,7 +12,7 @@ void saveResultDocument(const ResultDocumentMaker& make, const std::wstring& pat
                         const wchar_t* what) {
   if (!make) throwNotSupported(what);
   const std::string text = make();
-  std::ofstream file(kelvo::toUtf8(path), std::ios::binary | std::ios::trunc);
+  std::ofstream file(Vexaro::pathBytes(path), std::ios::binary | std::ios::trunc);
   file << text;
   file.close();
   if (!file)

@@ -3,7 +3,7 @@
 namespace Corvane::DAG {
 
 CSolverException simulationError(kelvo::ErrorCode code, const std::wstring& detail) {
-  std::wstring description = kelvo::errorMessage(code);
+  std::wstring description = kelvo::plainErrorMessage(code);
   if (!detail.empty()) description += L" [" + detail + L"]";
   return CSolverException(code, description);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The engine exception of a simulation failure: the interpreter's error code,
-// its message and, when there is one, " [detail]".
+// its plain message and, when there is one, " [detail]".
 #include "kelvomod/runtime/ErrorCode.h"
 #include "platform/brennix/solvers/CSolverException.h"
 

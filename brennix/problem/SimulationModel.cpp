@@ -6,11 +6,12 @@
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunObjCompiler.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
@@ -299,12 +300,13 @@ void SimulationModel::compileFormulas() {
 // Depth first over each formula's precedents among the entries (in a
 // workbook's model through whatever else they read, such as ranges and
 // defined names, to the cells behind them), gathering the formulas that
-// read each other into groups: a formula met again while its precedents
-// are walked closes a circle, which error 23 names ("a -> b -> a") unless
-// the model calculates iteratively. Then each group of several formulas,
-// and a formula that reads itself, is a circle: its formulas are marked
-// circular (and no other) and follow one another in entry order, after
-// every formula the group reads.
+// read each other into groups: a formula or name met again while its
+// precedents are walked (itself among them, too) closes a circle, which
+// error 23 names ("a -> b -> a") unless the model calculates iteratively
+// and the circle runs through a formula (defined names alone have no cell
+// to iterate). Then each group of several nodes, and a formula that reads
+// itself, is a circle: its formulas are marked circular (and no other) and
+// follow one another in entry order, after every formula the group reads.
 void SimulationModel::orderFormulas() {
   const bool iterates = context_->iteration.iterate;
   const bool throughAll = host_ != nullptr;
@@ -360,6 +362,45 @@ void SimulationModel::orderFormulas() {
     walks.emplace_back();
     return nodes.size() - 1;
   };
+  // How a circle's chain names a node: a formula by its entry's label, a
+  // defined name as it is written; nothing for a range it runs through.
+  const auto chainLabel = [&](std::size_t k) {
+    return entryOf[k] != kNoEntry ? labelOf(entries_[k])
+                                  : kelvo::CWorkbookModel::definedNameOf(*nodes[k]);
+  };
+  // Whether the circle that node p, met again, closes runs through a
+  // formula, which can be iterated.
+  const auto circleHoldsFormula = [&](std::size_t p) {
+    bool inChain = false;
+    for (const Frame& f : path) {
+      inChain = inChain || f.node == p;
+      if (inChain && entryOf[f.node] != kNoEntry) return true;
+    }
+    return false;
+  };
+  // Error 23 for the chain from node p, met again, through what it reads
+  // (the nodes on the path from it), back to it; a circle of defined names
+  // alone after the formula that reads it ("S!B1: n1 -> n2 -> n1").
+  const auto refuseCircle = [&](std::size_t p) {
+    std::wstring reader;
+    std::wstring chain;
+    bool inChain = false;
+    bool throughFormula = false;
+    for (const Frame& f : path) {
+      inChain = inChain || f.node == p;
+      if (!inChain) {
+        if (entryOf[f.node] != kNoEntry) reader = labelOf(entries_[f.node]);
+        continue;
+      }
+      throughFormula = throughFormula || entryOf[f.node] != kNoEntry;
+      const std::wstring label = chainLabel(f.node);
+      if (!label.empty()) chain += label + L" -> ";
+    }
+    const std::wstring again = chainLabel(p);
+    chain += again.empty() ? nodes[p]->name.str() : again;
+    throw simulationError(kelvo::kErrorCircularReference,
+                          throughFormula || reader.empty() ? chain : reader + L": " + chain);
+  };
   for (std::size_t root = 0; root < entries_.size(); ++root) {
     if (entryOf[root] == kNoEntry || walks[root].reached) continue;
     reach(root);
@@ -371,24 +412,12 @@ void SimulationModel::orderFormulas() {
         const std::size_t p = nodeOf(node->symbol);
         if (p == kNoEntry) continue;
         if (p == k) {
-          if (iterates && entryOf[k] != kNoEntry)
-            entries_[k].symbol->flags |= kelvo::symbolflag::circular;
+          if (!iterates || entryOf[k] == kNoEntry) refuseCircle(p);
+          entries_[k].symbol->flags |= kelvo::symbolflag::circular;
         } else if (!walks[p].reached) {
           reach(p);
         } else if (!walks[p].grouped) {
-          if (walks[p].onPath && !iterates) {
-            // The chain: from the formula met again, through what it reads, back to it.
-            std::wstring chain;
-            bool inChain = false;
-            for (const Frame& f : path) {
-              inChain = inChain || f.node == p;
-              if (inChain && entryOf[f.node] != kNoEntry)
-                chain += labelOf(entries_[f.node]) + L" -> ";
-            }
-            const std::wstring again =
-                entryOf[p] != kNoEntry ? labelOf(entries_[p]) : nodes[p]->name.str();
-            throw simulationError(kelvo::kErrorCircularReference, chain + again);
-          }
+          if (walks[p].onPath && (!iterates || !circleHoldsFormula(p))) refuseCircle(p);
           walks[k].low = std::min(walks[k].low, walks[p].reached);
         }
         continue;
@@ -400,6 +429,7 @@ void SimulationModel::orderFormulas() {
       if (walks[k].low != walks[k].reached) continue;
       // k heads a group: it and the nodes reached after it, not grouped yet.
       const auto head = std::find(ungrouped.rbegin(), ungrouped.rend(), k).base() - 1;
+      const bool circle = ungrouped.end() - head > 1;
       std::vector<std::size_t> group;
       for (auto g = head; g != ungrouped.end(); ++g)
         if (entryOf[*g] != kNoEntry) group.push_back(*g);
@@ -407,7 +437,7 @@ void SimulationModel::orderFormulas() {
       ungrouped.erase(head, ungrouped.end());
       std::sort(group.begin(), group.end());
       for (std::size_t g : group) {
-        if (group.size() > 1) entries_[g].symbol->flags |= kelvo::symbolflag::circular;
+        if (circle) entries_[g].symbol->flags |= kelvo::symbolflag::circular;
         order_.push_back(&entries_[g]);
       }
     }

@@ -22,7 +22,9 @@
 // #NAME? where it stands; every other cell calculates.
 #include "brennix/problem/ModelInputs.h"
 #include "brennix/problem/SimulationModelText.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/IterationSettings.h"
+#include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
 #include <cstdint>
@@ -92,6 +94,9 @@ class SimulationModel {
   // Why a workbook cell's formula does not compile (entry.failed), or the
   // function it calls that nothing serves; empty for neither.
   std::wstring failureOf(const SimulationModelEntry& entry) const;
+  // The interpreter's error code of that failure; 0 when the formula
+  // compiles.
+  kelvo::ErrorCode failureCodeOf(const SimulationModelEntry& entry) const;
   // The entries with a formula, precedents first; the formulas of a circle
   // in entry order, after what the circle reads.
   const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
@@ -164,7 +169,7 @@ class SimulationModel {
   // By entry index: the places that are not the entry's own cell, and the
   // failures of cells whose formulas do not compile.
   std::unordered_map<std::size_t, std::wstring> otherPlaces_;
-  std::unordered_map<std::size_t, std::wstring> failures_;
+  std::unordered_map<std::size_t, CSolverException> failures_;
   // By entry index, the causes of the error values of the pass under way.
   std::unordered_map<std::size_t, std::wstring> runFailures_;
 };

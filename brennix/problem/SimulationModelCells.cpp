@@ -6,12 +6,13 @@
 #include "brennix/problem/SymbolIndex.h"
 #include "brennix/problem/WorkbookFormulaCalls.h"
 #include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
@@ -90,6 +91,8 @@ void SimulationModel::attachWorkbook(const WorkbookModel& workbook) {
   c.workbook->linkedModel = std::make_unique<kelvo::CWorkbookModel>(&c, host_.get());
   c.workbook->primaryModel = c.workbook->linkedModel.get();
   host_->attachTo(*c.workbook->linkedModel);
+  // The evaluator, built before the link, calculates as the book asks.
+  c.evaluator->compatVersion = c.workbook->primaryModel->calculationVersion;
   c.reuseValues = false;  // every formula is calculated, none kept from the file
   // A constant cell stays as the file has it (a variable's is a formula
   // cell now), and every pass copies each formula cell into the ranges that
@@ -180,7 +183,13 @@ std::wstring SimulationModel::labelOf(const SimulationModelEntry& entry) const {
 
 std::wstring SimulationModel::failureOf(const SimulationModelEntry& entry) const {
   const auto found = failures_.find(indexOf(entry));
-  return found != failures_.end() ? found->second : std::wstring();
+  return found != failures_.end() ? found->second.get_Description() : std::wstring();
+}
+
+kelvo::ErrorCode SimulationModel::failureCodeOf(const SimulationModelEntry& entry) const {
+  if (!entry.failed) return kelvo::kNoError;
+  const auto found = failures_.find(indexOf(entry));
+  return found != failures_.end() ? found->second.get_ErrorCode() : kelvo::kNoError;
 }
 
 std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
@@ -219,8 +228,7 @@ void SimulationModel::compileCells() {
       const std::wstring unknown = unknownFunctionOf(e.formula);
       if (!unknown.empty())
         failures_.emplace(indexOf(e),
-                          simulationError(kelvo::kErrorUnknownFunctionName, unknown)
-                              .get_Description());
+                          simulationError(kelvo::kErrorUnknownFunctionName, unknown));
       releaseCompiledFormula(e);
       continue;
     }
@@ -230,7 +238,7 @@ void SimulationModel::compileCells() {
     // name it reads that fails (whose code is not whole), for every cell
     // that reads it; the others go on.
     e.failed = true;
-    failures_.emplace(indexOf(e), simulationError(code, detail).get_Description());
+    failures_.emplace(indexOf(e), simulationError(code, detail));
     c.clearError(-1);
     c.errorDetail = std::make_unique<kelvo::ErrorDetail>();
     for (kelvo::Symbol* s : {failed, e.symbol}) {

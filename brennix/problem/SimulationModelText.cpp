@@ -1,8 +1,11 @@
 #include "brennix/problem/SimulationModelText.h"
 
 #include "brennix/problem/ModelTextWords.h"
+#include "brennix/problem/ResultRequestWords.h"
 
 #include "kelvomod/formula/CJsonLexer.h"
+#include "kelvomod/model/AcceptedWords.h"
+#include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ModelTextUtf8.h"
@@ -45,6 +48,17 @@ class SimulationTextReader {
     context_.setErrorText(code, detail.empty() ? nullptr : detail.c_str(), lexer_.lineNumber,
                           nullptr);
     return false;
+  }
+  // The current "modelType" is no text, the type of another kind of model,
+  // or a word that names no kind (the words that do are named).
+  bool failModelType() {
+    const kelvo::JsonToken& t = lexer_.token();
+    if (t.kind != K::String || kelvo::isModelType(t.text))
+      return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+    return fail(
+        kelvo::kErrorModelTypeMismatch,
+        kelvo::refusedSettingDetail(L"modelType", t.text,
+                                    kelvo::keywordListWords(kelvo::keywordtables::kModelTypes)));
   }
   static bool sameKey(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
@@ -145,7 +159,7 @@ class SimulationTextReader {
     }
     if (sameKey(key, L"modelType")) {
       if (lexer_.token().kind != K::String || !sameKey(lexer_.token().text, L"simulation"))
-        return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+        return failModelType();
       next();
       return true;
     }
@@ -159,22 +173,6 @@ class SimulationTextReader {
     // asks for, …) are the workflow's business.
     if (isSkippedSection(key)) return skipValue();
     return fail(kelvo::kErrorUnsupportedModelSection, key);
-  }
-
-  // A requested result's name with the common aliases resolved.
-  static std::wstring resultName(const std::wstring& key) {
-    static constexpr std::pair<std::wstring_view, std::wstring_view> kAliases[] = {
-        {L"expectation", L"mean"},      {L"average", L"mean"},
-        {L"maximum", L"max"},           {L"minimum", L"min"},
-        {L"stdev", L"stddev"},          {L"sterr", L"stderr"},
-        {L"var", L"variance"},          {L"skew", L"skewness"},
-        {L"kurt", L"kurtosis"},         {L"theoKurt", L"TheoKurtosis"},
-        {L"theoMaximum", L"TheoMax"},   {L"theoMinimum", L"TheoMin"},
-        {L"theoSkew", L"TheoSkewness"}, {L"theoStDev", L"TheoStdDev"},
-        {L"theoVar", L"TheoVariance"}};
-    for (const auto& [alias, name] : kAliases)
-      if (key == alias) return std::wstring(name);
-    return key;
   }
 
   // The sections of a workflow stage that the model texts skip (those of
@@ -219,8 +217,7 @@ class SimulationTextReader {
       const bool matches = optimization
                                ? sameKey(type, L"optimization")
                                : sameKey(type, L"calculation") || sameKey(type, L"decision");
-      if (lexer_.token().kind != K::String || !matches)
-        return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+      if (lexer_.token().kind != K::String || !matches) return failModelType();
       next();
       return true;
     }
@@ -239,24 +236,30 @@ class SimulationTextReader {
     return nullptr;
   }
 
-  // The members of optimization entries besides "formula" and "value": a
-  // bound, or a word of "type" or "sense", as the key's row spells it.
-  bool readOptimizationMember(SimulationEntryText& entry, const EntryKeyRow& row) {
+  // A bound of an optimization entry; false for any other member.
+  bool readBound(SimulationEntryText& entry, const EntryKeyRow& row) {
     const kelvo::JsonToken& t = lexer_.token();
-    if (t.kind == K::Number &&
-        (row.keyword == EntryKeyword::lower || row.keyword == EntryKeyword::upper)) {
-      (row.keyword == EntryKeyword::lower ? entry.lower : entry.upper) = t.value.number;
-      return true;
-    }
-    if (t.kind != K::String ||
-        (row.keyword != EntryKeyword::type && row.keyword != EntryKeyword::sense))
+    if (t.kind != K::Number ||
+        (row.keyword != EntryKeyword::lower && row.keyword != EntryKeyword::upper))
       return false;
+    (row.keyword == EntryKeyword::lower ? entry.lower : entry.upper) = t.value.number;
+    return true;
+  }
+
+  // The word of a variable's "type" or the objective's "sense", the current
+  // text, kept as the key's row spells it; a word the key does not take
+  // fails naming the words it takes.
+  bool readWord(SimulationEntryText& entry, const EntryKeyRow& row) {
+    const kelvo::JsonToken& t = lexer_.token();
     for (std::wstring_view word : row.words) {
       if (!sameKey(t.text, word)) continue;
       (row.keyword == EntryKeyword::type ? entry.type : entry.sense) = word;
       return true;
     }
-    return false;
+    return fail(kelvo::kErrorInvalidEnumerationValue,
+                kelvo::refusedSettingDetail(
+                    (entry.name.empty() ? L"" : entry.name + L".") + std::wstring(row.key), t.text,
+                    {row.words.begin(), row.words.end()}));
   }
 
   // What each section's entries must give: variables and data a value,
@@ -297,12 +300,13 @@ class SimulationTextReader {
   // asked of the entry (keys with the value []).
   bool readProperty(SimulationEntryText& entry, const std::wstring& key) {
     const kelvo::JsonToken& t = lexer_.token();
-    const std::wstring where = (entry.name.empty() ? L"" : entry.name + L".") + key;
+    const std::wstring prefix = entry.name.empty() ? L"" : entry.name + L".";
+    const std::wstring where = prefix + key;
     EntryScalar scalar;
     const EntryKeyRow* row = entryKeyRow(entry.section, key);
     const auto is = [row](EntryKeyword keyword) { return row && row->keyword == keyword; };
     if (is(EntryKeyword::formula) && t.kind == K::String) {
-      entry.formula = t.text;
+      entry.formula = t.formulaText();
     } else if (is(EntryKeyword::value) && t.kind == K::BeginArray) {
       entry.matrix.emplace();
       if (!readMatrix(*entry.matrix, where)) return false;
@@ -311,10 +315,17 @@ class SimulationTextReader {
       entry.value = std::move(scalar);
     } else if ((is(EntryKeyword::comment) || is(EntryKeyword::name)) && t.kind == K::String) {
       if (is(EntryKeyword::name) && entry.name.empty()) entry.name = t.text;
-    } else if (row && readOptimizationMember(entry, *row)) {
+    } else if ((is(EntryKeyword::type) || is(EntryKeyword::sense)) && t.kind == K::String) {
+      if (!readWord(entry, *row)) return false;
+    } else if (row && readBound(entry, *row)) {
     } else if (t.kind == K::BeginArray) {
+      // A key with the value [] asks for a result, and only a result's key may.
+      if (!isResultRequest(key))
+        return fail(kelvo::kErrorUnrecognizedJsonIdentifier, prefix + refusedResultKey(key));
+      if (const std::wstring fault = statisticCallFault(key); !fault.empty())
+        return fail(kelvo::kErrorUnrecognizedJsonIdentifier, where + L": " + fault);
       if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, where);
-      entry.results.push_back(resultName(key));
+      entry.results.push_back(requestedResultName(key));
     } else {
       return fail(kelvo::kErrorInvalidJsonDataType, where);
     }

@@ -8,12 +8,14 @@
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/NumberText.h"
 #include "kelvomod/runtime/SimulationRecord.h"
 #include "kelvomod/runtime/Symbol.h"
 
@@ -41,6 +43,17 @@ bool sameBits(double x, double y) {
 
 bool isWholeIn(double x, double low, double high) {
   return std::isfinite(x) && x == std::trunc(x) && x >= low && x <= high;
+}
+
+// The refusal of a setting that takes the codes 0 to last: the setting, the
+// value given and the codes it takes.
+CSolverException refusedCode(const wchar_t* setting, double value, int last) {
+  std::wstring given;
+  kelvo::numberToShortText(value, given);
+  std::wstring detail =
+      std::wstring(L"engineSettings.") + setting + L": " + given + L"; accepted: ";
+  for (int code = 0; code <= last; ++code) detail += (code ? L", " : L"") + std::to_wstring(code);
+  return simulationError(kelvo::kErrorInvalidEnumerationValue, detail);
 }
 
 // The number of trial j (1-based) of a value evaluated over a block.
@@ -87,10 +100,10 @@ void SimulationRun::checkSettings(const Overrides& overrides) {
   if (!isWholeIn(seed, std::numeric_limits<std::int32_t>::min(),
                  std::numeric_limits<std::int32_t>::max()))
     throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.seed");
-  if (!isWholeIn(s.randomGenerator, 0, 4))
-    throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.randomGenerator");
-  if (!isWholeIn(s.samplingMethod, 0, 3))
-    throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.samplingMethod");
+  if (!isWholeIn(s.randomGenerator, 0, kLastRandomGenerator))
+    throw refusedCode(L"randomGenerator", s.randomGenerator, kLastRandomGenerator);
+  if (!isWholeIn(s.samplingMethod, 0, kLastSamplingMethod))
+    throw refusedCode(L"samplingMethod", s.samplingMethod, kLastSamplingMethod);
   if (!isWholeIn(s.simulations, 1, kMaxSimulations))
     throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.simulations");
   simulations_ = static_cast<std::int32_t>(s.simulations);
@@ -221,6 +234,23 @@ std::vector<double> SimulationRun::preparedUniforms(std::int32_t i) const {
 std::wstring SimulationRun::variableName(std::int32_t i) const {
   const SimulationModelEntry* e = entryOfVariable(i);
   return e ? e->name : std::wstring();
+}
+
+const ElementTrials* SimulationRun::elementNamed(std::wstring_view name) const {
+  for (const std::vector<ElementTrials>* elements : {&variables_, &outputs_})
+    for (const ElementTrials& e : *elements)
+      if (kelvo::equalsIgnoringAsciiCase(e.entry->name, name)) return &e;
+  return nullptr;
+}
+
+const kelvo::CDist* SimulationRun::distributionOf(const ElementTrials& element) const {
+  if (variables_.empty() || &element < variables_.data() ||
+      &element >= variables_.data() + variables_.size())
+    return nullptr;
+  const auto k = static_cast<std::size_t>(&element - variables_.data());
+  if (k >= callOfVariable_.size() || callOfVariable_[k] == 0) return nullptr;
+  const kelvo::UncertainVar* variable = model_.context().model->registry().at(callOfVariable_[k]);
+  return variable ? variable->keptDist.get() : nullptr;
 }
 
 const SimulationModelEntry* SimulationRun::entryOfVariable(std::int32_t i) const {

@@ -7,13 +7,19 @@
 // other formulas.
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/UniformSampling.h"
+#include "kelvomod/numeric/random/GeneratorKind.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace kelvo {
+class CDist;
+}  // namespace kelvo
 
 namespace Corvane::DAG {
 
@@ -54,6 +60,10 @@ class SimulationRun {
   static constexpr std::int32_t kBlockTrials = 10000;
   static constexpr std::int32_t kMaxTrials = 1000000;
   static constexpr std::int32_t kMaxSimulations = 1000;
+  // The settings' codes run from 0 to these: the generators, and the
+  // sampling methods (3 shifted Sobol).
+  static constexpr std::int32_t kLastRandomGenerator = kelvo::generator::hdr;
+  static constexpr std::int32_t kLastSamplingMethod = 3;
 
   // The trial count and the seed, when given, replace the model's
   // settings; blockTrials is the most trials evaluated at once.
@@ -79,6 +89,13 @@ class SimulationRun {
   std::int32_t simulations() const { return simulations_; }
   const std::vector<ElementTrials>& variables() const { return variables_; }
   const std::vector<ElementTrials>& outputs() const { return outputs_; }
+  // The uncertain variable or output of that name (letters A to Z compared
+  // without regard to case); null when the run has none.
+  const ElementTrials* elementNamed(std::wstring_view name) const;
+  // The distribution that the first distribution call of a variable's
+  // formula keeps; null for an output, a variable without such a call, or
+  // before the run.
+  const kelvo::CDist* distributionOf(const ElementTrials& element) const;
   // The numbers prepared for uncertain variable i (1-based), trial j at j - 1.
   std::vector<double> preparedUniforms(std::int32_t i) const;
 

@@ -1,16 +1,19 @@
 #include "brennix/problem/WorkbookFunctions.h"
 
+#include "brennix/problem/FormulasOverVariables.h"
 #include "brennix/problem/SimulationModel.h"
+#include "brennix/problem/SymbolIndex.h"
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -27,6 +30,9 @@ namespace Corvane::DAG {
 namespace {
 
 constexpr std::int32_t kMaxSeed = 2147483646;
+// The most operations over the variables that the linearity analysis of
+// one function holds.
+const std::int32_t kAnalysisOperations = kelvo::AnalysisModeSettings{}.nodeLimit;
 // The role of a decision variable among the model's elements.
 constexpr std::int32_t kVariableRole = 1;
 
@@ -138,14 +144,21 @@ std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<
     c.compareAnalysisKinds = true;
     c.prepareDerivativeScratch(kelvo::kind::linearityNode,
                                static_cast<std::int32_t>(elements_.size()));
-    // The node limits a formula's analysis has.
-    c.formulaTable->nodeLimit = kelvo::AnalysisModeSettings{}.nodeLimit;
-    c.formulaTable->graphNodeLimit = kelvo::AnalysisModeSettings{}.nodeLimit;
+    c.formulaTable->nodeLimit = kAnalysisOperations;
+    c.formulaTable->graphNodeLimit = kAnalysisOperations;
     c.operationCount = 0;
     kelvo::prepareAnalysisNodes(c, kelvo::kind::linearityNode);
     c.diagnostics = std::make_unique<kelvo::DiagnosticsRecord>();
     for (const SimulationModelEntry* v : variables_) v->symbol->changed = 1;
-    model_->evaluate(*f);
+    try {
+      model_->evaluate(*f);
+    } catch (const CSolverException& e) {
+      // The analysis ran out of operations, not of memory.
+      if (e.get_ErrorCode() != kelvo::kErrorNotEnoughMemory ||
+          kelvo::takenNodeCount(c) <= kAnalysisOperations)
+        throw;
+      throw analysisTooLarge(*f, false);
+    }
     classes.push_back(recordedFunctionClass(c));
     c.diagnostics.reset();
   }
@@ -183,14 +196,45 @@ std::vector<double> WorkbookFunctions::valuesAt(const std::vector<double>& x) {
   if (tryValuesAt(x, values)) return values;
   const SimulationModelEntry& f = *functions_[values.size()];
   const kelvo::Value& v = f.symbol->value;
+  // A value that is neither a number nor an error value says what it is.
+  constexpr std::size_t kShownText = 64;
   const std::wstring what =
       v.kind == kelvo::kind::error
           ? kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false)
-          : std::wstring(L"no number");
+      : v.kind == kelvo::kind::empty
+          ? std::wstring(L"no number: the function's value is empty")
+      : v.kind == kelvo::kind::text
+          ? L"no number: the function's value is the text \"" + v.text.substr(0, kShownText) +
+                (v.text.size() > kShownText ? L"…\"" : L"\"")
+          : std::wstring(L"no number: the function's value is no single number");
   throw CSolverException(kSolverErrorBadArgument, model_->labelOf(f) + L": " + what);
 }
 
+CSolverException WorkbookFunctions::analysisTooLarge(const SimulationModelEntry& f,
+                                                    bool byFormulas) const {
+  const std::wstring most = std::to_wstring(kAnalysisOperations);
+  return CSolverException(
+      kSolverErrorBadArgument,
+      model_->labelOf(f) +
+          (byFormulas ? L": the function reads more than " + most +
+                            L" formulas over the decision variables; its linearity analysis "
+                            L"holds at most " + most + L" operations over them, one at least "
+                            L"for each."
+                      : L": the linearity analysis of the function takes more than the " + most +
+                            L" operations over the decision variables that it holds."));
+}
+
+void WorkbookFunctions::refuseFunctionsTooLargeToAnalyse() const {
+  SymbolIndex variableSymbols;
+  for (const SimulationModelEntry* v : variables_) variableSymbols.insert(v->symbol, 0);
+  const auto most = static_cast<std::size_t>(kAnalysisOperations);
+  for (const SimulationModelEntry* f : functions_)
+    if (countFormulasOverVariables(*f->symbol, variableSymbols, most) > most)
+      throw analysisTooLarge(*f, true);
+}
+
 std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& x) {
+  refuseFunctionsTooLargeToAnalyse();
   const std::size_t n = variables_.size();
   const std::size_t m = functions_.size();
   const std::vector<double> base = valuesAt(x);

@@ -23,6 +23,7 @@
 // differences wherever it is evaluated.
 
 #include "brennix/problem/FunctionForm.h"
+#include "platform/brennix/solvers/CSolverException.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,14 @@ class WorkbookFunctions {
   // over the workbook's cells at x: non-smooth, smooth (beyond quadratic),
   // or linear (a linear or quadratic function).
   std::vector<FunctionClass> analysedClasses(const std::vector<double>& x);
+  // The refusal of function f whose analysis needs more operations over
+  // the variables than it holds (the analysis modes' node limit): it reads
+  // more formulas over them (byFormulas), or its analysis ran out.
+  CSolverException analysisTooLarge(const SimulationModelEntry& f, bool byFormulas) const;
+  // Refuses a function that reads more formulas over the variables than its
+  // analysis has operations (each takes one at least), before the book is
+  // evaluated for it.
+  void refuseFunctionsTooLargeToAnalyse() const;
   // Refuses a formula that reads the cell of a marker that declares
   // variables or settings, naming both.
   void refuseReadMarkers(const WorkbookModel& workbook);

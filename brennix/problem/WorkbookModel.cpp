@@ -3,6 +3,7 @@
 #include "brennix/problem/WorkbookFormulaCalls.h"
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/ShownFormula.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/AsciiCase.h"
@@ -116,6 +117,12 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s) {
       for (const Cell& cell : cells_[static_cast<std::size_t>(s)].cells) {
         if (cell.formula.empty()) continue;
+        if (s >= kelvo::CWorkbookModel::kMaxSheets)
+          atCell(s, cell, [&] {
+            refuse(L"The formula is on sheet " + std::to_wstring(s + 1) +
+                   L" of the book: formulas are calculated on the first " +
+                   std::to_wstring(kelvo::CWorkbookModel::kMaxSheets) + L" sheets only.");
+          });
         const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
         if (call && isMarker(markerName(call->name))) {
           if (markerSheet_ < 0 || markerSheet_ == s) markers.push_back({s, &cell, *call});
@@ -145,6 +152,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       const Cell* cell = formulas[k].second;
       atCell(sheet, *cell, [&] { addFormulaCell(sheet, *cell, outputs[k]); });
     }
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s)
+      for (const Vexaro::Xlsx::ArrayFormula& array : cells_[static_cast<std::size_t>(s)].arrayFormulas)
+        if (!roles_.count(keyOf(s, array.range.first))) addArrayFormulaCells(s, array);
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
     model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
@@ -542,6 +552,33 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     entry.section = listed.section;
     model_.cells.push_back(std::move(entry));
     formulas_.push_back(std::move(listed));
+  }
+
+  // The cells of an array formula's range besides its own (a block's, or a
+  // dynamic-array formula's spill as the file holds it): each is a result
+  // of the formula under its own name, where the file gives the cell no
+  // formula or role of its own.
+  void addArrayFormulaCells(std::int32_t sheet, const Vexaro::Xlsx::ArrayFormula& array) {
+    checkSize({sheet, array.range});
+    for (std::int32_t row = array.range.first.row; row <= array.range.last.row; ++row)
+      for (std::int32_t column = array.range.first.column; column <= array.range.last.column;
+           ++column) {
+        const CellPosition p{row, column};
+        const Cell* cell = cellAt(sheet, p);
+        if (p == array.range.first || roles_.count(keyOf(sheet, p)) ||
+            (cell && !cell->formula.empty()))
+          continue;
+        WorkbookCellEntry entry;
+        entry.sheet = sheet + 1;
+        entry.position = p;
+        entry.name = nameOf(sheet, p);
+        SimulationEntryText listed;
+        listed.name = entry.name;
+        listed.section = SimulationSection::formulas;
+        listed.results = workbookCellResults(listed.section, ModelTextKind::simulation);
+        model_.cells.push_back(std::move(entry));
+        formulas_.push_back(std::move(listed));
+      }
   }
 
   // The marker's cell as the cell of the function it declares (an objective

@@ -7,6 +7,7 @@
 #include "bridge/server/TextConversion.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ambrell {
 namespace {
@@ -67,13 +68,16 @@ int fetchColumn(Server& server, int queryId, int column, int type, int rowCount,
 }
 
 // A row's cell: texts unchanged whatever the narrowed type, numbers as
-// whole numbers or in the 12-digit form.
+// whole numbers or in the 12-digit form, a missing number (NaN) as nothing,
+// as a missing text is.
 void writeCell(std::string& reply, const FetchedColumn& column, std::size_t row) {
   if (column.listedType == TextColumn) {
     const std::size_t start = row == 0 ? 0 : column.textEnds[row - 1];
     reply.append(column.texts, start, column.textEnds[row] - start);
   } else if (column.listedType == Int64Column) {
     writeInt(reply, column.integers[row]);
+  } else if (std::isnan(column.reals[row])) {
+    return;
   } else if (column.narrowedType == DoubleColumn) {
     appendGcvtText(reply, column.reals[row]);
   } else {

@@ -144,13 +144,13 @@ const std::vector<Command>& commandTable() {
       {"SetError", kAnyArgumentCount,
        [](Server& s, const Arguments& a, std::string&) {
          if (a.size() == 1)
-           s.shim.SetError(widen(a[0]));
+           s.shim.SetError(widen(a[0], L"Argument 1 of SetError"));
          else
            s.shim.ClearError();
        }},
       {"CreateDatabase", 1,
        [](Server& s, const Arguments& a, std::string& r) {
-         writeInt(r, s.shim.CreateDatabase(widen(a[0])));
+         writeInt(r, s.shim.CreateDatabase(widen(a[0], L"Argument 1 of CreateDatabase")));
        }},
       {"CloseDatabase", 1,
        [](Server& s, const Arguments& a, std::string& r) {
@@ -158,7 +158,7 @@ const std::vector<Command>& commandTable() {
        }},
       {"CreateQuery", 2,
        [](Server& s, const Arguments& a, std::string& r) {
-         writeInt(r, s.shim.CreateQuery(toInt(a[0]), widen(a[1])));
+         writeInt(r, s.shim.CreateQuery(toInt(a[0]), widen(a[1], L"Argument 2 of CreateQuery")));
        }},
       {"DeleteQuery", 1,
        [](Server& s, const Arguments& a, std::string& r) {

@@ -15,6 +15,7 @@ constexpr int kGcvtDigits = 12;
 }  // namespace
 
 std::string shortNumberText(double value) {
+  if (std::isnan(value)) return "nan";  // whatever its sign bit
   char text[64];
   std::snprintf(text, sizeof text, "%g", value);
   return text;

@@ -6,7 +6,8 @@
 namespace Ambrell {
 
 // printf's %g: 6 significant digits, the shorter of fixed and exponent
-// notation, trailing zeros removed.
+// notation, trailing zeros removed; NaN is "nan", infinities "inf" and
+// "-inf".
 std::string shortNumberText(double value);
 
 // The C library's gcvt form with 12 significant digits: fixed notation for

@@ -2,6 +2,7 @@
 
 #include "bridge/server/ClientWatch.h"
 #include "bridge/server/ServerLog.h"
+#include "bridge/server/TextConversion.h"
 
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ int runRequestLoop(Server& server) {
         }
       } catch (const ServerExit&) {
         throw;  // the client is gone or silent while a request was read
+      } catch (const RequestRefused& refused) {
+        server.shim.SetError(refused.message);
+        reply = "-1\n";
       } catch (...) {
         appendLog(kCaughtFailureText);
         server.lastError = kCaughtFailureText;

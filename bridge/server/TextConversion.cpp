@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace Ambrell {
 namespace {
@@ -42,9 +41,17 @@ std::string_view trimRight(std::string_view text) {
 
 std::string trim(std::string_view text) { return std::string(trimRight(trimLeft(text))); }
 
-std::wstring widen(std::string_view bytes) {
+std::optional<std::wstring> decodeRequestText(std::string_view bytes, std::wstring& text) {
+  if (!Vexaro::decodeUtf8(bytes, text)) return L"is not UTF-8";
+  if (text.find(L'\0') != std::wstring::npos)
+    return L"holds a NUL character, which a text cannot carry";
+  return std::nullopt;
+}
+
+std::wstring widen(std::string_view bytes, std::wstring_view what) {
   std::wstring text;
-  if (!Vexaro::decodeUtf8(bytes, text)) throw std::runtime_error("The request is not UTF-8.");
+  if (const auto fault = decodeRequestText(bytes, text))
+    throw RequestRefused{std::wstring(what) + L" " + *fault + L"."};
   return text;
 }
 

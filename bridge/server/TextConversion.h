@@ -17,9 +17,20 @@ std::string_view trimLeft(std::string_view text);
 std::string_view trimRight(std::string_view text);
 std::string trim(std::string_view text);
 
-// Decodes request bytes as UTF-8; throws std::runtime_error for bytes that
-// are not UTF-8.
-std::wstring widen(std::string_view bytes);
+// A request that the server refuses before the shim is called: answered
+// -1, with the message as the shim's last error.
+struct RequestRefused {
+  std::wstring message;
+};
+
+// Decodes request bytes as UTF-8 into text; else why they are no text of
+// the shim, whose texts end at their first NUL: "is not UTF-8" or "holds a
+// NUL character, which a text cannot carry".
+std::optional<std::wstring> decodeRequestText(std::string_view bytes, std::wstring& text);
+// The same as a text; throws RequestRefused "<what> is not UTF-8." or
+// "<what> holds a NUL character, …" (what names the bytes: "Argument 1 of
+// CreateQuery").
+std::wstring widen(std::string_view bytes, std::wstring_view what);
 // Encodes wide text as UTF-8.
 std::string toUtf8(std::wstring_view text);
 void appendUtf8(std::string& bytes, std::wstring_view text);

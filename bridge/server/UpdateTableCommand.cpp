@@ -1,8 +1,9 @@
 // UpdateTable(database id, table, key columns, R, C): the column names, the
 // cell type codes and R rows arrive on the lines after the request; the
 // cells go to the shim in one call, once every field of a number column
-// holds a number of its kind or nothing (an empty cell); otherwise the reply
-// is -1 and nothing is written.
+// holds a number of its kind or nothing (an empty cell), every field is a
+// text of the shim and no row holds more fields than there are columns;
+// otherwise the reply is -1 and nothing is written.
 
 #include "bridge/server/ColumnNarrowing.h"
 #include "bridge/server/Server.h"
@@ -46,14 +47,14 @@ struct UpdateCells {
 };
 
 // Why a field cannot be the cell its column asks for.
-std::wstring refusal(std::size_t row, const std::wstring& column, const std::string& field,
-                     const wchar_t* wanted) {
-  return L"Row " + std::to_wstring(row + 1) + L", column \"" + column + L"\": \"" + widen(field) +
-         L"\" is not " + wanted + L"; nothing was written.";
+std::wstring refusal(std::size_t row, const std::wstring& column, const std::wstring& why) {
+  return L"Row " + std::to_wstring(row + 1) + L", column \"" + column + L"\": " + why +
+         L"; nothing was written.";
 }
 
-// Nothing, with the reason in refused, when a field of a number column
-// holds anything but blanks or one number of its kind.
+// Nothing, with the reason in refused, when a row holds more fields than
+// there are columns, a field is no text (see decodeRequestText) or a field
+// of a number column holds anything but blanks or one number of its kind.
 std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>>& rows,
                                       const std::vector<int>& clientCodes,
                                       const std::vector<std::wstring>& names,
@@ -69,17 +70,29 @@ std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>
   cells.texts.reserve(counts[static_cast<int>(CellKind::Text)]);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<std::string>& row = rows[r];
+    if (row.size() > columns) {
+      refused = L"Row " + std::to_wstring(r + 1) + L" has " + std::to_wstring(row.size()) +
+                L" fields for " + std::to_wstring(columns) + L" columns; nothing was written.";
+      return std::nullopt;
+    }
     for (std::size_t c = 0; c < columns; ++c) {
       const void* cell = nullptr;
       // A row short of fields leaves its last cells empty, and so does a
       // blank field of a number column.
+      std::wstring text;
+      if (c < row.size()) {
+        if (const auto fault = decodeRequestText(row[c], text)) {
+          refused = refusal(r, names[c], L"the field " + *fault);
+          return std::nullopt;
+        }
+      }
       const auto number = [&](auto read, auto& store, const wchar_t* wanted) {
         if (trimLeft(row[c]).empty()) return true;
         if (const auto value = read(row[c])) {
           cell = &store.emplace_back(*value);
           return true;
         }
-        refused = refusal(r, names[c], row[c], wanted);
+        refused = refusal(r, names[c], L"\"" + text + L"\" is not " + wanted);
         return false;
       };
       switch (c < row.size() ? cellKindOf(clientCodes[c]) : CellKind::None) {
@@ -91,7 +104,7 @@ std::optional<UpdateCells> buildCells(const std::vector<std::vector<std::string>
           if (!number(readNumber, cells.doubles, L"a decimal number within the range of a double"))
             return std::nullopt;
           break;
-        case CellKind::Text: cell = cells.texts.emplace_back(widen(row[c])).c_str(); break;
+        case CellKind::Text: cell = cells.texts.emplace_back(std::move(text)).c_str(); break;
         case CellKind::None: break;
       }
       cells.pointers.push_back(cell);
@@ -115,12 +128,11 @@ void updateTable(Server& server, const std::vector<std::string>& arguments, std:
     return writeInt(reply, -1);
   }
   const int databaseId = toInt(arguments[0]);
-  const std::wstring table = widen(arguments[1]);
-  const std::vector<std::wstring> keyColumns = splitWide(widen(arguments[2]), L';');
   const int rowCount = toInt(arguments[3]);
   const int columnCount = toInt(arguments[4]);
 
-  // The rows are kept as they arrive; nothing is sized from the counts.
+  // The rows are kept as they arrive, all of them before anything is
+  // refused; nothing is sized from the counts.
   const std::optional<std::string> namesLine = server.input.readLine();
   const std::optional<std::string> typesLine = namesLine ? server.input.readLine() : std::nullopt;
   std::vector<std::vector<std::string>> rows;
@@ -130,7 +142,11 @@ void updateTable(Server& server, const std::vector<std::string>& arguments, std:
     if (line) rows.push_back(splitNarrow(*line, kValueSeparator));
     else ended = true;
   }
-  const std::vector<std::wstring> names = splitWide(widen(namesLine.value_or("")), kValueSeparator);
+  const std::wstring table = widen(arguments[1], L"Argument 2 of UpdateTable");
+  const std::vector<std::wstring> keyColumns =
+      splitWide(widen(arguments[2], L"Argument 3 of UpdateTable"), L';');
+  const std::vector<std::wstring> names =
+      splitWide(widen(namesLine.value_or(""), L"The line of column names"), kValueSeparator);
   const std::vector<std::string> typeFields = splitNarrow(typesLine.value_or(""), kValueSeparator);
   const std::size_t columns = static_cast<std::size_t>(std::max(columnCount, 0));
   if (ended || names.size() < columns || typeFields.size() < columns) {

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     ShimFunctions functions;
     if (!bindShim(library, functions)) return ExitShimIncomplete;
     server.shim = Shim(functions);
-    if (loggingOn() && !server.shim.SetLogFile(widen(logPath())))
+    std::wstring log;
+    if (loggingOn() && (decodeRequestText(logPath(), log) || !server.shim.SetLogFile(log)))
       server.lastError = kCaughtFailureText;
   }
   return runRequestLoop(server);

@@ -1,5 +1,8 @@
 // The exports that read a query's result: its columns, rows, values and the
-// table it reads.
+// table it reads. A column's values arrive all of them or none: where one
+// cannot be delivered (a null in an integer column, a value of another
+// type) the call fails and stores nothing; in a real column a null is a
+// missing value and arrives as NaN.
 
 #include "bridge/shim/AmbrellInterface.h"
 #include "bridge/shim/LastError.h"
@@ -8,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace AmbrellInterface;
 using Falwick::ASQuery;
@@ -39,14 +44,20 @@ int copyText(const std::wstring& text, std::size_t count, wchar_t* buffer) {
   return static_cast<int>(n);
 }
 
-// Stores store(slot, value) for the first min(rows, size) rows of a column;
-// returns the number stored.
-template <typename Slot, typename Store>
-int fillColumn(int queryId, int column, Slot* slots, int size, Store store) {
+// Stores convert(column, value) for the first min(rows, size) rows of a
+// column, all of them or, when one cannot be converted, none; returns the
+// number stored.
+template <typename Number, typename Convert>
+int fillNumbers(int queryId, int column, Number* slots, int size, Convert convert) {
   return withQuery(queryId, [&](const ASQuery& query) {
     const int n = std::min(query.RowsCount(), std::max(size, 0));
     if (n > 0 && !slots) throw std::invalid_argument("The value array is null.");
-    for (int r = 0; r < n; ++r) store(slots[r], query.Columns()[column].GetValue(r));
+    std::vector<Number> numbers(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+      const Falwick::ASColumn& cells = query.Columns()[column];
+      numbers[static_cast<std::size_t>(r)] = convert(cells, cells.GetValue(r));
+    }
+    std::copy(numbers.begin(), numbers.end(), slots);
     return n;
   });
 }
@@ -56,6 +67,14 @@ Number boxedAs(const Falwick::Value& value) {
   if (const auto* number = std::get_if<Number>(&value)) return *number;
   if (std::holds_alternative<std::monostate>(value)) throw std::runtime_error("The value is null.");
   throw std::runtime_error("Specified cast is not valid.");
+}
+
+// A value of a column as a double: in a real column a null is a missing
+// value, NaN.
+double realValue(const Falwick::ASColumn& column, const Falwick::Value& value) {
+  if (std::holds_alternative<std::monostate>(value) && column.GetDataType() == Falwick::RealType)
+    return std::numeric_limits<double>::quiet_NaN();
+  return boxedAs<double>(value);
 }
 
 int textLength(const std::wstring& text) {
@@ -115,28 +134,35 @@ int GetTableName(int nQueryID, wchar_t* pszName, int nMaxCount) {
 }
 
 int Query_GetColDataAsInts(int nQueryID, int nCol, long long* pn, int nSize) {
-  return fillColumn(nQueryID, nCol, pn, nSize, [](long long& slot, const Falwick::Value& value) {
-    slot = boxedAs<std::int64_t>(value);
-  });
+  return fillNumbers(nQueryID, nCol, pn, nSize,
+                     [](const Falwick::ASColumn&, const Falwick::Value& value) {
+                       return static_cast<long long>(boxedAs<std::int64_t>(value));
+                     });
 }
 
 int Query_GetColDataAsDouble(int nQueryID, int nCol, double* pd, int nSize) {
-  return fillColumn(nQueryID, nCol, pd, nSize, [](double& slot, const Falwick::Value& value) {
-    slot = boxedAs<double>(value);
-  });
+  return fillNumbers(nQueryID, nCol, pd, nSize, realValue);
 }
 
 int Query_GetColDataAsStringLength(int nQueryID, int nCol, int* pd, int nSize) {
-  return fillColumn(nQueryID, nCol, pd, nSize, [](int& slot, const Falwick::Value& value) {
-    slot = withTextForm(value, textLength);
-  });
+  return fillNumbers(nQueryID, nCol, pd, nSize,
+                     [](const Falwick::ASColumn&, const Falwick::Value& value) {
+                       return withTextForm(value, textLength);
+                     });
 }
 
 int Query_GetColDataAsString(int nQueryID, int nCol, wchar_t** ppstr, int nSize) {
-  return fillColumn(nQueryID, nCol, ppstr, nSize, [](wchar_t*& slot, const Falwick::Value& value) {
-    if (!slot) throw std::invalid_argument("A text buffer is null.");
-    withTextForm(value,
-                 [&](const std::wstring& text) { return copyText(text, text.size(), slot); });
+  return withQuery(nQueryID, [&](const ASQuery& query) {
+    const int n = std::min(query.RowsCount(), std::max(nSize, 0));
+    if (n > 0 && !ppstr) throw std::invalid_argument("The value array is null.");
+    // Every buffer is there before the first text is copied, so that a
+    // failure copies none.
+    if (std::find(ppstr, ppstr + n, nullptr) != ppstr + n)
+      throw std::invalid_argument("A text buffer is null.");
+    for (int r = 0; r < n; ++r)
+      withTextForm(query.Columns()[nCol].GetValue(r),
+                   [&](const std::wstring& text) { return copyText(text, text.size(), ppstr[r]); });
+    return n;
   });
 }
 

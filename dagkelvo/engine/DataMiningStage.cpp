@@ -85,6 +85,7 @@ std::int32_t runDataMiningStage(IModeler& engine, StageRun& run) {
   implementation.setResultDataStorage(engine.resultDataStorage);
   if (engine.resultDataStorage != Vexaro::Kelvo::StorageNone && engine.resultDatabase.isOpen())
     implementation.setDatabase(engine.resultDatabase);
+  implementation.setDatabaseKept(engine.keepsResultDatabase());
   if (run.stageRecord && run.stageRecord->fittedModel)
     handOverFittedModel(engine, *run.stageRecord->fittedModel, implementation);
 

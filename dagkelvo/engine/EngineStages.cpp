@@ -277,6 +277,7 @@ StageDocumentContext stageDocumentContext(IModeler& engine, const StageRun& run)
   context.standalone = run.standalone;
   context.simplify = run.terminal && engine.simplifyFinalResults;
   context.keep = run.terminal || engine.keepIntermediateResults;
+  context.databaseKept = engine.keepsResultDatabase();
   context.runMode = run.runMode;
   if (run.stageRecord) {
     context.stageName = run.stage;

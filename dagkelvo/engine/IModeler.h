@@ -133,6 +133,9 @@ class IModeler : public DAGModelCallback, public EngineState {
   void mergeStageResults(const Vexaro::WString& stage, const web::json::value& document);
   // Saves the open result database to path when results go to a database.
   void saveResultDatabase(const Vexaro::WString& path);
+  // The open result database is a file that the run keeps: a database file,
+  // or the mixed database saved to its file with the intermediate results.
+  bool keepsResultDatabase() const;
 
   Vexaro::Database::IDatabase resultDatabase;
   std::shared_ptr<CDAGQor> modelReader;

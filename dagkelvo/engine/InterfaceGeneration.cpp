@@ -56,8 +56,8 @@ std::wstring workbookInterface(const std::wstring& model, const std::wstring& st
       ::unlink(file.c_str());
       throw InterfaceInvalidOrEmptyModel(Vexaro::toUtf8(storedError).c_str());
     }
-    problem.Save(kelvo::fromUtf8(file), kInterfaceSaveFormat);
-    std::wstring document = Vexaro::Util::readFile(kelvo::fromUtf8(file));
+    problem.Save(Vexaro::pathText(file), kInterfaceSaveFormat);
+    std::wstring document = Vexaro::Util::readFile(Vexaro::pathText(file));
     ::unlink(file.c_str());
     return document;
   } catch (const Corvane::CSolverException& e) {
@@ -100,7 +100,7 @@ Vexaro::WString IModeler::generateInterface(const Vexaro::WString& model,
     text = workbookInterface(model, errorMessage);
   } else {
     CDAGQor reader(*this);
-    text = kind == 1 ? reader.generateInterface(Vexaro::toUtf8(model).c_str(), nullptr)
+    text = kind == 1 ? reader.generateInterface(Vexaro::pathBytes(model).c_str(), nullptr)
                      : reader.generateInterface(nullptr, model.c_str());
     if (text.empty()) throw InterfaceInvalidOrEmptyModel(Vexaro::toUtf8(errorMessage).c_str());
   }

@@ -121,7 +121,7 @@ bool IModeler::ensureParsed() {
       parsed = parseSucceeded = true;
       return true;
     }
-    path = Vexaro::toUtf8(model);
+    path = Vexaro::pathBytes(model);
   }
   bool accepted = false;
   try {

@@ -3,8 +3,10 @@
 
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
+#include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/results/DataFrameDocuments.h"
 #include "dagkelvo/results/ResultLookup.h"
+#include "platform/pellum/Utf8.h"
 
 namespace DAG::Kelvo {
 
@@ -27,6 +29,9 @@ Vexaro::DataFrame IModeler::getResult(const Vexaro::WString& stage, const Vexaro
   const Vexaro::WString resultName = stage.empty() ? name : Vexaro::WString(stage + L"." + name);
   const Vexaro::WString& path =
       resultDataStorage == Vexaro::Kelvo::StorageNone ? resultJSONFile : resultDBFile;
+  // The results live in the run's files only: without one there is nothing
+  // to read them from.
+  if (path.empty()) throw NoResultStorage(Vexaro::toUtf8(resultName).c_str());
   return getResultAsDataFrame(path, resultName);
 }
 

@@ -126,7 +126,7 @@ bool RunDocument::appendInPlace(const std::string& path) {
 
 bool RunDocument::writeTo(const Vexaro::WString& path) {
   if (path.empty()) return true;
-  const std::string file = Vexaro::toUtf8(path);
+  const std::string file = Vexaro::pathBytes(path);
   const bool appendable = fileCurrent_ && file == writtenPath_;
   fileCurrent_ = (appendable && appendInPlace(file)) || rewrite(file);
   writtenPath_ = file;

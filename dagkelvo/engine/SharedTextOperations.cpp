@@ -19,7 +19,7 @@ namespace DAG::Kelvo {
 
 bool writeTextFile(const Vexaro::WString& path, const Vexaro::WString& text) {
   if (path.empty()) return true;
-  std::ofstream file(Vexaro::toUtf8(path), std::ios::binary | std::ios::trunc);
+  std::ofstream file(Vexaro::pathBytes(path), std::ios::binary | std::ios::trunc);
   if (!file) return false;
   const std::string bytes = Vexaro::toUtf8(text);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -61,7 +61,7 @@ Vexaro::WString makeRunId(const Vexaro::WString& userID, const Vexaro::WString& 
 
 Vexaro::WString resolveModelText(const Vexaro::WString& reference, const Vexaro::WString& value) {
   boost::system::error_code error;
-  if (!boost::filesystem::exists(boost::filesystem::path(Vexaro::toUtf8(value)), error))
+  if (!boost::filesystem::exists(boost::filesystem::path(Vexaro::pathBytes(value)), error))
     return value;
   try {
     return Vexaro::Util::readFile(value);
@@ -135,7 +135,7 @@ Vexaro::WString objectTypeText(const web::json::value& value) {
 }
 
 void removeFile(const Vexaro::WString& path) {
-  boost::filesystem::remove(boost::filesystem::path(Vexaro::toUtf8(path)));
+  boost::filesystem::remove(boost::filesystem::path(Vexaro::pathBytes(path)));
 }
 
 bool hasNoValueTable(const Vexaro::InlineRows& lists) {

@@ -37,7 +37,7 @@ const wchar_t* const kTerminatedText = L"Terminated by user request.";
 bool sameFile(const Vexaro::WString& first, const Vexaro::WString& second) {
   boost::system::error_code error;
   const bool same =
-      boost::filesystem::equivalent(Vexaro::toUtf8(first), Vexaro::toUtf8(second), error);
+      boost::filesystem::equivalent(Vexaro::pathBytes(first), Vexaro::pathBytes(second), error);
   return error ? first == second : same;
 }
 
@@ -108,6 +108,12 @@ void IModeler::saveResultDatabase(const Vexaro::WString& path) {
     resultDatabase.save(path);
 }
 
+bool IModeler::keepsResultDatabase() const {
+  if (!resultDatabase.isOpen()) return false;
+  return resultDataStorage == Vexaro::Kelvo::StorageDatabase ||
+         (resultDataStorage == 3 && keepIntermediateResults && !resultDBFile.empty());
+}
+
 void IModeler::moveUnscopedParametersTo(const Vexaro::WString& stage) {
   const auto unscoped = inputParams.find(Vexaro::WString());
   if (unscoped == inputParams.end()) return;
@@ -137,6 +143,9 @@ void IModeler::runStageLoop(RunDocument& document, const Vexaro::StringVector& s
     ran.statusCode = status.at(U("code")).as_integer();
     ran.iStatusText = wideText(status.at(U("codeText")).as_string());
     if (!ran.succeeded) failedStageInLoop_ = true;
+    // A flow of which a stage failed has failed, whichever stages succeed
+    // after it.
+    if (*failedStageInLoop_) success = false;
     document.set(Vexaro::toUtf8(stage), std::move(stageDocument));
     writeRunDocument(document);
     if (!tracker) continue;
@@ -149,7 +158,7 @@ void IModeler::runStageLoop(RunDocument& document, const Vexaro::StringVector& s
     }
     if (state.terminated || tracker->stopCallback()) {
       statusCode = Vexaro::Kelvo::StatusTerminated;
-      success = true;
+      success = !*failedStageInLoop_;
       statusMessage = kTerminatedText;
       break;
     }

@@ -35,6 +35,11 @@ DAGKELVO_DEFINE_EXCEPTION(InvalidResponseFormat,
                           "(?response-format=WORKFLOW).")
 DAGKELVO_DEFINE_EXCEPTION(NoSuchDatasource, "Datasource does not exist.")
 DAGKELVO_DEFINE_EXCEPTION(NoSuchParameter, "Input parameter does not exist.")
+DAGKELVO_DEFINE_NAMED_EXCEPTION(
+    NoResultStorage, std::string("No result file to read '"),
+    "' from: before the run, name a result JSON file (setResultJSONFile) and keep the results "
+    "in files only (setResultDataStorage(StorageNone)), or name a result database "
+    "(setResultDBFile); a stored file is read with getResultAsJSON or getResultAsDataFrame.")
 DAGKELVO_DEFINE_NAMED_EXCEPTION(NoSuchStage, std::string("Stage '"), "' does not exist.")
 DAGKELVO_DEFINE_EXCEPTION(NotAvailableForStandalone,
                           "ModelMetrics method is not available for standalone models.")

@@ -2,12 +2,15 @@
 
 #include "dagkelvo/model/FlowHeader.h"
 #include "dagkelvo/model/ReaderEntry.h"
+#include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/CModelReader.h"
+#include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <algorithm>
 
@@ -28,13 +31,6 @@ bool isStatementBlockKey(std::wstring_view key) {
 
 bool isScalarSection(WorkflowSection section) {
   return section >= WorkflowSection::comment && section <= WorkflowSection::displayPrecision;
-}
-
-bool isModelKind(std::wstring_view text) {
-  constexpr const wchar_t* kKinds[] = {L"optimization", L"simulation", L"datamining", L"decision",
-                                       L"calculation"};
-  return std::any_of(std::begin(kKinds), std::end(kKinds),
-                     [&](const wchar_t* k) { return equalsIgnoringAsciiCase(k, text); });
 }
 
 // The section keys that decide a stage's type, as written.
@@ -69,7 +65,7 @@ struct StageTypeWords {
 CDAGModelReader::CDAGModelReader(kelvo::Context* context, FlowRecord& flow, const char* path,
                                  const wchar_t* text)
     : context_(context), flow_(flow), lexer_(context) {
-  const std::wstring widePath = path ? kelvo::fromUtf8(path) : std::wstring();
+  const std::wstring widePath = path ? Vexaro::pathText(path) : std::wstring();
   namer_ = kelvo::ReferenceNamer::create(context, path ? widePath.c_str() : nullptr, text);
   if (!path && !text) context->setErrorString(kelvo::kErrorMissingModel, nullptr, 0, L"");
   loaded_ = context->errorCount == 0;
@@ -180,8 +176,12 @@ bool CDAGModelReader::readScalarSection(StageRecord& stage, WorkflowSection sect
       return isText() || fail(kelvo::kErrorInvalidJsonDataType, L"comment");
     case WorkflowSection::modelType:
       // An empty text declares no type: the sections then decide.
-      if (!isText() || !(lexer_.token().text.empty() || isModelKind(lexer_.token().text)))
-        return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+      if (!isText()) return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+      if (!kelvo::isModelType(lexer_.token().text))
+        return fail(kelvo::kErrorModelTypeMismatch,
+                    kelvo::refusedSettingDetail(
+                        L"modelType", lexer_.token().text,
+                        kelvo::keywordListWords(kelvo::keywordtables::kModelTypes)));
       stage.modelType = lexer_.token().text;
       return true;
     case WorkflowSection::displayPrecision:

@@ -1,8 +1,11 @@
 // The workflow reader's entries: their properties, column lists, value
 // arrays and evaluation lists.
+#include "brennix/problem/ResultRequestWords.h"
 #include "dagkelvo/model/CDAGModelReader.h"
 #include "dagkelvo/model/ReaderEntry.h"
 #include "dagkelvo/model/StageEntryKeys.h"
+#include "kelvomod/model/AcceptedWords.h"
+#include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 
@@ -91,11 +94,21 @@ bool CDAGModelReader::readProperty(WorkflowSection section, Entry& entry, const 
       return fail(kelvo::kErrorInvalidJsonDataType, key);
     return true;
   }
-  if (isResultProperty(key) || isStatisticCall(key) || isCorrelationCall(key)) {
+  if (Corvane::DAG::isResultRequest(key)) {
     if (tokenKind_ != K::BeginArray) return fail(kelvo::kErrorExpectingOpenBracket, key);
+    if (const std::wstring fault = Corvane::DAG::statisticCallFault(key); !fault.empty())
+      return fail(kelvo::kErrorUnrecognizedJsonIdentifier,
+                  (entry.name.empty() ? L"" : entry.name + L".") + key + L": " + fault);
     if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, key);
-    entry.requests.push_back(requestedResultName(key));
+    entry.requests.push_back(Corvane::DAG::requestedResultName(key));
     return true;
+  }
+  // An entry of the results a stage hands on holds nothing but requests.
+  if (section == WorkflowSection::outputResults &&
+      !kelvo::equalsIgnoringAsciiCase(kEntryEvaluations, lower) && tokenKind_ == K::BeginArray) {
+    const std::wstring where = entry.name.empty() ? std::wstring() : entry.name + L".";
+    return fail(kelvo::kErrorUnrecognizedJsonIdentifier,
+                where + Corvane::DAG::refusedResultKey(key));
   }
   if (kelvo::equalsIgnoringAsciiCase(kEntryEvaluations, lower)) return readEvaluations(entry);
   switch (tokenKind_) {
@@ -140,7 +153,14 @@ bool CDAGModelReader::readInputProperty(Entry& entry, const std::wstring& key,
       text = L"null";
     else
       return fail(kelvo::kErrorInvalidJsonDataType, key);
-    if (lower == L"type") entry.type = text;
+    if (lower == L"type") {
+      // A type of the model language's data types; null declares none.
+      if (isText() && !kelvo::isDataTypeName(text))
+        return fail(kelvo::kErrorJsonTypeAssignment,
+                    kelvo::refusedSettingDetail(
+                        name, text, kelvo::keywordListWords(kelvo::keywordtables::kDataTypeNames)));
+      entry.type = text;
+    }
     entry.textProperties[name] = std::move(text);
     return true;
   }

@@ -1,6 +1,6 @@
 #include "dagkelvo/model/ValueConstantText.h"
 
-#include "kelvomod/formula/SymbolicText.h"
+#include "kelvomod/derivatives/SymbolicText.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
-// The words of the workflow reader: the sections of a model body, the keys
-// that request results, the short names of results and what a result entry
-// of each section is.
+// The words of the workflow reader: the sections of a model body and what a
+// result entry of each section is (the keys that request results are those
+// of brennix/problem/ResultRequestWords.h).
 
 #include <cstdint>
 #include <string>
@@ -42,11 +42,6 @@ struct SectionWord {
   WorkflowSection section;
 };
 
-struct ResultAlias {
-  const wchar_t* key;
-  const wchar_t* name;
-};
-
 struct ResultEntryKind {
   WorkflowSection section;
   const wchar_t* entryKind;
@@ -56,14 +51,5 @@ struct ResultEntryKind {
 
 // The section of a body key, ignoring case; none for an unknown key.
 WorkflowSection sectionOfKey(std::wstring_view key);
-// Whether the key, ignoring case, is a result name.
-bool isResultProperty(std::wstring_view key);
-// Whether the key, lower-cased, contains a statistic call ("percentile(").
-bool isStatisticCall(std::wstring_view key);
-// Whether the key, lower-cased, contains a correlation call.
-bool isCorrelationCall(std::wstring_view key);
-// The name under which a result key is requested: the short name of an
-// alias ("average" is "mean"), else the key as written.
-std::wstring requestedResultName(std::wstring_view key);
 // What a result entry of the section is; null for a section without one.
 const ResultEntryKind* resultEntryKindOf(WorkflowSection section);

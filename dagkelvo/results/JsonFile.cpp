@@ -9,7 +9,7 @@ namespace DAG::Kelvo {
 
 bool writeJsonFile(const std::wstring& path, const std::function<void(JsonTextWriter&)>& write) {
   if (path.empty()) return true;
-  std::ofstream file(Vexaro::toUtf8(path), std::ios::binary | std::ios::trunc);
+  std::ofstream file(Vexaro::pathBytes(path), std::ios::binary | std::ios::trunc);
   if (!file) return false;
   std::string buffer;
   JsonTextWriter writer(buffer, &file);

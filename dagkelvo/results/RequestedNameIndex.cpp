@@ -29,12 +29,19 @@ std::uint32_t exactHash(std::wstring_view text) {
   return static_cast<std::uint32_t>(std::hash<std::wstring_view>()(text));
 }
 
-// The place of the entry's only ".", npos for an entry that does not cut
-// at every "." into exactly two pieces.
+// The place of the entry's only "." outside parentheses, npos for an entry
+// that does not cut at every such "." into exactly two pieces. The numbers
+// of a statistic call ("x.percentile(0.9)") do not cut it.
 std::size_t onlyDot(std::wstring_view entry) {
-  const std::size_t dot = entry.find(L'.');
-  if (dot == std::wstring_view::npos || entry.find(L'.', dot + 1) != std::wstring_view::npos)
-    return std::wstring_view::npos;
+  std::size_t dot = std::wstring_view::npos;
+  int depth = 0;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (entry[i] == L'(') ++depth;
+    if (entry[i] == L')' && depth > 0) --depth;
+    if (entry[i] != L'.' || depth > 0) continue;
+    if (dot != std::wstring_view::npos) return std::wstring_view::npos;
+    dot = i;
+  }
   return dot;
 }
 

@@ -31,7 +31,7 @@ class RequestedNameIndex {
   // As findFirstMapped.
   std::wstring findFirstMapped(const NameSet& names) const;
   // The second pieces, in list order, of the entries that cut at every "."
-  // into exactly two pieces whose first is name.
+  // outside parentheses into exactly two pieces whose first is name.
   std::vector<std::wstring> resultsOf(const std::wstring& name) const;
   // The number of entries equal to name, case and all.
   std::size_t countEqual(const std::wstring& name) const;

@@ -31,9 +31,9 @@ bool containsNoCase(const NameSet& names, const std::wstring& text, bool prefix)
 void eraseFirstNoCase(NameSet& names, const std::wstring& text, bool prefix);
 
 // The results asked of one element: the second piece of each binding text
-// that cuts at "." into exactly two pieces whose first is the element's
-// name; then, when includeOwn is set, the results the model lists for the
-// element itself.
+// that cuts at "." (outside parentheses) into exactly two pieces whose first
+// is the element's name; then, when includeOwn is set, the results the model
+// lists for the element itself.
 NameSet collectResultNames(const std::vector<std::wstring>& elementResults,
                            const std::wstring& elementName, const Vexaro::StringVector* bindings,
                            bool includeOwn);

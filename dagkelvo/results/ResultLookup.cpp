@@ -54,10 +54,28 @@ const value* memberOrLowerCase(const value& object, const Vexaro::WString& name)
   return nullptr;
 }
 
-enum class DatabaseOutcome { Table, Column, Nothing };
+// The tables named stem + "." + a last part, as the members of an object
+// named by their last parts, in the order they were made (the document
+// holds a result's tables so: a calculation output's "finalValue", a
+// simulation output's "statistics"); null when there are none. Names match
+// as the database matches them, without regard to ASCII case.
+value tablesUnder(const Vexaro::Database::IDatabase& database, const Vexaro::WString& stem) {
+  const Vexaro::WString start = toLowerText(stem) + L".";
+  value members = value::null();
+  for (const Vexaro::WString& table : database.getTables()) {
+    if (table.size() <= start.size() || toLowerText(table).rfind(start, 0) != 0) continue;
+    const Vexaro::WString member = table.substr(start.size());
+    if (member.find(L'.') != Vexaro::WString::npos) continue;
+    if (members.is_null()) members = value::object(true);
+    members[Vexaro::toUtf8(member)] = dataFrameToJson(database.readDataFrame(table));
+  }
+  return members;
+}
+
+enum class DatabaseOutcome { Table, Column, Members, Nothing };
 
 DatabaseOutcome lookupInDatabase(const Vexaro::WString& path, const ResultName& name,
-                                 Vexaro::DataFrame& frame) {
+                                 Vexaro::DataFrame& frame, value& members) {
   Vexaro::Database::IDatabase database;
   database.open(path, Vexaro::Database::OpenMode::ReadOnly);
   if (auto whole = readTableOrLowerCase(database, name.whole)) {
@@ -65,7 +83,10 @@ DatabaseOutcome lookupInDatabase(const Vexaro::WString& path, const ResultName& 
     return DatabaseOutcome::Table;
   }
   if (auto table = readTableOrLowerCase(database, name.prefix)) frame = std::move(*table);
-  if (frame.empty()) return DatabaseOutcome::Table;
+  if (frame.empty()) {
+    members = tablesUnder(database, name.whole);
+    return members.is_null() ? DatabaseOutcome::Table : DatabaseOutcome::Members;
+  }
   return frame.isColumn(name.lastPart) ? DatabaseOutcome::Column : DatabaseOutcome::Nothing;
 }
 
@@ -100,8 +121,9 @@ value lookupResult(const Vexaro::WString& path, const Vexaro::WString& resultNam
   Vexaro::DataFrame frame;
   bool columnLookup = false;
   try {
-    const DatabaseOutcome outcome = lookupInDatabase(path, name, frame);
+    const DatabaseOutcome outcome = lookupInDatabase(path, name, frame, result);
     if (outcome == DatabaseOutcome::Nothing) return value::null();
+    if (outcome == DatabaseOutcome::Members) return result;
     columnLookup = outcome == DatabaseOutcome::Column;
   } catch (...) {
     frame = Vexaro::DataFrame();

@@ -1,7 +1,8 @@
 #pragma once
 // One stored result found by its dotted name: in a result database (a table
 // of that name, or a column of the table named by the name's prefix, with
-// the table's index columns), else in a result document file (the member
+// the table's index columns, or the tables whose names are the name and
+// one part more, as an object of those parts), else in a result document file (the member
 // at the dotted path, a stored table read back). Tables come back as table
 // documents; nothing found is null.
 

@@ -9,7 +9,7 @@ namespace DAG::Kelvo {
 void StageDocumentContext::writeTable(DocumentMembers& document, const std::wstring& member,
                                       const Vexaro::DataFrame& table,
                                       const std::wstring& tableName) const {
-  if (documentMode()) {
+  if (toDocument()) {
     std::string json;
     JsonTextWriter writer(json);
     if (table.empty())
@@ -19,9 +19,8 @@ void StageDocumentContext::writeTable(DocumentMembers& document, const std::wstr
     else
       writeDataFrame(writer, table, false);
     document.setWritten(Vexaro::toUtf8(member), std::move(json));
-  } else {
-    database->create(tableName, table, false);
   }
+  if (toDatabase()) database->create(tableName, table, false);
 }
 
 }  // namespace DAG::Kelvo

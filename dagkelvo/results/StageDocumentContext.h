@@ -41,6 +41,9 @@ struct StageDocumentContext {
   bool terminal = true;
   bool keep = true;
   bool standalone = true;
+  // The result database is a file that the run keeps: the terminal stage's
+  // tables go there as well.
+  bool databaseKept = false;
   // The 1-based solution asked for; 0 for none.
   std::int32_t solutionNumber = 0;
   std::int32_t runMode = 1;
@@ -49,13 +52,20 @@ struct StageDocumentContext {
     return requested ? &*requested : elementRequests;
   }
   const Vexaro::StringVector* bindingResults() const { return bindings ? &*bindings : nullptr; }
-  // Tables go into the document rather than the result database.
-  bool documentMode() const { return resultDataStorage == 1 || terminal; }
+  // Tables go into the document: with result files only, and for a stage
+  // whose results are reported (terminal, or intermediate results kept).
+  bool toDocument() const { return resultDataStorage == 1 || keep; }
+  // Tables go into the result database: for the later stages that read
+  // them, and for the database file that the run keeps.
+  bool toDatabase() const {
+    return resultDataStorage != 1 && database && (!terminal || databaseKept);
+  }
   bool calculationOnly() const { return runMode == kRunModeCalculationOnly; }
   // The stage name and ".", or empty.
   std::wstring prefix() const { return stageName.empty() ? std::wstring() : stageName + L"."; }
-  // Puts table under member of document (compact when simplify is set) in
-  // document mode, else into the result database as tableName.
+  // Puts table under member of document (compact when simplify is set)
+  // when tables go into the document, and into the result database as
+  // tableName when they go there.
   void writeTable(DocumentMembers& document, const std::wstring& member,
                   const Vexaro::DataFrame& table, const std::wstring& tableName) const;
   // Writes the table as the document holds it (compact when simplify is

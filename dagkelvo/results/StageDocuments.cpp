@@ -11,6 +11,7 @@
 #include "dagkelvo/results/SimulationResults.h"
 #include "dagkelvo/results/StatusObject.h"
 #include "dagkelvo/results/TableConversions.h"
+#include "platform/pellum/Convert.h"
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/TypeTrait.h"
 #include "brennix/problem/CDAGProblem.h"
@@ -104,55 +105,89 @@ double engineStatistic(Corvane::DAG::CDAGProblem& problem, const wchar_t* name) 
   return problem.get_EngineStats()[name].get_Value();
 }
 
-// The observation as a one-cell table named after its output; empty for an
-// empty observation.
-Vexaro::DataFrame observationTable(const Corvane::DAG::CDAGObservation& observation,
+using Observation = Corvane::DAG::CDAGObservation;
+
+// Whether the observation has a value to report: a list always does, one
+// value unless it is nothing.
+bool hasValue(const Observation& observation) {
+  return observation.get_Rows() * observation.get_Columns() > 1 ||
+         observation.get_Kind() != Observation::Kind::empty;
+}
+
+// An output's value as a table of its shape: one value a one-cell table, a
+// list its rows and columns. A column holds numbers unless it holds a text
+// or a truth value: error values and empty elements are NaN among numbers
+// and null among texts, where a number is its shortest text. One column is
+// named after the output, several after it and their number from 1
+// ("paid_2").
+struct ObservationForm {
+  const Observation& observation;
+  std::wstring_view outputName;
+  std::wstring_view name() const { return outputName; }
+  std::size_t rows() const { return static_cast<std::size_t>(observation.get_Rows()); }
+  std::size_t cols() const { return static_cast<std::size_t>(observation.get_Columns()); }
+  std::wstring colName(std::size_t j) const {
+    std::wstring name(outputName);
+    return cols() == 1 ? name : name + L"_" + std::to_wstring(j + 1);
+  }
+  const Observation::Element& element(std::size_t i, std::size_t j) const {
+    return observation.get_Element(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j));
+  }
+  bool isNumberColumn(std::size_t j) const {
+    for (std::size_t i = 0; i < rows(); ++i) {
+      const Observation::Kind kind = element(i, j).kind;
+      if (kind == Observation::Kind::text || kind == Observation::Kind::boolean) return false;
+    }
+    return true;
+  }
+  const Vexaro::WString& typeName(std::size_t j) const {
+    return Vexaro::typeNameOf(isNumberColumn(j) ? Vexaro::NumberType : Vexaro::TextType);
+  }
+  Vexaro::StringVector indexCols() const { return {}; }
+  double number(std::size_t i, std::size_t j) const {
+    const Observation::Element& e = element(i, j);
+    return e.kind == Observation::Kind::number ? e.number
+                                               : std::numeric_limits<double>::quiet_NaN();
+  }
+  // "nan", which is null in the document, for an error value or nothing.
+  Vexaro::WString text(std::size_t i, std::size_t j) const {
+    const Observation::Element& e = element(i, j);
+    switch (e.kind) {
+      case Observation::Kind::text:
+      case Observation::Kind::boolean: return e.text;
+      case Observation::Kind::number: return Vexaro::Convert::toString(e.number);
+      default: return L"nan";
+    }
+  }
+  void writeCell(JsonTextWriter& writer, std::size_t i, std::size_t j) const {
+    if (isNumberColumn(j))
+      writeNumberCell(writer, number(i, j));
+    else
+      writeTextCell(writer, text(i, j));
+  }
+};
+
+// The observation as the table of its shape named after its output; empty
+// for an observation without a value.
+Vexaro::DataFrame observationTable(const Observation& observation,
                                    const std::wstring& outputName) {
-  using Kind = Corvane::DAG::CDAGObservation::Kind;
   Vexaro::DataFrame table;
-  switch (observation.get_Kind()) {
-    case Kind::empty:
-      return table;
-    case Kind::number:
-      table.append(Vexaro::DataFrameColumn(outputName, Vexaro::Vector{observation.get_Value()}));
-      break;
-    case Kind::error:
-      table.append(Vexaro::DataFrameColumn(
-          outputName, Vexaro::Vector{std::numeric_limits<double>::quiet_NaN()}));
-      break;
-    default:
-      table.append(
-          Vexaro::DataFrameColumn(outputName, Vexaro::StringVector{observation.get_Text()}));
+  if (!hasValue(observation)) return table;
+  const ObservationForm form{observation, outputName};
+  for (std::size_t j = 0; j < form.cols(); ++j) {
+    if (form.isNumberColumn(j)) {
+      Vexaro::Vector numbers;
+      for (std::size_t i = 0; i < form.rows(); ++i) numbers.push_back(form.number(i, j));
+      table.append(Vexaro::DataFrameColumn(form.colName(j), std::move(numbers)));
+    } else {
+      Vexaro::StringVector texts;
+      for (std::size_t i = 0; i < form.rows(); ++i) texts.push_back(form.text(i, j));
+      table.append(Vexaro::DataFrameColumn(form.colName(j), std::move(texts)));
+    }
   }
   table.setName(outputName);
   return table;
 }
-
-// An output's value as the one-cell table form that observationTable
-// makes of it, for an output that has a value: a number (an error as NaN)
-// or a text.
-struct ObservationForm {
-  const Corvane::DAG::CDAGObservation& observation;
-  std::wstring_view outputName;
-  std::wstring_view name() const { return outputName; }
-  std::size_t rows() const { return 1; }
-  std::size_t cols() const { return 1; }
-  std::wstring_view colName(std::size_t) const { return outputName; }
-  bool isNumber() const {
-    using Kind = Corvane::DAG::CDAGObservation::Kind;
-    return observation.get_Kind() == Kind::number || observation.get_Kind() == Kind::error;
-  }
-  const Vexaro::WString& typeName(std::size_t) const {
-    return Vexaro::typeNameOf(isNumber() ? Vexaro::NumberType : Vexaro::TextType);
-  }
-  Vexaro::StringVector indexCols() const { return {}; }
-  void writeCell(JsonTextWriter& writer, std::size_t, std::size_t) const {
-    if (!isNumber()) return writeTextCell(writer, observation.get_Text());
-    writeNumberCell(writer, observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::number
-                                ? observation.get_Value()
-                                : std::numeric_limits<double>::quiet_NaN());
-  }
-};
 
 // The tables of an output of several executed calculations, one per
 // calculation that has a value.
@@ -233,8 +268,8 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     fullName = context.prefix();
     fullName += outputName;
     if (executed == 1) {
-      if (observation.get_Kind() == Corvane::DAG::CDAGObservation::Kind::empty) continue;
-      if (!context.documentMode())
+      if (!hasValue(observation)) continue;
+      if (context.toDatabase())
         context.database->create(fullName + L".finalValue",
                                  observationTable(observation, std::wstring(outputName)), false);
     } else if (calculationTables(calculator, i, executed, std::wstring(outputName)).empty()) {
@@ -242,7 +277,7 @@ void addCalculationOutputs(DocumentMembers& document, Corvane::DAG::CJSONCalcula
     }
     const auto [entry, added] = context.resultIndex->try_emplace(fullName);
     entry->second.insert(L"finalValue");
-    if (executed == 1 && !context.documentMode()) continue;
+    if (executed == 1 && !context.toDocument()) continue;
     // Every reported name is in the index: a name new to it is new here.
     if (!added) {
       if (!placesMade) {
@@ -377,7 +412,7 @@ DocumentMembers simulationStageMembers(Corvane::DAG::CDAGProblem& problem,
 // file are committed together once it is made.
 template <class Make>
 DocumentMembers withTablesBatched(const StageDocumentContext& context, Make make) {
-  if (context.documentMode() || !context.database) return make();
+  if (!context.toDatabase()) return make();
   Vexaro::Database::IDatabase::TableBatch batch(*context.database);
   DocumentMembers document = make();
   batch.commit();

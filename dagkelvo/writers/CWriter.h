@@ -20,7 +20,7 @@
 // stays open for later flushes; resetFiles and the destructor close and
 // delete the files this writer created, and only those.
 
-#include "kelvomod/formula/FormulaTextWriter.h"
+#include "kelvomod/derivatives/FormulaTextWriter.h"
 #include "kelvomod/runtime/ContextAttachments.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "dagkelvo/writers/ValueCodeText.h"
 
-#include "kelvomod/formula/SymbolicText.h"
+#include "kelvomod/derivatives/SymbolicText.h"
 #include "kelvomod/model/variables/ModelElement.h"
 
 std::wstring_view expressionBody(std::wstring_view expression) {

@@ -2,6 +2,8 @@
 
 #include "examples/host/ModelSolve.h"
 #include "kelvomod/engine/ModelerEnums.h"
+#include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>
 
@@ -10,11 +12,15 @@
 
 namespace kelvo::host {
 
+std::string documentId(const std::string& modelPath) {
+  return kelvo::toUtf8(Vexaro::pathText(std::filesystem::path(modelPath).stem().string()));
+}
+
 std::string failureDocument(const std::string& modelPath, int code, const std::string& text,
                             std::optional<int> line) {
   web::json::keep_object_element_order(true);
   web::json::value status = web::json::value::object(true);
-  status[U("id")] = web::json::value::string(std::filesystem::path(modelPath).stem().string());
+  status[U("id")] = web::json::value::string(documentId(modelPath));
   status[U("code")] = web::json::value::number(code);
   status[U("codeText")] = web::json::value::string(text);
   if (line) status[U("line")] = web::json::value::number(*line);

@@ -11,6 +11,10 @@
 
 namespace kelvo::host {
 
+// The id of a document of the model file: its stem, as UTF-8 (a byte of
+// the file's name that is no UTF-8 shown as U+FFFD).
+std::string documentId(const std::string& modelPath);
+
 // {"status":{"id":STEM,"code":CODE,"codeText":TEXT,"line":LINE,"success":false}}
 // on one line ("line" only when known). The stem is that of modelPath.
 std::string failureDocument(const std::string& modelPath, int code, const std::string& text,

@@ -253,30 +253,12 @@ std::wstring valueText(const Value& value) {
   return out + L"}";
 }
 
-std::wstring plainMessage(ErrorCode code) {
-  std::wstring message = errorMessage(code);
-  const std::size_t open = message.find(L"/*");
-  const std::size_t close = message.rfind(L"*/");
-  if (open == std::wstring::npos || close == std::wstring::npos || close < open) {
-    while (!message.empty() && message.back() == L' ') message.pop_back();
-    return message;
-  }
-  message = message.substr(open + 2, close - open - 2);
-  // The tag after the last ":" is an identifier: no blanks, or words joined
-  // by "_" (one tag of the table has a stray blank).
-  const std::size_t colon = message.rfind(L':');
-  if (colon != std::wstring::npos && (message.find(L' ', colon) == std::wstring::npos ||
-                                      message.find(L'_', colon) != std::wstring::npos))
-    message.resize(colon);
-  return message;
-}
-
 bool failed(const FormulaEvaluation& evaluation) { return evaluation.error() != kNoError; }
 
 std::wstring outcomeLine(const FormulaEvaluation& evaluation) {
   if (!failed(evaluation)) return valueText(evaluation.value());
   const ErrorCode code = evaluation.error();
-  std::wstring line = L"error " + std::to_wstring(code) + L": " + plainMessage(code);
+  std::wstring line = L"error " + std::to_wstring(code) + L": " + plainErrorMessage(code);
   if (const std::wstring detail = evaluation.errorDetail(); !detail.empty())
     line += L" [" + detail + L"]";
   return line;

@@ -35,10 +35,6 @@ std::wstring quotedText(const std::wstring& text);
 // reads back; -0 as 0, and inf, -inf and nan.
 std::wstring payloadNumberText(double x);
 
-// An interpreter message without its decoration: "/*Missing (:SR12*/"
-// becomes "Missing (".
-std::wstring plainMessage(ErrorCode code);
-
 // The line of an evaluated formula: its result, or "error N: message"
 // (with " [detail]" when the error has one) when an error was recorded
 // while it compiled or ran.

@@ -21,8 +21,8 @@ void HostTracker::progressCallback() const {
   const int stages = getNumStages();
   const int stage = std::min(getNumSolvedStages() + 1, stages);
   std::string text = "stage " + std::to_string(stage) + " of " + std::to_string(stages);
-  if (!getCurrentStage().empty()) text += ": " + toUtf8(getCurrentStage());
-  if (!getCurrentStageType().empty()) text += " (" + toUtf8(getCurrentStageType()) + ")";
+  if (!getCurrentStage().empty()) text += ": " + kelvo::toUtf8(getCurrentStage());
+  if (!getCurrentStageType().empty()) text += " (" + kelvo::toUtf8(getCurrentStageType()) + ")";
   line_.show(text);
 }
 
@@ -33,7 +33,7 @@ bool HostActionTracker::getTerminated() const {
 void HostActionTracker::onFitProgress(const Vexaro::WString& step, std::size_t done,
                                       std::size_t total) const {
   std::string text = "action " + std::to_string(getNumSolvedActions() + 1) + " of " +
-                     std::to_string(getNumActions()) + ": " + toUtf8(step) + " " +
+                     std::to_string(getNumActions()) + ": " + kelvo::toUtf8(step) + " " +
                      std::to_string(done);
   if (total > 0) text += " of " + std::to_string(total);
   line_.show(text);

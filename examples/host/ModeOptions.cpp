@@ -115,6 +115,7 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
         return false;
       }
       options.settings.mode = static_cast<ValueKind>(mode);
+      options.modeGiven = true;
     } else if (a == "--var") {
       if (++i == arguments.size()) {
         problem = "--var needs NAME=V or NAME=[L,H]";
@@ -148,7 +149,7 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       options.settings.sparse = true;
     } else if (a == "--curvature") {
       options.settings.curvature = true;
-    } else if (a.rfind("--", 0) == 0) {
+    } else if (isEvalOption(a)) {
       problem = "unknown option " + a;
       return false;
     } else {
@@ -156,11 +157,20 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
     }
   }
   options.formulas.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+  if (!options.modeGiven) {
+    problem = "the options of eval need --mode=N";
+    return false;
+  }
   if (options.formulas.empty()) {
     problem = "no formula given";
     return false;
   }
   return true;
+}
+
+bool isEvalOption(const std::string& argument) {
+  return argument.size() > 2 && argument.rfind("--", 0) == 0 &&
+         std::isalpha(static_cast<unsigned char>(argument[2])) != 0;
 }
 
 }  // namespace kelvo::host

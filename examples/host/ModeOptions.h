@@ -15,16 +15,22 @@ namespace kelvo::host {
 
 struct ModeOptions {
   AnalysisModeSettings settings;
+  bool modeGiven = false;             // --mode=N was among the options
   std::vector<std::string> formulas;  // the arguments after the options
 };
 
-// Reads the arguments after "eval" that begin with "--mode="; false with a
-// message in problem for a wrong command line: an unknown mode or option, a
+// Reads the options of the arguments after "eval", up to the first that is
+// no option; false with a message in problem for a wrong command line: an
+// unknown mode or option, a
 // --var text that is no number or interval, a NaN bound, a name that is no
 // plain name, reads as a cell or is given twice, --blocks without three
 // whole numbers, a node limit that is no whole number from 0 to 2^31 - 1.
 // L > H is reordered.
 bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& options,
                      std::string& problem);
+
+// An argument of `kelvo eval` that is an option: "--" and a letter (a
+// formula that starts so begins with "=").
+bool isEvalOption(const std::string& argument);
 
 }  // namespace kelvo::host

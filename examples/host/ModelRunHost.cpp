@@ -84,10 +84,8 @@ void ModelRunHost::setParseError(std::int32_t, std::int32_t, std::int32_t errorC
                                  const std::wstring& location, const std::wstring& message) {
   // The message is the table's text with " [detail]" appended: the detail
   // is kept, the decoration dropped.
-  const std::wstring decorated = errorMessage(errorCode);
-  const std::wstring detail =
-      message.rfind(decorated, 0) == 0 ? message.substr(decorated.size()) : std::wstring();
-  errorLine_ = L"error " + std::to_wstring(errorCode) + L": " + plainMessage(errorCode) + detail;
+  errorLine_ =
+      L"error " + std::to_wstring(errorCode) + L": " + plainReportedMessage(errorCode, message);
   if (!location.empty()) errorLine_ += L" at " + location;
 }
 

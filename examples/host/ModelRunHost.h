@@ -6,7 +6,7 @@
 // dataset, fitted model, estimator or action, keys in code-point order.
 // Text properties are never printed: they may hold secrets.
 
-#include "kelvomod/engine/IDMinerApi.h"
+#include "kelvomod/runtime/IDMinerApi.h"
 
 #include <cstdint>
 #include <ostream>

@@ -12,6 +12,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
+#include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>
 
@@ -53,13 +54,13 @@ int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err
     // file itself, and a copy held here would stay for the whole run.
     Vexaro::WString text;
     try {
-      text = Vexaro::Util::readFile(fromUtf8(options.model));
+      text = Vexaro::Util::readFile(Vexaro::pathText(options.model));
     } catch (const std::exception&) {
       printCurrentException(options.model, out);
       return 1;
     }
     workflowDrivers = isWorkflowText(text) || isStandaloneEngineModel(options.model) ||
-                      isRefusedTextOfAnotherKind(toUtf8(text));
+                      isRefusedTextOfAnotherKind(kelvo::toUtf8(text));
   }
   if (workflowDrivers) return solveWorkflowFile(options, out, err);
   if (options.usesWorkflowOnlyOptions()) {
@@ -83,7 +84,7 @@ std::string withFileStatus(const std::string& document, const std::string& model
   }
   if (!parsed.has_object_field("status")) return document;
   web::json::value& status = parsed.at("status");
-  status[U("id")] = web::json::value::string(std::filesystem::path(modelPath).stem().string());
+  status[U("id")] = web::json::value::string(documentId(modelPath));
   // "Location: Line8; ..." of a model that could not be read.
   const std::string text =
       status.has_string_field("codeText") ? status.at("codeText").as_string() : std::string();
@@ -113,8 +114,8 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
     HostActionTracker tracker(line);
     Vexaro::Kelvo::Modeler modeler;
     modeler.setModelSource(Vexaro::Kelvo::ModelFile)
-        .setDataPath(fromUtf8(dataPath))
-        .setResourceID(fromUtf8(model.stem().string()))
+        .setDataPath(Vexaro::pathText(dataPath))
+        .setResourceID(Vexaro::pathText(model.stem().string()))
         .setProgressTracking(tracker);
     std::string document;
     // The engine writes the result file into the run's private folder; it
@@ -125,12 +126,12 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
       // The engine writes the result file itself and says nothing when it
       // cannot: the host reads the file back, so a missing one is told.
       files.emplace(modelPath, std::string(resultFile), std::nullopt);
-      modeler.setResultFile(fromUtf8(files->resultFile()));
-      modeler.solve(fromUtf8(modelPath));
+      modeler.setResultFile(Vexaro::pathText(files->resultFile()));
+      modeler.solve(Vexaro::pathText(modelPath));
       std::ifstream written(files->resultFile(), std::ios::binary);
       document.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
     } else {
-      document = toUtf8(modeler.solveToString(fromUtf8(modelPath)));
+      document = kelvo::toUtf8(modeler.solveToString(Vexaro::pathText(modelPath)));
     }
     line.clear();
     if (interruptSignal() != 0) {

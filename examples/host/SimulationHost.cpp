@@ -135,16 +135,6 @@ class SimulationWatch : public Corvane::IEvaluator, public Corvane::IMessageCall
   int done_ = 0;
 };
 
-// "message [detail]", the message without its decoration.
-std::wstring errorTextOf(const CSolverException& e) {
-  const std::wstring message = errorMessage(e.get_ErrorCode());
-  const std::wstring& description = e.get_Description();
-  std::wstring text = description;
-  if (!message.empty() && description.rfind(message, 0) == 0)
-    text = plainMessage(e.get_ErrorCode()) + description.substr(message.size());
-  return text;
-}
-
 }  // namespace
 
 int simulateModel(const std::vector<std::string>& arguments, std::ostream& out,
@@ -165,11 +155,11 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out,
     switch (readModelTextFile(options.path, text)) {
       case ModelFileStatus::ok: break;
       case ModelFileStatus::tooLarge:
-        throw CSolverException(kErrorMissingModel, std::wstring(errorMessage(kErrorMissingModel)) +
+        throw CSolverException(kErrorMissingModel, plainErrorMessage(kErrorMissingModel) +
                                                        L" [The model file is larger than " +
                                                        modelFileLimitText() + L"]");
       case ModelFileStatus::cannotOpen:
-        throw CSolverException(kErrorMissingModel, std::wstring(errorMessage(kErrorMissingModel)) +
+        throw CSolverException(kErrorMissingModel, plainErrorMessage(kErrorMissingModel) +
                                                        L" [The model file cannot be opened]");
     }
     problem.Load(widenModelText(text), Corvane::DAG::Load_Format_Simulation, L"");
@@ -180,7 +170,8 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out,
     line.clear();
     // A signal ends the simulation within its trials.
     if (interruptSignal() != 0) return interruptedExitStatus();
-    printDocument(failureDocument(options.path, e.get_ErrorCode(), toUtf8(errorTextOf(e))), out);
+    printDocument(failureDocument(options.path, e.get_ErrorCode(), toUtf8(e.get_Description())),
+                  out);
     return 1;
   } catch (...) {
     line.clear();

@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/ModelTextUtf8.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
 #include <cpprest/json.h>
@@ -46,11 +47,11 @@ bool isJsonDocument(const std::string& path) {
 
 void applyOptions(const SolveOptions& options, const RunFiles& files,
                   DAG::Kelvo::Modeler& modeler) {
-  modeler.setModel(fromUtf8(options.model))
+  modeler.setModel(Vexaro::pathText(options.model))
       .setModelSource(Vexaro::Kelvo::ModelFile)
-      .setDataPath(fromUtf8(dataFolderOf(options)))
-      .setResourceID(fromUtf8(std::filesystem::path(options.model).stem().string()))
-      .setResultJSONFile(fromUtf8(files.resultFile()))
+      .setDataPath(Vexaro::pathText(dataFolderOf(options)))
+      .setResourceID(Vexaro::pathText(std::filesystem::path(options.model).stem().string()))
+      .setResultJSONFile(Vexaro::pathText(files.resultFile()))
       .setKeepIntermediateResults(options.keepIntermediateResults);
   for (const std::string& parameter : options.parameters) {
     const std::size_t equals = parameter.find('=');
@@ -67,10 +68,10 @@ void applyOptions(const SolveOptions& options, const RunFiles& files,
     for (const std::string& stage : options.stagesToSkip) stages.push_back(fromUtf8(stage));
     modeler.setStagesToSkip(stages);
   }
-  if (options.reuse) modeler.setExistingResultJSONFile(fromUtf8(*options.reuse));
-  if (options.reuseDatabase) modeler.setExistingResultDBFile(fromUtf8(*options.reuseDatabase));
+  if (options.reuse) modeler.setExistingResultJSONFile(Vexaro::pathText(*options.reuse));
+  if (options.reuseDatabase) modeler.setExistingResultDBFile(Vexaro::pathText(*options.reuseDatabase));
   if (files.resultDatabase()) {
-    modeler.setResultDBFile(fromUtf8(*files.resultDatabase()))
+    modeler.setResultDBFile(Vexaro::pathText(*files.resultDatabase()))
         .setResultDataStorage(Vexaro::Kelvo::StorageDatabase);
   }
 }
@@ -181,7 +182,7 @@ bool usesWorkbookDrivers(const std::string& path) {
 bool isStandaloneEngineModel(const std::string& path) {
   try {
     DAG::Kelvo::Modeler modeler;
-    modeler.setModel(fromUtf8(path)).setModelSource(Vexaro::Kelvo::ModelFile);
+    modeler.setModel(Vexaro::pathText(path)).setModelSource(Vexaro::Kelvo::ModelFile);
     if (!modeler.isStandalone()) return false;
     const std::wstring type = modeler.getModelInformation().iType;
     return type == L"optimization" || type == L"simulation" || type == L"calculation" ||
@@ -223,7 +224,7 @@ int printStoredResult(const std::string& path, const std::string& name, std::ost
                       std::ostream& err) {
   try {
     const std::string result =
-        toUtf8(DAG::Kelvo::Modeler::getResultAsJSON(fromUtf8(path), fromUtf8(name)));
+        kelvo::toUtf8(DAG::Kelvo::Modeler::getResultAsJSON(Vexaro::pathText(path), fromUtf8(name)));
     // A result database answers null for a name it does not hold.
     if (result == "null") {
       err << "error: " << path << " holds no result " << name << '\n';

@@ -193,7 +193,9 @@ int runCommand(int argc, char** argv) {
   std::cin.tie(nullptr);
   std::vector<std::string> formulas = std::move(arguments);
   kelvo::host::ModeOptions modeOptions;
-  const bool modeGiven = formulas.front().rfind("--mode=", 0) == 0;
+  // Options come before the formulas; an unknown one is a wrong command
+  // line, never a formula.
+  const bool modeGiven = kelvo::host::isEvalOption(formulas.front());
   if (modeGiven) {
     std::string problem;
     if (!kelvo::host::readModeOptions(formulas, modeOptions, problem)) return usage(problem);

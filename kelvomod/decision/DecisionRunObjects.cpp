@@ -1,12 +1,12 @@
 #include "kelvomod/decision/DecisionRunObjects.h"
 
+#include "kelvomod/decision/feel/FeelExpressionFunction.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/BoxDefinition.h"
 #include "kelvomod/decision/tables/BoxIterator.h"
 #include "kelvomod/decision/tables/DecisionTable.h"
 #include "kelvomod/decision/tables/FeelContext.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
-#include "kelvomod/formula/FeelExpressionFunction.h"
 #include "kelvomod/runtime/Context.h"
 
 namespace kelvo {

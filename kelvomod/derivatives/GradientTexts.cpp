@@ -1,8 +1,8 @@
 #include "kelvomod/derivatives/GradientTexts.h"
 
+#include "kelvomod/derivatives/FormulaTextWriter.h"
 #include "kelvomod/derivatives/GradientValue.h"
-#include "kelvomod/formula/FormulaTextWriter.h"
-#include "kelvomod/formula/SymbolicText.h"
+#include "kelvomod/derivatives/SymbolicText.h"
 #include "kelvomod/runtime/Context.h"
 
 #include <array>

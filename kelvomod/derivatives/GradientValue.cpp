@@ -1,9 +1,9 @@
 #include "kelvomod/derivatives/GradientValue.h"
 
+#include "kelvomod/derivatives/FormulaTextWriter.h"
 #include "kelvomod/derivatives/GradientTexts.h"
 #include "kelvomod/derivatives/RecordingNode.h"
-#include "kelvomod/formula/FormulaTextWriter.h"
-#include "kelvomod/formula/SymbolicText.h"
+#include "kelvomod/derivatives/SymbolicText.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 

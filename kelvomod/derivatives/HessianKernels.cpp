@@ -1,7 +1,7 @@
 #include "kelvomod/derivatives/HessianKernels.h"
 
 #include "kelvomod/derivatives/HessianKernelFrame.h"
-#include "kelvomod/distributions/special/SmallFunctions.h"
+#include "kelvomod/numeric/special/SmallFunctions.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/Value.h"

@@ -5,6 +5,10 @@ namespace Vexaro::Kelvo {
 #define KELVO_DEFINE_ENGINE_EXCEPTION(Class, code, message) \
   Class::Class() : Exception(message, code) {}
 
+#define KELVO_DEFINE_DETAILED_ENGINE_EXCEPTION(Class, code, message) \
+  Class::Class() : Exception(message, code) {}                       \
+  Class::Class(const std::string& detail) : Exception(message " " + detail, code) {}
+
 #define KELVO_DEFINE_NAMED_ENGINE_EXCEPTION(Class, code, prefix, suffix) \
   Class::Class(const char* name)                                         \
       : Exception(std::string(prefix) + (name ? name : "") + (suffix), code) {}
@@ -21,12 +25,10 @@ KELVO_DEFINE_ENGINE_EXCEPTION(UnknownFailure, 302,
                               "Unknown failure has occurred while solving KELVO model.")
 KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedAction, 302, "Unsupported action.")
 KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedDataFormat, 302, "Unsupported data format.")
-KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedEstimator, 302, "Unsupported estimator.")
+KELVO_DEFINE_DETAILED_ENGINE_EXCEPTION(UnsupportedEstimator, 302, "Unsupported estimator.")
 KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedForecaster, 302, "Unsupported forecaster.")
-KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedPredictor, 302, "Unsupported predictor.")
-UnsupportedPredictor::UnsupportedPredictor(const std::string& detail)
-    : Exception("Unsupported predictor. " + detail, 302) {}
-KELVO_DEFINE_ENGINE_EXCEPTION(UnsupportedTransformer, 302, "Unsupported transformer.")
+KELVO_DEFINE_DETAILED_ENGINE_EXCEPTION(UnsupportedPredictor, 302, "Unsupported predictor.")
+KELVO_DEFINE_DETAILED_ENGINE_EXCEPTION(UnsupportedTransformer, 302, "Unsupported transformer.")
 KELVO_DEFINE_ENGINE_EXCEPTION(Terminated, 310, "Terminated by user request.")
 KELVO_DEFINE_NAMED_ENGINE_EXCEPTION(NoTargetColumn, 311,
                                     "No target column defined in the dataset '",
@@ -48,5 +50,6 @@ KELVO_DEFINE_ENGINE_EXCEPTION(NoSuchDatasource, InvalidData, "Datasource does no
 
 #undef KELVO_DEFINE_ENGINE_EXCEPTION
 #undef KELVO_DEFINE_NAMED_ENGINE_EXCEPTION
+#undef KELVO_DEFINE_DETAILED_ENGINE_EXCEPTION
 
 }  // namespace Vexaro::Kelvo

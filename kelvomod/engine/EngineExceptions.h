@@ -35,28 +35,32 @@ KELVO_NAMED_ENGINE_EXCEPTION(UnableToRetrieveParamValue)  // 302
 KELVO_ENGINE_EXCEPTION(UnknownFailure)                    // 302
 KELVO_ENGINE_EXCEPTION(UnsupportedAction)                 // 302
 KELVO_ENGINE_EXCEPTION(UnsupportedDataFormat)             // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedEstimator)              // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedForecaster)             // 302
 // 302; with a detail, the message is followed by it ("Unsupported
 // predictor. No fitted model 'fit9' ...").
-class UnsupportedPredictor : public Exception {
- public:
-  UnsupportedPredictor();
-  explicit UnsupportedPredictor(const std::string& detail);
-};
-KELVO_ENGINE_EXCEPTION(UnsupportedTransformer)            // 302
-KELVO_ENGINE_EXCEPTION(Terminated)                        // 310
-KELVO_NAMED_ENGINE_EXCEPTION(NoTargetColumn)              // 311
-KELVO_ENGINE_EXCEPTION(UnrecognizedFittedModelFormat)     // 311
-KELVO_ENGINE_EXCEPTION(FailedToRetrieveEvaluations)       // 312
-KELVO_ENGINE_EXCEPTION(InvalidEstimator)                  // 313
-KELVO_ENGINE_EXCEPTION(NoSelectionInDatasource)           // 316
-KELVO_ENGINE_EXCEPTION(NoPartitioVariable)                // 317
-KELVO_ENGINE_EXCEPTION(NoStrata)                          // 317
-KELVO_ENGINE_EXCEPTION(NoConnectionInDatasource)          // Vexaro::InvalidData
-KELVO_ENGINE_EXCEPTION(NoSuchDatasource)                  // Vexaro::InvalidData
+#define KELVO_DETAILED_ENGINE_EXCEPTION(Class) \
+  class Class : public Exception {             \
+   public:                                     \
+    Class();                                   \
+    explicit Class(const std::string& detail); \
+  };
+
+KELVO_DETAILED_ENGINE_EXCEPTION(UnsupportedEstimator)    // 302
+KELVO_ENGINE_EXCEPTION(UnsupportedForecaster)            // 302
+KELVO_DETAILED_ENGINE_EXCEPTION(UnsupportedPredictor)    // 302
+KELVO_DETAILED_ENGINE_EXCEPTION(UnsupportedTransformer)  // 302
+KELVO_ENGINE_EXCEPTION(Terminated)                       // 310
+KELVO_NAMED_ENGINE_EXCEPTION(NoTargetColumn)             // 311
+KELVO_ENGINE_EXCEPTION(UnrecognizedFittedModelFormat)    // 311
+KELVO_ENGINE_EXCEPTION(FailedToRetrieveEvaluations)      // 312
+KELVO_ENGINE_EXCEPTION(InvalidEstimator)                 // 313
+KELVO_ENGINE_EXCEPTION(NoSelectionInDatasource)          // 316
+KELVO_ENGINE_EXCEPTION(NoPartitioVariable)               // 317
+KELVO_ENGINE_EXCEPTION(NoStrata)                         // 317
+KELVO_ENGINE_EXCEPTION(NoConnectionInDatasource)         // Vexaro::InvalidData
+KELVO_ENGINE_EXCEPTION(NoSuchDatasource)                 // Vexaro::InvalidData
 
 #undef KELVO_ENGINE_EXCEPTION
 #undef KELVO_NAMED_ENGINE_EXCEPTION
+#undef KELVO_DETAILED_ENGINE_EXCEPTION
 
 }  // namespace Vexaro::Kelvo

@@ -23,7 +23,8 @@ const std::wstring Word::VALID_DATA = KELVO_READER_WORD(kTextParameterNames, L"v
 const std::wstring Word::SIMULATION_DATA =
     KELVO_READER_WORD(kTextParameterNames, L"simulationData");
 const std::wstring Word::NAME = KELVO_READER_WORD(kTextParameterNames, L"name");
-const std::wstring Word::EXPORT = KELVO_READER_WORD(kTextParameterNames, L"export");
+const std::wstring Word::EXPORT =
+    kelvo::keywordtables::listedWord(kelvo::kDataSourceDirections, L"export");
 const std::wstring Word::HEADER_EXISTS = KELVO_READER_WORD(kBooleanParameterNames, L"headerExists");
 const std::wstring Word::TARGET_COL = KELVO_DATASET_WORD(kTextParameterNames, L"targetCol");
 const std::wstring Word::STRATA_COL = KELVO_DATASET_WORD(kTextParameterNames, L"strataCol");
@@ -44,15 +45,16 @@ const std::wstring Word::CONNECTION = L"connection";
 const std::wstring Word::SELECTION = L"selection";
 const std::wstring Word::CONTENT = L"content";
 const std::wstring Word::DIRECTION = L"direction";
-const std::wstring Word::CORPUS = kelvo::keywordtables::listedWord(kDataSourceContents, L"corpus");
+const std::wstring Word::CORPUS =
+    kelvo::keywordtables::listedWord(kelvo::kDataSourceContents, L"corpus");
 const std::wstring Word::ITEMSET =
-    kelvo::keywordtables::listedWord(kDataSourceContents, L"itemset");
+    kelvo::keywordtables::listedWord(kelvo::kDataSourceContents, L"itemset");
 const std::wstring Word::JSON_MODEL =
-    kelvo::keywordtables::listedWord(kDataSourceContents, L"json-model");
+    kelvo::keywordtables::listedWord(kelvo::kDataSourceContents, L"json-model");
 const std::wstring Word::PMML_MODEL =
-    kelvo::keywordtables::listedWord(kDataSourceContents, L"pmml-model");
+    kelvo::keywordtables::listedWord(kelvo::kDataSourceContents, L"pmml-model");
 const std::wstring Word::TIME_SERIES =
-    kelvo::keywordtables::listedWord(kDataSourceContents, L"time-series");
+    kelvo::keywordtables::listedWord(kelvo::kDataSourceContents, L"time-series");
 
 // The engine's own document words.
 const std::wstring Word::OBJECT_TYPE = L"objectType";

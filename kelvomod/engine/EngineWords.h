@@ -6,6 +6,8 @@
 // data-mining library's words are Keyword, ModelType and ModelAlgorithm
 // (platform/vexarosdk/KelvoWords.h).
 
+#include "kelvomod/model/DataSourceWords.h"
+
 #include <string>
 
 namespace Vexaro::Kelvo {
@@ -17,13 +19,6 @@ namespace Vexaro::Kelvo {
 // are picked from this table, and docs/model-language.md lists it.
 inline constexpr const wchar_t* kDatasetKeys[] = {L"binding", L"targetCol", L"strataCol",
                                                   L"timeVariable"};
-
-// The words of a data source's "content" that the engine reads it by: a
-// corpus of texts, an item-set file, a fitted model's JSON or PMML
-// document, a time series. Word's content words are picked from this table,
-// and docs/model-language.md lists it.
-inline constexpr const wchar_t* kDataSourceContents[] = {L"corpus", L"itemset", L"json-model",
-                                                         L"pmml-model", L"time-series"};
 
 struct Word {
   // Action kinds and the property that names them.

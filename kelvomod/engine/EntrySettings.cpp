@@ -1,7 +1,9 @@
 #include "kelvomod/engine/EntrySettings.h"
 
 #include "kelvomod/engine/CapturedText.h"
+#include "kelvomod/engine/EngineWords.h"
 #include "kelvomod/engine/StatusDocument.h"
+#include "kelvomod/model/EntryKeys.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Utf8Text.h"
@@ -12,11 +14,12 @@
 namespace Vexaro::Kelvo {
 namespace {
 
-// Keys that name what an entry is rather than how it is configured.
+// Keys that the reader reads for every entry (its type, algorithm, name,
+// comment, binding, …) and the section it came from: they say what the
+// entry is, never how its algorithm is configured.
 bool describesEntry(const std::wstring& key) {
-  for (const wchar_t* word : {L"type", L"algorithm", L"section", L"name"})
-    if (kelvo::equalsIgnoringAsciiCase(key, word)) return true;
-  return false;
+  return kelvo::entryKeyOf(key, kelvo::section::estimator) != kelvo::EntryKey::parameter ||
+         kelvo::equalsIgnoringAsciiCase(key, Word::SECTION);
 }
 
 }  // namespace

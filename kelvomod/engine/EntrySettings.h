@@ -18,7 +18,8 @@ namespace Vexaro::Kelvo {
 class EntrySettings {
  public:
   // The entry's own number, true-or-false and text keys, less those that
-  // say what the entry is (its type, algorithm, section and name).
+  // say what the entry is: the keys the reader reads for every entry (type,
+  // algorithm, name, comment, binding, …) and its section.
   void addProperties(const TextPropertyTable& texts, const NumberPropertyTable& numbers);
   // A list the entry holds, as JSON text.
   void addList(const std::wstring& key, const std::wstring& jsonText);

@@ -3,6 +3,7 @@
 #include "kelvomod/engine/CapturedText.h"
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/EngineWords.h"
+#include "kelvomod/runtime/Utf8Text.h"
 #include "platform/vexarosdk/KelvoWords.h"
 
 #include <memory>
@@ -50,28 +51,37 @@ void IEngine::addEstimator(const kelvo::EstimatorRecord& record,
                            const kelvo::NumberProperties& numberProperties,
                            const std::wstring& parametersText, const std::wstring& learnersText,
                            const std::wstring& simulationText) {
-  const bool weak = stringProperty(textProperties, Word::SECTION) == kWeakLearnerSection;
+  const std::wstring& section = stringProperty(textProperties, Word::SECTION);
+  const bool weak = section == kWeakLearnerSection;
   modelType = stringProperty(textProperties, Keyword::MODEL_TYPE);
   (weak ? weakLearnerAlgorithm : algorithm) =
       stringProperty(textProperties, Keyword::MODEL_ALGORITHM);
+  EstimatorEntry entry{record.name, section, modelType, EstimatorSlot::supervised};
   if (isSupervised(modelType)) {
     auto description = describedEstimator<SupervisedEstimator>(record, textProperties,
                                                                numberProperties, parametersText);
     description->learnersText = learnersText;
     description->simulationText = simulationText;
+    if (weak) entry.slot = EstimatorSlot::weakLearner;
     weak ? setWeakLearner(std::move(description)) : setSupervisedEstimator(std::move(description));
   } else if (isTransformation(modelType)) {
+    entry.slot = EstimatorSlot::transformation;
     setUnsupervisedEstimator(describedEstimator<UnsupervisedEstimator>(
         record, textProperties, numberProperties, parametersText));
   } else if (isClustering(modelType)) {
+    entry.slot = EstimatorSlot::clustering;
     setClusteringEstimator(describedEstimator<ClusteringEstimator>(
         record, textProperties, numberProperties, parametersText));
   } else if (isTimeSeries(modelType)) {
+    entry.slot = EstimatorSlot::timeSeries;
     setTimeSeriesEstimator(describedEstimator<TimeSeriesEstimator>(
         record, textProperties, numberProperties, parametersText));
   } else {
     throw UnsupportedEstimator();
   }
+  // The slot keeps the new entry; the model is told of the one it replaces.
+  if (const auto replaced = estimatorEntries.add(entry))
+    warnings.push_back(kelvo::fromUtf8(replacementNotice(entry, *replaced)));
 }
 
 void IEngine::addAction(const kelvo::ActionRecord& record,

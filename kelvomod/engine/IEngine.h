@@ -7,11 +7,11 @@
 // estimators, prepares and runs the actions and collects their evaluation
 // names; the action steps live in actions/.
 
-#include "kelvomod/engine/IDMinerApi.h"
 #include "kelvomod/engine/ModelDescription.h"
 #include "kelvomod/engine/ModelerEnums.h"
 #include "kelvomod/engine/NamedTable.h"
 #include "kelvomod/engine/actions/ActionData.h"
+#include "kelvomod/runtime/IDMinerApi.h"
 #include "platform/vexarosdk/Reporter.h"
 
 #include <string>

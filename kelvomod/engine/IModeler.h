@@ -25,6 +25,7 @@ class KELVOMOD_API IModeler {
   void setDAGInputParamCollection(
       const std::vector<std::shared_ptr<DAG::Kelvo::IInputParameter>>& parameters);
   void setDatabase(Database::IDatabase& database);
+  void setDatabaseKept(bool kept);
   void setFittedModel(const WString& model);
   void setIsTerminal(bool terminal);
   void setKeepEvaluations(bool keep);

@@ -5,6 +5,7 @@
 // kind). All tables iterate in insertion order. startRun empties the model
 // and the status before each run; the settings stay.
 
+#include "kelvomod/engine/EstimatorEntries.h"
 #include "kelvomod/engine/IInputParameter.h"
 #include "kelvomod/engine/Metrics.h"
 #include "kelvomod/engine/ModelObjects.h"
@@ -35,6 +36,9 @@ struct ModelerSettings {
   Database::IDatabase* database = nullptr;  // not owned
   WString fittedModel;
   bool isTerminal = true;
+  // The database is a file that the run keeps: a terminal stage's
+  // evaluations are stored there too.
+  bool databaseKept = false;
   bool keepEvaluations = true;
   std::unordered_map<WString, WString> parentOutputFiles;  // by stage name
   StringVector resultsForBinding;
@@ -147,6 +151,11 @@ class ModelDescription {
   bool scoringModelLoaded = false;
   bool hasFit = false;
   ParseErrorRecord parseError;
+  // Every estimator, transformer and weak-learner entry delivered, also
+  // those that a later entry of their slot replaced.
+  EstimatorEntries estimatorEntries;
+  // What the run's status lists besides its code (an entry replaced).
+  std::vector<std::wstring> warnings;
 
  private:
   NamedTable<std::shared_ptr<DataSource>> dataSources_;

@@ -1,6 +1,7 @@
 #include "kelvomod/engine/ResultFile.h"
 
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <fstream>
 
@@ -8,7 +9,7 @@ namespace Vexaro::Kelvo {
 namespace {
 
 bool writeUtf8File(const std::wstring& path, const std::wstring& text) {
-  std::ofstream file(kelvo::toUtf8(path), std::ios::binary | std::ios::trunc);
+  std::ofstream file(Vexaro::pathBytes(path), std::ios::binary | std::ios::trunc);
   if (!file) return false;
   const std::string bytes = kelvo::toUtf8(text);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

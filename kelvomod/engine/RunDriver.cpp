@@ -10,6 +10,7 @@
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <limits>
 #include <string>
@@ -48,7 +49,7 @@ bool RunDriver::run(const char* path, const wchar_t* text) {
   c.modelKind = kDataScienceModelKind;
   c.modelTextMode = true;
   if (!c.funObjCompiler) c.funObjCompiler = std::make_unique<CFunObjCompiler>(&c);
-  const std::wstring widePath = path ? fromUtf8(path) : std::wstring();
+  const std::wstring widePath = path ? Vexaro::pathText(path) : std::wstring();
   reader_.reset();
   reader_ = std::make_unique<CModelReader>(&c, host, path ? widePath.c_str() : nullptr,
                                            path ? nullptr : text);

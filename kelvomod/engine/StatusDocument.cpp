@@ -21,6 +21,15 @@ web::json::value statusMember(const std::wstring& id, int code, const std::wstri
   return status;
 }
 
+// The status with what the run warns of, when it warns of anything.
+web::json::value withWarnings(web::json::value status, const std::vector<std::wstring>& warnings) {
+  if (warnings.empty()) return status;
+  web::json::value list = web::json::value::array(warnings.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) list[i] = jsonString(warnings[i]);
+  status[U("warnings")] = std::move(list);
+  return status;
+}
+
 web::json::value documentWithStatus(web::json::value status) {
   web::json::value document = orderedJsonObject();
   document[U("status")] = std::move(status);
@@ -51,16 +60,26 @@ std::wstring makeRunId(const ModelDescription& engine) {
   return id + makeTimestamp();
 }
 
+namespace {
+
+// The resource id when there is one, else a run id.
+std::wstring documentId(const ModelDescription& engine) {
+  return engine.settings.resourceId.empty()
+             ? makeRunId(engine)
+             : static_cast<const std::wstring&>(engine.settings.resourceId);
+}
+
+}  // namespace
+
 web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode) {
-  const std::wstring id = engine.settings.resourceId.empty()
-                              ? makeRunId(engine)
-                              : static_cast<const std::wstring&>(engine.settings.resourceId);
+  const std::wstring id = documentId(engine);
   const bool diagnosing = mode == RunMode::Diagnose;
   const int code = diagnosing ? StatusDiagnosed : engine.statusCode;
   const std::wstring& codeText =
       diagnosing ? kDiagnosisText : static_cast<const std::wstring&>(engine.statusMessage);
-  web::json::value document = documentWithStatus(
-      statusMember(id, code, codeText, code == StatusSuccess || code == StatusDiagnosed));
+  web::json::value document = documentWithStatus(withWarnings(
+      statusMember(id, code, codeText, code == StatusSuccess || code == StatusDiagnosed),
+      engine.warnings));
   if (!diagnosing && engine.settings.responseFormat == ResponseWithResults) {
     document[U("results")] = web::json::value::null();
   }
@@ -69,7 +88,8 @@ web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode
 
 web::json::value makeReadFailureDocument(const ModelDescription& engine, StatusCodeType code,
                                          const std::wstring& message) {
-  return documentWithStatus(statusMember(makeRunId(engine), code, message, false));
+  return documentWithStatus(
+      withWarnings(statusMember(documentId(engine), code, message, false), engine.warnings));
 }
 
 web::json::value orderedJsonObject() {

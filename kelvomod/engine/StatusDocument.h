@@ -22,14 +22,17 @@ std::wstring makeTimestamp();
 // timestamp.
 std::wstring makeRunId(const ModelDescription& engine);
 
-// {"status": {"id", "code", "codeText", "modelType", "success"}}, with
-// "results": null added when solving with response format 2. The id is the
+// {"status": {"id", "code", "codeText", "modelType", "success"}}, the
+// status followed by "warnings", the texts of the engine's warnings, when
+// there are any, and "results": null added when solving with response
+// format 2. The id is the
 // resource id when there is one. Diagnosing reports 100, "Model Diagnosis
 // Complete.".
 web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode);
 
-// The document of a model that could not be read: the run id (never the
-// resource id), the given code and message, "success" false.
+// The document of a model that could not be read: the resource id when there
+// is one (as for a model that was read), else the run id; the given code and
+// message, "success" false, and the warnings as above.
 web::json::value makeReadFailureDocument(const ModelDescription& engine, StatusCodeType code,
                                          const std::wstring& message);
 

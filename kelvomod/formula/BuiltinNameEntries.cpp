@@ -1,5 +1,7 @@
-// The built-in function names, transcribed by a one-off script from the
-// written table of names. Edit only to fix a transcription error.
+// The built-in function names. To add a function, add its row here, in the
+// group of its family, with a code no other function has, and its dispatch
+// row in builtins/BuiltinFunctionRows.inc (docs/architecture.md, "A
+// worksheet function").
 //
 // Columns: accepted name, code, registered name, maxArgs (-1: any number),
 // optionalArgs, volatile, recognition condition, workbook language, case-

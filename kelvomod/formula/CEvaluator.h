@@ -321,6 +321,14 @@ class CEvaluator final : public ScratchPayloadMaker {
   // (one index along a row or column, two for row and column). False when
   // the element lies outside.
   bool storeLoopResult(CFormulaLoop* node, Value* target, const Value& result);
+  // The element of cells that node's indices stand at in this slot: the
+  // element of the index values in a table, else the one at the indices'
+  // positions. Null when it lies outside.
+  Value* loopElement(CFormulaLoop& node, ValueArray& cells);
+  // What a pass of loop over symbol changed in value (symbol's value): the
+  // element just stored by a for loop over an untyped array, else the
+  // whole value.
+  const Value& assignedPart(const Symbol& symbol, CFormulaLoop* loop, Value& value);
   // A formula holding qor_makeinput, whose first run gave result: with a
   // count n other than 1 in the input's record, the call's second argument
   // (a Symbol of its own) is evaluated n times, each value less the
@@ -389,8 +397,9 @@ class CEvaluator final : public ScratchPayloadMaker {
   // deeply, an internal error when the thread has no stack; gives #N/A.
   Value* refuseRun(const EvalStack* stack, const Symbol* caller);
   // Whether arrays meet by the shape rule: the current Symbol's formula is
-  // a dynamic-array formula, the call opens an array context, no array
-  // operand has a location, or the calculation version is 16 or above.
+  // a dynamic-array formula or an array formula, the call opens an array
+  // context, no array operand has a location, or the calculation version is
+  // 16 or above.
   bool dynamicMode(const Symbol* current, std::int32_t arrayContext,
                    std::span<const Value* const> operands) const;
   // A call lifted over its array arguments: once per element of the
@@ -422,8 +431,10 @@ class CEvaluator final : public ScratchPayloadMaker {
   void bindToContext();
   // Stores a result into the Symbol it was computed for: a block of cells
   // takes a scalar in every cell and an array cell by cell; a single cell
-  // of a dynamic-array calculation holds element (0, 0) with the whole
-  // array as its spill; otherwise the Symbol becomes the result.
+  // of a dynamic-array calculation or formula holds element (0, 0) with the
+  // whole array as its spill; another single cell takes one element (that
+  // of its own row or column of a located array, element (0, 0) of an
+  // array formula's result); otherwise the Symbol becomes the result.
   void storeResult(Symbol& symbol, const Value& result);
   // The result of a Symbol governed by a statement: handed back unstored
   // for assignments, If, While and Loop(...), which store it themselves;

@@ -1,8 +1,8 @@
 // The lazy evaluation of one element of a range argument.
 #include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"

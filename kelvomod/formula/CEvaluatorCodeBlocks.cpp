@@ -8,14 +8,14 @@
 #include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CallDescriptor.h"
 #include "kelvomod/formula/CallFrame.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/JumpCondition.h"
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/SlotValue.h"
+#include "kelvomod/runtime/CodeBlock.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "kelvomod/runtime/Symbol.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 // What-if data tables: a formula cell evaluated over every combination of
 // the values of the table's header row and header column.
 #include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/DataTableRecord.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DataTableRecord.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"

@@ -5,14 +5,14 @@
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CallDescriptor.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/functions/lookup/RangeOperator.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/model/variables/UncertainVar.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "kelvomod/runtime/ReductionEntry.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace kelvo {
@@ -53,6 +54,19 @@ bool opensArrayContext(BuiltinCode code) {
 }
 
 bool isArray(const Value& v) { return v.kind == kind::array && v.array; }
+
+// A number that overflows is the #NUM! error value where a call or an
+// operator gives it, as a spreadsheet has it: for an infinite number out
+// holds the error and is the result, else the result stands. NaN stays a
+// number (a draw whose parameters lie outside its distribution's domain
+// gives it on purpose), and only plain numbers are checked: the payloads
+// of the analysis modes (intervals, trial vectors, derivatives) keep their
+// infinities.
+const Value& finiteOrNumError(const Value& result, Value& out) {
+  if (result.kind != kind::number || !std::isinf(result.number)) return result;
+  out.setError(errorvalue::num);
+  return out;
+}
 
 // Lookup-style functions that are lifted over an array in a given argument
 // position whatever the table says.
@@ -149,7 +163,8 @@ Symbol* CEvaluator::arraySymbol() {
 bool CEvaluator::dynamicMode(const Symbol* current, std::int32_t arrayContext,
                              std::span<const Value* const> operands) const {
   const CodeBlock* block = current ? current->definition.get() : nullptr;
-  if ((block && block->dynamicArray) || arrayContext > 0 || compatVersion >= kDynamicArrayVersion)
+  if ((block && (block->dynamicArray || block->arrayFormula)) || arrayContext > 0 ||
+      compatVersion >= kDynamicArrayVersion)
     return true;
   for (const Value* v : operands)
     if (isArray(*v) && v->location) return false;
@@ -182,10 +197,12 @@ BuiltinCode CEvaluator::callBuiltin(EvalStack& s, Symbol* descriptor, std::int32
   const bool lift =
       (CFunctionTable::liftsArrays(code) && arrayAtLiftedPosition(code, args, argc)) ||
       liftsByPosition(code, args, argc);
-  if (!lift)
+  if (!lift) {
     table->dispatch(code, argc, args, instance, callName, out);
-  else
+    finiteOrNumError(out, out);
+  } else {
     liftCall(s, *table, code, argc, args, instance, callName, arrayContext, out);
+  }
 
   s.drop(argc);
   if (opensArrayContext(code)) --arrayContext;
@@ -224,7 +241,9 @@ void CEvaluator::liftCall(EvalStack& s, CFunctionTable& table, BuiltinCode code,
         for (std::int32_t c = 0; c < shape->columns; ++c) {
           for (std::int32_t i : lifted) elementArgs[i].assign(elementFor(args[i], r, c));
           table.dispatch(code, argc, elementArgs, instance, callName, element);
-          out.array->at(r, c).assign(isArray(element) ? element.array->at(0, 0) : element);
+          Value& cell = out.array->at(r, c);
+          cell.assign(isArray(element) ? element.array->at(0, 0) : element);
+          finiteOrNumError(cell, cell);
         }
       }
     }
@@ -238,9 +257,10 @@ void CEvaluator::liftCall(EvalStack& s, CFunctionTable& table, BuiltinCode code,
       else
         intersected = false;
     }
-    if (intersected)
+    if (intersected) {
       table.dispatch(code, argc, elementArgs, instance, callName, out);
-    else
+      finiteOrNumError(out, out);
+    } else
       out.setError(errorvalue::ref);
   }
   s.drop(argc);
@@ -251,7 +271,7 @@ const Value& CEvaluator::binaryOp(EvalStack& s, std::uint8_t opcode, std::int32_
   Value& right = *s.pop();
   Value& left = *s.pop();
   if (opcode == OpIn || (!isArray(left) && !isArray(right)))
-    return applyOperator(opcode, left, right, out);
+    return finiteOrNumError(applyOperator(opcode, left, right, out), out);
   Symbol* current = arraySymbol();
   if (!current) return out;
   const Value* operands[] = {&left, &right};
@@ -266,6 +286,7 @@ const Value& CEvaluator::binaryOp(EvalStack& s, std::uint8_t opcode, std::int32_
         const Value& result = applyOperator(opcode, modeValue(elementFor(left, r, c), leftCell),
                                             modeValue(elementFor(right, r, c), rightCell), element);
         if (&result != &element) element.assign(result);
+        finiteOrNumError(element, element);
       }
     }
     return out;
@@ -276,7 +297,7 @@ const Value& CEvaluator::binaryOp(EvalStack& s, std::uint8_t opcode, std::int32_
     out.setError(errorvalue::value);
     return out;
   }
-  return applyOperator(opcode, *l, *r, out);
+  return finiteOrNumError(applyOperator(opcode, *l, *r, out), out);
 }
 
 const Value& CEvaluator::applyOperator(std::uint8_t opcode, Value& left, Value& right, Value& out) {

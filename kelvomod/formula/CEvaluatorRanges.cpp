@@ -2,10 +2,10 @@
 // symbols they cover: element entries of an array (x[2]), cells of a range,
 // and spilled arrays laid over a range.
 #include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -3,9 +3,6 @@
 // compute one symbol per index combination. Each statement runs once per
 // pass: the lists reset the marks of what they are about to run.
 #include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/formula/CodeSegment.h"
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
@@ -15,13 +12,16 @@
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/model/statements/CWhileStatement.h"
-#include "kelvomod/model/statements/StatementValues.h"
+#include "kelvomod/runtime/CodeBlock.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
@@ -390,8 +390,8 @@ bool CEvaluator::iterateLoopSymbol(Symbol& symbol, CFormulaLoop* loop, std::int3
     computeSymbol(&symbol, &height, true);
     if (context->threadErrorCount() != 0) return false;
     if (depth) *depth = std::max(*depth, height);
-    const Value& value = slotValue(symbol, slot, *context);
-    if (value.containsError(errorvalue::dyn)) {
+    Value& value = slotValue(symbol, slot, *context);
+    if (assignedPart(symbol, loop, value).containsError(errorvalue::dyn)) {
       context->setErrorForSymbol(kErrorUnsupportedFunction, symbol.name.c_str(), &symbol);
       return false;
     }
@@ -416,6 +416,17 @@ bool CEvaluator::iterateLoopSymbol(Symbol& symbol, CFormulaLoop* loop, std::int3
     target.assign(accumulator);
   }
   return context->threadErrorCount() == 0;
+}
+
+const Value& CEvaluator::assignedPart(const Symbol& symbol, CFormulaLoop* loop, Value& value) {
+  // A for loop over an untyped array stores one element per pass (see
+  // storeStatementResult): only that element is new.
+  const bool elementWise = loop && loop->loopKindCode == loopkind::forLoop && symbol.definition &&
+                           symbol.definition->statement == loop && !value.declaredType &&
+                           holdsArrayValue(value);
+  if (!elementWise) return value;
+  const Value* element = loopElement(*loop, *value.array);
+  return element ? *element : value;
 }
 
 bool CEvaluator::composeLoopResult(std::span<const Value* const> values, Value& result) {
@@ -483,30 +494,35 @@ bool CEvaluator::storeLoopResult(CFormulaLoop* node, Value* target, const Value&
     target->assign(element);
     return true;
   }
+  Value* cell = loopElement(*node, *target->array);
+  if (!cell) return false;
+  cell->assign(element);
+  return true;
+}
+
+Value* CEvaluator::loopElement(CFormulaLoop& node, ValueArray& cells) {
   const std::int32_t slot = context->threadIndex();
-  ValueArray& cells = *target->array;
   std::int32_t row = 0;
   std::int32_t column = 0;
   if (cells.tableCube) {
     std::vector<Symbol*> indexSymbols;
-    for (const auto& index : node->indices) indexSymbols.push_back(index->symbol);
-    if (!cells.tableCube->selectByValues(indexSymbols, slot)) return false;
+    for (const auto& index : node.indices) indexSymbols.push_back(index->symbol);
+    if (!cells.tableCube->selectByValues(indexSymbols, slot)) return nullptr;
     const std::int32_t at = cells.tableCube->linearIndex(slot);
-    if (at < 0 || cells.columns < 1) return false;
+    if (at < 0 || cells.columns < 1) return nullptr;
     row = at / cells.columns;
     column = at % cells.columns;
   } else if (cells.rows == 1 || cells.columns == 1) {
-    if (node->indices.size() != 1) return false;
-    const std::int32_t position = node->indices[0]->positionOf(slot);
+    if (node.indices.size() != 1) return nullptr;
+    const std::int32_t position = node.indices[0]->positionOf(slot);
     (cells.rows == 1 ? column : row) = position;
   } else {
-    if (node->indices.size() != 2) return false;
-    row = node->indices[0]->positionOf(slot);
-    column = node->indices[1]->positionOf(slot);
+    if (node.indices.size() != 2) return nullptr;
+    row = node.indices[0]->positionOf(slot);
+    column = node.indices[1]->positionOf(slot);
   }
-  if (row < 0 || row >= cells.rows || column < 0 || column >= cells.columns) return false;
-  cells.at(row, column).assign(element);
-  return true;
+  if (row < 0 || row >= cells.rows || column < 0 || column >= cells.columns) return nullptr;
+  return &cells.at(row, column);
 }
 
 }  // namespace kelvo

@@ -11,9 +11,9 @@
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
-#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 

@@ -3,13 +3,13 @@
 // storing of a result into its Symbol.
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompilerShared.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/StopRequest.h"
@@ -37,6 +37,24 @@ bool isVolatileCode(const Symbol& s) { return s.definition && s.definition->isVo
 bool isCellBlock(const Symbol& s) {
   return s.value.kind == kind::array && s.value.array && s.value.location &&
          s.value.location->isValid();
+}
+
+// A blank that a formula gives its workbook cell shows as 0 there, as in a
+// spreadsheet (=A1 of an empty A1 is 0, and what reads the cell reads 0): in
+// the cell's value, each element of a block's array and of a spill. A
+// defined name, which has no cell, keeps a blank.
+void showBlanksAsZero(Value& v) {
+  if (v.kind == kind::empty) v.setNumber(0);
+  if (v.kind != kind::array || !v.array || v.array->isPacked()) return;
+  for (std::int32_t r = 0; r < v.array->rows; ++r)
+    for (std::int32_t c = 0; c < v.array->columns; ++c)
+      if (v.array->at(r, c).kind == kind::empty) v.array->at(r, c).setNumber(0);
+}
+
+void showCellBlanksAsZero(Symbol& s) {
+  if (!s.value.location || !s.value.location->isValid()) return;
+  showBlanksAsZero(s.value);
+  if (s.value.linked) showBlanksAsZero(*s.value.linked);
 }
 
 // Clears the visiting mark on every way out of an evaluation.
@@ -198,6 +216,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
                             nullptr);
   } else {
     storeResult(*s, *result);
+    if (context->workbook) showCellBlanksAsZero(*s);
   }
   return &s->value;
 }
@@ -256,7 +275,8 @@ void CEvaluator::storeResult(Symbol& s, const Value& result) {
     target.assign(result);
     return;
   }
-  if (compatVersion >= kDynamicArrayVersion) {
+  const CodeBlock* formula = s.definition.get();
+  if (compatVersion >= kDynamicArrayVersion || (formula && formula->dynamicArray)) {
     // The cell holds the first element and spills the whole array.
     auto spill = std::make_unique<Value>(context);
     spill->assign(result);
@@ -270,7 +290,8 @@ void CEvaluator::storeResult(Symbol& s, const Value& result) {
   }
   const CellLocation* own =
       result.location && result.location->isValid() ? result.location.get() : nullptr;
-  if (!own) {
+  // An array formula fills its cells from the result's first element on.
+  if (!own || (formula && formula->arrayFormula)) {
     target.assign(from.at(0, 0));
   } else if (from.rows == 1 && at->column >= own->column &&
              at->column - own->column < from.columns) {

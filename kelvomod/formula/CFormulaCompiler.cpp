@@ -8,9 +8,9 @@
 #include "kelvomod/formula/CFormulaRewriter.h"
 #include "kelvomod/formula/CFunObj.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/ReferenceText.h"
@@ -218,7 +218,7 @@ bool CFormulaCompiler::compileFunctionObjects(Symbol* owner) {
   // Compiling an object may add objects to the list (a LAMBDA inside a LET).
   for (std::size_t i = 0; i < found->second.size(); ++i) {
     CFunObj* object = found->second[i];
-    if (object->compile()) continue;
+    if (object->compile(*this)) continue;
     const bool let = object->kind == funobjkind::let;
     context->setErrorForSymbol(let ? kErrorInvalidLet : kErrorInvalidLambda,
                                let ? L"let" : L"lambda", owner);

@@ -293,6 +293,9 @@ class CFormulaCompiler {
   // false, with error 17 (or 21 for a text too long) recorded for what,
   // when it cannot be had.
   bool captureDefinition(std::wstring& text, const wchar_t* what, Symbol* owner);
+  // Error 21 for a LET or LAMBDA (what) whose text is longer than limit
+  // characters, naming the limit; false.
+  bool failDefinitionTooLong(const wchar_t* what, std::size_t limit, Symbol* owner);
   // The owner of the function objects made now: the scope's owner statement
   // inside a scope, else the statement.
   Symbol* objectOwner() const;

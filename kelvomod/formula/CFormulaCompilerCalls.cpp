@@ -12,24 +12,24 @@
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CLetObj.h"
 #include "kelvomod/formula/CLmdObj.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CallDescriptor.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/FormulaLiteral.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/FunctionObjects.h"
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/UserFunctionEntry.h"
-#include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CallCounter.h"
+#include "kelvomod/runtime/CodeBlock.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -451,9 +451,17 @@ Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCo
 bool CFormulaCompiler::captureDefinition(std::wstring& definition, const wchar_t* what,
                                          Symbol* owner) {
   if (lexer->captureBalanced(definition)) return true;
-  const bool tooLong = definition.size() >= CFormulaLexer::kMaxCaptureLength;
-  context->setErrorForSymbol(tooLong ? kErrorExpressionTooLong : kErrorMissingRightParen, what,
-                             owner);
+  if (definition.size() >= CFormulaLexer::kMaxCaptureLength)
+    return failDefinitionTooLong(what, CFormulaLexer::kMaxCaptureLength, owner);
+  context->setErrorForSymbol(kErrorMissingRightParen, what, owner);
+  return false;
+}
+
+bool CFormulaCompiler::failDefinitionTooLong(const wchar_t* what, std::size_t limit,
+                                             Symbol* owner) {
+  const std::wstring detail =
+      std::wstring(what) + L" longer than " + std::to_wstring(limit) + L" characters";
+  context->setErrorForSymbol(kErrorExpressionTooLong, detail.c_str(), owner);
   return false;
 }
 
@@ -569,6 +577,11 @@ void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenNa
   text.pop_back();
 
   Symbol* owner = objectOwner();
+  // The text the object holds, never cut short.
+  if (text.size() > CFunObj::kMaxTextLength) {
+    failDefinitionTooLong((L"LAMBDA of " + writtenName).c_str(), CFunObj::kMaxTextLength, owner);
+    return;
+  }
   auto& lambdas = functionObjects(*context).lambdaObjects;
   const auto handle = static_cast<std::int32_t>(lambdas.size() + 1);
   CLmdObj* lambda =

@@ -243,20 +243,22 @@ void CFormulaLexer::skipBlanks() {
   while (isSpacing(source_.current())) source_.advance();
 }
 
-void CFormulaLexer::rejectToken(ErrorCode code) {
+void CFormulaLexer::rejectToken(ErrorCode code, const wchar_t* detail) {
   token_.kind = FormulaTokenKind::Invalid;
   token_.text.clear();
   if (wchar_t c = source_.current(); c != L'\0') token_.text = c;
   source_.advance();
   skipBlanks();
-  context_->setErrorForSymbol(code, nullptr, context_->currentSymbol());
+  context_->setErrorForSymbol(code, detail, context_->currentSymbol());
 }
 
 void CFormulaLexer::recordError(ErrorCode code) const { context_->setError(code); }
 
 bool CFormulaLexer::takeChar(wchar_t c) {
   if (token_.text.size() >= FormulaToken::kMaxTextLength) {
-    rejectToken(kErrorInvalidToken);
+    const std::wstring detail = L"a name, number or text longer than " +
+                                std::to_wstring(FormulaToken::kMaxTextLength) + L" characters";
+    rejectToken(kErrorInvalidToken, detail.c_str());
     return false;
   }
   token_.text += c;

@@ -89,7 +89,7 @@ class CFormulaLexer {
   // Refuses the token: kind Invalid with the current character as text; the
   // cursor passes that character and the blanks after it; the error is
   // recorded at the context's current symbol.
-  void rejectToken(ErrorCode code);
+  void rejectToken(ErrorCode code, const wchar_t* detail = nullptr);
   // Records an error without a location.
   void recordError(ErrorCode code) const;
   // Appends c to the token text; false, with the token refused, when the

@@ -1,37 +1,21 @@
 #include "kelvomod/formula/CFunObj.h"
 
 #include "kelvomod/formula/CFormulaCompiler.h"
-#include "kelvomod/formula/CFunObjCompiler.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/TextEdit.h"
 
+#include <cstdint>
+
 namespace kelvo {
-namespace {
-
-// Compiles the block with either compiler, its switches set for the block
-// and put back afterwards.
-template <class Compiler>
-bool compileWith(Compiler& compiler, CodeBlock& block, FunctionFrame& scope, bool recursiveBody) {
-  const std::uint8_t inFunctionObject = compiler.inFunctionObject;
-  const std::uint8_t inRecursiveLambda = compiler.inRecursiveLambda;
-  compiler.inFunctionObject = 1;
-  compiler.inRecursiveLambda = recursiveBody ? 1 : 0;
-  const bool compiled = compiler.compileScopedExpression(&block, &scope, scope.owner);
-  compiler.inFunctionObject = inFunctionObject;
-  compiler.inRecursiveLambda = inRecursiveLambda;
-  return compiled;
-}
-
-}  // namespace
 
 CFunObj::CFunObj(Context* context, std::int32_t kind, std::wstring_view text)
     : context(context), kind(kind), text(text.substr(0, kMaxTextLength)) {}
 
 CFunObj::~CFunObj() = default;
 
-bool CFunObj::compile() { return false; }
+bool CFunObj::compile(CFormulaCompiler& /*compiler*/) { return false; }
 
 bool CFunObj::splitArguments(std::vector<std::wstring>& pieces) const {
   pieces.clear();
@@ -66,13 +50,15 @@ bool CFunObj::splitArguments(std::vector<std::wstring>& pieces) const {
   }
 }
 
-bool CFunObj::compileBlock(CodeBlock& block, FunctionFrame& scope, const std::wstring& name,
-                           bool recursiveBody) {
-  bool compiled = false;
-  if (CFormulaCompiler* compiler = context->formulaCompiler.get())
-    compiled = compileWith(*compiler, block, scope, recursiveBody);
-  else if (CFunObjCompiler* modelCompiler = context->funObjCompiler.get())
-    compiled = compileWith(*modelCompiler, block, scope, recursiveBody);
+bool CFunObj::compileBlock(CFormulaCompiler& compiler, CodeBlock& block, FunctionFrame& scope,
+                           const std::wstring& name, bool recursiveBody) {
+  const std::uint8_t inFunctionObject = compiler.inFunctionObject;
+  const std::uint8_t inRecursiveLambda = compiler.inRecursiveLambda;
+  compiler.inFunctionObject = 1;
+  compiler.inRecursiveLambda = recursiveBody ? 1 : 0;
+  const bool compiled = compiler.compileScopedExpression(&block, &scope, scope.owner);
+  compiler.inFunctionObject = inFunctionObject;
+  compiler.inRecursiveLambda = inRecursiveLambda;
   if (!compiled) context->setErrorForSymbol(kErrorTextRequired, name.c_str(), scope.owner);
   return compiled;
 }

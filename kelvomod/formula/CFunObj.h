@@ -18,6 +18,7 @@
 
 namespace kelvo {
 
+class CFormulaCompiler;
 class CodeBlock;
 class Context;
 class FunctionFrame;
@@ -39,9 +40,11 @@ class CFunObj {
   CFunObj(const CFunObj&) = delete;
   CFunObj& operator=(const CFunObj&) = delete;
 
-  // Compiles every code block of the object; true on success. The base
-  // object has nothing to compile and answers false.
-  virtual bool compile();
+  // Compiles every code block of the object with the compiler that
+  // compiles the formula holding it (the one that registered the object);
+  // true on success. The base object has nothing to compile and answers
+  // false.
+  virtual bool compile(CFormulaCompiler& compiler);
 
   // The comma-separated pieces of the text, each trimmed. Commas count only
   // outside parentheses, braces and double-quoted texts. A comma at the very
@@ -54,13 +57,17 @@ class CFunObj {
   std::wstring text;
 
  protected:
-  // Compiles one block in the scope with the context's formula compiler (or
-  // its model compiler when it has none); a block that has code already is
-  // left alone. A failure records error 289 with the object's name. The
-  // compiler's function-object switch is on while the block compiles, and
-  // its recursive-body switch carries recursiveBody.
-  bool compileBlock(CodeBlock& block, FunctionFrame& scope, const std::wstring& name,
-                    bool recursiveBody);
+  // Compiles one block in the scope with the compiler; a block that has
+  // code already is left alone. A failure records error 289 with the
+  // object's name. The compiler's function-object switch is on while the
+  // block compiles, and its recursive-body switch carries recursiveBody.
+  // One compiler for the formula and its objects: a context may hold a
+  // formula compiler beside its model compiler (whose own grammar compiles
+  // the model's formulas), and an object compiled by the other would read
+  // another grammar's names and leave the objects inside it (a LAMBDA
+  // bound by a LET) uncompiled.
+  bool compileBlock(CFormulaCompiler& compiler, CodeBlock& block, FunctionFrame& scope,
+                    const std::wstring& name, bool recursiveBody);
 };
 
 }  // namespace kelvo

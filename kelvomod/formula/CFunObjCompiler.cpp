@@ -4,13 +4,13 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/statements/CAssign.h"
 #include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/model/statements/CWhileStatement.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -107,10 +107,7 @@ bool CFunObjCompiler::compileScopedExpression(CodeBlock* expression, FunctionFra
     context->setError(kErrorNotEnoughMemory);
     return false;
   }
-  CFormulaCompiler& formulas = compiler();
-  formulas.inFunctionObject = inFunctionObject;
-  formulas.inRecursiveLambda = inRecursiveLambda;
-  return formulas.compileScopedExpression(expression, scope, owner);
+  return compiler().compileScopedExpression(expression, scope, owner);
 }
 
 }  // namespace kelvo

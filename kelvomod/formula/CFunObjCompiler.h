@@ -47,14 +47,14 @@ class CFunObjCompiler {
   // without a line gets the statement's.
   bool compileStatementExpression(CodeBlock* expression, const CJCodeObj& node, Symbol* owner);
 
-  // Compiles one expression of a function object in its scope.
+  // Compiles one expression in a scope (a decision table's spreadsheet
+  // formula); the function objects of a formula are compiled by the
+  // compiler that compiles the formula.
   bool compileScopedExpression(CodeBlock* expression, FunctionFrame* scope, Symbol* owner);
 
   Context* context;  // not owned
   // Option bits; 0x40 enables the Qor names (BuiltinNameTable).
   std::uint32_t options = 0;
-  std::uint8_t inFunctionObject = 0;
-  std::uint8_t inRecursiveLambda = 0;
 
  private:
   // The grammar shared with workbook formulas, in its model-name mode;

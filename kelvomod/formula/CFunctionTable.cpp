@@ -2,8 +2,8 @@
 
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunObjCompiler.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 
 namespace kelvo {

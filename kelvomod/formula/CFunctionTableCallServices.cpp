@@ -2,10 +2,11 @@
 // user-defined names, and calls of worksheet and FEEL functions without an
 // implementation.
 #include "kelvomod/decision/DecisionObjectCalls.h"
+#include "kelvomod/decision/feel/FeelExpressionFunction.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/FunctionObjectCalls.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 
@@ -88,7 +89,7 @@ Value* CFunctionTable::callUserFunction(BuiltinCode code, std::int32_t count, Va
     scratch->setError(errorvalue::value);
     return scratch;
   }
-  if (entry && entry->feelFunction) return evaluateFeelFunction(*entry->feelFunction, *context);
+  if (entry && entry->feelFunction) return entry->feelFunction->evaluate();
   if (entry && entry->boxFunction)
     return evaluateBoxFunction(*entry->boxFunction, count, args, *context);
   if (entry && entry->functionObject)

@@ -3,10 +3,10 @@
 // the way.
 #include "kelvomod/formula/BuiltinCall.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"

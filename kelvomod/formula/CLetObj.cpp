@@ -2,9 +2,9 @@
 
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CallFrame.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/FunctionObjectRun.h"
 #include "kelvomod/formula/SlotValue.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -101,10 +101,10 @@ bool CLetObj::isLambdaBinding(const CodeSegment* code) const {
   return false;
 }
 
-bool CLetObj::compile() {
+bool CLetObj::compile(CFormulaCompiler& compiler) {
   for (const auto& block : bindingBlocks)
-    if (!compileBlock(*block, *scope, name, false)) return false;
-  return resultBlock && compileBlock(*resultBlock, *scope, name, false);
+    if (!compileBlock(compiler, *block, *scope, name, false)) return false;
+  return resultBlock && compileBlock(compiler, *resultBlock, *scope, name, false);
 }
 
 Value* CLetObj::evaluate() {

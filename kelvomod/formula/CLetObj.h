@@ -49,7 +49,7 @@ class CLetObj : public CFunObj {
   bool isLambdaBinding(const CodeSegment* code) const;
 
   // Compiles the binding blocks in order, then the result block.
-  bool compile() override;
+  bool compile(CFormulaCompiler& compiler) override;
   // The value of the LET: every binding evaluated once, in order, into its
   // member, then the result; in the calling thread's scratch Value, which
   // is returned. With an error pending the scratch Value is returned as it

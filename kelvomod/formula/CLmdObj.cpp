@@ -2,11 +2,11 @@
 
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/FormulaCharClass.h"
 #include "kelvomod/formula/FunctionObjectRun.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -97,7 +97,9 @@ bool CLmdObj::bindScope(FunctionFrame* scopeParent, Symbol* owner) {
   return scope->buildMemberArray();
 }
 
-bool CLmdObj::compile() { return body && compileBlock(*body, *scope, name, recursive); }
+bool CLmdObj::compile(CFormulaCompiler& compiler) {
+  return body && compileBlock(compiler, *body, *scope, name, recursive);
+}
 
 std::vector<Symbol*> CLmdObj::parameterMembers() const {
   std::vector<Symbol*> members;

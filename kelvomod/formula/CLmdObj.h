@@ -46,7 +46,7 @@ class CLmdObj : public CFunObj {
   bool bindScope(FunctionFrame* scopeParent, Symbol* owner);
 
   // Compiles the body (as a recursive body when the LAMBDA is recursive).
-  bool compile() override;
+  bool compile(CFormulaCompiler& compiler) override;
   // The LAMBDA called with count arguments: the arguments are stored in
   // the parameter members and the body is run. In the calling thread's
   // scratch Value, which is returned. A count other than the number of

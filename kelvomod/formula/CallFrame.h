@@ -2,6 +2,8 @@
 // Saved values of scope members, and the call frame of a call that the
 // recursive loop carries out without a nested native call.
 
+#include "kelvomod/runtime/Value.h"
+
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -12,7 +14,6 @@ namespace kelvo {
 class CodeBlock;
 class FunctionFrame;
 class Symbol;
-class Value;
 
 // Copies of Values taken before they are overwritten, put back in the
 // reverse order of saving (so that a Value saved twice ends with its first

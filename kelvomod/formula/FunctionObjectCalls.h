@@ -1,7 +1,7 @@
 #pragma once
-// The evaluation of the function objects that a user-defined name can be
-// bound to: FEEL expression functions and LAMBDA objects. Each returns the
-// thread's scratch Value holding the result.
+// The evaluation of the LAMBDA objects that a user-defined name can be bound
+// to (a FEEL expression function evaluates itself). It returns the thread's
+// scratch Value holding the result.
 
 #include <cstdint>
 
@@ -9,10 +9,8 @@ namespace kelvo {
 
 class CLmdObj;
 class Context;
-class FeelExpressionFunction;
 class Value;
 
-Value* evaluateFeelFunction(FeelExpressionFunction& function, Context& context);
 // The LAMBDA called with count arguments.
 Value* evaluateLambda(CLmdObj& lambda, std::int32_t count, Value* args, Context& context);
 

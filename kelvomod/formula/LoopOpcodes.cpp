@@ -1,6 +1,6 @@
 #include "kelvomod/formula/LoopOpcodes.h"
 
-#include "kelvomod/formula/Opcode.h"
+#include "kelvomod/runtime/Opcode.h"
 
 namespace kelvo {
 

@@ -40,6 +40,17 @@ std::wstring refusedWordDetail(std::wstring_view written, std::vector<std::wstri
   return text;
 }
 
+std::wstring refusedSettingDetail(std::wstring_view setting, std::wstring_view written,
+                                  std::vector<std::wstring_view> accepted) {
+  return std::wstring(setting) + L": " + refusedWordDetail(written, std::move(accepted));
+}
+
+std::vector<std::wstring_view> keywordListWords(ModelKeywordList list) {
+  std::vector<std::wstring_view> words;
+  appendKeywordList(words, list);
+  return words;
+}
+
 void appendKeywordList(std::vector<std::wstring_view>& words, ModelKeywordList list) {
   for (; list && **list; ++list) words.emplace_back(*list);
 }

@@ -22,6 +22,14 @@ std::size_t foldedEditDistance(std::wstring_view a, std::wstring_view b);
 std::wstring refusedWordDetail(std::wstring_view written, std::vector<std::wstring_view> accepted,
                                std::size_t shown = 12);
 
+// The refusal of a word of an enumerated setting: "SETTING: WRITTEN;
+// accepted: W1, W2, ..." as refusedWordDetail orders them.
+std::wstring refusedSettingDetail(std::wstring_view setting, std::wstring_view written,
+                                  std::vector<std::wstring_view> accepted);
+
+// The words of a keyword list (ended by the empty text).
+std::vector<std::wstring_view> keywordListWords(ModelKeywordList list);
+
 // Appends the words of a keyword list (ended by the empty text).
 void appendKeywordList(std::vector<std::wstring_view>& words, ModelKeywordList list);
 

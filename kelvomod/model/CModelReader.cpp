@@ -223,7 +223,11 @@ bool CModelReader::readHeaderScalar(SectionState state) {
     case section::comment:
       return isString || failWith(kErrorInvalidJsonDataType, keyName);
     case section::modelType:
-      if (!isString || !isModelType(t.raw)) return failWith(kErrorModelTypeMismatch, keyName);
+      if (!isString) return failWith(kErrorModelTypeMismatch, keyName);
+      if (!isModelType(t.raw))
+        return failWith(
+            kErrorModelTypeMismatch,
+            refusedSettingDetail(keyName, t.raw, keywordListWords(keywordtables::kModelTypes)));
       sections_->modelType = t.raw;
       return true;
     case section::displayPrecision:

@@ -1,7 +1,7 @@
 // Completion of a data-science entry once its closing brace is read: the
 // entry's symbol, and for the host sections the record handed to the host.
 
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/CModelReader.h"
 #include "kelvomod/model/EntryConversions.h"
 #include "kelvomod/model/ModelKeywordLists.h"
@@ -10,6 +10,7 @@
 #include "kelvomod/model/statements/CAssign.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
@@ -29,10 +30,16 @@ bool isAggregationLoopKind(std::int32_t loopKind) {
   return loopKind >= loopkind::sum && loopKind <= loopkind::max;
 }
 
+// The text property as written; empty when the entry has none.
+const std::wstring& textField(const EntryRecord& entry, const wchar_t* name) {
+  static const std::wstring none;
+  const auto found = entry.textProperties.find(name);
+  return found == entry.textProperties.end() ? none : found->second;
+}
+
 // The text property in lower case; empty when there is none.
 std::wstring lowerTextField(const EntryRecord& entry, const wchar_t* name) {
-  const auto found = entry.textProperties.find(name);
-  return found == entry.textProperties.end() ? std::wstring() : lowerAscii(found->second);
+  return lowerAscii(textField(entry, name));
 }
 
 const EntryArray* listSlotOf(const EntryRecord& entry, std::wstring_view name) {
@@ -43,24 +50,6 @@ const EntryArray* listSlotOf(const EntryRecord& entry, std::wstring_view name) {
 
 void convertTextList(const EntryRecord& entry, std::wstring_view name, TextList& out) {
   if (const EntryArray* array = listSlotOf(entry, name)) out = toTextList(*array);
-}
-
-// The algorithm belongs to the estimator family; families outside the nine
-// checked ones accept any algorithm.
-bool algorithmFitsFamily(const std::wstring& family, const std::wstring& algorithm) {
-  static const struct {
-    const wchar_t* family;
-    bool (*member)(std::wstring_view);
-  } kFamilies[] = {
-      {L"affinityanalysis", isAffinityAlgorithm},   {L"bigdata", isBigDataAlgorithm},
-      {L"classification", isClassificationAlgorithm}, {L"clustering", isClusteringAlgorithm},
-      {L"featureselection", isFeatureSelectionAlgorithm}, {L"regression", isRegressionAlgorithm},
-      {L"textmining", isTextMiningAlgorithm},       {L"timeseries", isTimeSeriesAlgorithm},
-      {L"transformation", isTransformationAlgorithm},
-  };
-  for (const auto& f : kFamilies)
-    if (family == f.family) return f.member(algorithm);
-  return true;
 }
 
 // An empty list reads as one empty text: a list names something when one
@@ -437,8 +426,12 @@ bool CModelReader::completeEstimator(EntryRecord& entry) {
   for (const auto& [slot, array] : entry.listSlots)
     if (array)
       record.listTexts.emplace_back(std::wstring(listParameterName(slot)), array->toNestedJsonText());
-  if (!algorithmFitsFamily(lowerTextField(entry, L"type"), lowerTextField(entry, L"algorithm")))
-    return failWith(kErrorInvalidAlgorithmName, std::wstring());
+  // An algorithm of another family: the family's algorithms are named.
+  const ModelKeywordList algorithms = familyAlgorithms(textField(entry, L"type"));
+  const std::wstring& algorithm = textField(entry, L"algorithm");
+  if (algorithms && !inKeywordList(algorithm, algorithms))
+    return failWith(kErrorInvalidAlgorithmName,
+                    refusedSettingDetail(L"algorithm", algorithm, keywordListWords(algorithms)));
   return true;
 }
 
@@ -450,7 +443,10 @@ bool CModelReader::completeAction(EntryRecord& entry) {
   convertTextList(entry, L"sortBy", record.sortBy);
   convertTextList(entry, L"sortOrder", record.sortOrder);
   const std::wstring action = lowerTextField(entry, L"action");
-  if (!isActionName(action)) return failWith(kErrorInvalidActionProperty, std::wstring());
+  if (!isActionName(action))
+    return failWith(kErrorInvalidActionProperty,
+                    refusedSettingDetail(L"action", textField(entry, L"action"),
+                                         keywordListWords(keywordtables::kActionNames)));
   if (action != L"fit") {
     for (const wchar_t* name : {L"trainData", L"validData"}) {
       const auto found = entry.textProperties.find(name);

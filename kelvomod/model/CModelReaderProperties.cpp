@@ -4,6 +4,7 @@
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/model/AcceptedWords.h"
 #include "kelvomod/model/CModelReader.h"
+#include "kelvomod/model/DataSourceWords.h"
 #include "kelvomod/model/EntryKeys.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/StrictJsonText.h"
@@ -16,6 +17,8 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <cmath>
+#include <optional>
+#include <span>
 #include <limits>
 
 namespace kelvo {
@@ -46,18 +49,33 @@ void setOnce(std::optional<std::wstring>& slot, const std::wstring& text) {
   if (!slot) slot = text;
 }
 
-// A table of at least one row of two texts, the second an imputation
-// strategy.
-bool checkImputationStrategy(const EntryArray* table) {
-  if (!table || table->values.empty() || table->columns != 2) return false;
+// Spells a word as the list has it (A to Z folded); false, the word as it
+// was, when the list does not hold it. The empty word names none.
+bool spellAsListed(std::wstring& word, std::span<const wchar_t* const> words) {
+  if (word.empty()) return true;
+  for (const wchar_t* listed : words) {
+    if (!equalsIgnoringAsciiCase(word, listed)) continue;
+    word = listed;
+    return true;
+  }
+  return false;
+}
+
+// What is wrong with an imputation table, which must be at least one row
+// of two texts, the second an imputation strategy: the parameter's name,
+// or the refusal of a strategy that is none; nothing for a right table.
+std::optional<std::wstring> imputationStrategyRefusal(const EntryArray* table) {
+  const std::wstring name = L"imputationStrategy";
+  if (!table || table->values.empty() || table->columns != 2) return name;
   for (std::size_t i = 0; i + 1 < table->values.size(); i += 2) {
     const Value& column = table->values[i];
     const Value& strategy = table->values[i + 1];
-    if (column.kind != kind::text || strategy.kind != kind::text ||
-        !isImputationStrategy(strategy.text))
-      return false;
+    if (column.kind != kind::text || strategy.kind != kind::text) return name;
+    if (!isImputationStrategy(strategy.text))
+      return refusedSettingDetail(name, strategy.text,
+                                  keywordListWords(keywordtables::kImputationStrategies));
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -126,6 +144,16 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
     case EntryKey::content:
     case EntryKey::direction: {
       if (!readStringProperty(text)) return false;
+      if (which == EntryKey::content || which == EntryKey::direction) {
+        const bool content = which == EntryKey::content;
+        const std::span<const wchar_t* const> words =
+            content ? std::span<const wchar_t* const>(kDataSourceContents)
+                    : std::span<const wchar_t* const>(kDataSourceDirections);
+        if (!spellAsListed(text, words))
+          return failWith(kErrorInvalidEnumerationValue,
+                          refusedSettingDetail(content ? L"content" : L"direction", text,
+                                               {words.begin(), words.end()}));
+      }
       setOnce(which == EntryKey::connection  ? entry.connection
               : which == EntryKey::selection ? entry.selection
               : which == EntryKey::content   ? entry.content
@@ -364,11 +392,16 @@ bool CModelReader::readTypeProperty(SectionState state, EntryRecord& entry,
     return failWith(kErrorInvalidEstimatorType, refusedWordDetail(text, families));
   }
   if (state == section::dataSources && !isDataSourceType(text))
-    return fail(kErrorInvalidDataSourceType);
+    return failWith(
+        kErrorInvalidDataSourceType,
+        refusedSettingDetail(L"type", text, keywordListWords(keywordtables::kDataSourceTypes)));
   entry.setTextProperty(keyRaw, text);
   if (state == section::dataSources) setOnce(entry.dataSourceType, text);
   if (state == section::inputParameters || state == section::data) {
-    if (!isDataTypeName(text)) return fail(kErrorJsonTypeAssignment);
+    if (!isDataTypeName(text))
+      return failWith(
+          kErrorJsonTypeAssignment,
+          refusedSettingDetail(L"type", text, keywordListWords(keywordtables::kDataTypeNames)));
     entry.typeName = text;
   }
   return true;
@@ -462,9 +495,10 @@ bool CModelReader::readListParameter(const std::wstring& written, EntryRecord& e
   } else {
     return fail(kErrorInvalidJsonDataType);
   }
-  if (equalsIgnoringAsciiCase(written, L"imputationStrategy") &&
-      !checkImputationStrategy(array.get()))
-    return failWith(kErrorInvalidEnumerationValue, L"imputationStrategy");
+  if (equalsIgnoringAsciiCase(written, L"imputationStrategy")) {
+    if (const std::optional<std::wstring> refusal = imputationStrategyRefusal(array.get()))
+      return failWith(kErrorInvalidEnumerationValue, *refusal);
+  }
   nextToken();
   return true;
 }
@@ -516,7 +550,10 @@ bool CModelReader::readTextParameter(SectionState state, const std::wstring& wri
       // The lookup marks a tracked input parameter of that name as used.
       findSymbol(t.raw);
     }
-    if (!checkParameterEnumeration(written, t.raw)) return fail(kErrorInvalidEnumerationValue);
+    if (!checkParameterEnumeration(written, t.raw))
+      return failWith(kErrorInvalidEnumerationValue,
+                      refusedSettingDetail(written, t.raw,
+                                           keywordListWords(parameterEnumerationWords(written))));
     entry.setTextProperty(written, t.raw);
   } else {
     return fail(kErrorInvalidJsonDataType);

@@ -1,6 +1,5 @@
 // The statement keys of the preprocessor section: loop, if, else, while and
 // compound heads, their bodies, and entries with "if", "then" and "else".
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/model/CHeaderManager.h"
 #include "kelvomod/model/CModelReader.h"
@@ -11,11 +10,12 @@
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/model/statements/CWhileStatement.h"
-#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
 

@@ -2,13 +2,13 @@
 // model is read: the model described, the host's frames pulled into the
 // data objects and input parameters, and the evaluated sections delivered.
 
-#include "kelvomod/engine/IDMinerApi.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/CModelReader.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/IDMinerApi.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/SectionRecords.h"

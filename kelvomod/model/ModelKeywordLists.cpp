@@ -35,46 +35,21 @@ bool inKeywordList(std::wstring_view text, ModelKeywordList list) {
 }
 
 bool isActionName(std::wstring_view text) { return inKeywordList(text, kActionNames); }
-bool isAffinityAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kAffinityAlgorithms);
-}
 bool isAlgorithmName(std::wstring_view text) { return inKeywordList(text, kAlgorithmNames); }
 bool isListParameterName(std::wstring_view text) {
   return inKeywordList(text, kListParameterNames);
 }
-bool isBigDataAlgorithm(std::wstring_view text) { return inKeywordList(text, kBigDataAlgorithms); }
 bool isBooleanParameterName(std::wstring_view text) {
   return inKeywordList(text, kBooleanParameterNames);
 }
-bool isClassificationAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kClassificationAlgorithms);
-}
-bool isClusteringAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kClusteringAlgorithms);
-}
 bool isResultOptionName(std::wstring_view text) { return inKeywordList(text, kResultOptionNames); }
 bool isEstimatorFamily(std::wstring_view text) { return inKeywordList(text, kEstimatorFamilies); }
-bool isFeatureSelectionAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kFeatureSelectionAlgorithms);
-}
 bool isNumberParameterName(std::wstring_view text) {
   return inKeywordList(text, kNumberParameterNames);
-}
-bool isRegressionAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kRegressionAlgorithms);
 }
 bool isJsonConstant(std::wstring_view text) { return inKeywordList(text, kJsonConstants); }
 bool isTextParameterName(std::wstring_view text) {
   return inKeywordList(text, kTextParameterNames);
-}
-bool isTextMiningAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kTextMiningAlgorithms);
-}
-bool isTimeSeriesAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kTimeSeriesAlgorithms);
-}
-bool isTransformationAlgorithm(std::wstring_view text) {
-  return inKeywordList(text, kTransformationAlgorithms);
 }
 bool isDataSourceType(std::wstring_view text) { return inKeywordList(text, kDataSourceTypes); }
 bool isDataTypeName(std::wstring_view text) { return inKeywordList(text, kDataTypeNames); }
@@ -94,9 +69,34 @@ std::wstring_view listParameterName(std::int32_t slot) { return kListParameterNa
 ListParameterForms listParameterForms(std::int32_t slot) { return kListParameterForms[slot]; }
 
 bool checkParameterEnumeration(std::wstring_view parameter, std::wstring_view value) {
+  const ModelKeywordList words = parameterEnumerationWords(parameter);
+  return !words || inKeywordList(value, words);
+}
+
+ModelKeywordList parameterEnumerationWords(std::wstring_view parameter) {
   for (const ParameterEnumeration& e : kParameterEnumerations)
-    if (equalsMember(parameter, e.parameter)) return inKeywordList(value, e.values);
-  return true;
+    if (equalsMember(parameter, e.parameter)) return e.values;
+  return nullptr;
+}
+
+ModelKeywordList familyAlgorithms(std::wstring_view family) {
+  static constexpr struct {
+    const wchar_t* family;
+    ModelKeywordList algorithms;
+  } kFamilies[] = {
+      {L"affinityAnalysis", kAffinityAlgorithms},
+      {L"bigData", kBigDataAlgorithms},
+      {L"classification", kClassificationAlgorithms},
+      {L"clustering", kClusteringAlgorithms},
+      {L"featureSelection", kFeatureSelectionAlgorithms},
+      {L"regression", kRegressionAlgorithms},
+      {L"textMining", kTextMiningAlgorithms},
+      {L"timeSeries", kTimeSeriesAlgorithms},
+      {L"transformation", kTransformationAlgorithms},
+  };
+  for (const auto& f : kFamilies)
+    if (equalsMember(family, f.family)) return f.algorithms;
+  return nullptr;
 }
 
 }  // namespace kelvo

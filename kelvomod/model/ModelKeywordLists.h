@@ -17,23 +17,14 @@ namespace kelvo {
 bool inKeywordList(std::wstring_view text, ModelKeywordList list);
 
 bool isActionName(std::wstring_view text);
-bool isAffinityAlgorithm(std::wstring_view text);
 bool isAlgorithmName(std::wstring_view text);
 bool isListParameterName(std::wstring_view text);
-bool isBigDataAlgorithm(std::wstring_view text);
 bool isBooleanParameterName(std::wstring_view text);
-bool isClassificationAlgorithm(std::wstring_view text);
-bool isClusteringAlgorithm(std::wstring_view text);
 bool isResultOptionName(std::wstring_view text);
 bool isEstimatorFamily(std::wstring_view text);
-bool isFeatureSelectionAlgorithm(std::wstring_view text);
 bool isNumberParameterName(std::wstring_view text);
-bool isRegressionAlgorithm(std::wstring_view text);
 bool isJsonConstant(std::wstring_view text);
 bool isTextParameterName(std::wstring_view text);
-bool isTextMiningAlgorithm(std::wstring_view text);
-bool isTimeSeriesAlgorithm(std::wstring_view text);
-bool isTransformationAlgorithm(std::wstring_view text);
 bool isDataSourceType(std::wstring_view text);
 bool isDataTypeName(std::wstring_view text);
 bool isImputationStrategy(std::wstring_view text);
@@ -53,5 +44,12 @@ ListParameterForms listParameterForms(std::int32_t slot);
 // True when the parameter has no list of allowed values or the value is
 // in its list; the parameter name is found without regard to case.
 bool checkParameterEnumeration(std::wstring_view parameter, std::wstring_view value);
+// The allowed values of an enumerated parameter (found without regard to
+// case); null for a parameter without a list.
+ModelKeywordList parameterEnumerationWords(std::wstring_view parameter);
+
+// The algorithms of an estimator family (found without regard to case);
+// null for a text that is no family.
+ModelKeywordList familyAlgorithms(std::wstring_view family);
 
 }  // namespace kelvo

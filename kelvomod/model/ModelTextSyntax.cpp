@@ -22,17 +22,23 @@ bool checkModelTextSyntax(Context& context, const std::string& modelText) {
   const char* text = modelText.c_str();
   CJsonLexer lexer(&context);
   if (!lexer.setText(text)) return false;
+  // The column of the current token, in characters from its line's start:
+  // tokens come in the order of the text, so the count goes on from the
+  // previous token's (one pass over the text however long its lines).
   const char* lineStart = text;
   std::int32_t lineOfStart = 1;
-  // The column of the current token, in characters from its line's start.
+  const char* counted = text;  // the characters before it are counted
+  std::size_t count = 1;       // the column at counted
   const auto column = [&]() {
     const char* start = lexer.tokenStart();
-    for (; lineOfStart < lexer.lineNumber; ++lineOfStart)
+    for (; lineOfStart < lexer.lineNumber; ++lineOfStart) {
       while (*lineStart && *lineStart++ != '\n') {
       }
-    std::size_t count = 1;
-    for (const char* p = lineStart; p < start; ++p)
-      if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++count;
+      counted = lineStart;
+      count = 1;
+    }
+    for (; counted < start; ++counted)
+      if ((static_cast<unsigned char>(*counted) & 0xC0) != 0x80) ++count;
     return count;
   };
   const auto where = [](std::int32_t line, std::size_t col) {
@@ -43,6 +49,14 @@ bool checkModelTextSyntax(Context& context, const std::string& modelText) {
     if (context.errorCount != 0) return false;
     if (kind == K::BeginObject || kind == K::BeginArray) {
       open.push_back({kind == K::BeginObject ? L'{' : L'[', lexer.lineNumber, column()});
+      if (open.size() > kMaxModelTextNesting) {
+        const std::wstring detail = L"syntax error: the '" + std::wstring(1, open.back().bracket) +
+                                    L"' of " + where(open.back().line, open.back().column) +
+                                    L" is nested deeper than " +
+                                    std::to_wstring(kMaxModelTextNesting) + L" brackets";
+        context.setErrorText(kErrorGeneralJson, detail.c_str(), lexer.lineNumber, nullptr);
+        return false;
+      }
     } else if (kind == K::EndObject || kind == K::EndArray) {
       const wchar_t closing = kind == K::EndObject ? L'}' : L']';
       const wchar_t expected = open.empty() ? 0 : open.back().bracket == L'{' ? L'}' : L']';

@@ -4,6 +4,7 @@
 // model-structure warning counted beside the errors.
 
 #include <cstdint>
+#include <string>
 
 namespace kelvo {
 
@@ -182,6 +183,14 @@ inline constexpr int kErrorMessageCount = 347;
 // The message of a code, exactly as the table holds it (decoration, trailing
 // spaces and all). Codes outside 0..346 give the empty message.
 const wchar_t* errorMessage(ErrorCode code);
+
+// The message of a code as users read it: without its decoration
+// ("/*Missing (:SR12*/" becomes "Missing (") and trailing spaces.
+std::wstring plainErrorMessage(ErrorCode code);
+
+// A reported message, which starts with the code's message as the table
+// holds it, with that start plain; any other message as it is.
+std::wstring plainReportedMessage(ErrorCode code, const std::wstring& message);
 
 // The warning message code of a diagnostic type (324 + type for types 1 to
 // 22); 0, whose message is empty, for a type without a warning message.

@@ -1,9 +1,8 @@
 #include "kelvomod/runtime/ErrorReport.h"
 
-#include "kelvomod/engine/IDMinerApi.h"
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/IDMinerApi.h"
 
 #include <string>
 
@@ -20,8 +19,7 @@ std::wstring locationText(const Context& context, std::int32_t line,
                           const std::wstring& statementText, const CellLocation* cell) {
   if (line <= 0) {
     std::wstring text;
-    const CWorkbookModel* model = context.workbook ? context.workbook->linkedModel.get() : nullptr;
-    if (model) model->locationText(cell, true, false, false, text);
+    if (context.workbook) context.workbook->cellName(cell, text);
     return text;
   }
   std::wstring text = L"Line" + std::to_wstring(line);

@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/NumberText.h"
 
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 
 #include <charconv>
 #include <cmath>

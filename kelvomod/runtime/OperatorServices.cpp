@@ -4,7 +4,7 @@
 // context's dimension set.
 #include "kelvomod/runtime/OperatorServices.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"

@@ -12,6 +12,7 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "platform/ole/TextScan.h"
@@ -133,7 +134,7 @@ bool ReferenceNamer::loadText(const wchar_t* fileName, const wchar_t* text) {
   }
   if (!fileName) return true;
   fromFile = 1;
-  switch (readModelTextFile(std::filesystem::path(toUtf8(fileName)), modelText)) {
+  switch (readModelTextFile(std::filesystem::path(Vexaro::pathBytes(fileName)), modelText)) {
     case ModelFileStatus::ok:
       return true;
     case ModelFileStatus::tooLarge:

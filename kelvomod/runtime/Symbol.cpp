@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/Symbol.h"
 
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/NameTree.h"
 
 namespace kelvo {

@@ -1,8 +1,8 @@
 #include "kelvomod/runtime/SymbolTable.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/statements/CJCodeObj.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/IdArray.h"

@@ -40,7 +40,7 @@ web::json::value frameDocument(const DataFrame& frame, bool asDataFrame, bool wi
 }
 
 void writeFileBytes(const WString& path, std::string_view bytes) {
-  if (const int error = platform::os::writeFileContent(toUtf8(path), bytes))
+  if (const int error = platform::os::writeFileContent(pathBytes(path), bytes))
     throw Exception("The file " + quoted(path) +
                         " cannot be written: " + platform::os::openFailureText(error) + ".",
                     FileAccess);

@@ -23,7 +23,7 @@ namespace {
 // that starts with "file:" would be read as a URI, so it is made explicitly
 // relative.
 std::string sqliteFileName(const WString& path) {
-  std::string name = toUtf8(path);
+  std::string name = pathBytes(path);
   if (name.empty() || name.find('\0') != std::string::npos)
     throw Exception("No valid database file name.", FileAccess);
   if (name.starts_with("file:")) name = "./" + name;
@@ -32,7 +32,7 @@ std::string sqliteFileName(const WString& path) {
 
 // Throws unless path is absent (when absentAllowed) or a regular file.
 void requireRegularFile(const WString& path, bool absentAllowed, struct stat& status) {
-  if (::stat(toUtf8(path).c_str(), &status) != 0) {
+  if (::stat(pathBytes(path).c_str(), &status) != 0) {
     if (absentAllowed && errno == ENOENT) return;
     throw Exception("Cannot use database file " + quoted(path) + ": " + std::strerror(errno) + ".",
                     FileAccess);
@@ -170,7 +170,7 @@ void IDatabase::save(const WString& path) {
     return;  // every change is already in that file
 
   const std::string doing = "saving to file " + quoted(path);
-  std::string temporary = toUtf8(path) + ".XXXXXX";
+  std::string temporary = pathBytes(path) + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0)
     throw Exception(
@@ -191,7 +191,7 @@ void IDatabase::save(const WString& path) {
       throw;
     }
     if (sqlite3_close_v2(copy) != SQLITE_OK ||
-        std::rename(temporary.c_str(), toUtf8(path).c_str()) != 0)
+        std::rename(temporary.c_str(), pathBytes(path).c_str()) != 0)
       throw Exception("Cannot save the database to file " + quoted(path) + ".", FileAccess);
   } catch (...) {
     std::remove(temporary.c_str());

@@ -13,7 +13,7 @@
 namespace Vexaro {
 
 InputFile::InputFile(const WString& path) : path_(path) {
-  const std::string name = toUtf8(path);
+  const std::string name = pathBytes(path);
   if (name.empty() || name.find('\0') != std::string::npos) fail("no valid file name");
   // Non-blocking, so that opening a FIFO cannot hang; it is refused below.
   fd_ = platform::os::openFile(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);

@@ -123,6 +123,46 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+// The lone surrogates that stand for the bytes of a path that are no part
+// of well-formed UTF-8: U+DC00 + b for the byte b (0x80 to 0xFF).
+constexpr char32_t kEscapedByteBase = 0xDC00;
+constexpr char32_t kFirstEscapedByte = kEscapedByteBase + 0x80;
+constexpr char32_t kLastEscapedByte = kEscapedByteBase + 0xFF;
+
+}  // namespace
+
+std::wstring pathText(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  char32_t c;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t at = i;
+    if (decodeAt(bytes, i, c)) {
+      out += wchar_t(c);
+    } else {
+      out += wchar_t(kEscapedByteBase + static_cast<unsigned char>(bytes[at]));
+      i = at + 1;
+    }
+  }
+  return out;
+}
+
+std::string pathBytes(std::wstring_view path) {
+  using Unit = std::make_unsigned_t<wchar_t>;
+  std::string out;
+  out.reserve(path.size());
+  for (wchar_t w : path) {
+    const char32_t c = char32_t(Unit(w));
+    if (c >= kFirstEscapedByte && c <= kLastEscapedByte)
+      out += static_cast<char>(c - kEscapedByteBase);
+    else
+      appendScalarUtf8(out, c);
+  }
+  return out;
+}
+
 std::string quoted(std::wstring_view name) {
   std::string text(1, '\'');
   text += toUtf8(name);

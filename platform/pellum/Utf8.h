@@ -21,6 +21,13 @@ bool decodeUtf8(std::string_view bytes, std::wstring& out);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// A file path's bytes as wide text and back, losslessly, whatever the
+// bytes: well-formed UTF-8 is decoded, and each other byte b becomes the
+// lone surrogate U+DC00 + b (U+DC80 to U+DCFF), which pathBytes turns back
+// into b. A message that shows such a path (toUtf8) shows U+FFFD there.
+std::wstring pathText(std::string_view bytes);
+std::string pathBytes(std::wstring_view path);
+
 // A file or table name for a message, as UTF-8 between quotes.
 std::string quoted(std::wstring_view name);
 

@@ -52,6 +52,23 @@ WString localFilePath(const WString& location) {
   return WString(path);
 }
 
+StringVector fileSettingsOf(const WString& text) {
+  static const wchar_t* const kFileSettings[] = {L"fileLocation", L"dataFormat",   L"delimiter",
+                                                 L"headerExist",  L"headerExists", L"sparkServer",
+                                                 L"awsS3"};
+  StringVector found;
+  const KelvoSettings settings(text);
+  const web::json::value& parameters = settings.parameters();
+  if (!parameters.is_object()) return found;
+  for (const auto& [name, value] : parameters.as_object()) {
+    std::wstring setting;
+    decodeUtf8(name, setting);
+    for (const wchar_t* fileSetting : kFileSettings)
+      if (setting == fileSetting) found.push_back(WString(setting));
+  }
+  return found;
+}
+
 DataFrame Job::readData() const {
   if (!sparkServer_.empty())
     throwBadModelInput("Big-data jobs run here: a \"sparkServer\" is not offered.");

@@ -43,6 +43,12 @@ enum AggregationType : int { Count = 0, Sum = 1, Mean = 2, Min = 3, Max = 4, Std
 // file: URL; another URL or an empty location throws.
 WString localFilePath(const WString& location);
 
+// The settings of a Kelvo settings text that tell a job which file it reads
+// and how ("fileLocation", "dataFormat", "delimiter", "headerExist",
+// "headerExists", "sparkServer", "awsS3"), in the text's order. A job
+// given a frame runs on the frame and reads none of them.
+StringVector fileSettingsOf(const WString& text);
+
 // The settings and actions both jobs share; word names the job's
 // algorithm.
 class Job : public Transformable {

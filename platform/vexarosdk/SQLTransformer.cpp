@@ -125,6 +125,19 @@ DataFrame resultFrame(Database::SQLiteStatement& query) {
   return frame;
 }
 
+// A query that SQLite cannot read: an unknown table is named with the tables
+// there are; any other fault in SQLite's words.
+[[noreturn]] void refuseQuery(const std::string& refusal, const DataFrameVector& frames) {
+  const std::string unknownTable = "no such table: ";
+  if (refusal.rfind(unknownTable, 0) != 0)
+    throwBadModelInput("SQLite refuses the query: " + refusal + ".");
+  std::string names;
+  for (const DataFrame& frame : frames)
+    names += (names.empty() ? "" : ", ") + quoted(frame.getName());
+  throwBadModelInput("The query reads the unknown table '" + refusal.substr(unknownTable.size()) +
+                     "'; the tables are " + names + ".");
+}
+
 }  // namespace
 
 DataFrame SQLTransformer::transform(const DataFrame& frame) const {
@@ -159,10 +172,12 @@ DataFrame SQLTransformer::transform(const DataFrameVector& frames) const {
   const char* tail = nullptr;
   const int status =
       sqlite3_prepare_v2(opened, sql.c_str(), static_cast<int>(sql.size()), &prepared, &tail);
+  const std::string refusal = status == SQLITE_OK ? std::string() : sqlite3_errmsg(opened);
   const bool oneReadingStatement =
       status == SQLITE_OK && prepared && sqlite3_stmt_readonly(prepared) &&
       std::string_view(tail).find_first_not_of(" \t\r\n;") == std::string_view::npos;
   sqlite3_finalize(prepared);
+  if (status != SQLITE_OK && status != SQLITE_AUTH) refuseQuery(refusal, frames);
   if (!oneReadingStatement) throwBadModelInput("The query must be one read-only SELECT statement.");
   Database::SQLiteStatement query(opened, sql, "running the SQL transformation");
   DataFrame result = resultFrame(query);

@@ -3,8 +3,8 @@
 // at most a given number of bytes beyond what the process holds when it
 // starts (as `ulimit -v` bounds a program), so that a test can show that
 // reading a large input stays within a memory bound. AddressSanitizer's
-// shadow memory makes such a bound meaningless: its builds skip these
-// tests (see KELVO_TEST_ADDRESS_SANITIZER).
+// shadow memory makes such a bound meaningless: its builds leave these
+// tests out (see KELVO_TEST_ADDRESS_SANITIZER).
 
 #include "support/AddressSanitizer.h"
 

@@ -3,8 +3,8 @@
 // operand) pairs, where the operand is the symbol id, or the target
 // position of a jump.
 
-#include "kelvomod/formula/CodeSegment.h"
-#include "kelvomod/formula/Opcode.h"
+#include "kelvomod/runtime/CodeSegment.h"
+#include "kelvomod/runtime/Opcode.h"
 
 #include <cstdint>
 #include <ostream>

@@ -3,7 +3,7 @@
 
 #include "kelvomod/decision/feel/FeelExpression.h"
 #include "kelvomod/decision/feel/FeelOpcode.h"
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CodeSegment.h"
 
 #include <cstdint>
 #include <string>

@@ -82,7 +82,7 @@ ErrorCode FeelEvaluation::error() const {
 std::wstring FeelEvaluation::line() const {
   const ErrorCode code = error();
   if (code == kNoError) return feelValueText(result_);
-  std::wstring line = L"error " + std::to_wstring(code) + L": " + host::plainMessage(code);
+  std::wstring line = L"error " + std::to_wstring(code) + L": " + plainErrorMessage(code);
   if (context_->errorDetail && !context_->errorDetail->detail.empty())
     line += L" [" + context_->errorDetail->detail + L"]";
   return line;

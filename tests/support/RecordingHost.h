@@ -3,7 +3,7 @@
 // operation's name and its main arguments), keeps the error reports, and
 // hands out the frames a test gives it by name.
 
-#include "kelvomod/engine/IDMinerApi.h"
+#include "kelvomod/runtime/IDMinerApi.h"
 #include "platform/pellum/DataFrame.h"
 
 #include <cstdint>

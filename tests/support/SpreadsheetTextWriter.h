@@ -3,7 +3,7 @@
 // function names, variables x1..xn, "^" for powers, and a length guard that
 // moves a text into a numbered temporary t1, t2, ... (kept in temporaries).
 
-#include "kelvomod/formula/FormulaTextWriter.h"
+#include "kelvomod/derivatives/FormulaTextWriter.h"
 #include "kelvomod/runtime/ContextAttachments.h"
 
 #include <string>

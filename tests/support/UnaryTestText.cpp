@@ -1,6 +1,6 @@
 #include "support/UnaryTestText.h"
 
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "kelvomod/decision/feel/FeelBuiltinFrame.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/date/FeelTemporal.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
+#include "kelvomod/runtime/DateSerial.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // A compiled FEEL expression: its source text, which messages quote, and
 // its code.
 
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CodeSegment.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "kelvomod/decision/feel/FeelNumericFunctions.h"
 
 #include "kelvomod/decision/feel/FeelBuiltinFrame.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/functions/math/SignFunctions.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/Value.h"

@@ -2,10 +2,10 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/TypeDef.h"
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/date/FeelTemporal.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ValueArray.h"
 

@@ -3,10 +3,10 @@
 #include "kelvomod/decision/feel/FeelBuiltinFrame.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/feel/FeelTypes.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FeelRange.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/runtime/TextEdit.h"
 #include "kelvomod/runtime/Value.h"
 

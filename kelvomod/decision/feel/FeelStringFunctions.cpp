@@ -1,8 +1,8 @@
 #include "kelvomod/decision/feel/FeelStringFunctions.h"
 
 #include "kelvomod/decision/feel/FeelBuiltinFrame.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/runtime/NumberText.h"
 #include "kelvomod/runtime/TextEdit.h"
 #include "kelvomod/runtime/Value.h"

@@ -4,10 +4,10 @@
 #include "kelvomod/decision/structured/StructuredCall.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
-#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/model/workbook/PivotTable.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 

@@ -1,6 +1,6 @@
 #include "kelvomod/decision/structured/PivotTableAt.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"

@@ -7,7 +7,7 @@
 // evaluated.
 
 #include "kelvomod/decision/feel/FeelExpression.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
 #include <cstdint>
 #include <memory>

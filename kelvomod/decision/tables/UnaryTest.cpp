@@ -1,8 +1,8 @@
 #include "kelvomod/decision/tables/UnaryTest.h"
 
 #include "kelvomod/formula/SlotValue.h"
-#include "kelvomod/functions/date/IsoTemporalText.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/IsoTemporalText.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"

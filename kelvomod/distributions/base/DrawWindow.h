@@ -2,7 +2,7 @@
 // The truncation window of one inverse-transform draw: steps 3 to 5 of the
 // common draw rules, shared by every family's draw function.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 #include <cstdint>
 

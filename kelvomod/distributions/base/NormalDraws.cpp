@@ -3,10 +3,10 @@
 
 #include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/Cholesky.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 
 #include <algorithm>
 #include <cmath>

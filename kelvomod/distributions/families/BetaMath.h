@@ -2,7 +2,7 @@
 // The evaluator record of the beta-type classes, BetaMath (two shapes on
 // [lower, upper]), and the moments of the beta distribution on [0, 1].
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

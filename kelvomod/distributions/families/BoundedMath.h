@@ -2,7 +2,7 @@
 // The evaluator records of the double triangular, Kumaraswamy and
 // reciprocal classes, and the raw moments of the last two.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

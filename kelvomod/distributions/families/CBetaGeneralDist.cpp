@@ -7,8 +7,8 @@
 #include "kelvomod/distributions/families/BetaMath.h"
 #include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/RecordEvaluation.h"
-#include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
+#include "kelvomod/numeric/statistics/OrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // shapes c (alpha1) and k (alpha2), on (m, +inf).
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

@@ -3,7 +3,7 @@
 // a (alpha1) and p (alpha2), on (m, +inf).
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

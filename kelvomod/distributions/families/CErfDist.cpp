@@ -2,11 +2,11 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/DescribedOperations.h"
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>

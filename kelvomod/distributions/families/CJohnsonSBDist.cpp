@@ -5,7 +5,7 @@
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/distributions/special/StatusWrappers.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // gamma + delta ln((x - min)/(max - x)) is standard normal.
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

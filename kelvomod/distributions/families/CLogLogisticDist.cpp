@@ -6,7 +6,7 @@
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/distributions/special/OrderStatistics.h"
+#include "kelvomod/numeric/statistics/OrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>

@@ -3,10 +3,10 @@
 #include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/DescribedOperations.h"
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/numeric/special/RecentValue.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // that the lognormal classes share, and the record LogNormalMath.
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

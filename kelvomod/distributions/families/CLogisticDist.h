@@ -2,7 +2,7 @@
 // The logistic distribution ("QorLogistic") of mean mu and scale s.
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

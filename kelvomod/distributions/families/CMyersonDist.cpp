@@ -2,10 +2,10 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/DescribedOperations.h"
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/DescribedOperations.h"
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>

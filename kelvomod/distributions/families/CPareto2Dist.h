@@ -3,7 +3,7 @@
 // b and shape q, on (0, +inf).
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

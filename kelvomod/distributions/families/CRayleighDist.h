@@ -2,7 +2,7 @@
 // The Rayleigh distribution ("QorRayleigh") of scale b.
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

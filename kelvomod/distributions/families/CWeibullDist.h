@@ -2,7 +2,7 @@
 // The Weibull distribution ("QorWeibull") of shape alpha and scale beta.
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

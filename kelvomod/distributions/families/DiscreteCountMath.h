@@ -12,7 +12,7 @@
 // binomial and Poisson records round x down. Count parameters (trials,
 // successes, the hypergeometric counts) are used rounded down.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

@@ -4,8 +4,8 @@
 // share, their moments and validity, and their fit. The draw and sum
 // functions are CVariateGenerator::drawExtremeValue and sumExtremeValue.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 #include <cstdint>
 

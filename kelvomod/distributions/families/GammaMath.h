@@ -3,7 +3,7 @@
 // the regularised incomplete gamma function, and ExponentialMath (mean
 // beta) in closed form.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

@@ -3,7 +3,7 @@
 // classes, and the means and variances that their classes and sums share
 // (NaN where the moment does not exist).
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

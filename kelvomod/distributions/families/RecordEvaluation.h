@@ -3,8 +3,8 @@
 // NaN, and outside the support the density is 0 and the cumulative
 // probability 0 below and 1 above, without asking the record.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
 #include "kelvomod/numeric/NonFinite.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

@@ -3,7 +3,7 @@
 // record of the triangular classes, the moments, and the density,
 // cumulative probability and quantile as the classes report them.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 #include <cmath>
 

@@ -8,9 +8,9 @@
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
 #include "kelvomod/distributions/metalog/ConstrainedFit.h"
-#include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
+#include "kelvomod/numeric/special/Elementary.h"
 
 namespace kelvo {
 namespace {

@@ -2,7 +2,7 @@
 // The error function with a status, as the worksheet functions and the
 // error-function distribution call it.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

@@ -4,7 +4,7 @@
 // evaluator record (record[0] its count, never read; record[1] the constant
 // of the equation).
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

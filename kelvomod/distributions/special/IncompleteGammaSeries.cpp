@@ -1,8 +1,8 @@
 #include "kelvomod/distributions/special/IncompleteGammaSeries.h"
 
-#include "kelvomod/distributions/special/FractionGuard.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/ContinuedFraction.h"
+#include "kelvomod/numeric/special/FractionGuard.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // full-precision forms are incompleteGamma and gammaQ of the numeric
 // toolkit.)
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 namespace kelvo {
 

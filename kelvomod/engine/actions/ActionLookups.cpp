@@ -1,14 +1,11 @@
 #include "kelvomod/engine/actions/ActionLookups.h"
 
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoWords.h"
 
 namespace Vexaro::Kelvo {
 namespace {
-
-const std::wstring& estimatorNameOf(const Action& action) {
-  return action.stringProperty(Keyword::ESTIMATOR);
-}
 
 // The action named by the action's "model" property.
 std::shared_ptr<Action> modelActionOf(const ModelDescription& engine, const Action& action) {
@@ -21,30 +18,86 @@ auto estimatorOf(const std::shared_ptr<Description>& description)
   return description ? description->estimator : nullptr;
 }
 
+// The model's entries, for a message: "estimator 'a', transformer 'b'".
+std::string describedEntries(const EstimatorEntries& entries) {
+  std::string described;
+  for (const EstimatorEntry& entry : entries.entries())
+    described += (described.empty() ? "" : ", ") + describedEntry(entry);
+  return described;
+}
+
+// The name of the description in the slot of the model's family; empty
+// when the slot is empty or the model is of no family.
+std::wstring familyEntryName(const ModelDescription& engine) {
+  const auto nameOf = [](const auto& description) {
+    return description ? description->name : std::wstring();
+  };
+  if (isSupervised(engine.modelType)) return nameOf(engine.getSupervisedEstimator());
+  if (isTransformation(engine.modelType)) return nameOf(engine.getUnsupervisedEstimator());
+  if (isClustering(engine.modelType)) return nameOf(engine.getClusteringEstimator());
+  if (isTimeSeries(engine.modelType)) return nameOf(engine.getTimeSeriesEstimator());
+  return {};
+}
+
 }  // namespace
+
+const std::wstring& namedEntryOf(const Action& action) {
+  const std::wstring& estimator = action.stringProperty(Keyword::ESTIMATOR);
+  return estimator.empty() ? action.stringProperty(Keyword::TRANSFORMER) : estimator;
+}
+
+std::string namedEntryProblem(const ModelDescription& engine, const Action& action) {
+  const std::string actionName = "Action " + Vexaro::quoted(action.name);
+  const std::wstring& named = namedEntryOf(action);
+  if (named.empty()) return actionName + " names no estimator or transformer.";
+  if (named == familyEntryName(engine)) return {};
+  const EstimatorEntries& entries = engine.estimatorEntries;
+  const EstimatorEntry* entry = entries.find(named);
+  if (!entry) {
+    return actionName + " names " + Vexaro::quoted(named) + ", which is no entry of the model" +
+           (entries.entries().empty() ? "; it has none."
+                                      : "; its entries are " + describedEntries(entries) + ".");
+  }
+  const std::string asked = actionName + " names " + describedEntry(*entry);
+  const EstimatorEntry* holder = entries.holder(entry->slot);
+  if (holder && holder->name != named) {
+    return asked + ", which " + describedEntry(*holder) +
+           " replaced: a model keeps one entry of each family (use one stage per entry).";
+  }
+  const EstimatorEntry& last = entries.entries().back();
+  return asked + " of type " + Vexaro::quoted(entry->type) + ", while its last entry, " +
+         describedEntry(last) + ", makes the model one of type " + Vexaro::quoted(last.type) +
+         ": a model fits the entries of one family (use one stage per entry).";
+}
+
+bool namesAnotherTransformer(const ModelDescription& engine, const Action& action) {
+  const std::wstring& named = namedEntryOf(action);
+  const auto& description = engine.getUnsupervisedEstimator();
+  return !named.empty() && (!description || description->name != named);
+}
 
 std::shared_ptr<Supervised::Estimatable> findSupervisedEstimator(const ModelDescription& engine,
                                                                  const Action& action) {
   if (!isSupervised(engine.modelType)) return nullptr;
-  return estimatorOf(engine.getSupervisedEstimator(estimatorNameOf(action)));
+  return estimatorOf(engine.getSupervisedEstimator(namedEntryOf(action)));
 }
 
 std::shared_ptr<Unsupervised::Estimatable> findTransformerEstimator(const ModelDescription& engine,
                                                                     const Action& action) {
   if (!isTransformation(engine.modelType)) return nullptr;
-  return estimatorOf(engine.getUnsupervisedEstimator(estimatorNameOf(action)));
+  return estimatorOf(engine.getUnsupervisedEstimator(namedEntryOf(action)));
 }
 
 std::shared_ptr<Unsupervised::Clustering::Estimatable> findClusteringEstimator(
     const ModelDescription& engine, const Action& action) {
   if (!isClustering(engine.modelType)) return nullptr;
-  return estimatorOf(engine.getClusteringEstimator(estimatorNameOf(action)));
+  return estimatorOf(engine.getClusteringEstimator(namedEntryOf(action)));
 }
 
 std::shared_ptr<TimeSeries::Estimatable> findTimeSeriesEstimator(const ModelDescription& engine,
                                                                  const Action& action) {
   if (!isTimeSeries(engine.modelType)) return nullptr;
-  return estimatorOf(engine.getTimeSeriesEstimator(estimatorNameOf(action)));
+  return estimatorOf(engine.getTimeSeriesEstimator(namedEntryOf(action)));
 }
 
 std::shared_ptr<Supervised::Modelable> findFittedSupervisedModel(const ModelDescription& engine,

@@ -105,7 +105,10 @@ void IEngine::prepareAction(const Action& action) {
     const StringVector& wanted = settings.resultsForBinding;
     return std::find(wanted.begin(), wanted.end(), qualified) != wanted.end();
   };
-  const bool store = settings.resultDataStorage != StorageNone && !settings.isTerminal;
+  // Stored for the later stages that read them, and in a database file that
+  // the run keeps.
+  const bool store =
+      settings.resultDataStorage != StorageNone && (!settings.isTerminal || settings.databaseKept);
 
   for (const web::json::value& element : evaluations.as_array()) {
     std::pair<WString, ExportInfo> record;

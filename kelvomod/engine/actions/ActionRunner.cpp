@@ -16,10 +16,12 @@
 #include "kelvomod/engine/input/FittedModelLocations.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/os/ProgressWatch.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/BigData.h"
 #include "platform/vexarosdk/FitSteps.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SQLTransformer.h"
+#include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
 #include "platform/vexarosdk/Scoring/UnsupervisedScorers.h"
 
@@ -48,6 +50,22 @@ void confineJobFile(const ModelDescription& engine, const std::wstring& actionNa
   if (!job || job->getFileLocation().empty()) return;
   job->setFileLocation(confinedDataFilePath(
       engine.settings.dataPath, BigData::localFilePath(job->getFileLocation()), actionName));
+}
+
+// A job given a data set runs on it: the settings of an action that tell
+// the job which file to read would go unread, and are refused saying where
+// they belong.
+void refuseUnreadFileSettings(const Action& action, const std::wstring& dataSetName,
+                              const Transformable& transformer) {
+  if (!dynamic_cast<const BigData::Job*>(&transformer)) return;
+  const StringVector settings = BigData::fileSettingsOf(action.parametersText);
+  if (settings.empty()) return;
+  std::string named;
+  for (const WString& setting : settings) named += (named.empty() ? "" : ", ") + quoted(setting);
+  throwBadModelInput("The settings " + named + " of action " + quoted(action.name) +
+                     " name the file a job reads, but the action runs the job on its data set " +
+                     quoted(dataSetName) +
+                     ": they belong on a transform action without data, which reads the file.");
 }
 
 // The format tests of a scoring source.
@@ -176,6 +194,7 @@ class ActionRun {
       fitted = action.supervisedModel.get();
     } else if (const auto transformerEstimator = findTransformerEstimator(engine_, action)) {
       action.transformer = transformerEstimator->fit(features(0), targetsOrEmpty());
+      refuseUnreadFileSettings(action, data_.dataSetName, *action.transformer);
       if (!parameters.empty()) action.transformer->fromKelvoString(parameters);
       nameFitted(*action.transformer);
       record(Reporter::transformation(exports_, reportName_, database, action.transformer,
@@ -197,7 +216,8 @@ class ActionRun {
                                    series, validation));
       fitted = action.forecaster.get();
     } else {
-      throw UnsupportedEstimator();
+      const std::string problem = namedEntryProblem(engine_, action);
+      throw problem.empty() ? UnsupportedEstimator() : UnsupportedEstimator(problem);
     }
     exportFitted(*fitted);
   }
@@ -268,6 +288,13 @@ class ActionRun {
     }
   }
 
+  // A transformation of the model's transformer never runs another entry
+  // than the one the action names.
+  void requireNamedTransformer() const {
+    if (namesAnotherTransformer(engine_, *action_))
+      throw UnsupportedTransformer(namedEntryProblem(engine_, *action_));
+  }
+
   void transformWithSql() {
     SQLTransformer transformer;
     const auto& description = engine_.getUnsupervisedEstimator();
@@ -284,6 +311,7 @@ class ActionRun {
     }
     if (!engine_.hasFit && !frames.empty()) takeMetrics(frames[0]);
     if (diagnosing_) return;
+    requireNamedTransformer();
     record(Reporter::sqlTransformation(exports_, reportName_, engine_.settings.database,
                                        transformer, frames));
   }
@@ -295,6 +323,7 @@ class ActionRun {
     WString transformerName = Keyword::MODEL;
     std::shared_ptr<Transformable> transformer = findFittedTransformer(engine_, *action_);
     if (!transformer && !engine_.scoringModelLoaded) {
+      requireNamedTransformer();
       const auto& description = engine_.getUnsupervisedEstimator();
       if (!description || !description->estimator) throw UnsupportedTransformer();
       Unsupervised::Estimatable& estimator = *description->estimator;
@@ -307,6 +336,8 @@ class ActionRun {
     if (transformer) {
       if (engine_.modelType != ModelType::BIG_DATA && engine_.modelType != ModelType::AFFINITY)
         requireFeatures();
+      if (featuresOrEmpty().getNumCols() != 0)
+        refuseUnreadFileSettings(*action_, data_.dataSetName, *transformer);
       if (!parameters.empty()) transformer->fromKelvoString(parameters);
       confineJobFile(engine_, action_->name, *transformer);
       transformer->setName(transformerName);

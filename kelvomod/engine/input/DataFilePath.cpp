@@ -60,7 +60,7 @@ std::wstring confinedDataFilePath(const std::wstring& dataPath, const std::wstri
   std::replace(text.begin(), text.end(), '\\', '/');
   if (hasDriveOrNetworkRoot(text)) throwOutsideDataFolder(sourceName);
   std::error_code error;
-  const fs::path given = dataPath.empty() ? fs::current_path(error) : fs::path(toUtf8(dataPath));
+  const fs::path given = dataPath.empty() ? fs::current_path(error) : fs::path(pathBytes(dataPath));
   const fs::path absolute = fs::absolute(given, error).lexically_normal();
   const fs::path folder = fs::weakly_canonical(absolute, error);
   if (error) throwOutsideDataFolder(sourceName);
@@ -68,9 +68,7 @@ std::wstring confinedDataFilePath(const std::wstring& dataPath, const std::wstri
   if (inside.empty()) throwOutsideDataFolder(sourceName);
   const std::string confined = platform::os::confinedPath(folder.string(), inside.string());
   if (!staysInside(confined)) throwOutsideDataFolder(sourceName);
-  std::wstring wide;
-  if (!decodeUtf8(confined, wide)) throwOutsideDataFolder(sourceName);
-  return wide;
+  return pathText(confined);
 }
 
 }  // namespace Vexaro::Kelvo

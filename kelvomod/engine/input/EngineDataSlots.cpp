@@ -6,11 +6,13 @@
 #include <string>
 
 #include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/EngineWords.h"
 #include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/input/FittedModelLocations.h"
 #include "kelvomod/engine/input/InlineRows.h"
 #include "kelvomod/engine/input/ParentStageData.h"
 #include "kelvomod/engine/input/ReadDataSource.h"
+#include "kelvomod/model/EntryKeys.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoWords.h"
@@ -45,6 +47,27 @@ std::shared_ptr<Dataset> inlineDataset(const std::wstring& name, const InlineRow
   return dataset;
 }
 
+// A data source is read by its type, connection, selection, content,
+// direction, "headerExists" and its parameters (readDataSource), beside the
+// keys the reader reads for every entry. A setting of another name, such as
+// a CSV file's "delimiter", would go unread: it is refused naming the
+// settings a data source takes.
+void checkDataSourceSettings(const std::wstring& name, const kelvo::TextProperties& texts,
+                             const kelvo::NumberProperties& numbers) {
+  const auto check = [&name](const std::wstring& key) {
+    if (kelvo::entryKeyOf(key, kelvo::section::dataSources) != kelvo::EntryKey::parameter ||
+        kelvo::equalsIgnoringAsciiCase(key, L"headerExists") || key == Word::SECTION)
+      return;
+    throw Vexaro::Exception("Data source " + Vexaro::quoted(name) + " takes no setting " +
+                                Vexaro::quoted(key) +
+                                "; it takes 'type', 'connection', 'selection', 'content', "
+                                "'direction', 'headerExists', 'parameters'.",
+                            Vexaro::InvalidData);
+  };
+  for (const auto& [key, text] : texts) check(key);
+  for (const auto& [key, number] : numbers) check(key);
+}
+
 }  // namespace
 
 void IEngine::setModelHeader(const std::wstring& modelTitleText, const std::wstring& usingArgument,
@@ -61,6 +84,7 @@ void IEngine::addDataSource(const kelvo::DataSourceRecord& record,
                             const kelvo::NumberProperties& numberProperties,
                             const kelvo::TextList& parameterNames,
                             const kelvo::TextList& parameterValues) {
+  checkDataSourceSettings(record.name, textProperties, numberProperties);
   auto source = DataSource::create();
   source->name = record.name;
   source->stringProperties = textProperties;

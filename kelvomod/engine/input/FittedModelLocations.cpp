@@ -44,7 +44,7 @@ ModelLocation fittedModelFileName(ModelDescription& engine, const Action& action
   const bool pmml = kelvo::equalsIgnoringAsciiCase(exportKind, L"pmml");
   if (!pmml && !kelvo::equalsIgnoringAsciiCase(exportKind, L"json"))
     throw UnrecognizedFittedModelFormat();
-  const std::filesystem::path resultFile(toUtf8(engine.settings.resultFile));
+  const std::filesystem::path resultFile(pathBytes(engine.settings.resultFile));
   std::string name = resultFile.stem().string();
   if (!engine.modelName.empty()) {
     // The model's name is outside input: it may only extend the file name.

@@ -1,7 +1,6 @@
 #include "kelvomod/engine/input/ReadDataSource.h"
 
 #include <string>
-#include <string_view>
 
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/EngineWords.h"
@@ -11,6 +10,7 @@
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/odata/RequestHeader.h"
 #include "platform/pellum/xlsx/SheetSelection.h"
 #include "platform/vexarosdk/KelvoWords.h"
 
@@ -31,28 +31,11 @@ WString readerParameterText(const DataSource& source) {
   return text;
 }
 
-// Whether a header part holds what would end it or begin another header in
-// the joined text: the marker, a line break or a null.
-bool breaksHeaderText(const std::wstring& part) {
-  return part.find(L"@Header=") != std::wstring::npos ||
-         part.find_first_of(std::wstring_view(L"\r\n\0", 3)) != std::wstring::npos;
-}
-
-// @Header=name:value per custom header. A name or value that would split
-// into further headers, or a name holding the ':' that ends it, is refused.
+// @Header=name:value per custom header (each checked as checkCustomHeaders does).
 WString readerHeaderText(const ModelerSettings& settings) {
+  checkCustomHeaders(settings);
   WString text;
-  for (const auto& [name, value] : settings.customHeaders) {
-    if (breaksHeaderText(name) || name.find(L':') != std::wstring::npos)
-      throw Vexaro::Exception("The name of custom header " + Vexaro::quoted(name) +
-                                  " holds ':', '@Header=', a line break or a null character.",
-                              Vexaro::InvalidData);
-    if (breaksHeaderText(value))
-      throw Vexaro::Exception("The value of custom header " + Vexaro::quoted(name) +
-                                  " holds '@Header=', a line break or a null character.",
-                              Vexaro::InvalidData);
-    text += L"@Header=" + name + L":" + value;
-  }
+  for (const auto& [name, value] : settings.customHeaders) text += L"@Header=" + name + L":" + value;
   return text;
 }
 
@@ -101,6 +84,16 @@ DataFrame readSourceOfKind(const ModelDescription& engine, const DataSource& sou
 
 }  // namespace
 
+void checkCustomHeaders(const ModelerSettings& settings) {
+  for (const auto& [name, value] : settings.customHeaders) {
+    Vexaro::OData::checkRequestHeader(name, value);
+    if (value.find(L"@Header=") != std::wstring::npos)
+      throw Vexaro::Exception("The value of header " + Vexaro::quoted(name) +
+                                  " holds '@Header=', which would begin another header.",
+                              Vexaro::InvalidData);
+  }
+}
+
 bool isFittedModelContent(const std::wstring& content) {
   return content == Word::PMML_MODEL || content == Word::JSON_MODEL;
 }
@@ -130,12 +123,15 @@ DataFrame readDataSource(const ModelDescription& engine,
   } catch (const Vexaro::Kelvo::Exception&) {
     throw;
   } catch (const Vexaro::Exception& failure) {
-    // The readers name the file; messages name the source instead.
+    // The readers name the confined path; messages name the file as the
+    // model writes it, its source and the data folder it was looked for in.
     std::string message = failure.what();
     const std::string file = Vexaro::quoted(path);
     if (path.empty() || message.find(file) == std::string::npos) throw;
+    const WString folder = path.substr(0, path.rfind(L"//"));
     message.replace(message.find(file), file.size(),
-                    "of data source " + Vexaro::quoted(source->name));
+                    Vexaro::quoted(connection) + " of data source " + Vexaro::quoted(source->name) +
+                        " in the data folder " + Vexaro::quoted(folder));
     throw Vexaro::Exception(message, failure.code());
   }
 }

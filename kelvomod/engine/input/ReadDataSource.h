@@ -19,6 +19,12 @@ namespace Vexaro::Kelvo {
 // failures pass through.
 DataFrame readDataSource(const ModelDescription& engine, const std::shared_ptr<DataSource>& source);
 
+// Throws Vexaro::Exception (InvalidData) naming the first custom header
+// that no request can carry (see platform/pellum/odata/RequestHeader.h) or
+// whose value holds "@Header=", which would begin another in the header
+// text handed to the readers.
+void checkCustomHeaders(const ModelerSettings& settings);
+
 // True for the contents that hold a fitted model ("pmml-model", "json-model").
 bool isFittedModelContent(const std::wstring& content);
 

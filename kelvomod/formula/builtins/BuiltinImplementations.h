@@ -83,7 +83,7 @@
 #include "kelvomod/decision/feel/FeelSortFunction.h"
 #include "kelvomod/decision/feel/FeelStatisticFunctions.h"
 #include "kelvomod/decision/feel/FeelStringFunctions.h"
-#include "kelvomod/distributions/alt/AltEntries.h"
+#include "kelvomod/uncertainty/alt/AltEntries.h"
 #include "kelvomod/decision/structured/DataModelFunctions.h"
 #include "kelvomod/uncertainty/simulation/SimulationFunctions.h"
 #include "kelvomod/uncertainty/theoretical/TheoreticalFunctions.h"

@@ -1,8 +1,8 @@
 // Context::prepareCellMask: the hidden rows and nested SUBTOTAL and
 // AGGREGATE cells of an argument's range, which SUBTOTAL and AGGREGATE ask
 // the aggregates to leave out.
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/aggregate/NestedAggregateCall.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"

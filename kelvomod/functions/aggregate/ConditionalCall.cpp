@@ -1,11 +1,11 @@
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
 
 #include "kelvomod/derivatives/PayloadKernels.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/aggregate/CriteriaCacheBits.h"
-#include "kelvomod/model/CallCounter.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
+#include "kelvomod/runtime/CallCounter.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"

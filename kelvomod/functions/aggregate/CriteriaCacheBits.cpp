@@ -1,6 +1,6 @@
 #include "kelvomod/functions/aggregate/CriteriaCacheBits.h"
 
-#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/CallCounter.h"
 
 namespace kelvo {
 namespace {

@@ -7,6 +7,7 @@
 // do.
 
 #include "kelvomod/functions/arguments/NumberCollectors.h"
+#include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
 #include <deque>
@@ -15,7 +16,6 @@
 namespace kelvo {
 
 class Context;
-class Value;
 
 // A value list: element 0 carries no data, elements 1 to count are copies
 // bound to the context of the argument each came from.

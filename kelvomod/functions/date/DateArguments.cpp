@@ -1,10 +1,10 @@
 #include "kelvomod/functions/date/DateArguments.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/frame/Intermediate.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"

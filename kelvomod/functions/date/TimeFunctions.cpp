@@ -1,8 +1,8 @@
 #include "kelvomod/functions/date/TimeFunctions.h"
 
 #include "kelvomod/functions/date/DateArguments.h"
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "kelvomod/functions/date/WorkingDayCalendar.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"

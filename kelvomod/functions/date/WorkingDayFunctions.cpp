@@ -1,9 +1,9 @@
 #include "kelvomod/functions/date/WorkingDayFunctions.h"
 
 #include "kelvomod/functions/date/DateArguments.h"
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/date/WorkingDayCalendar.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "kelvomod/functions/financial/BondFunctions.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/financial/CarriedValue.h"
 #include "kelvomod/functions/financial/DayCountBasis.h"
 #include "kelvomod/functions/financial/SecurityArguments.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 

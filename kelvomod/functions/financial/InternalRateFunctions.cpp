@@ -1,10 +1,10 @@
 #include "kelvomod/functions/financial/InternalRateFunctions.h"
 
 #include "kelvomod/functions/arguments/NumberCollectors.h"
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/financial/SecurityArguments.h"
 #include "kelvomod/numeric/solvers/EnclosingRoot.h"
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // ISFORMULA, SHEET and SHEETS: what a reference names.
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/information/InformationFunctions.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"

@@ -17,7 +17,9 @@ FunctionForm functionFormOf(const Value& function) {
 }
 
 double lambdaHandleOf(const Value& function) {
-  return isScalarNumberKind(function.kind) ? function.number : 0;
+  // A number read from a cell, a range, a statement or a data entry (a
+  // Value with a location) is never a LAMBDA: none of them holds one.
+  return isScalarNumberKind(function.kind) && !function.location ? function.number : 0;
 }
 
 ErrorValueCode AppliedFunction::useLambda(double handle) {

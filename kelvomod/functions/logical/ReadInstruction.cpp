@@ -1,5 +1,5 @@
 // CodeSegment::readInstruction, the instruction reader of the FEEL runtime.
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CodeSegment.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // FORMULATEXT: the formula texts of referenced cells, from the host
 // workbook.
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/ResultArray.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"

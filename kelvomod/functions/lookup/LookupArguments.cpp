@@ -1,8 +1,8 @@
 #include "kelvomod/functions/lookup/LookupArguments.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/TextCase.h"

@@ -1,11 +1,11 @@
 // INDIRECT, OFFSET and the ':' operator: ranges built at run time.
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/RangeOperator.h"
 #include "kelvomod/functions/lookup/ReferenceDiagnostics.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/lookup/ReferenceMaterialisation.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"

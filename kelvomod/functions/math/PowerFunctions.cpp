@@ -65,6 +65,11 @@ std::int32_t wholeExponent(double e) {
   return static_cast<std::int32_t>(std::clamp(std::trunc(e), -2147483648.0, 2147483647.0));
 }
 
+// Whether an exponent is a whole number that the integer power can take.
+bool isWholeExponent(double e) {
+  return std::trunc(e) == e && e >= -2147483648.0 && e <= 2147483647.0;
+}
+
 // The pairs of different payload kinds with power kernels of their own.
 bool isMixedPair(ValueKind a, ValueKind b) {
   return (a == kind::intervalMixedHessian && b == kind::interval) ||
@@ -119,8 +124,11 @@ Value* payloadToOther(FunctionCall& call, const Value& base, const Value& expone
   }
   if (!isKernelKind(base.kind)) return call.error(errorvalue::value);
   // Intervals and affine forms take a whole exponent by their integer power
-  // unless the exponent is a number (kind 4), even a whole one.
-  if (isIntervalKind(base.kind) && exponent.kind != kind::number)
+  // unless the exponent is a number (kind 4), even a whole one; a graph node
+  // takes every whole exponent, however written, by its integer power, whose
+  // domain is that of x^n (a negative n refuses 0, a negative base is fine).
+  if ((isIntervalKind(base.kind) && exponent.kind != kind::number) ||
+      (base.kind == kind::graphNode && isWholeExponent(exponent.number)))
     return call.produced(payloadPowerInteger(base, wholeExponent(exponent.number), call.scratch));
   return call.produced(payloadPowerConstant(base, exponent.number, call.scratch));
 }
@@ -223,10 +231,5 @@ Value* fnPOWER(Value* /*result*/, Value* a0, Value* a1) { return power(*a0, *a1)
 const Value& Value::powInt(std::int32_t n) const { return *raise(*this, n, true); }
 
 const Value& Value::powReal(double p) const { return *raise(*this, p, false); }
-
-double powIntegerBase(std::int32_t x, std::int32_t n) {
-  const double b = x;
-  return n == 2 ? b * b : std::pow(b, n);
-}
 
 }  // namespace kelvo

@@ -2,11 +2,11 @@
 // The exponential, logarithm, power and root functions: EXP, LN, LOG,
 // LOG10, SQRT, SQRTPI and POWER, and the routines with which the rest of
 // the interpreter squares Values and raises them to powers (squareValue,
-// Value::powInt and Value::powReal, declared with Value, and
-// powIntegerBase). Each returns the Value that holds its result, normally
+// Value::powInt and Value::powReal, declared with Value; powIntegerBase
+// of two whole numbers is the numeric toolkit's). Each returns the Value that holds its result, normally
 // the calling thread's scratch Value; result is not written.
 
-#include <cstdint>
+#include "kelvomod/numeric/special/Elementary.h"
 
 namespace kelvo {
 
@@ -25,8 +25,5 @@ Value* fnPOWER(Value* result, Value* a0, Value* a1);
 
 // x * x: the square of every kind, a scalar keeping its kind.
 Value* squareValue(Value* result, Value* x);
-
-// x ^ n of two whole numbers, as a double.
-double powIntegerBase(std::int32_t x, std::int32_t n);
 
 }  // namespace kelvo

@@ -1,8 +1,8 @@
 #include "kelvomod/functions/matrix/VectorProducts.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/Intermediate.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"

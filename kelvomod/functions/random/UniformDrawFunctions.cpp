@@ -4,14 +4,14 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
+#include "kelvomod/functions/random/PreparedUniforms.h"
 #include "kelvomod/functions/random/RandomFunctions.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
-#include "kelvomod/uncertainty/frame/PreparedUniforms.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <algorithm>
 #include <cmath>

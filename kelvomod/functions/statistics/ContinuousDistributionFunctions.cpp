@@ -1,16 +1,16 @@
 // The continuous families on plain numbers: beta, chi-square, F, gamma,
 // lognormal, normal and Student t, with their inverses, GAUSS and PHI.
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/BetaMath.h"
 #include "kelvomod/distributions/families/CLogNormalDist.h"
 #include "kelvomod/distributions/families/GammaMath.h"
 #include "kelvomod/distributions/families/PearsonMath.h"
-#include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/functions/statistics/DistributionArguments.h"
 #include "kelvomod/functions/statistics/DistributionFunctions.h"
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
+#include "kelvomod/numeric/special/NormalMath.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
 #include "kelvomod/runtime/Value.h"
 

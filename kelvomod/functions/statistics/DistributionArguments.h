@@ -7,8 +7,8 @@
 // that is not a plain number (#VALUE!). A non-null answer is the call's
 // result; null lets the function go on with the numbers it was handed.
 
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/numeric/special/EvaluatorStatus.h"
 
 #include <array>
 #include <cstdint>

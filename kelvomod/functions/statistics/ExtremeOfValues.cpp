@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/statistics/Extreme.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -2,11 +2,11 @@
 // TRIMMEAN and FREQUENCY over the collected numbers of their data.
 #include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
 
-#include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/TextArgument.h"
+#include "kelvomod/numeric/statistics/OrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/WorksheetOrderStatistics.h"
 #include "kelvomod/runtime/CellLocation.h"

@@ -1,7 +1,7 @@
 #include "kelvomod/model/dimensions/TableIndex.h"
 
 #include "kelvomod/model/dimensions/Dimension.h"
-#include "kelvomod/model/statements/StatementValues.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -1,9 +1,9 @@
 #include "kelvomod/model/statements/CAssign.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
-#include "kelvomod/model/statements/StatementValues.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 namespace kelvo {

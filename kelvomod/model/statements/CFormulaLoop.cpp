@@ -1,9 +1,9 @@
 #include "kelvomod/model/statements/CFormulaLoop.h"
 
 #include "kelvomod/model/dimensions/IndexSet.h"
-#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolSlotValues.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <array>

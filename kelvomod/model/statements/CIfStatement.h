@@ -3,8 +3,8 @@
 // run otherwise. While the reader reads the else part, the else flag is set
 // and new members join the else part, which owns its assignments.
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/statements/CJCodeObj.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
 #include <memory>
 

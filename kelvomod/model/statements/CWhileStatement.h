@@ -1,8 +1,8 @@
 #pragma once
 // A while statement: its body runs while its condition holds.
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/statements/CJCodeObj.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
 #include <memory>
 

@@ -10,13 +10,17 @@ namespace kelvo {
 
 class CJCodeObj;
 
+// The members that own assignments are out of line: the statement class
+// holds a list, so it is complete only where the list is.
 class StatementList {
  public:
+  StatementList();
+  ~StatementList();
+  StatementList(const StatementList&) = delete;
+  StatementList& operator=(const StatementList&) = delete;
+
   void appendStatement(CJCodeObj* statement) { members.push_back(statement); }
-  void appendAssignment(std::unique_ptr<CJCodeObj> assignment) {
-    members.push_back(assignment.get());
-    owned_.push_back(std::move(assignment));
-  }
+  void appendAssignment(std::unique_ptr<CJCodeObj> assignment);
   bool empty() const { return members.empty(); }
 
   std::vector<CJCodeObj*> members;

@@ -1,6 +1,6 @@
 #include "kelvomod/model/variables/CModel.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/EntryIndex.h"

@@ -3,8 +3,8 @@
 // cells keep one value per trial. The dispatcher also answers a time-series
 // call from its stored result while its mode is 0.
 
+#include "kelvomod/model/variables/CalcParameterRecord.h"
 #include "kelvomod/runtime/CellLocation.h"
-#include "kelvomod/uncertainty/parameters/CalcParameterRecord.h"
 
 #include <cstdint>
 #include <memory>

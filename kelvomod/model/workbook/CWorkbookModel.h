@@ -32,6 +32,10 @@ class Value;
 
 class CWorkbookModel {
  public:
+  // A location holds its sheet in a byte: the sheets of a book past this
+  // one cannot be read.
+  static constexpr std::int32_t kMaxSheets = 255;
+
   // A model without context and host: it knows no book.
   CWorkbookModel() = default;
   // A model of the context's run over the host (not owned).
@@ -136,9 +140,13 @@ class CWorkbookModel {
   // prefixes.
   virtual bool readNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
                                std::wstring& formula);
+  // The name (as written, "Sheet!Name" when qualified) whose formula a
+  // symbol of a defined name holds; empty for any other symbol.
+  static std::wstring definedNameOf(const Symbol& symbol);
   // Always false: the host defines no functions for the name table.
   virtual bool isDefinedName(const std::wstring& name, bool& known, bool& unresolved);
-  // A reference text of a known book and sheet into location.
+  // A reference text of a known book and sheet into location; error 15
+  // naming the limit for a sheet past kMaxSheets.
   virtual bool parseReference(std::int32_t book, const std::wstring& text, CellLocation& location,
                               bool a1);
   // The host's location of a text; error 14 when it has none.

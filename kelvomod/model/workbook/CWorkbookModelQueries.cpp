@@ -4,8 +4,8 @@
 // data-table cells.
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/workbook/A1Reference.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -3,10 +3,10 @@
 // workbooks, structured references, array blocks, data tables and spills.
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/workbook/A1Reference.h"
 #include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -124,7 +124,8 @@ bool CWorkbookModel::rangeLocation(WorkbookHostRange& range, CellLocation& locat
                                    bool map) const {
   HostRect rect;
   if (!range.getRect(rect)) return false;
-  if (rect.book < 0 || rect.book > 255 || rect.sheet < 1 || rect.sheet > 255 || rect.firstRow < 1 ||
+  if (rect.book < 0 || rect.book > 255 || rect.sheet < 1 || rect.sheet > kMaxSheets ||
+      rect.firstRow < 1 ||
       rect.lastRow > kLinkMaxRow || rect.firstColumn < 1 || rect.lastColumn > kLinkMaxColumn ||
       rect.lastRow < rect.firstRow || rect.lastColumn < rect.firstColumn)
     return false;
@@ -621,6 +622,8 @@ bool CWorkbookModel::readSpillAnchor(WorkbookHostRange& range, Symbol& symbol) {
         *anchorSymbol,
         withoutEtaPrefix(formula.type == InlineCell::Type::text && formula.text ? *formula.text
                                                                                 : L""));
+    // What spills is a dynamic-array formula's result.
+    anchorSymbol->definition->dynamicArray = 1;
   }
   if (anchorSymbol != &symbol) symbol.list.append(anchorSymbol, true);
   return true;
@@ -678,6 +681,25 @@ Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet
   setLinkFormula(*symbol, std::move(formula));
   symbol->markVolatile(1);
   return symbol;
+}
+
+// The key resolveDefinedName gives the symbol: "s<sheet>!" (after
+// "b<book>" for a book other than the active one), then the name; a
+// defined name's symbol has a location that is no cell range.
+std::wstring CWorkbookModel::definedNameOf(const Symbol& symbol) {
+  if (!symbol.value.location || symbol.value.location->isValid()) return {};
+  const std::wstring_view key = symbol.name.view();
+  std::size_t at = 0;
+  // The letter and the number after it.
+  const auto skipNumbered = [&](wchar_t letter) {
+    if (at >= key.size() || key[at] != letter) return false;
+    const std::size_t digits = ++at;
+    while (at < key.size() && key[at] >= L'0' && key[at] <= L'9') ++at;
+    return at > digits;
+  };
+  if (key.starts_with(L'b') && !skipNumbered(L'b')) return {};
+  if (!skipNumbered(L's') || at >= key.size() || key[at] != L'!') return {};
+  return std::wstring(key.substr(at + 1));
 }
 
 std::int32_t CWorkbookModel::nameScope(std::int32_t book, std::int32_t sheet,
@@ -847,10 +869,18 @@ bool CWorkbookModel::parseReference(std::int32_t book, const std::wstring& text,
     if (close != std::wstring::npos) part.remove_prefix(close + 1);
     if (part.starts_with(L'\'')) part.remove_prefix(1);
     if (part.ends_with(L'\'')) part.remove_suffix(1);
-    for (std::int32_t i = 1; i <= record->sheetCount() && location.sheet == 0; ++i)
-      if (equalsIgnoringAsciiCase(record->sheet(i)->name, part))
-        location.sheet = static_cast<std::uint8_t>(i);
-    if (location.sheet == 0) return false;
+    std::int32_t sheet = 0;
+    for (std::int32_t i = 1; i <= record->sheetCount() && sheet == 0; ++i)
+      if (equalsIgnoringAsciiCase(record->sheet(i)->name, part)) sheet = i;
+    if (sheet > kMaxSheets) {
+      const std::wstring detail = L"'" + record->sheet(sheet)->name + L"' is sheet " +
+                                  std::to_wstring(sheet) + L" of the book: a formula reads the first " +
+                                  std::to_wstring(kMaxSheets) + L" sheets only";
+      if (context_) context_->setError(kErrorRangeFailure, detail.c_str());
+      return false;
+    }
+    if (sheet == 0) return false;
+    location.sheet = static_cast<std::uint8_t>(sheet);
   }
   return a1 ? parseA1(text, location) : parseR1C1(text, location);
 }

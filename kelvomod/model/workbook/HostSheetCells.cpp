@@ -17,7 +17,9 @@ bool hostCellBefore(const HostSheetCells::Cell& cell, Vexaro::Xlsx::CellPosition
 HostSheetCells::HostSheetCells() : strings_(1) {}
 
 HostSheetCells::HostSheetCells(Vexaro::Xlsx::SheetCells read)
-    : hiddenRows(std::move(read.hiddenRows)), strings_(1) {
+    : hiddenRows(std::move(read.hiddenRows)),
+      arrayFormulas(std::move(read.arrayFormulas)),
+      strings_(1) {
   cells_.reserve(read.cells.size());
   for (Vexaro::Xlsx::Cell& cell : read.cells) {
     const std::uint32_t text = keep(std::move(cell.text));
@@ -28,11 +30,13 @@ HostSheetCells::HostSheetCells(Vexaro::Xlsx::SheetCells read)
 
 HostSheetCells::HostSheetCells(HostSheetCells&& other) noexcept
     : hiddenRows(std::move(other.hiddenRows)),
+      arrayFormulas(std::move(other.arrayFormulas)),
       cells_(std::move(other.cells_)),
       strings_(std::move(other.strings_)) {}
 
 HostSheetCells& HostSheetCells::operator=(HostSheetCells&& other) noexcept {
   hiddenRows = std::move(other.hiddenRows);
+  arrayFormulas = std::move(other.arrayFormulas);
   cells_ = std::move(other.cells_);
   strings_ = std::move(other.strings_);
   lastFound_.store(0, std::memory_order_relaxed);

@@ -5,6 +5,7 @@
 // formulas that cells have held beside the records, so that the many cells
 // with a plain value cost no room for strings they do not have.
 
+#include "kelvomod/model/workbook/SheetArrayFormulas.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
 #include <atomic>
@@ -27,7 +28,7 @@ class HostSheetCells {
 
   HostSheetCells();
   // Takes over the cells read from a sheet, their texts and formulas moved
-  // out of them, and the rows the sheet hides.
+  // out of them, the rows the sheet hides and its array formulas.
   explicit HostSheetCells(Vexaro::Xlsx::SheetCells read);
   HostSheetCells(HostSheetCells&& other) noexcept;
   HostSheetCells& operator=(HostSheetCells&& other) noexcept;
@@ -50,6 +51,7 @@ class HostSheetCells {
   void setFormula(Vexaro::Xlsx::CellPosition position, std::wstring formula);
 
   std::vector<std::int32_t> hiddenRows;  // the rows the sheet hides, ascending
+  SheetArrayFormulas arrayFormulas;
 
  private:
   // Keeps a text that is not empty and gives its place; 0 for an empty one.

@@ -6,6 +6,7 @@
 #include "kelvomod/model/workbook/WholeRows.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
+#include "platform/pellum/Utf8.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -18,9 +19,15 @@ namespace {
 using XlsxCell = Vexaro::Xlsx::Cell;
 using HostCell = HostSheetCells::Cell;
 using XlsxCellKind = Vexaro::Xlsx::CellKind;
+using ArrayFormula = Vexaro::Xlsx::ArrayFormula;
 
 constexpr std::int32_t kWorksheetType = -4167;
 constexpr std::int32_t kChartType = -4109;
+// The calculation version of the file's plain formulas: a spreadsheet saves
+// each formula whose array results spill as a dynamic-array formula, so a
+// plain one is calculated as before dynamic arrays, a range where one value
+// is wanted intersected with the formula's own row or column.
+constexpr double kPlainFormulaVersion = 15;
 
 bool sameName(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
@@ -63,8 +70,16 @@ class XlsxHostRange : public WorkbookHostRange {
     return rect_.firstRow == rect_.lastRow && rect_.firstColumn == rect_.lastColumn;
   }
   bool isMultiArea() override { return false; }
-  bool hasArrayFormula() override { return false; }
-  bool hasSpill() override { return false; }
+  // Whether the first cell belongs to the block of an array formula, or to
+  // the spill of a dynamic-array formula (its own cell included).
+  bool hasArrayFormula() override {
+    const ArrayFormula* formula = arrayFormula();
+    return formula != nullptr && !formula->dynamic;
+  }
+  bool hasSpill() override {
+    const ArrayFormula* formula = arrayFormula();
+    return formula != nullptr && formula->dynamic;
+  }
   bool getValues(InlineGrid& grid) override {
     return fill(grid, [this](const HostCell* cell) { return valueOf(cell); });
   }
@@ -79,14 +94,50 @@ class XlsxHostRange : public WorkbookHostRange {
     cell = std::make_unique<XlsxHostRange>(host_, rectOf(rect_.sheet, r, c, r, c));
     return true;
   }
-  bool getArrayBlock(std::unique_ptr<WorkbookHostRange>&) override { return false; }
-  void getSpillAnchor(std::unique_ptr<WorkbookHostRange>&) override {}
-  bool getArrayFormula(std::wstring&) override { return false; }
+  bool getArrayBlock(std::unique_ptr<WorkbookHostRange>& block) override {
+    if (!hasArrayFormula()) return false;
+    block = rangeOf(arrayFormula()->range, false);
+    return true;
+  }
+  void getSpillAnchor(std::unique_ptr<WorkbookHostRange>& anchor) override {
+    if (hasSpill()) anchor = rangeOf(arrayFormula()->range, true);
+  }
+  // The formula of an array formula's block: its first cell's; empty for a
+  // range that is no block.
+  bool getArrayFormula(std::wstring& formula) override {
+    formula.clear();
+    const ArrayFormula* array = arrayFormula();
+    const HostCell* cell = first();
+    if (array != nullptr && !array->dynamic && cell != nullptr &&
+        array->range.first == cell->position)
+      formula = cells().formula(*cell);
+    return true;
+  }
+  // A cell of an array formula's block shows the block's formula, as in a
+  // spreadsheet.
   bool getFormulas(InlineGrid& grid) override {
-    return fill(grid, [this](const HostCell* cell) { return formulaOf(cell); });
+    if (!fill(grid, [this](const HostCell* cell) { return formulaOf(cell); })) return false;
+    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
+    if (sheet == nullptr) return true;
+    for (const ArrayFormula& block : sheet->cells.arrayFormulas.all()) {
+      if (block.dynamic) continue;
+      const HostCell* anchor = cells().find(block.range.first);
+      if (anchor == nullptr) continue;
+      const std::int32_t firstRow = std::max(block.range.first.row + 1, rect_.firstRow);
+      const std::int32_t lastRow = std::min(block.range.last.row + 1, rect_.lastRow);
+      const std::int32_t firstColumn = std::max(block.range.first.column + 1, rect_.firstColumn);
+      const std::int32_t lastColumn = std::min(block.range.last.column + 1, rect_.lastColumn);
+      for (std::int32_t r = firstRow; r <= lastRow; ++r)
+        for (std::int32_t c = firstColumn; c <= lastColumn; ++c)
+          grid.at(r - rect_.firstRow, c - rect_.firstColumn) = formulaOf(anchor);
+    }
+    return true;
   }
   bool getFormula(InlineCell& cell) override {
-    cell = formulaOf(first());
+    const ArrayFormula* array = arrayFormula();
+    const HostCell* anchor =
+        array != nullptr && !array->dynamic ? cells().find(array->range.first) : first();
+    cell = formulaOf(anchor);
     return true;
   }
   bool getFormulaText(std::wstring& formula) override {
@@ -112,9 +163,14 @@ class XlsxHostRange : public WorkbookHostRange {
  private:
   // The cells of the range's sheet; a cell is only found on a sheet there is.
   const HostSheetCells& cells() const { return host_.sheetAt(1, rect_.sheet)->cells; }
+  // A cell of an array formula's range other than the formula's own holds
+  // only what the formula gave it when the file was saved: the calculation
+  // gives it anew, from blank (a spill that comes out smaller leaves it so).
   InlineCell valueOf(const HostCell* cell) const {
     InlineCell inline_;
     if (cell == nullptr) return inline_;
+    const ArrayFormula* array = cells().arrayFormulas.containing(cell->position);
+    if (array != nullptr && !(array->range.first == cell->position)) return inline_;
     switch (cell->kind) {
       case XlsxCellKind::Number:
         inline_.type = InlineCell::Type::number;
@@ -148,6 +204,21 @@ class XlsxHostRange : public WorkbookHostRange {
     return host_.cellAt(rect_.sheet, rect_.firstRow + r, rect_.firstColumn + c);
   }
   const HostCell* first() const { return at(0, 0); }
+  // The array formula whose range holds the first cell, or null.
+  const ArrayFormula* arrayFormula() const {
+    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
+    return sheet != nullptr ? sheet->cells.arrayFormulas.containing(
+                                  {rect_.firstRow - 1, rect_.firstColumn - 1})
+                            : nullptr;
+  }
+  // The range of the sheet's cells (from 0), or of their first cell alone.
+  std::unique_ptr<WorkbookHostRange> rangeOf(const Vexaro::Xlsx::CellRange& range,
+                                             bool firstCell) const {
+    const Vexaro::Xlsx::CellPosition last = firstCell ? range.first : range.last;
+    return std::make_unique<XlsxHostRange>(
+        host_, rectOf(rect_.sheet, range.first.row + 1, range.first.column + 1, last.row + 1,
+                      last.column + 1));
+  }
   template <class Convert>
   bool fill(InlineGrid& grid, Convert convert) {
     const std::int64_t cells = std::int64_t{rect_.lastRow - rect_.firstRow + 1} *
@@ -210,7 +281,7 @@ XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path,
 
 void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
                             std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
-  bookName_ = std::filesystem::path(path).filename().wstring();
+  bookName_ = Vexaro::pathText(std::filesystem::path(Vexaro::pathBytes(path)).filename().string());
   std::vector<std::wstring> sheetNames;
   for (const Vexaro::Xlsx::SheetEntry& entry : workbook.sheets()) sheetNames.push_back(entry.name);
   sheets_.reserve(workbook.sheets().size());
@@ -260,10 +331,17 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
     record->hasTotalsRow = table.totalsRows > 0;
     book.tables.push_back(std::move(record));
   }
+  // A name such as "n1" reads like the cell N1: its area tells the model
+  // that the text names it.
+  for (const Vexaro::Xlsx::DefinedName& defined : names_) {
+    auto area = std::make_unique<CellLocation>();
+    if (CWorkbookModel::parseA1(defined.name, *area)) model.nameAreas.push_back(std::move(area));
+  }
   model.activeBook = 1;
   model.activeSheet = 1;
   model.activeSheetIsWorksheet = !sheets_.empty() && sheets_.front().isWorksheet;
   model.applicationVersion = 16;
+  model.calculationVersion = kPlainFormulaVersion;
   model.iterativeCalculation = calculation_.iterate;
   model.maxIterations = calculation_.maxIterations;
   model.maxChange = calculation_.maxChange;

@@ -7,8 +7,10 @@
 // the defined names of either scope and
 // the used ranges come from the file. The host evaluates nothing, opens no
 // other workbook (an external reference stays unresolved, so no link is
-// ever fetched), and has no pivot tables, array blocks or spills; its row
-// flags mark the rows a sheet hides.
+// ever fetched), and has no pivot tables; its row flags mark the rows a
+// sheet hides. An array formula of the file is an array block of its range,
+// a dynamic-array formula the anchor of a spill over the range the file
+// gives it (the spill's cells then calculated anew from the anchor's).
 
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/HostSheetCells.h"

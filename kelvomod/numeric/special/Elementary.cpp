@@ -123,6 +123,11 @@ double powInt(double x, int n) {
   return std::pow(x, n);
 }
 
+double powIntegerBase(std::int32_t x, std::int32_t n) {
+  const double b = x;
+  return n == 2 ? b * b : std::pow(b, n);
+}
+
 double hypotSafe(double a, double b) {
   const double A = std::fabs(a);
   const double B = std::fabs(b);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -90,6 +91,9 @@ double tanWrap(double x);
 
 // x*x for n = 2, otherwise the library power of x and n.
 double powInt(double x, int n);
+
+// x ^ n of two whole numbers, as a double.
+double powIntegerBase(std::int32_t x, std::int32_t n);
 
 // y rounded to 15 significant digits, as spreadsheets reckon with it, so
 // that 4.35 * 100 = 434.99999999999994 counts as 435. Magnitudes of 1E+15

@@ -1,7 +1,7 @@
 #include "kelvomod/numeric/statistics/SixSigmaMeasures.h"
 
-#include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/NonFinite.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 

@@ -1,7 +1,7 @@
 #include "kelvomod/numeric/statistics/TrialConfidence.h"
 
-#include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/NonFinite.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
 #include "kelvomod/numeric/statistics/TrialRiskMeasures.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"

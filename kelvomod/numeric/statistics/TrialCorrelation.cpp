@@ -1,9 +1,9 @@
 #include "kelvomod/numeric/statistics/TrialCorrelation.h"
 
-#include "kelvomod/distributions/special/IncompleteBetaFraction.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
+#include "kelvomod/numeric/special/IncompleteBetaFraction.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 

@@ -1,7 +1,7 @@
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 
-#include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/numeric/NonFinite.h"
+#include "kelvomod/numeric/statistics/OrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
 
 #include <algorithm>

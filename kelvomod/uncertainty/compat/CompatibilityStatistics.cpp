@@ -1,6 +1,7 @@
 // The statistic and query functions of the compatibility family.
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 #include "kelvomod/numeric/statistics/WorksheetOrderStatistics.h"
@@ -9,7 +10,6 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValuePredicates.h"
 #include "kelvomod/uncertainty/compat/CompatibilityFunctions.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <cmath>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
@@ -16,7 +17,6 @@
 #include "kelvomod/uncertainty/correlation/CorrelationFamily.h"
 #include "kelvomod/uncertainty/correlation/MultivariateDraws.h"
 #include "kelvomod/uncertainty/frame/CallingCells.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <algorithm>
 #include <cstdint>

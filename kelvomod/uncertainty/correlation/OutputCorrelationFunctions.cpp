@@ -5,11 +5,11 @@
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/numeric/statistics/TrialCorrelation.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/uncertainty/correlation/CorrelationFamily.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/statistics/ReferencedOutput.h"
 #include "kelvomod/uncertainty/statistics/StatisticFunction.h"
 

@@ -6,6 +6,7 @@
 #include "kelvomod/distributions/families/CSipDist.h"
 #include "kelvomod/distributions/sip/SipPacket.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -14,7 +15,6 @@
 #include "kelvomod/uncertainty/fitting/FittingFunctions.h"
 #include "kelvomod/uncertainty/fitting/PacketText.h"
 #include "kelvomod/uncertainty/fitting/TableTrials.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
 

@@ -3,6 +3,7 @@
 // together. The column is given by number or by its header text.
 #include "kelvomod/distributions/base/DistKind.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
@@ -10,7 +11,6 @@
 #include "kelvomod/runtime/ValueArray.h"
 #include "kelvomod/uncertainty/fitting/FittingFunctions.h"
 #include "kelvomod/uncertainty/fitting/TableTrials.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
 
 #include <cmath>

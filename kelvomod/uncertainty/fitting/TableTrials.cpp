@@ -1,11 +1,12 @@
 #include "kelvomod/uncertainty/fitting/TableTrials.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
@@ -13,7 +14,6 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 #include "kelvomod/uncertainty/frame/TrialDraws.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
 

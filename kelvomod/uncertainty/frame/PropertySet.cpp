@@ -1,12 +1,12 @@
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
 #include "kelvomod/uncertainty/frame/PropertyElements.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <cmath>
 

@@ -4,14 +4,14 @@
 #include "kelvomod/distributions/base/CDist.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
+#include "kelvomod/functions/random/PreparedUniforms.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
-#include "kelvomod/uncertainty/frame/PreparedUniforms.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 
 #include "kelvomod/distributions/base/DistKind.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
+#include "kelvomod/functions/random/PreparedUniforms.h"
 #include "kelvomod/numeric/random/TrialSelection.h"
-#include "kelvomod/uncertainty/frame/PreparedUniforms.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <array>
 #include <cstdint>

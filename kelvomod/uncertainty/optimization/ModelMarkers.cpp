@@ -4,11 +4,11 @@
 // values outside the structure analysis, which they tell how the model
 // depends on the decision variables.
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/optimization/OptimizationFunctions.h"
 #include "kelvomod/uncertainty/optimization/OptimizationRun.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"

@@ -1,11 +1,11 @@
 #include "kelvomod/uncertainty/optimization/OptimizationRun.h"
 
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Value.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 namespace kelvo {
 

@@ -4,10 +4,10 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/variables/CalcParameterRecord.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/parameters/CalcParamList.h"
-#include "kelvomod/uncertainty/parameters/CalcParameterRecord.h"
 #include "kelvomod/uncertainty/parameters/ParameterSteps.h"
 
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "kelvomod/uncertainty/parameters/ParameterSteps.h"
 
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/CalcParameterRecord.h"
 #include "kelvomod/model/variables/UncertainFunction.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/parameters/CalcParamList.h"
-#include "kelvomod/uncertainty/parameters/CalcParameterRecord.h"
 
 #include <cmath>
 #include <limits>

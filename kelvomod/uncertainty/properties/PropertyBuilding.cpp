@@ -1,10 +1,10 @@
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/uncertainty/frame/PropertyElements.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 namespace kelvo {
 

@@ -1,10 +1,10 @@
 // The simulation information functions of the property group: the current
 // trial and simulation, the trial count, convergence and certification.
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/SimulationRecord.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 #include "kelvomod/uncertainty/properties/PropertyFunctions.h"
 

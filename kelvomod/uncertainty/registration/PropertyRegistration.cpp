@@ -1,6 +1,7 @@
 // Context::applyVariableProperties: the property arguments of a
 // distribution call written to its variable's record, correlation groups
 // and copulas.
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/CopulaEntry.h"
 #include "kelvomod/model/variables/CorrelationMatrix.h"
@@ -9,7 +10,6 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
 #include "kelvomod/uncertainty/frame/PropertyElements.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
 
 #include <algorithm>

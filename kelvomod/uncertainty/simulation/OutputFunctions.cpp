@@ -2,10 +2,10 @@
 // their formula as a simulation output, and the output and compound
 // properties QorConvergence and QorCompound.
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/properties/PropertyBuilding.h"
 #include "kelvomod/uncertainty/simulation/OutputProperty.h"
 #include "kelvomod/uncertainty/simulation/SimulationFunctions.h"

@@ -1,11 +1,11 @@
 // QorVary: an uncertain variable from a base value and two deviations,
 // handed on to the triangular, PERT, uniform, general triangular or normal
 // distribution function that its distribution name chooses.
-#include "kelvomod/distributions/alt/AltEntries.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/uncertainty/alt/AltEntries.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 #include "kelvomod/uncertainty/simulation/SimulationFunctions.h"
 

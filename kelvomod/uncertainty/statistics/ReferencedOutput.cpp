@@ -1,7 +1,7 @@
 #include "kelvomod/uncertainty/statistics/ReferencedOutput.h"
 
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/numeric/NonFinite.h"
-#include "kelvomod/numeric/statistics/DimensionedStatistic.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
@@ -10,7 +10,7 @@
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
+#include "kelvomod/uncertainty/statistics/DimensionedStatistic.h"
 
 #include <new>
 

@@ -3,10 +3,10 @@
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/statistics/ReferencedOutput.h"
 
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "kelvomod/distributions/families/CResampleDist.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
@@ -16,7 +17,6 @@
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 #include "kelvomod/uncertainty/frame/TrialDraws.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
 #include "kelvomod/uncertainty/tables/TableDistributionFunctions.h"
 

@@ -3,6 +3,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/TrialSlot.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
@@ -10,7 +11,6 @@
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 #include "kelvomod/uncertainty/frame/TrialDraws.h"
-#include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
 
 #include <array>

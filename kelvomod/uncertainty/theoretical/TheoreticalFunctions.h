@@ -5,11 +5,26 @@
 // its defining cell or its name.
 
 #include <cstdint>
+#include <string_view>
 
 namespace kelvo {
 
+class CDist;
 class Context;
 class Value;
+
+// What a theoretical function reads of a distribution: its name
+// ("QorTheoMean"), whether it takes a number x after the variable, and the
+// property (at x).
+struct TheoreticalProperty {
+  const wchar_t* function;
+  bool takesNumber;
+  double (*read)(const CDist& distribution, double x);
+};
+
+// The property of the function of that name (letters A to Z compared
+// without regard to case); null for a name of no theoretical function.
+const TheoreticalProperty* theoreticalProperty(std::wstring_view function);
 
 Value* QorTheoKurtosis(Value* result, std::int32_t count, Value* args, Context* ctx);
 Value* QorTheoMax(Value* result, std::int32_t count, Value* args, Context* ctx);

@@ -2,6 +2,7 @@
 #include "platform/engines/clp/ClpSolves.h"
 
 #include "platform/engines/clp/LpReadingFault.h"
+#include "platform/engines/clp/LpTrialRead.h"
 #include "platform/engines/clp/MpsObjectiveSense.h"
 #include "platform/engines/clp/ReaderMessages.h"
 
@@ -121,6 +122,12 @@ ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& name
   if (!readWholeFile(file, text)) return ProgramFileReading::unreadable;
   if (lp) {
     if (!endsWithEndKeyword(text)) return ProgramFileReading::malformed;
+    const LpTrial trial = tryLpRead(text);
+    if (trial.outcome == LpTrial::Outcome::stopped) return ProgramFileReading::malformed;
+    if (trial.outcome == LpTrial::Outcome::throws) {
+      fault = lpThrownFault(text, trial.message);
+      return ProgramFileReading::malformed;
+    }
     CoinLpIO reader;
     reader.passInMessageHandler(&messages);
     // Read from the text in memory, which the reader closes: by name it
@@ -130,7 +137,8 @@ ProgramFileReading readProgramFile(const char* file, bool lp, NamedProgram& name
     try {
       reader.readLp(input);
     } catch (const CoinError& e) {
-      fault = readerSentence(e.message());
+      // Only when no trial could be made.
+      fault = lpThrownFault(text, e.message());
       return ProgramFileReading::malformed;
     }
     // A warning means a line it did not understand or names it replaced

@@ -1,5 +1,6 @@
 #include "platform/engines/ipopt/SmoothEvaluation.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Corvane::IpoptEngine {
@@ -92,19 +93,33 @@ bool SmoothEvaluation::hessian(const Number* x, bool newX, Number objFactor, con
 
 void SmoothEvaluation::finish(const Number* x, const Number* g, const Number* lambda,
                               Number objective) {
+  // Ipopt searches within bounds relaxed by a little and hands back its
+  // point moved onto the bounds, but the functions' values of the relaxed
+  // point: a point on a bound has them taken again there, as a user reads
+  // them (x = 0 beside f(0), not f(-1e-8)); where that fails the engine's
+  // own stay.
   solution.values.assign(x, x + n_);
+  bool onBound = false;
+  for (Index j = 0; j < n_; ++j) {
+    double& v = solution.values[static_cast<std::size_t>(j)];
+    if (p_.lower[j] <= p_.upper[j]) v = std::clamp(v, p_.lower[j], p_.upper[j]);
+    onBound = onBound || v == p_.lower[j] || v == p_.upper[j];
+  }
   solution.rowActivities.clear();
-  if (g) {
-    solution.rowActivities.assign(g, g + m_);
-  } else if (at(x, true)) {
+  solution.objective = objective;
+  const std::exception_ptr earlier = failure;
+  if ((onBound || !g) && at(solution.values.data(), true)) {
+    solution.objective = values_[0].value;
     for (Index i = 0; i < m_; ++i) solution.rowActivities.push_back(values_[i + 1].value);
+  } else if (g) {
+    failure = earlier;
+    solution.rowActivities.assign(g, g + m_);
   }
   solution.duals.clear();
   if (lambda)
     for (Index i = 0; i < m_; ++i) solution.duals.push_back(-lambda[i]);
   solution.reducedCosts.assign(static_cast<std::size_t>(n_),
                                std::numeric_limits<double>::quiet_NaN());
-  solution.objective = objective;
 }
 
 ProgramSolution SmoothEvaluation::result(ProgramOutcome outcome, const wchar_t* engine) const {

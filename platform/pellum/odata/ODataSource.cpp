@@ -3,13 +3,14 @@
 // one encoded segment; empty reads the URL itself), the parameter text's
 // name=value pairs become query options (a=1;b=2; gives ?a=1&b=2, each
 // encoded) and the header text (@Header=name:value, repeated) the request
-// headers. The rows are read as ODataFetch.h says.
+// headers (each as RequestHeader.h allows). The rows are read as ODataFetch.h says.
 
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/ParameterText.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/odata/ODataFetch.h"
+#include "platform/pellum/odata/RequestHeader.h"
 
 #include <cpprest/uri_builder.h>
 
@@ -29,9 +30,10 @@ OData::Headers requestHeaders(const std::wstring& text) {
     const std::size_t colon = entry.find(L':');
     if (colon == std::wstring::npos || colon == 0)
       throw Exception("An OData header is not written @Header=name:value.", InvalidData);
-    if (entry.find_first_of(L"\r\n") != std::wstring::npos)
-      throw Exception("An OData header holds a line break.", InvalidData);
-    headers.emplace_back(toUtf8(entry.substr(0, colon)), toUtf8(entry.substr(colon + 1)));
+    const std::wstring name = entry.substr(0, colon);
+    const std::wstring value = entry.substr(colon + 1);
+    OData::checkRequestHeader(name, value);
+    headers.emplace_back(toUtf8(name), toUtf8(value));
     start = end + marker.size();
   }
   return headers;

@@ -5,10 +5,12 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/odbc/ConnectionText.h"
 #include "platform/pellum/odbc/DriverManagerSettings.h"
+#include "platform/pellum/odbc/SqliteConnectionCapture.h"
 #include "platform/pellum/odbc/SqliteDriver.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace Vexaro::Odbc {
 namespace {
@@ -59,6 +61,15 @@ bool wideTextsArriveUnchanged(const Handle& connection) {
          probe == reinterpret_cast<const char16_t*>(echo);
 }
 
+// The one libsqlite3 connection that the SQLite driver opened connecting.
+sqlite3* theDriversConnection(const std::vector<sqlite3*>& opened) {
+  if (opened.size() != 1)
+    throw Exception("The SQLite driver opened " + std::to_string(opened.size()) +
+                        " database connections where one was expected.",
+                    DatabaseFailure);
+  return opened.front();
+}
+
 }  // namespace
 
 void refuseUnfaithful(const std::wstring& text) {
@@ -83,12 +94,13 @@ Connection::Connection(const std::wstring& text, Access access, Author author)
   // A connection handle is freed only once disconnected.
   try {
     if (access == Access::ReadOnly) {
-      connect(forReading(text), text);
-      sqliteFile_ = sqliteDatabaseFile(*connection_, secrets_);
-      if (sqliteFile_ && !sqliteFile_->empty()) {
+      std::vector<sqlite3*> opened = connectKeepingSqlite(forReading(text), text);
+      const std::optional<std::string> file = sqliteDatabaseFile(*connection_, secrets_);
+      if (file && !file->empty()) {
         disconnect();
-        connect(readOnlyFileConnection(text, *sqliteFile_), text);
+        opened = connectKeepingSqlite(readOnlyFileConnection(text, *file), text);
       }
+      if (file) sqlite_ = theDriversConnection(opened);
       // Not every driver offers the mode (SQLite's ignores it, whence the
       // read-only file); where none holds, the statement check of the
       // readers is what keeps a read from writing.
@@ -119,6 +131,13 @@ void Connection::connect(const std::wstring& text, const std::wstring& given) {
                                                SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(connected)) throwConnectFailure(*connection_, given, secrets_);
   connected_ = true;
+}
+
+std::vector<sqlite3*> Connection::connectKeepingSqlite(const std::wstring& text,
+                                                       const std::wstring& given) {
+  const SqliteConnectionCapture capture;
+  connect(text, given);
+  return capture.opened();
 }
 
 void Connection::disconnect() {

@@ -16,9 +16,10 @@
 #include "platform/pellum/odbc/OdbcHandle.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace Vexaro::Odbc {
 
@@ -57,9 +58,10 @@ class Connection {
 
   const Handle& handle() const { return *connection_; }
   const std::vector<std::wstring>& secrets() const { return secrets_; }
-  // For a read-only connection to SQLite, its main database file (empty for
-  // a database in memory); else nothing.
-  const std::optional<std::string>& sqliteFile() const { return sqliteFile_; }
+  // For a read-only connection to SQLite, the driver's own libsqlite3
+  // connection, on which it runs every statement (see
+  // SqliteConnectionCapture.h); else null.
+  sqlite3* sqliteConnection() const { return sqlite_; }
   // Whether texts go to the driver, and come back, as UTF-16 (else UTF-8).
   bool takesWideTexts() const { return wideTexts_; }
   // name quoted as one identifier with the driver's quote character.
@@ -77,13 +79,15 @@ class Connection {
 
  private:
   void connect(const std::wstring& text, const std::wstring& given);
+  // Connects as connect does; the libsqlite3 connections the driver opened meanwhile.
+  std::vector<sqlite3*> connectKeepingSqlite(const std::wstring& text, const std::wstring& given);
   void disconnect();
 
   std::unique_ptr<Handle> environment_;
   std::unique_ptr<Handle> connection_;
   std::vector<std::wstring> secrets_;
   std::wstring quote_;
-  std::optional<std::string> sqliteFile_;
+  sqlite3* sqlite_ = nullptr;
   bool connected_ = false;
   bool wideTexts_ = false;
 };

@@ -245,10 +245,11 @@ DataFrame readSelection(const std::wstring& connectionText, const std::wstring& 
   // SQLite's own parser has the last word on what its driver is handed.
   refuseUnfaithful(sql);
   std::optional<SqliteQueryCheck> sqlite;
-  if (connection.sqliteFile()) sqlite.emplace(*connection.sqliteFile(), sql);
-  check(connection.prepare(statement, sql), statement, "preparing the query", connection.secrets());
-  if (table.empty()) bindParameters(statement, connection, values, sqlite ? &*sqlite : nullptr);
+  if (connection.sqliteConnection()) sqlite.emplace(connection.sqliteConnection(), sql);
   try {
+    check(connection.prepare(statement, sql), statement, "preparing the query",
+          connection.secrets());
+    if (table.empty()) bindParameters(statement, connection, values, sqlite ? &*sqlite : nullptr);
     const std::vector<std::optional<SQLSMALLINT>> typed =
         sqlite ? sqlite->firstRowTypes(values.texts, deadline, limits.maxTime)
                : std::vector<std::optional<SQLSMALLINT>>();
@@ -261,6 +262,10 @@ DataFrame readSelection(const std::wstring& connectionText, const std::wstring& 
     return frame;
   } catch (const std::bad_alloc&) {
     throw Exception("The query's rows do not fit in memory.", DatabaseFailure);
+  } catch (const Exception&) {
+    // The driver reports what the check made the engine refuse in its own words.
+    if (sqlite) sqlite->throwCheckedFailure();
+    throw;
   }
 }
 

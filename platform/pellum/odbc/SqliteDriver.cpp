@@ -129,7 +129,7 @@ void throwWhenFileMissing(const std::wstring& connection, const Diagnostics& fai
   const std::vector<std::wstring> files = attributeValues(connection, L"Database");
   if (files.empty() || files.front().empty()) return;
   std::error_code ignored;
-  if (!std::filesystem::exists(std::filesystem::path(toUtf8(files.front())), ignored))
+  if (!std::filesystem::exists(std::filesystem::path(pathBytes(files.front())), ignored))
     throw Exception("The database file " + Vexaro::quoted(files.front()) + " does not exist.",
                     FileAccess);
 }

@@ -3,10 +3,12 @@
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Watchdog.h"
+#include "platform/pellum/odbc/BoundedPrintf.h"
 #include "platform/pellum/odbc/QueryLimits.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string_view>
@@ -15,7 +17,6 @@ namespace Vexaro::Odbc {
 
 // What the authorizer allows, and why it refused the first thing it refused.
 struct SqliteQueryCheck::Authorization {
-  std::set<std::string, std::less<>> functions;
   std::string refusal;
 };
 
@@ -24,16 +25,27 @@ namespace {
 constexpr std::array<std::string_view, 5> reachingFunctions = {"load_extension", "fts3_tokenizer",
                                                                "fts5", "optimize", "sqlite_log"};
 
-std::set<std::string, std::less<>> allowedFunctions(sqlite3* connection) {
+// SQLite's own functions (as a connection of this library has them, without
+// the driver's) less those that reach past the data read.
+std::set<std::string, std::less<>> listAllowedFunctions() {
+  sqlite3* pristine = nullptr;
   sqlite3_stmt* listing = nullptr;
-  if (sqlite3_prepare_v2(connection, "SELECT DISTINCT name FROM pragma_function_list", -1, &listing,
-                         nullptr) != SQLITE_OK)
-    throw Exception("SQLite could not list its functions.", DatabaseFailure);
   std::set<std::string, std::less<>> functions;
-  while (sqlite3_step(listing) == SQLITE_ROW)
+  const bool listed =
+      sqlite3_open_v2(":memory:", &pristine, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(pristine, "SELECT DISTINCT name FROM pragma_function_list", -1, &listing,
+                         nullptr) == SQLITE_OK;
+  while (listed && sqlite3_step(listing) == SQLITE_ROW)
     functions.emplace(reinterpret_cast<const char*>(sqlite3_column_text(listing, 0)));
   sqlite3_finalize(listing);
+  sqlite3_close(pristine);
+  if (!listed) throw Exception("SQLite could not list its functions.", DatabaseFailure);
   for (std::string_view function : reachingFunctions) functions.erase(std::string(function));
+  return functions;
+}
+
+const std::set<std::string, std::less<>>& allowedFunctions() {
+  static const std::set<std::string, std::less<>> functions = listAllowedFunctions();
   return functions;
 }
 
@@ -41,13 +53,17 @@ int authorize(void* data, int action, const char*, const char* function, const c
   auto& authorization = *static_cast<SqliteQueryCheck::Authorization*>(data);
   if (action == SQLITE_SELECT || action == SQLITE_READ || action == SQLITE_RECURSIVE)
     return SQLITE_OK;
-  if (action == SQLITE_FUNCTION && function && authorization.functions.count(function))
-    return SQLITE_OK;
-  if (authorization.refusal.empty())
-    authorization.refusal = action == SQLITE_FUNCTION
-                                ? "A query may not call " + std::string(function ? function : "") +
-                                      ": it loads code, writes or hands out memory addresses."
-                                : std::string("A query may only read.");
+  const std::string name = function ? function : "";
+  if (action == SQLITE_FUNCTION && allowedFunctions().count(name)) return SQLITE_OK;
+  if (authorization.refusal.empty()) {
+    const bool reaching = std::find(reachingFunctions.begin(), reachingFunctions.end(), name) !=
+                          reachingFunctions.end();
+    authorization.refusal =
+        action != SQLITE_FUNCTION ? std::string("A query may only read.")
+        : reaching                ? "A query may not call " + name +
+                         ": it loads code, writes or hands out memory addresses."
+                   : "A query may not call " + name + ": it is not one of SQLite's own functions.";
+  }
   return SQLITE_DENY;
 }
 
@@ -57,7 +73,8 @@ bool isBlankText(std::string_view text) {
 
 }  // namespace
 
-SqliteQueryCheck::SqliteQueryCheck(const std::string& file, const std::wstring& query) {
+SqliteQueryCheck::SqliteQueryCheck(sqlite3* connection, const std::wstring& query)
+    : authorization_(new Authorization), connection_(connection) {
   if (query.find(L'{') != std::wstring::npos)
     throw Exception(
         "A query for the SQLite driver may not hold \"{\": the driver rewrites ODBC escapes "
@@ -65,20 +82,14 @@ SqliteQueryCheck::SqliteQueryCheck(const std::string& file, const std::wstring& 
         "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
         "brace).",
         InvalidData);
-  const int opened = sqlite3_open_v2(file.empty() ? ":memory:" : file.c_str(), &connection_,
-                                     SQLITE_OPEN_READONLY, nullptr);
+  allowedFunctions();  // listed before the authorizer stands
+  sqlite3_enable_load_extension(connection_, 0);
+  sqlite3_limit(connection_, SQLITE_LIMIT_LENGTH, maxValueBytes);
+  boundPrintf(connection_, maxValueBytes);
+  // A statement is prepared again when the schema changes under it: the
+  // authorizer stays while the check lives.
+  sqlite3_set_authorizer(connection_, authorize, authorization_.get());
   try {
-    if (opened != SQLITE_OK)
-      throw Exception(
-          "SQLite could not open the database file to check the query: " +
-              std::string(connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(opened)) + ".",
-          DatabaseFailure);
-    sqlite3_db_config(connection_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    // A statement is prepared again when the schema changes under it: the
-    // authorizer stays for the connection's life.
-    authorization_.reset(new Authorization{allowedFunctions(connection_), std::string()});
-    sqlite3_set_authorizer(connection_, authorize, authorization_.get());
-
     const std::string sql = toUtf8(query);
     const char* tail = nullptr;
     const int compiled =
@@ -99,14 +110,14 @@ SqliteQueryCheck::SqliteQueryCheck(const std::string& file, const std::wstring& 
                         InvalidData);
   } catch (...) {
     sqlite3_finalize(statement_);
-    sqlite3_close(connection_);
+    sqlite3_set_authorizer(connection_, nullptr, nullptr);
     throw;
   }
 }
 
 SqliteQueryCheck::~SqliteQueryCheck() {
   sqlite3_finalize(statement_);
-  sqlite3_close(connection_);
+  sqlite3_set_authorizer(connection_, nullptr, nullptr);
 }
 
 std::size_t SqliteQueryCheck::markers() const {
@@ -133,10 +144,12 @@ std::vector<std::optional<SQLSMALLINT>> SqliteQueryCheck::firstRowTypes(
     stepped = sqlite3_step(statement_);
     if (stop.fired()) throw passedTimeLimit(timeLimit);
   }
-  if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+  if (stepped != SQLITE_ROW && stepped != SQLITE_DONE) {
+    throwCheckedFailure();
     throw Exception(
         "SQLite failed running the query: " + std::string(sqlite3_errmsg(connection_)) + ".",
         DatabaseFailure);
+  }
   for (int c = 0; c < columns; ++c) {
     if (sqlite3_column_decltype(statement_, c)) continue;
     switch (stepped == SQLITE_ROW ? sqlite3_column_type(statement_, c) : SQLITE_NULL) {
@@ -155,6 +168,14 @@ std::vector<std::optional<SQLSMALLINT>> SqliteQueryCheck::firstRowTypes(
   }
   sqlite3_reset(statement_);
   return types;
+}
+
+void SqliteQueryCheck::throwCheckedFailure() const {
+  if (!authorization_->refusal.empty()) throw Exception(authorization_->refusal, InvalidData);
+  if (sqlite3_errcode(connection_) == SQLITE_TOOBIG)
+    throw Exception("The query makes or reads a text or blob longer than " +
+                        std::to_string(maxValueBytes) + " bytes, the most a read takes.",
+                    DatabaseFailure);
 }
 
 }  // namespace Vexaro::Odbc

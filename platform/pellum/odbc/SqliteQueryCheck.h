@@ -1,20 +1,24 @@
 #pragma once
-// A query for a SQLite database, checked by SQLite's own parser before the
-// ODBC driver is handed it: prepared on the database file (and run, if at
-// all, only to its first row: see firstRowTypes), opened read-only with
-// extension loading off, under an authorizer that allows reading only
-// (SELECT, reading columns, recursive common table expressions) and calls
-// of SQLite's own functions (those its pragma_function_list names on a
+// A query for a SQLite database, checked by SQLite's own parser on the
+// driver's own connection (see SqliteConnectionCapture.h), the one that then
+// runs it, so that what is checked is the file that is read: prepared there
+// (and run, if at all, only to its first row: see firstRowTypes) under an
+// authorizer that stays on the connection while the check lives, so that the
+// driver's own preparing of the query is held to it too. It allows reading
+// only (SELECT, reading columns, recursive common table expressions) and
+// calls of SQLite's own functions (those its pragma_function_list names on a
 // connection of this library) less those that reach past the data read:
 // load_extension loads code, fts3_tokenizer and fts5 hand out memory
 // addresses (fts3_tokenizer also takes one to call), optimize writes to
-// full-text tables, sqlite_log writes to the log.
-// The driver's own functions (blob_export, blob_import) do not exist there,
-// in the query or in a view it reads, so they are never reached. The query
-// must be one statement with nothing but blanks after it, and its
-// parameters plain "?" markers: SQLite reads "$a(…)", "@a(…)", ":a" and
-// "?1" as named parameters where the driver and the text check read other
-// things. The driver is handed the same text, byte for byte.
+// full-text tables, sqlite_log writes to the log. The driver's own functions
+// (blob_export, blob_import) are not SQLite's, so they are refused in the
+// query and in a view it reads. Extension loading is turned off on the
+// connection, and no text or blob it makes or reads may be longer than
+// maxValueBytes (SQLite's printf is bounded so too: see BoundedPrintf.h). The query must be one
+// statement with nothing but blanks after it, and its parameters plain "?" markers: SQLite reads
+// "$a(…)",
+// "@a(…)", ":a" and "?1" as named parameters where the driver and the text
+// check read other things. The driver is handed the same text, byte for byte.
 //
 // The SQLite ODBC driver rewrites ODBC escapes ({fn …}, {d …} …) wherever
 // it reads one, inside what SQLite reads as a comment or a quoted name too,
@@ -35,16 +39,18 @@ struct sqlite3_stmt;
 
 namespace Vexaro::Odbc {
 
+// The longest text or blob a read's query may make or read: 64 MiB.
+constexpr int maxValueBytes = 64 << 20;
+
 class SqliteQueryCheck {
  public:
-  // Prepares the query on file (the main database file; empty for a
-  // database in memory, checked against an empty one). Throws InvalidData
-  // "A query may only read.", "A query may not call <function>: …", "A
-  // query is one statement; nothing may follow it.", "A query marks its
-  // parameters with \"?\" alone: …", "A query for the SQLite driver may not
-  // hold \"{\": …" or "SQLite refuses the query: <SQLite's message>."
-  // (DatabaseFailure when the file cannot be opened).
-  SqliteQueryCheck(const std::string& file, const std::wstring& query);
+  // Prepares the query on connection, which the check does not own and
+  // which must outlive it. Throws InvalidData "A query may only read.", "A
+  // query may not call <function>: …", "A query is one statement; nothing
+  // may follow it.", "A query marks its parameters with \"?\" alone: …", "A
+  // query for the SQLite driver may not hold \"{\": …" or "SQLite refuses
+  // the query: <SQLite's message>.".
+  SqliteQueryCheck(sqlite3* connection, const std::wstring& query);
   ~SqliteQueryCheck();
   SqliteQueryCheck(const SqliteQueryCheck&) = delete;
   SqliteQueryCheck& operator=(const SqliteQueryCheck&) = delete;
@@ -60,11 +66,18 @@ class SqliteQueryCheck {
   // first row's type, which is what this run of the query to its first row
   // gives. The values fill the markers in order; a run still going at
   // deadline is interrupted (DatabaseFailure "The query ran past its time
-  // limit of <timeLimit> s."), and a failed one throws DatabaseFailure
-  // "SQLite failed running the query: …".
+  // limit of <timeLimit> s."), and a failed one throws as
+  // throwCheckedFailure does, else DatabaseFailure "SQLite failed running
+  // the query: …".
   std::vector<std::optional<SQLSMALLINT>> firstRowTypes(
       const std::vector<std::u16string>& values, std::chrono::steady_clock::time_point deadline,
       std::chrono::seconds timeLimit);
+
+  // Throws a failure of the connection that the check caused, in its own
+  // words: a refusal of its authorizer (as the constructor's), or
+  // DatabaseFailure "The query makes or reads a text or blob longer than
+  // 67108864 bytes, the most a read takes."; else returns.
+  void throwCheckedFailure() const;
 
   // What the connection's authorizer allows and refused.
   struct Authorization;

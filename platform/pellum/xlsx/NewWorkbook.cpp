@@ -126,7 +126,7 @@ std::string newWorkbookBytes(const DataFrame& frame, const WString& path, const 
 void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName,
                       bool withHeader) {
   const std::string bytes = newWorkbookBytes(frame, path, sheetName, withHeader);
-  if (const int error = platform::os::writeFileContent(toUtf8(path), bytes))
+  if (const int error = platform::os::writeFileContent(pathBytes(path), bytes))
     throw Exception("Workbook " + Vexaro::quoted(path) +
                         " cannot be written: " + platform::os::openFailureText(error) + ".",
                     FileAccess);

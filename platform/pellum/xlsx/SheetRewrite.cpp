@@ -245,7 +245,7 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
   edit.put("[Content_Types].xml", serialized(types));
   // The new package replaces the old under its name in the same folder, so
   // that a failure leaves the workbook as it was.
-  if (const int error = platform::os::replaceFileContent(toUtf8(path), edit.commit()))
+  if (const int error = platform::os::replaceFileContent(pathBytes(path), edit.commit()))
     throw Exception("Workbook " + Vexaro::quoted(path) +
                         " cannot be rewritten: " + platform::os::openFailureText(error) + ".",
                     FileAccess);
@@ -254,7 +254,7 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
 void writeSheet(const DataFrame& frame, const WString& path, const WString& sheet,
                 bool withHeader) {
   std::error_code error;
-  if (std::filesystem::exists(std::filesystem::path(toUtf8(path)), error)) {
+  if (std::filesystem::exists(std::filesystem::path(pathBytes(path)), error)) {
     writeSheetIntoWorkbook(frame, path, sheet, withHeader);
   } else {
     writeNewWorkbook(frame, path, sheet, withHeader);

@@ -38,6 +38,11 @@ std::optional<CellRange> SheetCells::usedRange() const {
     range.last.column = std::max(range.last.column, cell.position.column);
   }
   range.last.row = cells.back().position.row;
+  // An array formula's cells are used, whether the file lists them or not.
+  for (const ArrayFormula& formula : arrayFormulas) {
+    range.last.row = std::max(range.last.row, formula.range.last.row);
+    range.last.column = std::max(range.last.column, formula.range.last.column);
+  }
   return range;
 }
 
@@ -94,9 +99,12 @@ void Workbook::readStructure() {
         calculation_.maxChange = parseNumber(*delta).value_or(calculation_.maxChange);
     }
   }
-  for (const Relationship& relationship : parts)
-    if (relationship.isOfKind("sharedStrings") && !relationship.external)
-      readSharedStrings(relationship.target);
+  for (const Relationship& relationship : parts) {
+    if (relationship.external) continue;
+    if (relationship.isOfKind("sharedStrings")) readSharedStrings(relationship.target);
+    if (relationship.isOfKind("sheetMetadata") && package_.has(relationship.target))
+      readCellMetadata(relationship.target);
+  }
 }
 
 void Workbook::readSharedStrings(const std::string& member) {

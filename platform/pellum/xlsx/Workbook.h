@@ -39,6 +39,17 @@ struct Cell {
   WString formula;    // the formula without its leading '=', or empty
 };
 
+// A formula the file stores over a range of cells (<f t="array" ref=...>):
+// an array formula, which gives every cell of its range a value from the
+// one formula at the range's first cell, or a dynamic-array formula (the
+// cell's metadata, its cm attribute, marks it so), whose results spill
+// from that cell; its range is then the spill when the file was saved.
+// Every other formula is an ordinary one.
+struct ArrayFormula {
+  CellRange range;  // the formula's cell is range.first
+  bool dynamic = false;
+};
+
 // A cell whose stored value could not be read: why, naming the cell, the
 // part and the workbook.
 struct CellProblem {
@@ -55,9 +66,11 @@ struct SheetCells {
   std::vector<Cell> cells;
   std::vector<CellProblem> problems;  // ordered as the cells
   std::vector<std::int32_t> hiddenRows;  // the rows the sheet hides (<row hidden="1">), ascending
+  std::vector<ArrayFormula> arrayFormulas;  // ordered by their first cell, as the cells
   // The cell at position, or null.
   const Cell* find(CellPosition position) const;
-  // The smallest range holding every cell; nothing for an empty sheet.
+  // The smallest range holding every cell and every array formula's range;
+  // nothing for an empty sheet.
   std::optional<CellRange> usedRange() const;
   // The first problem of a cell in range, or null.
   const CellProblem* firstProblemIn(const CellRange& range) const;
@@ -115,11 +128,17 @@ class Workbook {
  private:
   void readStructure();
   void readSharedStrings(const std::string& member);
+  // The cell metadata of the sheet-metadata part: which of its blocks (cm 1,
+  // 2, ...) mark a dynamic-array formula.
+  void readCellMetadata(const std::string& member);
   // The text of a string item (plain or in runs) of member.
   WString richText(const xmlNode* item, const std::string& member) const;
   // The cell of element; problem tells why its value cannot be read.
   Cell readCell(const xmlNode* element, CellPosition position, const std::string& member,
                 std::string& problem) const;
+  // The array formula of the cell element at position whose <f> is formula.
+  ArrayFormula arrayFormulaAt(const xmlNode* cell, const xmlNode* formula, CellPosition position,
+                              const std::string& member) const;
 
   ZipPackage package_;
   std::string workbookPart_;
@@ -127,6 +146,7 @@ class Workbook {
   std::vector<DefinedName> names_;
   CalculationSettings calculation_;
   std::vector<WString> sharedStrings_;
+  std::vector<bool> dynamicArrayMetadata_;  // cell metadata block cm - 1
 };
 
 }  // namespace Vexaro::Xlsx

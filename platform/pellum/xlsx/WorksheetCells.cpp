@@ -1,5 +1,6 @@
 // The cells of one worksheet part: rows of <c> elements with a type, a
-// value and perhaps a formula, shared formulas spelled out cell by cell.
+// value and perhaps a formula, shared formulas spelled out cell by cell and
+// array formulas listed with their ranges.
 #include "platform/ole/DateText.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/NumberText.h"
@@ -33,6 +34,21 @@ struct SharedMaster {
 };
 
 }  // namespace
+
+ArrayFormula Workbook::arrayFormulaAt(const xmlNode* cell, const xmlNode* formula,
+                                     CellPosition position, const std::string& member) const {
+  ArrayFormula array;
+  // A range that does not start at the formula's cell is no range of it:
+  // the formula then stands for its own cell.
+  array.range = {position, position};
+  const auto range = parseCellRange(partText(attribute(formula, "ref").value_or(""), package_, member));
+  if (range && range->first == position) array.range = *range;
+  const auto metadata = parseInteger(attribute(cell, "cm").value_or(""));
+  array.dynamic = metadata && *metadata >= 1 &&
+                  static_cast<std::size_t>(*metadata) <= dynamicArrayMetadata_.size() &&
+                  dynamicArrayMetadata_[static_cast<std::size_t>(*metadata) - 1];
+  return array;
+}
 
 Cell Workbook::readCell(const xmlNode* element, CellPosition position, const std::string& member,
                         std::string& problem) const {
@@ -149,7 +165,10 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
     Cell cell = readCell(cellNode, position, entry.part, problem);
     if (const xmlNode* formula = childElement(cellNode, "f")) {
       cell.formula = partText(XmlDocument::text(formula), package_, entry.part);
-      if (attribute(formula, "t").value_or("") == "shared") {
+      const std::string kind = attribute(formula, "t").value_or("");
+      if (kind == "array" && !cell.formula.empty())
+        sheetCells.arrayFormulas.push_back(arrayFormulaAt(cellNode, formula, position, entry.part));
+      if (kind == "shared") {
         const std::string group = attribute(formula, "si").value_or("");
         if (!cell.formula.empty()) {
           masters[group] = {position, cell.formula};

@@ -8,13 +8,25 @@
 namespace Corvane::DAG {
 namespace {
 
+std::wstring elementText(const CDAGObservation::Element& e) {
+  return e.kind == CDAGObservation::Kind::number ? std::to_wstring(e.number) : e.text;
+}
+
+// Each observation as name=value, a list as name={a,b;c,d} (rows by ";").
 std::vector<std::wstring> texts(const CDAGObservationCollection& observations) {
   std::vector<std::wstring> out;
   for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
     const CDAGObservation& o = observations[i];
-    out.push_back(o.get_Name() + L"=" +
-                  (o.get_Kind() == CDAGObservation::Kind::number ? std::to_wstring(o.get_Value())
-                                                                  : o.get_Text()));
+    std::wstring value;
+    if (o.get_Rows() * o.get_Columns() == 1) {
+      value = elementText(o.get_Element(0, 0));
+    } else {
+      for (std::int32_t r = 0; r < o.get_Rows(); ++r)
+        for (std::int32_t c = 0; c < o.get_Columns(); ++c)
+          value += (r + c == 0 ? L"{" : c == 0 ? L";" : L",") + elementText(o.get_Element(r, c));
+      value += L"}";
+    }
+    out.push_back(o.get_Name() + L"=" + value);
   }
   return out;
 }
@@ -26,32 +38,48 @@ TEST(Calculator, FormulasBecomeObservations) {
   calculator.Execute(LR"M(Stage1: {
     "modelType": "calculation",
     "outputResults": {"total": {"currentValue": true}},
-    "data": {"price": {"value": 2.5}, "units": {"value": 4}},
+    "data": {"price": {"value": 2.5}, "units": {"value": 4}, "years": {"value": [1, 2, 3]},
+             "grid": {"value": [[1, 2], [3, 4]]}},
     "formulas": {
       "total": {"formula": "=price*units"},
       "label": {"formula": "=IF(total>5,\"high\",\"low\")"},
-      "big": {"formula": "=total>100"}
+      "big": {"formula": "=total>100"},
+      "paid": {"formula": "=total*years"},
+      "doubled": {"formula": "=grid*2"},
+      "mixed": {"formula": "=IF(years>1,\"late\",years)"},
+      "bound": {"formula": "=LET(f,LAMBDA(x,x*2),f(3))"},
+      "named": {"formula": "=LET(f,LAMBDA(x,x*units),a,price,f(a))"}
     }})M",
                      L"");
   EXPECT_EQ(calculator.get_Status(), Calculate_Status_Finished);
   EXPECT_EQ(calculator.get_NumCalculations(), 1);
+  // A formula over a list gives a list of the list's shape (a row of three,
+  // two rows of two): every element is observed. A LAMBDA bound by a LET,
+  // and a LET or LAMBDA that reads the model's names, calculate as they do
+  // in a workbook.
   EXPECT_EQ(texts(calculator.get_Observations()),
-            (std::vector<std::wstring>{L"total=10.000000", L"label=high", L"big=FALSE"}));
+            (std::vector<std::wstring>{L"total=10.000000", L"label=high", L"big=FALSE",
+                                       L"paid={10.000000,20.000000,30.000000}",
+                                       L"doubled={2.000000,4.000000;6.000000,8.000000}",
+                                       L"mixed={1.000000,late,late}", L"bound=6.000000",
+                                       L"named=10.000000"}));
   EXPECT_TRUE(calculator.get_Warnings().empty());
-  EXPECT_THROW(calculator.get_Observations()[3], CSolverException);
+  EXPECT_THROW(calculator.get_Observations()[8], CSolverException);
 }
 
 TEST(Calculator, ErrorValuesGiveStatus200AndAWarningEach) {
   CJSONCalculator calculator;
   calculator.Execute(LR"M({"data": {"zero": {"value": 0}},
     "formulas": {"ratio": {"formula": "=1/zero"}, "root": {"formula": "=SQRT(-1)"},
-                 "fine": {"formula": "=zero+1"}}})M",
+                 "fine": {"formula": "=zero+1"}, "parts": {"formula": "=1/({2,1,0}-zero)"}}})M",
                      L"");
   EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  // An error value in a list is its formula's warning too.
   EXPECT_EQ(calculator.get_Warnings(),
             (std::vector<std::wstring>{L"The formula 'ratio' gives #DIV/0!.",
-                                       L"The formula 'root' gives #NUM!."}));
-  EXPECT_EQ(calculator.get_Observations().get_Count(), 3);
+                                       L"The formula 'root' gives #NUM!.",
+                                       L"The formula 'parts' gives #DIV/0!."}));
+  EXPECT_EQ(calculator.get_Observations().get_Count(), 4);
   EXPECT_TRUE(std::isnan(calculator.get_Observations()[0].get_Value()));
 }
 

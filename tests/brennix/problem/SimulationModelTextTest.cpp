@@ -5,6 +5,8 @@
 #include "brennix/problem/SimulationModel.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 
@@ -148,19 +150,29 @@ TEST(SimulationModelText, EntryKeysTakeTheWordsOfTheirTable) {
     EXPECT_EQ(model.entries.at(0).type, c.type);
     EXPECT_EQ(model.entries.at(1).sense, c.sense);
   }
-  const wchar_t* const refused[] = {
-      LR"M({variables: {x: {value: 0, type: "real"}}})M",
-      LR"M({objective: {formula: "=x", sense: "maximize"}})M",
-      LR"M({data: {x: {value: 0, lower: 1}}})M",
-      LR"M({objective: {formula: "=x", upper: 1}})M",
-      LR"M({constraints: {c: {formula: "=x", type: "integer"}}})M",
+  // A word the key does not take names the words it takes.
+  const struct {
+    const wchar_t* text;
+    kelvo::ErrorCode code;
+    const wchar_t* detail;
+  } refused[] = {
+      {LR"M({variables: {x: {value: 0, type: "real"}}})M", kelvo::kErrorInvalidEnumerationValue,
+       L"x.type: real; accepted: binary, integer"},
+      {LR"M({objective: {formula: "=x", sense: "maximize"}})M",
+       kelvo::kErrorInvalidEnumerationValue, L"sense: maximize; accepted: max, min"},
+      {LR"M({data: {x: {value: 0, lower: 1}}})M", kelvo::kErrorInvalidJsonDataType, L"x.lower"},
+      {LR"M({objective: {formula: "=x", upper: 1}})M", kelvo::kErrorInvalidJsonDataType, L"upper"},
+      {LR"M({constraints: {c: {formula: "=x", type: "integer"}}})M",
+       kelvo::kErrorInvalidJsonDataType, L"c.type"},
   };
-  for (const wchar_t* text : refused) {
-    SCOPED_TRACE(std::string(text, text + std::wcslen(text)));
+  for (const auto& c : refused) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
     kelvo::Context context;
     SimulationModelText model;
-    EXPECT_FALSE(readSimulationModelText(context, text, model, ModelTextKind::optimization));
-    EXPECT_EQ(context.errorCode, kelvo::kErrorInvalidJsonDataType);
+    EXPECT_FALSE(readSimulationModelText(context, c.text, model, ModelTextKind::optimization));
+    EXPECT_EQ(context.errorCode, c.code);
+    ASSERT_TRUE(context.errorDetail);
+    EXPECT_EQ(context.errorDetail->detail, c.detail);
   }
 }
 
@@ -213,6 +225,65 @@ TEST(SimulationModelText, MalformedSectionsFailWithTheirCodes) {
     SimulationModelText model;
     EXPECT_FALSE(readSimulationModelText(context, c.text, model, ModelTextKind::optimization));
     EXPECT_EQ(context.errorCode, c.code);
+  }
+}
+
+// A key with the value [] asks for a result: a result name in any case
+// (kept under its short name's long one), a statistic call or a
+// correlation. Any other key is refused with the keys that are, and a call
+// that names no statistic or that its function would not take is refused
+// before any trial runs.
+TEST(SimulationModelText, OnlyTheKeysOfResultsAskForResults) {
+  const auto textWith = [](const std::wstring& key) {
+    return L"{uncertainFunctions: {takings: {formula: \"=1\", \"" + key + L"\": []}}}";
+  };
+  const std::pair<const wchar_t*, const wchar_t*> read[] = {
+      {L"MEAN", L"MEAN"},
+      {L"average", L"mean"},
+      {L"percentile(0.9)", L"percentile(0.9)"},
+      {L"meanci(0.95)", L"meanci(0.95)"},
+      {L"correlation(demand, price)", L"correlation(demand, price)"},
+      {L"sigmacpk(90, 110)[2]", L"sigmacpk(90, 110)[2]"},
+      {L"distInfo(1)", L"distInfo(1)"},
+  };
+  for (const auto& [key, requested] : read) {
+    SCOPED_TRACE(std::string(key, key + std::wcslen(key)));
+    kelvo::Context context;
+    SimulationModelText model;
+    ASSERT_TRUE(readSimulationModelText(context, textWith(key), model));
+    EXPECT_EQ(model.entries.at(0).results, std::vector<std::wstring>{requested});
+  }
+  struct Refused {
+    const wchar_t* key;
+    const wchar_t* detail;
+  };
+  const Refused refused[] = {
+      {L"bogus", L"takings.bogus; accepted: mode, absDev, kurt, max, mean, min, range, skew, "
+                 L"stdev, sterr, trials, var, and 100 more"},
+      {L"percentil", L"takings.percentil; accepted: percentiles, percentile(…), percentiled(…), "
+                     L"percentileci(…), expGain, expectation, kurt, kurtosis, mean, median, "
+                     L"range, target(…), and 100 more"},
+      {L"count", L"takings.count; accepted: count(…), kurt, mean, min, mode, max, range, skew, "
+                 L"stdev, sterr, theoKurt, var, and 100 more"},
+      {L"xpercentile(0.5)",
+       L"takings.xpercentile(0.5): The statistic 'xpercentile(0.5)' names no statistic."},
+      {L"percentile(90)",
+       L"takings.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to "
+       L"1, not 90."},
+      {L"meanci()",
+       L"takings.meanci(): The statistic 'meanci()' takes 1 argument after the output, not 0."},
+      {L"frequency(0, 5)",
+       L"takings.frequency(0, 5): The statistic 'frequency(0, 5)' counts the trials in bins, a "
+       L"table of counts and not one value: ask for the \"trials\" to count them."},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(std::string(r.key, r.key + std::wcslen(r.key)));
+    kelvo::Context context;
+    SimulationModelText model;
+    EXPECT_FALSE(readSimulationModelText(context, textWith(r.key), model));
+    EXPECT_EQ(context.errorCode, kelvo::kErrorUnrecognizedJsonIdentifier);
+    ASSERT_NE(context.errorDetail, nullptr);
+    EXPECT_EQ(context.errorDetail->detail, r.detail);
   }
 }
 

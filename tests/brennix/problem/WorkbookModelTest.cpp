@@ -2,11 +2,12 @@
 #include "brennix/problem/CJSONCalculator.h"
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/TrialSummary.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/PeerWorkbookScript.h"
 #include "support/TempDirectory.h"
 #include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
@@ -88,6 +89,28 @@ class WorkbookModelTest : public ::testing::Test {
     const CDAGObservationCollection& o = calculator.get_Observations();
     for (std::int32_t k = 0; k < o.get_Count(); ++k) values[o[k].get_Name()] = o[k].get_Value();
     return values;
+  }
+  // A calculation whose formulas give error values: each observation's
+  // text and value, and the warnings.
+  struct ErrorValues {
+    std::vector<std::wstring> texts;
+    std::vector<double> values;
+    std::vector<std::wstring> warnings;
+  };
+  ErrorValues calculatedWithErrorValues(const std::wstring& path) {
+    CDAGProblem problem;
+    problem.Load(path, Load_Format_Workbook, L"");
+    CJSONCalculator calculator(problem);
+    calculator.Calculate();
+    EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+    ErrorValues r;
+    const CDAGObservationCollection& o = calculator.get_Observations();
+    for (std::int32_t k = 0; k < o.get_Count(); ++k) {
+      r.texts.push_back(o[k].get_Text());
+      r.values.push_back(o[k].get_Value());
+    }
+    r.warnings = calculator.get_Warnings();
+    return r;
   }
   std::vector<double> kinds(CDAGProblem& problem) {
     auto& p = problem.get_ModelParams();
@@ -532,24 +555,79 @@ TEST_F(WorkbookModelTest, BlanksStayBlankInAnOptimizationsFunctions) {
 // A defined name whose formula does not compile is the error of every cell
 // that reads it, the first naming the cause; the other cells calculate.
 TEST_F(WorkbookModelTest, ANameThatFailsIsTheErrorOfEveryCellThatReadsIt) {
-  CDAGProblem problem;
-  problem.Load(write({{SketchSheet{"S", {{"A1", "=bad*2"}, {"A2", "=bad+1"}, {"A3", "=5"}}}},
-                      {{"bad", "=1+"}},
-                      {}}),
-               Load_Format_Workbook, L"");
-  CJSONCalculator calculator(problem);
-  calculator.Calculate();
-  ASSERT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
-  const CDAGObservationCollection& o = calculator.get_Observations();
-  ASSERT_EQ(o.get_Count(), 3);
-  EXPECT_EQ(o[0].get_Text(), L"#VALUE!");
-  EXPECT_EQ(o[1].get_Text(), L"#VALUE!");
-  EXPECT_EQ(o[2].get_Value(), 5);
-  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  const ErrorValues r = calculatedWithErrorValues(
+      write({{SketchSheet{"S", {{"A1", "=bad*2"}, {"A2", "=bad+1"}, {"A3", "=5"}}}},
+             {{"bad", "=1+"}},
+             {}}));
+  ASSERT_EQ(r.texts.size(), 3u);
+  EXPECT_EQ(r.texts[0], L"#VALUE!");
+  EXPECT_EQ(r.texts[1], L"#VALUE!");
+  EXPECT_EQ(r.values[2], 5);
+  const std::vector<std::wstring>& warnings = r.warnings;
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].find(L"The formula 'S!A1' gives #VALUE!: it cannot be compiled: "), 0u)
       << warnings[0];
   EXPECT_EQ(warnings[1], L"The formula 'S!A2' gives #VALUE!.");
+}
+
+// A location holds its sheet in a byte: a book of 258 sheets (Main, then
+// S1 to S257, each with 1 in A1) is read on its first 255. A reference to a
+// sheet past them, alone or in a span of sheets, is #VALUE! naming the
+// limit, never a cell of another sheet (S256 is sheet 257, 1 past 256, so
+// a byte would read Main); a span within them sums as it should; a formula
+// on a sheet past them refuses the book.
+TEST_F(WorkbookModelTest, SheetsPastThe255thAreRefusedNamingTheLimit) {
+  WorkbookSketch book{{SketchSheet{"Main",
+                                   {{"B5", "42"},
+                                    {"A1", "=SUM(S1:S257!A1)"},
+                                    {"A2", "=S256!B5"},
+                                    {"A3", "=SUM(S1:S254!A1)"}}}},
+                      {},
+                      {}};
+  for (int s = 1; s <= 257; ++s) book.sheets.push_back({"S" + std::to_string(s), {{"A1", "1"}}});
+  const ErrorValues r = calculatedWithErrorValues(write(book));
+  EXPECT_EQ(r.texts, (std::vector<std::wstring>{L"#VALUE!", L"#VALUE!", L""}));
+  ASSERT_EQ(r.values.size(), 3u);
+  EXPECT_EQ(r.values[2], 254);
+  const std::vector<std::wstring>& warnings = r.warnings;
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0],
+            L"The formula 'Main!A1' gives #VALUE!: it cannot be compiled: Range failure "
+            L"['S255' is sheet 256 of the book: a formula reads the first 255 sheets only]");
+  EXPECT_NE(warnings[1].find(L"['S256' is sheet 257 of the book: a formula reads the first 255 "
+                             L"sheets only]"),
+            std::wstring::npos)
+      << warnings[1];
+
+  book.sheets.back().cells.push_back({"B1", "=A1*2"});
+  EXPECT_EQ(loadFailure(write(book, "formula.xlsx")),
+            L"S257!B1: The formula is on sheet 258 of the book: formulas are calculated on the "
+            L"first 255 sheets only.");
+}
+
+// An objective that is no number says what it is (a text). One that reads
+// a blank cell is the 0 a spreadsheet shows there, a number.
+TEST_F(WorkbookModelTest, AnObjectiveThatIsNoNumberSaysWhatItIs) {
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"=\"t\"&B1", L"S!A1: no number: the function's value is the text \"t1\""},
+  };
+  for (const auto& [objective, refusal] : cases) {
+    CDAGProblem problem;
+    problem.Load(write({{SketchSheet{"S",
+                                     {{"A1", objective},
+                                      {"B1", "1"},
+                                      {"C1", "=QorVar(B1,0,1)"},
+                                      {"C2", "=QorObj(A1,\"max\")"}}}},
+                        {},
+                        {}}),
+                 Load_Format_Workbook, L"");
+    try {
+      problem.Optimize(DAGSolve_Type_Default, -1);
+      ADD_FAILURE() << objective << ": the optimization ran";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_Description(), refusal);
+    }
+  }
 }
 
 // An optimization's range of 5,000 constants is read by name, whatever its
@@ -743,6 +821,46 @@ TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
   }
 }
 
+// The linearity analysis of a function holds 100,000 operations over the
+// variables: an objective summing 100,001 formulas over the variable
+// (A_r = $C$1*r+0) is refused before the analysis runs, one summing 20,001
+// formulas of six operations each when the analysis runs out; neither is
+// called a lack of memory.
+TEST_F(WorkbookModelTest, AFunctionBeyondItsAnalysisIsRefusedNamingTheLimit) {
+  const auto book = [&](int rows, const std::string& formula) {
+    SketchSheet s{"S",
+                  {{"B1", "=SUM(A1:A" + std::to_string(rows) + ")"},
+                   {"C1", "0"},
+                   {"D1", "=QorVar(C1,0,1)"},
+                   {"E1", "=QorObj(B1,\"max\")"}}};
+    for (int r = 1; r <= rows; ++r)
+      s.cells.push_back({"A" + std::to_string(r), "=" + formula + std::to_string(r) + "+0"});
+    return write({{s}, {}, {}}, ("rows" + std::to_string(rows) + ".xlsx").c_str());
+  };
+  const struct {
+    int rows;
+    std::string formula;  // of A_r, before r
+    const wchar_t* refusal;
+  } cases[] = {
+      {100001, "$C$1*",
+       L"S!B1: the function reads more than 100000 formulas over the decision variables; its "
+       L"linearity analysis holds at most 100000 operations over them, one at least for each."},
+      {20001, "$C$1+$C$1+$C$1+$C$1+$C$1*",
+       L"S!B1: the linearity analysis of the function takes more than the 100000 operations over "
+       L"the decision variables that it holds."},
+  };
+  for (const auto& c : cases) {
+    CDAGProblem problem;
+    problem.Load(book(c.rows, c.formula), Load_Format_Workbook, L"");
+    try {
+      problem.Optimize(DAGSolve_Type_Default, -1);
+      ADD_FAILURE() << c.rows << ": the optimization ran";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_Description(), c.refusal);
+    }
+  }
+}
+
 // What a calculation reads, an optimization reads over its variables: a
 // whole column, OFFSET (over constants: A1:A2 hold 0.5 each), INDIRECT,
 // LET, SUMIF and VLOOKUP. max B1 + B2 with B1, B2 in [0, 5] and B1 <= 4 is
@@ -906,6 +1024,42 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
               (std::set<std::wstring>{L"The formula 'Bad!B3' gives " + c.value + L".",
                                       L"The formula 'Bad!B5' gives " + c.value + L"."}));
   }
+}
+
+// A book of many failing cells tells each kind of warning (its error value
+// and cause) for the first 100 cells of the kind, then counts the rest of
+// the kind in one line; a kind of fewer cells is told in full.
+TEST_F(WorkbookModelTest, ManyWarningsAreToldByKindUpToACap) {
+  SketchSheet sheet{"Bad", {}};
+  const struct {
+    const char* column;
+    int cells;
+    const char* formula;
+  } kinds[] = {{"A", 150, "=1/0"}, {"B", 120, "=SUMA(1)"}, {"C", 3, "=SQRT(-1)"}};
+  for (const auto& kind : kinds)
+    for (int row = 1; row <= kind.cells; ++row)
+      sheet.cells.push_back({kind.column + std::to_string(row), kind.formula});
+  CDAGProblem problem;
+  problem.Load(write({{sheet}, {}, {}}), Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  EXPECT_EQ(calculator.get_Status(), Calculate_Status_ErrorValues);
+  EXPECT_EQ(calculator.get_Observations().get_Count(), 273);
+  const std::vector<std::wstring>& warnings = calculator.get_Warnings();
+  ASSERT_EQ(warnings.size(), 205u);
+  std::map<std::wstring, int> told;
+  for (std::size_t k = 0; k < 203; ++k) {
+    const std::wstring& w = warnings[k];
+    const std::wstring gives = w.substr(w.find(L"' gives ") + 8);
+    ++told[gives.substr(0, gives.find_first_of(L".:"))];
+    EXPECT_EQ(w.find(L"The formula 'Bad!"), 0u) << w;
+  }
+  EXPECT_EQ(told,
+            (std::map<std::wstring, int>{{L"#DIV/0!", 100}, {L"#NAME?", 100}, {L"#NUM!", 3}}));
+  EXPECT_EQ(std::set<std::wstring>(warnings.begin() + 203, warnings.end()),
+            (std::set<std::wstring>{
+                L"50 more formulas give #DIV/0!.",
+                L"20 more formulas give #NAME?: they cannot be compiled: Unknown function name."}));
 }
 
 // Gnumeric writes 0.1 in a formula as 0.100000000000000000001, more digits
@@ -1090,14 +1244,11 @@ TEST_F(WorkbookModelTest, AChainOf20000CellsEachReadingTheOneBelowCalculates) {
   EXPECT_EQ(values[L"C_B1"], 20000.0 * 20001 / 2);
 }
 
-// The circle books of the peer script (A1 and B1 reading each other),
-// written by openpyxl; empty when it is not installed.
+// The circle books of the peer script (A1 and B1 reading each other), and
+// its other books of one kind, written by openpyxl; empty, the test failed,
+// when it cannot write them.
 std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
-  const std::filesystem::path book = folder.path() / (kind + ".xlsx");
-  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
-                              book.string() + "' 2>/dev/null";
-  return std::system(command.c_str()) == 0 ? book.wstring() : std::wstring();
+  return kelvo::test::peerWorkbook(folder.path(), kind).wstring();
 }
 
 // A1 = B1/2 + 1 and B1 = A1 with iteration on (100 iterations, change
@@ -1108,7 +1259,7 @@ std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std:
 // difference of 2^-10 < 0.001. So both cells end at 2 - 2^-10.
 TEST_F(WorkbookModelTest, ACalculationThatIteratesSettlesItsCircle) {
   const std::wstring book = peerCircleBook(folder, "settling");
-  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(book.empty());
   CDAGProblem problem;
   problem.Load(book, Load_Format_Workbook, L"");
   EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
@@ -1127,7 +1278,7 @@ TEST_F(WorkbookModelTest, ACircleThatDoesNotSettleIsError45) {
   // A1 = B1*2 + 1: 1, 3, 7, 15, ... never within 0.001, and its relative
   // change shrinks, so the 20 iterations the book allows run out.
   const std::wstring book = peerCircleBook(folder, "growing");
-  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(book.empty());
   CDAGProblem problem;
   problem.Load(book, Load_Format_Workbook, L"");
   CJSONCalculator calculator(problem);
@@ -1150,7 +1301,7 @@ TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
       {"settling-off", false}, {"settling-simulation", true}, {"settling-optimization", true}};
   for (const auto& c : cases) {
     const std::wstring book = peerCircleBook(folder, c.kind);
-    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_FALSE(book.empty());
     const std::wstring failure = loadFailure(book);
     EXPECT_NE(failure.find(L"[Sheet!A1 -> Sheet!B1 -> Sheet!A1]"), std::wstring::npos)
         << c.kind << failure;
@@ -1159,6 +1310,91 @@ TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
         c.note)
         << c.kind << failure;
   }
+}
+
+// Names n1 = n2+1 and n2 = n1+1 (names that read like cells N1 and N2), or
+// n1 = n1+100, read by a formula: the circle is error 23 naming the names
+// after the cell that reads them, in a calculation and an optimization; a
+// circle of cells and names names both. Iteration settles a circle through
+// a cell, but names alone have no cell to iterate. A cell reading itself
+// is a circle too.
+TEST_F(WorkbookModelTest, CirclesThroughDefinedNamesAreError23NamingNamesAndCells) {
+  const struct {
+    const char* kind;
+    const wchar_t* chain;
+  } cases[] = {
+      {"names-circle", L"[Sheet!B1: n1 -> n2 -> n1]"},
+      {"name-self", L"[Sheet!B1: n1 -> n1]"},
+      {"names-circle-optimization", L"[Sheet!A2: n1 -> n2 -> n1]"},
+      {"name-self-optimization", L"[Sheet!A2: n1 -> n1]"},
+      {"names-circle-iterating",
+       L"[Sheet!B1: n1 -> n2 -> n1] The workbook calculates iteratively, but only cells are "
+       L"iterated: defined names may not form a circle by themselves."},
+      {"name-cell-circle", L"[Sheet!A1 -> nm -> Sheet!A1]"},
+      {"cell-self", L"[Sheet!A1 -> Sheet!A1]"},
+  };
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py name-circles '" +
+                              folder.path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const auto bookOf = [&](const char* kind) {
+    return (folder.path() / (std::string(kind) + ".xlsx")).wstring();
+  };
+  for (const auto& c : cases) {
+    const std::wstring book = bookOf(c.kind);
+    try {
+      CDAGProblem problem;
+      problem.Load(book, Load_Format_Workbook, L"");
+      ADD_FAILURE() << c.kind << ": the circle was not found";
+    } catch (const CSolverException& e) {
+      EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorCircularReference) << c.kind;
+      EXPECT_NE(e.get_Description().find(c.chain), std::wstring::npos)
+          << c.kind << ": " << e.get_Description();
+    }
+  }
+  // A1 = nm, nm = A1/2 + 1, iterated from 0 as a cell reading itself: 2 -
+  // 2^-k in iteration k, stopping at the first change below 0.001 of the
+  // value's size, 2^-9 / (2 - 2^-9).
+  std::map<std::wstring, double> values = calculatedNumbers(bookOf("name-cell-settling"));
+  EXPECT_DOUBLE_EQ(values[L"Sheet_A1"], 2 - std::ldexp(1.0, -9));
+}
+
+// Names n1 = 2*n2, …, n59 = 2*n60, n60 = Sheet!$B$1 read like cells but are
+// the book's: max A1 = n1 over B1 in [0, 1] is 2^59 at B1 = 1 (not the
+// blank cell N1).
+TEST_F(WorkbookModelTest, SixtyNamesEachDoublingTheNextAreTheBooksNames) {
+  const std::wstring book = peerCircleBook(folder, "doubling-names");
+  ASSERT_FALSE(book.empty());
+  CDAGProblem problem;
+  problem.Load(book, Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  EXPECT_EQ(r.objective.finalValue, std::ldexp(1.0, 59));
+  ASSERT_EQ(r.variables.size(), 1u);
+  EXPECT_EQ(r.variables[0].finalValue, 1);
+}
+
+// The limits of a formula's parts are named where a formula meets them: a
+// text (or name, or number) of more than 255 characters, a LET or LAMBDA
+// of more than 8,192, a defined name's LAMBDA of more than 8,193 (never cut
+// short: G's 4,096 x's, "x," and 8,191 characters, are all summed).
+// The book is openpyxl's: the sketch's writer refuses names this long.
+TEST_F(WorkbookModelTest, AFormulaPastALimitOfItsPartsSaysWhichLimit) {
+  const std::wstring book = peerCircleBook(folder, "long-parts");
+  ASSERT_FALSE(book.empty());
+  const ErrorValues r = calculatedWithErrorValues(book);
+  EXPECT_EQ(r.texts, (std::vector<std::wstring>{L"#VALUE!", L"#VALUE!", L"#VALUE!", L""}));
+  ASSERT_EQ(r.values.size(), 4u);
+  EXPECT_EQ(r.values[3], 4096);
+  ASSERT_EQ(r.warnings.size(), 3u);
+  const wchar_t* causes[] = {
+      L"Invalid token [a name, number or text longer than 255 characters]",
+      L"Expression too long [LET longer than 8192 characters]",
+      L"Expression too long [LAMBDA of F longer than 8193 characters]"};
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(r.warnings[k], L"The formula 'Sheet!A" + std::to_wstring(k + 1) +
+                                 L"' gives #VALUE!: it cannot be compiled: " + causes[k]);
 }
 
 }  // namespace

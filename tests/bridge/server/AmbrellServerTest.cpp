@@ -177,11 +177,13 @@ TEST_F(AmbrellServer, BadInputIsAnsweredNeverFatal) {
   EXPECT_EQ(run.output, "1\n-1\n");
   EXPECT_EQ(run.exitStatus, 251);
 
-  // Bytes that are not UTF-8 take the exception path.
-  run = serve("CreateDatabase(caf\xe9)\nGetError\nClearError\nGetError\nexit\n");
+  // Bytes that are not UTF-8, and a NUL, which would end the text early,
+  // are refused naming the argument; the error clears as any other.
+  run = serve("CreateDatabase(caf\xe9)\nGetError\nClearError\nGetError\n" +
+              std::string("CreateQuery(1, \"select 1\0; x\")\nGetError\nexit\n", 45));
   EXPECT_EQ(run.output,
-            "-1\nCall to Net libraries caused SEH exception.\n\nCall to Net libraries caused SEH "
-            "exception.\n0\n");
+            "-1\nArgument 1 of CreateDatabase is not UTF-8.\n\n\n"
+            "-1\nArgument 2 of CreateQuery holds a NUL character, which a text cannot carry.\n0\n");
 }
 
 TEST_F(AmbrellServer, CommandLineAndExitCodes) {
@@ -335,6 +337,61 @@ TEST_F(AmbrellServer, UpdateTableRefusesFieldsThatAreNoNumberOfTheirKind) {
                   "select group_concat(ifnull(n, 'null') || '/' || ifnull(x, 'null')) from t"),
       "-2147483648/2.5,2147483647/1000.0,null/null");
   EXPECT_EQ(root.scalar("fixture.db", "select count(*) from people"), "1");
+}
+
+// A field that no text can carry, or one more than the columns, is refused
+// naming it, and nothing of that update is written; the request's lines
+// are read all the same, so the next request is answered.
+TEST_F(AmbrellServer, UpdateTableRefusesFieldsItCannotStore) {
+  root.create("fixture.db", "CREATE TABLE u(n INTEGER, t TEXT, x REAL);");
+  const std::string names = "n" + kSep + "t" + kSep + "x\n3" + kSep + "13" + kSep + "10\n";
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* what;
+    std::string request;  // with its follow-up lines
+    std::string replies;
+  } cases[] = {
+      {"a NUL in a text", "UpdateTable(1, u, , 1, 3)\n" + names + "1" + kSep + "a" + nul + "b",
+       "-1\nRow 1, column \"t\": the field holds a NUL character, which a text cannot carry; "
+       "nothing was written.\n"},
+      {"a fourth field for three columns",
+       "UpdateTable(1, u, , 2, 3)\n" + names + "1" + kSep + "a" + kSep + "1.5\n2" + kSep + "b" +
+           kSep + "2.5" + kSep + "lost",
+       "-1\nRow 2 has 4 fields for 3 columns; nothing was written.\n"},
+      {"a text that is not UTF-8", "UpdateTable(1, u, , 1, 3)\n" + names + "1" + kSep + "caf\xe9",
+       "-1\nRow 1, column \"t\": the field is not UTF-8; nothing was written.\n"},
+      {"a number field that is not UTF-8",
+       "UpdateTable(1, u, , 1, 3)\n" + names + "1" + kSep + "a" + kSep + "1\xff",
+       "-1\nRow 1, column \"x\": the field is not UTF-8; nothing was written.\n"},
+      {"column names that are not UTF-8", "UpdateTable(1, u, , 1, 1)\nn\xff\n3\n1",
+       "-1\nThe line of column names is not UTF-8.\n"},
+      {"a table name that is not UTF-8", "UpdateTable(1, u\xff, , 1, 1)\nn\n3\n1",
+       "-1\nArgument 2 of UpdateTable is not UTF-8.\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = serve("CreateDatabase(fixture.db)\n" + c.request + "\nGetError\nexit\n");
+    EXPECT_EQ(run.output, "1\n" + c.replies + "0\n") << c.what;
+  }
+  EXPECT_EQ(root.scalar("fixture.db", "select count(*) from u"), "0");
+}
+
+// A real column's missing values arrive as NaN among all the others; a
+// column whose values cannot all arrive gives none (zeros after -1).
+TEST_F(AmbrellServer, AColumnArrivesWholeWithItsMissingValues) {
+  root.create("fixture.db",
+              "CREATE TABLE m(x REAL, n INTEGER);"
+              "INSERT INTO m VALUES (1.5, 1), (NULL, NULL), (3.5, 3), (4.5, 4);");
+  const auto run = serve(
+      "CreateDatabase(fixture.db)\nCreateQuery(1, m)\nQuery_GetColumnType(1, 0)\n"
+      "Query_GetColDataAsDouble(1, 0)\nQuery_GetColDataAsInts(1, 1)\nGetError\n"
+      "Query_GetData(1)\nexit\n");
+  EXPECT_EQ(run.output,
+            "1\n1\n11\n4\n4\n1.5\nnan\n3.5\n4.5\n-1\n4\n0\n0\n0\n0\n"
+            "The value is null.\n-1\n0\n");
+  const auto real = serve(
+      "CreateDatabase(fixture.db)\nCreateQuery(1, \"select x from m\")\nQuery_GetData(1)\nexit\n");
+  // In a table a missing number is an empty cell, as a missing text is.
+  EXPECT_EQ(real.output, "1\n1\n0\nx\n4" + kSep + "11\n1.5\n\n3.5\n4.5\n\n0\n");
 }
 
 // A query past its time limit is answered at that limit, even when the time

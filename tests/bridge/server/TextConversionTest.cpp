@@ -25,9 +25,26 @@ TEST(AmbrellTextConversion, FieldsSplitAtTheSeparator) {
   EXPECT_EQ(splitWide(L"ID;Name", L';'), (std::vector<std::wstring>{L"ID", L"Name"}));
 }
 
+// A request's texts are UTF-8 without a NUL, which would end them early at
+// the shim; a refusal names what was refused.
 TEST(AmbrellTextConversion, RequestsAreUtf8) {
-  EXPECT_EQ(widen("caf\xc3\xa9"), L"caf\u00e9");
-  EXPECT_THROW(widen("caf\xe9"), std::runtime_error);
+  EXPECT_EQ(widen("caf\xc3\xa9", L"A"), L"caf\u00e9");
+  const struct {
+    std::string bytes;
+    std::wstring message;
+  } refused[] = {
+      {"caf\xe9", L"Argument 1 of CreateQuery is not UTF-8."},
+      {std::string("a\0b", 3),
+       L"Argument 1 of CreateQuery holds a NUL character, which a text cannot carry."},
+  };
+  for (const auto& [bytes, message] : refused) {
+    try {
+      widen(bytes, L"Argument 1 of CreateQuery");
+      ADD_FAILURE() << "not refused";
+    } catch (const RequestRefused& e) {
+      EXPECT_EQ(e.message, message);
+    }
+  }
   EXPECT_EQ(toUtf8(L"\u00e9"), "\xc3\xa9");
   EXPECT_EQ(trim(" \t\v x y \r\n"), "x y");
 }

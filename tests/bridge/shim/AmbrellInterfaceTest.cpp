@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,6 +136,34 @@ TEST_F(ShimFunctions, ColumnDataIsCheckedByType) {
   EXPECT_STREQ(slots[1], L"Bo\u00e9");
   EXPECT_EQ(Query_GetColDataAsStringLength(query, 2, lengths, 1), 1);
   EXPECT_EQ(lengths[0], 3);  // "1.5"
+}
+
+// A column's values arrive all of them or none; in a real column a null is
+// a missing value, NaN.
+TEST_F(ShimFunctions, AColumnArrivesWholeOrNotAtAll) {
+  root.create("data.db",
+              "CREATE TABLE m(x REAL, n INTEGER);"
+              "INSERT INTO m VALUES (1.5, 1), (NULL, NULL), (3.5, 3);");
+  const int missing = CreateQuery(database, L"m");
+  ASSERT_GT(missing, 0);
+  double doubles[3] = {};
+  EXPECT_EQ(Query_GetColDataAsDouble(missing, 0, doubles, 3), 3);
+  EXPECT_EQ(doubles[0], 1.5);
+  EXPECT_TRUE(std::isnan(doubles[1]));
+  EXPECT_EQ(doubles[2], 3.5);
+  long long ints[3] = {-7, -7, -7};
+  EXPECT_EQ(Query_GetColDataAsInts(missing, 1, ints, 3), -1);
+  EXPECT_EQ(error(), L"The value is null.");
+  EXPECT_EQ(ints[0], -7);  // nothing stored, the first value neither
+  double asDoubles[3] = {-7, -7, -7};
+  EXPECT_EQ(Query_GetColDataAsDouble(missing, 1, asDoubles, 3), -1);  // no real column
+  EXPECT_EQ(asDoubles[0], -7);
+  std::vector<wchar_t> buffer(8, L'?');
+  wchar_t* slots[3] = {buffer.data(), nullptr, buffer.data() + 4};
+  EXPECT_EQ(Query_GetColDataAsString(missing, 0, slots, 3), -1);
+  EXPECT_EQ(error(), L"A text buffer is null.");
+  EXPECT_EQ(buffer[0], L'?');
+  DeleteQuery(missing);
 }
 
 TEST_F(ShimFunctions, UpdateTableReadsCellsByColumnType) {

@@ -150,6 +150,67 @@ TEST(DataMiningFlow, ABindingToAResultTheParentDoesNotListSaysWhatItLists) {
       << Vexaro::toUtf8(engine.statusMessage);
 }
 
+// A train/test split run as stages (examples/workflow/iris-split.kelvo): the
+// neighbours fitted on the training pick score the test pick as
+// scikit-learn's three nearest neighbours do on the engine's own split
+// (reference/iris-split-reference.py): 43 of 45 right, two virginica taken
+// for versicolor.
+TEST(DataMiningFlow, ATrainTestSplitAsStagesScoresAsItsPeerDoes) {
+  ExampleFlow flow;
+  flow.engine.model = examplePath("workflow/iris-split.kelvo");
+  flow.engine.solve();
+  ASSERT_EQ(flow.engine.statusCode, 0) << Vexaro::toUtf8(flow.engine.statusMessage);
+  const web::json::value scores = flow.document().at("neighbours").at("predict1");
+  EXPECT_EQ(scores.at("accuracy").as_double(), 43.0 / 45.0);
+  // Column by column: a column per predicted class, a row per actual class.
+  EXPECT_EQ(scores.at("confusionMatrix").at("data").serialize(), "[[16,0,0],[0,13,2],[0,0,14]]");
+}
+
+// The same two picks as transformers of one stage: the second replaces the
+// first, so the action naming the first fails saying so, and the neighbours
+// never fit the test rows in place of the training rows.
+TEST(DataMiningFlow, TwoPicksOfOneStageFailNamingTheReplacedOne) {
+  ExampleFlow flow;
+  std::ofstream(flow.folder.path() / "picks.kelvo")
+      << "{flowName: \"picks\",\n"
+         " split: {dataSources: {flowers: {type: \"csv\", connection: \"iris.csv\"}},\n"
+         "  datasets: {all: {binding: \"flowers\"}},\n"
+         "  transformer: {parts: {type: \"transformation\", algorithm: \"partitioning\",\n"
+         "   parameters: {ratios: [[\"training\", 0.7], [\"test\", 0.3]], seed: 7}}},\n"
+         "  actions: {split1: {action: \"transform\", data: \"all\", transformer: \"parts\",\n"
+         "   evaluations: [\"transformedData\"]}}},\n"
+         " pick: {dataSources: {parted: {type: \"stage\", connection: \"split\",\n"
+         "   selection: \"split1.transformedData\"}},\n"
+         "  datasets: {rows: {binding: \"parted\"}},\n"
+         "  transformer: {\n"
+         "   trainPick: {type: \"transformation\", algorithm: \"sql\",\n"
+         "    parameters: {query: \"SELECT * FROM rows WHERE Partition = 'training'\"}},\n"
+         "   testPick: {type: \"transformation\", algorithm: \"sql\",\n"
+         "    parameters: {query: \"SELECT * FROM rows WHERE Partition = 'test'\"}}},\n"
+         "  actions: {training: {action: \"transform\", transformer: \"trainPick\",\n"
+         "    evaluations: [\"transformedData\"]},\n"
+         "   test: {action: \"transform\", transformer: \"testPick\",\n"
+         "    evaluations: [\"transformedData\"]}}},\n"
+         " neighbours: {dataSources: {\n"
+         "   training: {type: \"stage\", connection: \"pick\", selection: \"training.transformedData\"},\n"
+         "   test: {type: \"stage\", connection: \"pick\", selection: \"test.transformedData\"}},\n"
+         "  datasets: {d1: {binding: \"training\", targetCol: \"species\",\n"
+         "   excludedCols: [\"Partition\"]},\n"
+         "   d2: {binding: \"test\", targetCol: \"species\", excludedCols: [\"Partition\"]}},\n"
+         "  estimator: {knn: {type: \"classification\", algorithm: \"nearestNeighbors\"}},\n"
+         "  actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"knn\"},\n"
+         "   predict1: {action: \"predict\", fittedModel: \"fit1\", data: \"d2\",\n"
+         "    evaluations: [\"accuracy\"]}}}}";
+  flow.engine.model = (flow.folder.path() / "picks.kelvo").wstring();
+  flow.engine.solve();
+  EXPECT_NE(flow.engine.statusCode, 0);
+  EXPECT_EQ(Vexaro::toUtf8(flow.engine.getStatusMessage(L"pick")),
+            "Unsupported transformer. Action 'training' names transformer 'trainPick', which "
+            "transformer 'testPick' replaced: a model keeps one entry of each family (use one "
+            "stage per entry).");
+  EXPECT_FALSE(flow.document().at("neighbours").has_field("predict1"));
+}
+
 // Hears the progress messages of the run.
 class ProgressMessages : public WorkflowTracker {
  public:

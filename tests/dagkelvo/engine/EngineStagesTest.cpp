@@ -797,11 +797,10 @@ TEST(EngineStages, TheResultFileGrowsByOneStageMemberAfterEachStage) {
 
 // A parent of thousands of results, most of them error values, read by a
 // child through as many input parameters: every binding reaches its
-// result, the parent's warnings name each error, and the child sums what
-// it read. (Each of the parent's outputs is matched against the child's
-// bindings, each of the child's sources against its bindings and each
-// parameter against the parameters before it: done by look-ups, which a
-// scan made quadratic in the count.)
+// result, the parent's warnings name the first 100 errors and count the
+// rest, and the child sums what it read. (Each of the parent's outputs is matched against the
+// child's bindings, each of the child's sources against its bindings and each parameter against the
+// parameters before it: done by look-ups, which a scan made quadratic in the count.)
 TEST(EngineStages, ThousandsOfErrorResultsReachAChildThroughItsBindings) {
   constexpr int kCount = 3000;
   std::string outputs, formulas, parameters, sum;
@@ -833,9 +832,11 @@ TEST(EngineStages, ThousandsOfErrorResultsReachAChildThroughItsBindings) {
     const value parent = stageStatus(document, "Parent");
     EXPECT_EQ(parent.at("code").as_integer(), 200);
     const auto& warnings = parent.at("warnings").as_array();
-    ASSERT_EQ(warnings.size(), std::size_t{kCount - kCount / 10});
+    ASSERT_EQ(warnings.size(), std::size_t{101});
     EXPECT_EQ(warnings.at(0).as_string(), "The formula 'x1' gives #DIV/0!.");
-    EXPECT_EQ(warnings.at(warnings.size() - 1).as_string(), "The formula 'x2999' gives #DIV/0!.");
+    EXPECT_EQ(warnings.at(99).as_string(), "The formula 'x111' gives #DIV/0!.");
+    EXPECT_EQ(warnings.at(100).as_string(),
+              std::to_string(kCount - kCount / 10 - 100) + " more formulas give #DIV/0!.");
     EXPECT_EQ(document.at("results").size(), std::size_t{kCount + 1});
     EXPECT_TRUE(document.at("results").has_field("Parent.x2999"));
     // 0 + 10 + ... + 2990.

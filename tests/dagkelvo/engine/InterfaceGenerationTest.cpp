@@ -73,7 +73,7 @@ TEST(InterfaceGeneration, PropertiesKeepTheirOrderAndNullTexts) {
       L"{\"modelName\": \"m\", \"formulas\": {},"
       L" \"inputParameters\": {\"p\": {\"value\": 1, \"content\": \"null\", \"dataCol\": "
       L"\"Null\"}},"
-      L" \"outputResults\": {\"y\": {\"value\": [\"mean\"]}}}",
+      L" \"outputResults\": {\"y\": {\"mean\": []}}}",
       Vexaro::Kelvo::ModelText, L"");
   EXPECT_NE(document.find(L"\"content\":null"), std::wstring::npos);
   EXPECT_NE(document.find(L"\"dataCol\":\"Null\""), std::wstring::npos);

@@ -1,4 +1,5 @@
 #include "dagkelvo/engine/Modeler.h"
+#include "dagkelvo/engine/WorkflowExceptions.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/Utf8.h"
 #include "support/TempDirectory.h"
@@ -71,6 +72,39 @@ TEST(ResultLookup, NothingIsCreatedWhereThereIsNoFile) {
   const auto path = folder.path() / "absent.db";
   EXPECT_ANY_THROW(lookedUp(path, L"stage1.price"));
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A plain model text is a model without stages: its results are read by
+// their own names from the run's result file, and without a file the lookup
+// says what to name.
+TEST(ResultLookup, AModelWithoutStagesIsReadFromItsResultFileOrSaysWhatToName) {
+  kelvo::test::TempDirectory folder;
+  const std::wstring plan =
+      L"{modelType: \"optimization\","
+      L" variables: {x: {value: 0, lower: 0, upper: 4}, y: {value: 0, lower: 0}},"
+      L" constraints: {c: {formula: \"=x+y\", upper: 6}},"
+      L" objective: {name: \"gain\", formula: \"=3*x+2*y\", sense: \"max\", finalValue: []}}";
+  Modeler modeler;
+  modeler.setModel(plan).setModelSource(Vexaro::Kelvo::ModelText).setResourceID(L"Plan");
+  modeler.solve();
+  ASSERT_EQ(modeler.getStatusCode(), 0) << Vexaro::toUtf8(modeler.getStatusMessage());
+  try {
+    modeler.getResult(L"gain");
+    ADD_FAILURE() << "read without a file";
+  } catch (const NoResultStorage& e) {
+    EXPECT_NE(std::string(e.what()).find("'gain'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("setResultJSONFile"), std::string::npos) << e.what();
+  }
+  // x = 4 at its bound, y = 2 by the constraint: 3*4 + 2*2.
+  modeler.setResultJSONFile((folder.path() / "plan.json").wstring())
+      .setResultDataStorage(Vexaro::Kelvo::StorageNone);
+  modeler.solve();
+  ASSERT_EQ(modeler.getStatusCode(), 0) << Vexaro::toUtf8(modeler.getStatusMessage());
+  for (const Vexaro::DataFrame& gain :
+       {modeler.getResult(L"gain"), modeler.getResult(L"", L"gain")}) {
+    ASSERT_EQ(gain.getNumRows(), 1u);
+    EXPECT_DOUBLE_EQ(gain(0, 0).toDouble(), 16.0);
+  }
 }
 
 }  // namespace

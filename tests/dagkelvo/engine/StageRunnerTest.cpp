@@ -176,11 +176,12 @@ TEST(StageRunner, AStageBelowAFailedParentIsSkipped) {
   EXPECT_EQ(child.at("solveTime").as_integer(), 0);
   EXPECT_FALSE(child.at("success").as_bool());
   EXPECT_TRUE(flow.engine.getStageMetrics(L"q").skipped);
-  // The run keeps the failure; its success is the last stage that ran.
+  // The run keeps the failure and fails with it, though a stage after it
+  // succeeded.
   const value& run = document.at("status");
   EXPECT_EQ(run.at("code").as_integer(), -1);
   EXPECT_EQ(text(run.at("codeText")), "Failed to solve datamining stage p");
-  EXPECT_TRUE(run.at("success").as_bool());
+  EXPECT_FALSE(run.at("success").as_bool());
   EXPECT_FALSE(document.has_field("p"));
 
   FakedFlow alone;

@@ -1,7 +1,7 @@
 #include "dagkelvo/writers/CCodeWriter.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
-#include "kelvomod/formula/SymbolicText.h"
+#include "kelvomod/derivatives/SymbolicText.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -3,8 +3,8 @@
 #include "dagkelvo/writers/CCodeWriter.h"
 #include "dagkelvo/writers/CWriterKLV.h"
 #include "dagkelvo/writers/CWriterTXT.h"
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "support/TempDirectory.h"
 

@@ -19,6 +19,8 @@ TEST(RequestedNameIndex, TheFirstMatchingEntryOfEachFormCounts) {
                                   L"X.trials",
                                   L"x",
                                   L"x.a.b",
+                                  L"x.percentile(0.9)",
+                                  L"x.meanci(0.95).a",
                                   L"X"};
   const RequestedNameIndex index(&list);
   // A head beats an index form and an address form later in the list.
@@ -28,7 +30,9 @@ TEST(RequestedNameIndex, TheFirstMatchingEntryOfEachFormCounts) {
   EXPECT_EQ(index.resolve(L"X"), L"x");
   EXPECT_EQ(index.resolve(L"b"), L"");
   EXPECT_EQ(index.findFirstMapped(NameSet{L"none", L"Sheet1!$A$1", L"x"}), L"Sheet2!$A$1");
-  EXPECT_EQ(index.resultsOf(L"X"), (std::vector<std::wstring>{L"mean", L"trials"}));
+  // The numbers of a statistic call do not cut its entry.
+  EXPECT_EQ(index.resultsOf(L"X"),
+            (std::vector<std::wstring>{L"mean", L"trials", L"percentile(0.9)"}));
   EXPECT_EQ(index.resultsOf(L"a1"), (std::vector<std::wstring>{L"trials"}));
   EXPECT_EQ(index.countEqual(L"x"), 1u);
   EXPECT_EQ(index.countEqual(L"X"), 1u);

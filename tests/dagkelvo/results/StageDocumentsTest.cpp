@@ -64,8 +64,9 @@ struct Calculated {
     calculator.set_Name(L"S");
     calculator.set_UserID(L"U");
     calculator.Execute(
-        LR"M({"data": {"p": {"value": 2}},
-      "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"}}})M",
+        LR"M({"data": {"p": {"value": 2}, "years": {"value": [1, 2, 3]}},
+      "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"},
+                   "z": {"formula": "=p*years"}}})M",
         L"");
     calculator.Calculate();
   }
@@ -74,34 +75,44 @@ struct Calculated {
 
 TEST(StageDocuments, CalculationOutputsOfAnIntermediateStageGoToTheDatabase) {
   StageFixture stage;
-  stage.intermediate({L"x.finalValue", L"y.finalValue"}, {L"x.finalValue"});
+  stage.intermediate({L"x.finalValue", L"y.finalValue", L"z.finalValue"},
+                     {L"x.finalValue", L"z.finalValue"});
   Calculated run;
   const value document = makeCalculationStageDocument(run.calculator, stage.context);
   EXPECT_EQ(members(document), "status");
   EXPECT_EQ(members(document.at("status")), "id,code,codeText");
   EXPECT_EQ(document.at("status").at("id").as_string().rfind("U+S+", 0), 0u);
   // y is declared but bound by no later stage, and the run keeps nothing.
-  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"S.x.finalValue"}));
+  EXPECT_EQ(stage.database.getTables(),
+            (Vexaro::StringVector{L"S.x.finalValue", L"S.z.finalValue"}));
   EXPECT_DOUBLE_EQ(stage.database.readDataFrame(L"S.x.finalValue")(0, 0).toDouble(), 6);
-  EXPECT_EQ(indexText(stage.index), "S.x{finalValue;}");
+  // A list is a table of its shape: one row of three.
+  const Vexaro::DataFrame z = stage.database.readDataFrame(L"S.z.finalValue");
+  EXPECT_EQ(z.getColNames(), (Vexaro::StringVector{L"z_1", L"z_2", L"z_3"}));
+  ASSERT_EQ(z.getNumRows(), 1);
+  EXPECT_DOUBLE_EQ(z(0, 2).toDouble(), 6);
+  EXPECT_EQ(indexText(stage.index), "S.x{finalValue;}S.z{finalValue;}");
 }
 
 TEST(StageDocuments, CalculationOutputsOfATerminalStageGoIntoTheDocument) {
   StageFixture stage;
-  stage.context.requested = Vexaro::StringVector{L"y"};
+  stage.context.requested = Vexaro::StringVector{L"y", L"z"};
   Calculated run;
   const value document = makeCalculationStageDocument(run.calculator, stage.context);
-  EXPECT_EQ(members(document), "status,y");
+  EXPECT_EQ(members(document), "status,y,z");
   EXPECT_EQ(document.at("y").at("finalValue").at("data").serialize(), "[[3]]");
+  EXPECT_EQ(document.at("z").at("finalValue").at("colNames").serialize(),
+            R"(["z_1","z_2","z_3"])");
+  EXPECT_EQ(document.at("z").at("finalValue").at("data").serialize(), "[[2],[4],[6]]");
   EXPECT_TRUE(stage.database.getTables().empty());
-  EXPECT_EQ(indexText(stage.index), "S.y{finalValue;}");
+  EXPECT_EQ(indexText(stage.index), "S.y{finalValue;}S.z{finalValue;}");
   // A model without stages has "results" null and unprefixed names.
   stage.context.stageName.clear();
   stage.context.standalone = true;
   stage.index.clear();
   EXPECT_EQ(members(makeCalculationStageDocument(run.calculator, stage.context)),
-            "status,results,y");
-  EXPECT_EQ(indexText(stage.index), "y{finalValue;}");
+            "status,results,y,z");
+  EXPECT_EQ(indexText(stage.index), "y{finalValue;}z{finalValue;}");
 }
 
 // Two calculations: the output is a list of one table per calculation in
@@ -190,7 +201,9 @@ TEST(StageDocuments, TheWrittenTextOfEveryKindOfMemberIsTheTreesSerialisation) {
           LR"M({"data": {"p": {"formula": "=QorCalcParam(0.1,2)"}},
         "formulas": {"n": {"formula": "=p/3"}, "t": {"formula": "=\"a\"\"\"&CHAR(10)&CHAR(1)&\"\u00e9\\\\\""},
                      "e": {"formula": "=1/0"}, "b": {"formula": "=p>1"}, "big": {"formula": "=p*1E300"},
-                     "nan": {"formula": "=\"nan\""}},
+                     "nan": {"formula": "=\"nan\""}, "list": {"formula": "=p*{1,2;3,4}"},
+                     "mixed": {"formula": "={1,\"a\";2,TRUE}"},
+                     "errors": {"formula": "=1/{1,0}"}},
         "engineSettings": {"calculations": )M" +
               std::to_wstring(calculations) + L"}}",
           L"");

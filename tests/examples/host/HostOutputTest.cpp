@@ -53,13 +53,6 @@ TEST(HostOutputTest, ArraysPrintRowByRowWithQuotedTexts) {
   EXPECT_EQ(valueText(mixed), L"{\"a\"\"b\",TRUE,#VALUE!,}");
 }
 
-TEST(HostOutputTest, MessagesLoseTheirDecoration) {
-  EXPECT_EQ(plainMessage(kErrorMissingLeftParen), L"Missing (");
-  EXPECT_EQ(plainMessage(kErrorInvalidLambda), L"Invalid LAMBDA function");
-  EXPECT_EQ(plainMessage(kErrorLambdaArgumentCount), L"Invalid number of arguments to LAMBDA");
-  EXPECT_EQ(plainMessage(kErrorIndexMisused), L"Index [ ] misused or out of range");
-}
-
 TEST(HostOutputTest, AFormulaThatRecordsAnErrorPrintsItsCodeAndMessage) {
   const FormulaEvaluation compileError(L"=SQRT(1,2)");
   EXPECT_FALSE(compileError.compiled());

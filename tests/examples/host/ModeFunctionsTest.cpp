@@ -36,7 +36,7 @@ std::string hostLine(const std::vector<std::string>& options, const std::string&
 }
 
 std::string errorLine(ErrorCode code) {
-  return "error " + std::to_string(code) + ": " + toUtf8(plainMessage(code));
+  return "error " + std::to_string(code) + ": " + toUtf8(plainErrorMessage(code));
 }
 
 TEST(ModeFunctionsTest, EachFormulaPrintsItsLineInItsMode) {

@@ -3,14 +3,15 @@
 #include "examples/host/WorkflowSolve.h"
 #include "platform/pellum/Writer.h"
 
+#include "support/PeerWorkbookScript.h"
 #include "support/TempDirectory.h"
-#include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -147,6 +148,37 @@ TEST(ModelSolve, OutWritesTheEngineResultFileOfADataScienceModel) {
       << failedOut.str();
 }
 
+// A folder whose name is no UTF-8 (a byte 0xFF) holds a model, its data and
+// its results as any folder does: the model's data read beside it, a
+// workflow's data folder named on the command line and its result file
+// written there.
+TEST(ModelSolve, AFolderWhoseNameIsNoUtf8IsReadAndWrittenAsAnyOther) {
+  kelvo::test::TempDirectory root;
+  const std::filesystem::path folder = root.path() / "da\xffta";
+  std::filesystem::create_directory(folder);
+  for (const char* file : {"regression.kelvo", "regression.csv", "new.csv"})
+    std::filesystem::copy_file(examplesFolder() + "/" + file, folder / file);
+  std::ostringstream out, err;
+  EXPECT_EQ(kelvo::host::solveModelFile((folder / "regression.kelvo").c_str(), nullptr, out, err),
+            0)
+      << out.str();
+  EXPECT_NE(out.str().find("\"fit1\""), std::string::npos) << out.str();
+
+  const std::string resultFile = (folder / "out.json").string();
+  kelvo::host::SolveOptions options;
+  std::string problem;
+  ASSERT_TRUE(kelvo::host::readSolveOptions({examplesFolder("workflow") + "/trend-review.kelvo",
+                                             "--data", folder.string(), "--out", resultFile},
+                                            options, problem))
+      << problem;
+  std::ostringstream flowOut, flowErr;
+  EXPECT_EQ(kelvo::host::solveModel(options, flowOut, flowErr), 0) << flowOut.str();
+  std::ifstream written(resultFile);
+  const std::string fileText{std::istreambuf_iterator<char>(written),
+                             std::istreambuf_iterator<char>()};
+  EXPECT_EQ(fileText + "\n", flowOut.str());
+}
+
 TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
   kelvo::test::TempDirectory folder;
   Vexaro::DataFrame table;
@@ -244,6 +276,12 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
       kelvo::host::printStoredResult(database, "trend.predict1.predictions", storedOut, storedErr),
       0);
   EXPECT_NE(storedOut.str().find("\"predictions\""), std::string::npos) << storedOut.str();
+  // The terminal stage's results are stored as well.
+  std::ostringstream terminalOut, terminalErr;
+  EXPECT_EQ(kelvo::host::printStoredResult(database, "review.refit.r2", terminalOut, terminalErr),
+            0)
+      << terminalErr.str();
+  EXPECT_NE(terminalOut.str().find("\"data\":[[1]]"), std::string::npos) << terminalOut.str();
   std::ostringstream noneOut, noneErr;
   EXPECT_EQ(kelvo::host::printStoredResult(database, "nosuch", noneOut, noneErr), 1);
   EXPECT_EQ(noneOut.str(), "");
@@ -255,6 +293,265 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
   EXPECT_EQ(kelvo::host::printStoredResult(notResult, "a", badOut, badErr), 1);
   EXPECT_EQ(badErr.str(),
             "error: " + notResult + " is neither a result database nor a result document\n");
+}
+
+// `kelvo solve` of a model file with these options: the exit status and
+// the printed document (null when none was printed).
+struct SolvedModel {
+  SolvedModel(const std::string& model, std::vector<std::string> options) {
+    std::vector<std::string> arguments{model, "--quiet"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    kelvo::host::SolveOptions parsed;
+    std::string problem;
+    EXPECT_TRUE(kelvo::host::readSolveOptions(arguments, parsed, problem)) << problem;
+    std::ostringstream out, err;
+    status = kelvo::host::solveModel(parsed, out, err);
+    std::error_code error;
+    document = web::json::value::parse(out.str(), error);
+    if (error) ADD_FAILURE() << out.str() << err.str();
+  }
+  int status = -1;
+  web::json::value document;
+};
+
+// `kelvo solve` of a model text written to the file NAME.kelvo in folder.
+SolvedModel solvedModelText(const kelvo::test::TempDirectory& folder, const std::string& name,
+                            const std::string& text) {
+  const std::string path = (folder.path() / (name + ".kelvo")).string();
+  std::ofstream(path) << text;
+  return SolvedModel(path, {});
+}
+
+// A flow of two fits that succeed and a stage between them whose data file
+// is missing has failed, though a fit runs after the failure: its status
+// says so, the host exits with 1, and the fits keep their results.
+TEST(WorkflowSolve, AFlowOfWhichAStageFailedHasFailed) {
+  const auto stage = [](const char* name, const char* file) {
+    return std::string(name) + R"M(: {dataSources: {observed: {type: "csv", connection: ")M" +
+           file + R"M("}},
+        datasets: {d1: {binding: "observed", targetCol: "y"}},
+        estimator: {line: {type: "regression", algorithm: "linearRegression"}},
+        actions: {fit1: {action: "fit", data: "d1", estimator: "line", evaluations: ["r2"]}}})M";
+  };
+  kelvo::test::TempDirectory folder;
+  const std::string flow = (folder.path() / "three.kelvo").string();
+  std::ofstream(flow) << "{flowName: \"three\",\n"
+                      << stage("a", "regression.csv") << ",\n"
+                      << stage("b", "nosuch.csv") << ",\n"
+                      << stage("c", "regression.csv") << "}";
+  const SolvedModel run(flow, {"--data", examplesFolder()});
+  EXPECT_EQ(run.status, 1);
+  const web::json::value& status = run.document.at("status");
+  EXPECT_FALSE(status.at("success").as_bool());
+  EXPECT_EQ(status.at("code").as_integer(), -1);
+  EXPECT_EQ(status.at("codeText").as_string(), "Failed to solve datamining stage b");
+  EXPECT_FALSE(run.document.at("b").at("status").at("success").as_bool());
+  for (const char* fit : {"a", "c"}) {
+    EXPECT_TRUE(run.document.at(fit).at("status").at("success").as_bool()) << fit;
+    // numpy's least squares of y on x in regression.csv.
+    EXPECT_NEAR(run.document.at(fit).at("fit1").at("r2").as_double(), 0.9988767671871451, 1e-12);
+  }
+  EXPECT_EQ(run.document.at("results").serialize(), R"({"a.fit1.r2":[],"c.fit1.r2":[]})");
+}
+
+// A failure's text is the interpreter's message as users read it, without
+// the table's internal markers, in every kind of model and in a flow's
+// stage.
+TEST(ModelSolve, FailureTextsCarryNoInternalMarkers) {
+  kelvo::test::TempDirectory folder;
+  std::filesystem::copy_file(examplesFolder() + "/regression.csv",
+                             folder.path() / "regression.csv");
+  const std::string circle =
+      R"M(modelType: "calculation", outputResults: {a: {finalValue: []}},
+        formulas: {a: {formula: "=b+1"}, b: {formula: "=a+1"}})M";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"optimization", R"M({modelType: "optimization",
+         variables: {chair: {value: 0, lower: 0, upper: 10}},
+         constraints: {wood: {formula: "=5*chair + nope", upper: 30}},
+         objective: {name: "profit", formula: "=5*chair", sense: "max"}})M",
+       "Type mismatch [5*chair + nope]"},
+      {"calculation", "{" + circle + "}",
+       "Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
+       "unchecked [a -> b -> a]"},
+      {"stage", "{flowName: \"f\", S: {" + circle + "}}",
+       "Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
+       "unchecked [a -> b -> a]"},
+      {"simulation", R"M({modelType: "simulation",
+         uncertainVariables: {v: {formula: "=QorUniform(1, 2)"}},
+         uncertainFunctions: {f: {formula: "=v+(1", mean: []}}})M",
+       "Missing ) [f]"},
+      {"datascience", R"M({dataSources: {observed: {type: "csv", connection: "regression.csv"}},
+         datasets: {d1: {binding: "observed", targetCol: "y"}},
+         data: {k: {value: 2}}, preProcessor: {z: {formula: "=k+(1"}},
+         estimator: {line: {type: "regression", algorithm: "linearRegression"}},
+         actions: {fit1: {action: "fit", data: "d1", estimator: "line", evaluations: ["r2"]}}})M",
+       "Location: Line3[k+(1]; Missing )"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SolvedModel run = solvedModelText(folder, c.name, c.text);
+    EXPECT_EQ(run.status, 1);
+    const std::string printed = run.document.serialize();
+    EXPECT_NE(printed.find(std::string("\"codeText\":\"") + c.says + "\""), std::string::npos)
+        << printed;
+    for (const char* marker : {"/*", "*/", ":SR"})
+      EXPECT_EQ(printed.find(marker), std::string::npos) << printed;
+  }
+}
+
+// A word that an enumerated setting does not take is refused naming the
+// setting and the words it takes, in every reader of the model language.
+TEST(ModelSolve, EnumeratedWordsAreRefusedWithTheWordsTheyTake) {
+  kelvo::test::TempDirectory folder;
+  std::filesystem::copy_file(examplesFolder("language") + "/sales.csv",
+                             folder.path() / "sales.csv");
+  const auto example = [](const char* name) {
+    std::ifstream file(examplesFolder("language") + "/" + name);
+    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  };
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string optimization = example("optimization.kelvo");
+  const std::string simulation = example("simulation.kelvo");
+  const std::string datascience = example("datascience.kelvo");
+  const std::string source = "connection: \"sales.csv\"";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"sense", replaced(optimization, "sense: \"max\"", "sense: \"maximise\""),
+       "[profit.sense: maximise; accepted: max, min]"},
+      {"type", replaced(optimization, "type: \"integer\"", "type: \"int\""),
+       "[loaves.type: int; accepted: binary, integer]"},
+      {"kind", replaced(optimization, "\"optimization\"", "\"optimisation\""),
+       "modelType: optimisation; accepted: optimization, "},
+      {"stage", replaced(example("workflow.kelvo"), "\"calculation\"", "\"calculatoin\""),
+       "modelType: calculatoin; accepted: calculation, "},
+      {"input",
+       replaced(example("workflow.kelvo"), "\"Bake.loaves.finalValue\"",
+                "\"Bake.loaves.finalValue\", type: \"nmber\""),
+       "type: nmber; accepted: number, "},
+      {"generator", replaced(simulation, "seed: 7", "seed: 7, randomGenerator: 9"),
+       "[engineSettings.randomGenerator: 9; accepted: 0, 1, 2, 3, 4]"},
+      {"sampling", replaced(simulation, "seed: 7", "seed: 7, samplingMethod: 4"),
+       "[engineSettings.samplingMethod: 4; accepted: 0, 1, 2, 3]"},
+      {"source", replaced(datascience, "type: \"csv\"", "type: \"cvs\""),
+       "[type: cvs; accepted: csv, "},
+      {"content", replaced(datascience, source, source + ", content: \"corpse\""),
+       "[content: corpse; accepted: corpus, itemset, json-model, pmml-model, time-series]"},
+      {"direction", replaced(datascience, source, source + ", direction: \"exprt\""),
+       "[direction: exprt; accepted: export, import]"},
+      {"action", replaced(datascience, "action: \"fit\"", "action: \"fitt\""),
+       "[action: fitt; accepted: fit, "},
+      {"algorithm", replaced(datascience, "linearRegression", "logisticRegression"),
+       "[algorithm: logisticRegression; accepted: linearRegression, "},
+      {"parameter",
+       replaced(datascience, "fitIntercept: true", "fitIntercept: true, normType: \"l3\""),
+       "[normType: l3; accepted: l1, l2]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SolvedModel run = solvedModelText(folder, c.name, c.text);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.document.serialize().find(c.says), std::string::npos) << run.document.serialize();
+  }
+}
+
+// The names under which `kelvo result` finds each result that the
+// document's "results" lists: the table's name, or the table's name and
+// one of its columns.
+std::vector<std::string> listedResultNames(const web::json::value& document) {
+  std::vector<std::string> names;
+  for (const auto& [table, columns] : document.at("results").as_object()) {
+    names.push_back(table);
+    for (const auto& column : columns.as_array()) names.push_back(table + "." + column.as_string());
+  }
+  return names;
+}
+
+// The first value of a result that `kelvo result` prints: of a table, or of
+// the one table of an object.
+double firstValue(const std::string& printed) {
+  web::json::value result = web::json::value::parse(printed);
+  if (!result.has_field("data")) result = result.as_object().begin()->second;
+  return result.at("data").at(0).at(0).as_double();
+}
+
+// With --keep every stage's results, without it the terminal stage's, are
+// in the document; with --db also in the database, the terminal stage's
+// among them. Each result of an optimization, a simulation and a
+// calculation stage that the document lists is printed from both with the
+// same value.
+TEST(WorkflowSolve, EveryListedResultIsInTheDocumentAndInTheDatabase) {
+  kelvo::test::TempDirectory folder;
+  const std::string forecast = (folder.path() / "forecast.kelvo").string();
+  std::ofstream(forecast) << R"M({flowName: "forecast",
+    Forecast: {modelType: "simulation",
+      uncertainVariables: {visitors: {formula: "=QorUniform(80, 120)"}},
+      uncertainFunctions: {need: {formula: "=visitors*2", mean: []}},
+      engineSettings: {trials: 50, seed: 7}},
+    Order: {modelType: "calculation", inputParameters: {need: {value: "Forecast.need.mean"}},
+      outputResults: {flour: {finalValue: []}}, formulas: {flour: {formula: "=need/4"}}}})M";
+  const std::string bakery = examplesFolder("language") + "/workflow.kelvo";
+  const struct {
+    std::string model;
+    bool keep;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {bakery, false, {"Sell.takings", "Sell.takings.finalValue"}},
+      {bakery,
+       true,
+       {"Bake.cakes", "Bake.cakes.finalValue", "Bake.loaves", "Bake.loaves.finalValue",
+        "Sell.takings", "Sell.takings.finalValue"}},
+      {forecast, false, {"Order.flour", "Order.flour.finalValue"}},
+      {forecast,
+       true,
+       {"Forecast.need.statistics", "Forecast.need.statistics.mean", "Order.flour",
+        "Order.flour.finalValue"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool database : {false, true}) {
+      SCOPED_TRACE(c.model + (c.keep ? " --keep" : "") + (database ? " --db" : ""));
+      const std::string resultFile = (folder.path() / "run.json").string();
+      const std::string databaseFile = (folder.path() / "run.db").string();
+      std::vector<std::string> options{"--out", resultFile};
+      if (c.keep) options.push_back("--keep");
+      if (database) options.insert(options.end(), {"--db", databaseFile});
+      const SolvedModel run(c.model, options);
+      ASSERT_EQ(run.status, 0) << run.document.serialize();
+      EXPECT_EQ(listedResultNames(run.document), c.listed);
+      for (const std::string& name : c.listed) {
+        std::ostringstream out, err;
+        ASSERT_EQ(kelvo::host::printStoredResult(resultFile, name, out, err), 0)
+            << name << ": " << err.str();
+        if (!database) continue;
+        std::ostringstream storedOut, storedErr;
+        ASSERT_EQ(kelvo::host::printStoredResult(databaseFile, name, storedOut, storedErr), 0)
+            << name << ": " << storedErr.str();
+        EXPECT_EQ(firstValue(storedOut.str()), firstValue(out.str())) << name;
+      }
+      if (c.model != bakery) continue;
+      // scipy's linprog: 60 loaves and 30 cakes, sold for 4 × 60 + 12 × 30.
+      std::ostringstream takings, err;
+      ASSERT_EQ(kelvo::host::printStoredResult(database ? databaseFile : resultFile, "Sell.takings",
+                                               takings, err),
+                0);
+      EXPECT_NEAR(firstValue(takings.str()), 600, 1e-9);
+      if (!c.keep) continue;
+      std::ostringstream loaves;
+      ASSERT_EQ(kelvo::host::printStoredResult(resultFile, "Bake.loaves", loaves, err), 0);
+      EXPECT_NEAR(firstValue(loaves.str()), 60, 1e-9);
+    }
+  }
 }
 
 }  // namespace
@@ -366,18 +663,47 @@ TEST(ModelForms, SolveAndDiagnoseTakeEveryForm) {
          uncertainVariables: {demand: {formula: "=QorNormal(100,10)"}},
          uncertainFunctions: {profit: {formula: "=demand*12-800", mean: []}},
          engineSettings: {trials: 5, seed: 42}})M"),
-       "simulation", {}, 0, true},
+       "simulation",
+       {},
+       0,
+       true},
       {written("price.kelvo", R"M({modelType: "calculation", data: {price: {value: 2.5}},
          formulas: {x: {formula: "=price*4", finalValue: []}}})M"),
-       "calculation", {"x", "finalValue", "data"}, 10, true},
-      {written("mix.lp", kMixLp), "optimization", {"profit", "data"}, 11, true},
-      {written("mix.mps", mixMps("OBJSENSE\n    MAX\n")), "optimization", {"PROFIT", "data"}, 11,
+       "calculation",
+       {"x", "finalValue", "data"},
+       10,
        true},
-      {written("line.mps", mixMps("OBJSENSE MAXIMIZE\n")), "optimization", {"PROFIT", "data"}, 11,
+      // An escaped line break in a formula's quoted text is the character
+      // it names, alone and in a flow's stage.
+      {written("breaks.kelvo", R"M({modelType: "calculation",
+         formulas: {n: {formula: "=LEN(\"a\u000ab\u000Dc\")", finalValue: []}}})M"),
+       "calculation",
+       {"n", "finalValue", "data"},
+       5,
+       true},
+      {written("breaks-flow.kelvo", R"M({flowName: "breaks", S: {modelType: "calculation",
+         formulas: {n: {formula: "=LEN(\"a\u000ab\u000dc\")", finalValue: []}}}})M"),
+       "flow",
+       {"S", "n", "finalValue", "data"},
+       5,
+       false},
+      {written("mix.lp", kMixLp), "optimization", {"profit", "data"}, 11, true},
+      {written("mix.mps", mixMps("OBJSENSE\n    MAX\n")),
+       "optimization",
+       {"PROFIT", "data"},
+       11,
+       true},
+      {written("line.mps", mixMps("OBJSENSE MAXIMIZE\n")),
+       "optimization",
+       {"PROFIT", "data"},
+       11,
        true},
       {written("min.mps", mixMps("")), "optimization", {"PROFIT", "data"}, 0, true},
-      {written("stated-min.mps", mixMps("OBJSENSE\n    MIN\n")), "optimization",
-       {"PROFIT", "data"}, 0, true},
+      {written("stated-min.mps", mixMps("OBJSENSE\n    MIN\n")),
+       "optimization",
+       {"PROFIT", "data"},
+       0,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
@@ -449,13 +775,9 @@ TEST(WorkflowDiagnose, ExitStatusFollowsTheReportsSuccess) {
 namespace {
 
 // A circle book of the peer script (A1 and B1 reading each other), written
-// by openpyxl into the folder; empty when openpyxl is not installed.
+// by openpyxl into the folder; empty, the test failed, when it cannot.
 std::string peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
-  const std::string book = (folder.path() / (kind + ".xlsx")).string();
-  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
-                              book + "' 2>/dev/null";
-  return std::system(command.c_str()) == 0 ? book : std::string();
+  return kelvo::test::peerWorkbook(folder.path(), kind).string();
 }
 
 // `kelvo solve BOOK` or `kelvo diagnose BOOK`: the exit status and the
@@ -482,7 +804,7 @@ struct BookRun {
 TEST(WorkbookSolve, ACalculationThatIteratesReportsItsSettledCircle) {
   kelvo::test::TempDirectory folder;
   const std::string book = peerCircleBook(folder, "settling");
-  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(book.empty());
   const BookRun solved(book, false);
   EXPECT_EQ(solved.status, 0);
   EXPECT_EQ(solved.statusOf().at("modelType").as_string(), "calculation");
@@ -514,7 +836,7 @@ TEST(WorkbookSolve, ACircleThatDoesNotSettleOrIsNotIteratedFails) {
   kelvo::test::TempDirectory folder;
   for (const auto& c : cases) {
     const std::string book = peerCircleBook(folder, c.kind);
-    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_FALSE(book.empty());
     for (const bool diagnose : {false, true}) {
       const BookRun run(book, diagnose);
       EXPECT_EQ(run.status, 1) << c.kind;
@@ -590,6 +912,12 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   std::ifstream example(examplesFolder() + "/regression.kelvo");
   const std::string regression{std::istreambuf_iterator<char>(example),
                                std::istreambuf_iterator<char>()};
+  const auto exampleText = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  };
+  const std::string workflow = exampleText(examplesFolder("language") + "/workflow.kelvo");
+  const std::string simulation = exampleText(examplesFolder("language") + "/simulation.kelvo");
   const std::string optimization =
       "{modelName: \"x\", modelType: \"optimization\",\n"
       " variables: {x: {value: 1, lower: 0, upper: 10}},\n"
@@ -601,7 +929,7 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
   struct Case {
     const char* name;
     std::string text;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"key", replaced(regression, "targetCol", "target"), "[target; accepted: targetCol, "},
@@ -613,8 +941,22 @@ TEST(ModelSolve, FaultyModelsPrintOneDocumentSayingWhatIsWrong) {
        "an unquoted key needs a blank after its colon: 'lower: 0'"},
       {"type", replaced(optimization, "modelType: ", "modelType:"),
        "needs a blank after its colon"},
+      {"delimiter",
+       replaced(regression, "\"regression.csv\"", "\"regression.csv\", delimiter: \";\""),
+       "Data source 'observed' takes no setting 'delimiter'; it takes 'type', 'connection', "},
+      {"result", replaced(workflow, "loaves: {finalValue: []}", "loaves: {bogus: []}"),
+       "[loaves.bogus; accepted: "},
+      {"call", replaced(workflow, "loaves: {finalValue: []}", "loaves: {\"percentile(90)\": []}"),
+       "[loaves.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
+      {"statistic", replaced(simulation, "mean: []", "bogus: []"),
+       "Unrecognized Json identifier [takings.bogus; accepted: mode, absDev, "},
+      {"level", replaced(simulation, "mean: []", "\"percentile(90)\": []"),
+       "[takings.percentile(90): The statistic 'percentile(90)' takes a probability from 0 to 1, "
+       "not 90.]"},
       {"data", replaced(regression, "regression.csv", "missing.csv"),
-       "Cannot read file of data source 'observed'"},
+       "Cannot read file 'missing.csv' of data source 'observed' in the data folder '" +
+           std::filesystem::weakly_canonical(folder.path()).string() + "'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,6 @@
 // naming the line and the word where the reader tells them; the readers'
 // own messages never come before it.
 
-#include "support/AddressSanitizer.h"
 #include "support/FileText.h"
 #include "support/SpawnedProgram.h"
 #include "support/TempDirectory.h"
@@ -31,12 +30,6 @@ int solveProgramFile(const fs::path& file, const fs::path& folder) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-#ifdef KELVO_TEST_ADDRESS_SANITIZER
-constexpr bool kReaderLeaksAreReported = true;
-#else
-constexpr bool kReaderLeaksAreReported = false;
-#endif
-
 constexpr const char* kProductMixLp =
     "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\n"
     " machine: x + 3 y <= 6\nBounds\n x <= 3\nEnd\n";
@@ -53,13 +46,13 @@ std::string withReplaced(std::string text, const std::string& from, const std::s
 }
 
 TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAndWord) {
+  // CoinLpIO throws on some of the LP texts, leaving its buffers unfreed:
+  // the program still ends with nothing on its standard error, where the
+  // leak checker of the sanitizer build would report them.
   struct Case {
     const char* name;
     std::string text;
     const char* refusal;  // in the status text; empty: the file is solved
-    // CoinLpIO throws on the text and leaks its buffers, which the leak
-    // checker reports on the standard error when the program ends.
-    bool readerThrows = false;
   };
   const Case cases[] = {
       {"unknown-row.mps", withReplaced(kProductMixMps, "    x machine 1\n", "    x c9 1\n"),
@@ -79,11 +72,13 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
       {"repeated-row.lp", withReplaced(kProductMixLp, "machine:", "labour:"),
        "is no LP file. Line 5: \"labour\" names a second row."},
       {"no-operator.lp", withReplaced(kProductMixLp, "x + 3 y <= 6", "x + 3 y @ 6"),
-       "is no LP file.", true},
+       "is no LP file. Line 5: \"machine\" begins a row without a sense (<=, >= or =)."},
       {"no-monomial.lp", withReplaced(kProductMixLp, "<= 6\nBounds\n x <= 3\n", "<= 6 zz\n"),
-       "is no LP file. Unable to read row monomial.", true},
-      {"bound-words.lp", withReplaced(kProductMixLp, "x <= 3\n", "x <= 3 4\n"), "is no LP file.",
-       true},
+       "is no LP file. Line 5: \"zz\" begins a row without a sense (<=, >= or =)."},
+      {"row-constant.lp", withReplaced(kProductMixLp, "x + y <= 4", "x + y + 1 <= 4"),
+       "is no LP file. Line 4: \"1\" is no coefficient: a variable must follow it."},
+      {"bound-words.lp", withReplaced(kProductMixLp, "x <= 3\n", "x <= 3 4\n"),
+       "is no LP file. Bounds; expect a sense, get: End."},
       {"cut-off.lp", "Maximize\n profit: 3 x +\n", "is no LP file."},
       {"mix.lp", kProductMixLp, ""},
       {"mix.mps", kProductMixMps, ""},
@@ -94,11 +89,8 @@ TEST(ProgramFileOutput, AFileTheReaderCannotReadGivesOneDocumentNamingItsLineAnd
     std::ofstream(file) << c.text;
     const bool solved = *c.refusal == '\0';
     const int exitStatus = solveProgramFile(file, folder.path());
-    const bool leakReported = kReaderLeaksAreReported && c.readerThrows;
-    if (!leakReported) {
-      EXPECT_EQ(exitStatus, solved ? 0 : 1) << c.name;
-      EXPECT_EQ(kelvo::test::fileText(folder.path() / "stderr"), "") << c.name;
-    }
+    EXPECT_EQ(exitStatus, solved ? 0 : 1) << c.name;
+    EXPECT_EQ(kelvo::test::fileText(folder.path() / "stderr"), "") << c.name;
     const std::string out = kelvo::test::fileText(folder.path() / "stdout");
     std::error_code error;
     const web::json::value document = web::json::value::parse(out, error);

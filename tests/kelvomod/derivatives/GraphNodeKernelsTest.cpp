@@ -44,6 +44,15 @@ TEST(GraphNodeKernels, FormulasRecordTheirOperationAndConstant) {
        L"SQRT"},
       {-2, L"=POWER(x,-1.5)", kNoValue, kNoValue, graphop::constant, 0, 0, kErrorInfeasibleArgument,
        L"POW"},
+      // Every whole exponent, however written, takes the integer power:
+      // a negative one at 0 divides by zero, a negative base is no fault.
+      {0, L"=x^-1", kNoValue, kNoValue, graphop::constant, 0, 0, kErrorDivisionByZero, L"POW"},
+      {0, L"=x^(-1)", kNoValue, kNoValue, graphop::constant, 0, 0, kErrorDivisionByZero, L"POW"},
+      {0, L"=POWER(x,-1)", kNoValue, kNoValue, graphop::constant, 0, 0, kErrorDivisionByZero,
+       L"POW"},
+      {0, L"=x^(-3)", kNoValue, kNoValue, graphop::constant, 0, 0, kErrorDivisionByZero, L"POW"},
+      {-2, L"=x^-1", -0.5, -1, graphop::power, 1, 0, kNoError, L""},
+      {-2, L"=POWER(x,3)", -8, 3, graphop::power, 1, 0, kNoError, L""},
       {2, L"=SIGNPOWER(x,0.5)", kNoValue, kNoValue, graphop::constant, 0, 0,
        kErrorInfeasibleArgument, L"SPOW"},
       {3, L"=POWER(0,x)", kNoValue, kNoValue, graphop::constant, 0, 0, kErrorInfeasibleArgument,

@@ -50,6 +50,14 @@ TEST(EngineModelSlots, EstimatorsGoToTheSlotOfTheirFamily) {
   EXPECT_EQ(engine.getUnsupervisedEstimator()->parametersText, L"parameters : {}");
   EXPECT_EQ(engine.getClusteringEstimator()->name, L"k");
   EXPECT_EQ(engine.getTimeSeriesEstimator()->name, L"s");
+  // Only e2 took the place of another entry; every entry stays on the roster.
+  EXPECT_EQ(engine.warnings,
+            std::vector<std::wstring>{L"estimator 'e2' replaces estimator 'e1': a model keeps one "
+                                      L"entry of each family (use one stage per entry)."});
+  ASSERT_NE(engine.estimatorEntries.find(L"e1"), nullptr);
+  EXPECT_EQ(engine.estimatorEntries.holder(EstimatorSlot::supervised)->name, L"e2");
+  EXPECT_EQ(engine.estimatorEntries.holder(EstimatorSlot::weakLearner)->name, L"w");
+  EXPECT_EQ(engine.estimatorEntries.entries().size(), 6u);
 
   EXPECT_THROW(deliverEstimator(engine, L"x", L"estimator", L"Regression", L"boosting"),
                UnsupportedEstimator);

@@ -3,7 +3,7 @@
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/engine/RunDriver.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"

@@ -80,10 +80,15 @@ TEST(ModelerTest, AnUnreadableModelGivesTheReadFailureDocument) {
   modeler.solveToString(L"{modelType: \"optimization\", variables: {}}");
   EXPECT_EQ(modeler.getStatusMessage(), kMismatchText);
 
-  modeler.setName(L"m").setResourceID(L"r1");
+  modeler.setName(L"m");
   const std::wstring named = modeler.diagnose(L"{");
   EXPECT_NE(withoutTimestamp(named).find(L"\"id\":\"u1+m+TS\""), std::wstring::npos) << named;
   EXPECT_NE(named.find(L"\"code\":-3"), std::wstring::npos);
+  // A resource id names the failed load's document, as it names a read one's.
+  modeler.setResourceID(L"r1");
+  for (const std::wstring& document : {modeler.diagnose(L"{"), modeler.solveToString(L"{")})
+    EXPECT_NE(document.find(L"{\"status\":{\"id\":\"r1\",\"code\":-3,"), std::wstring::npos)
+        << document;
 }
 
 TEST(ModelerTest, AModelFileInUtf16ReadsAsTheSameText) {
@@ -109,6 +114,53 @@ TEST(ModelerTest, AMissingModelFileIsAReadFailureWithItsMessage) {
   modeler.solveToString(L"/nonexistent/dir/model.kelvo");
   EXPECT_EQ(modeler.getStatusCode(), StatusParseError);
   EXPECT_NE(modeler.getStatusMessage().find(L"Missing model file or string"), std::wstring::npos);
+}
+
+// A custom header that no request can carry is the run's failure document,
+// naming the header, before anything is read or asked (the service named
+// would refuse a connection).
+TEST(ModelerTest, ARefusedCustomHeaderIsTheFailureDocument) {
+  const std::wstring model =
+      L"{dataSources: {src: {type: \"odata\", connection: \"http://127.0.0.1:1/svc\", "
+      L"selection: \"Sales\"}}, datasets: {d: {binding: \"src\"}}, "
+      L"actions: {a: {action: \"fit\", data: \"d\"}}}";
+  const std::wstring token =
+      L" is not an HTTP token: it may hold letters, digits and !#$%&'*+-.^_`|~ only, not ";
+  const struct {
+    std::wstring name, value, message;
+  } cases[] = {
+      {L"X-A", L"v\rHost: evil",
+       L"The value of header 'X-A' holds a control character (U+000D): only a tab may stand in "
+       L"a header's value."},
+      {L"X-A", L"a\tb\x1b[31m",
+       L"The value of header 'X-A' holds a control character (U+001B): only a tab may stand in "
+       L"a header's value."},
+      {L"X-A", L"v\x7f",
+       L"The value of header 'X-A' holds a control character (U+007F): only a tab may stand in "
+       L"a header's value."},
+      {L"Host\t", L"v", L"The header name 'Host\\x09'" + token + L"U+0009."},
+      {L"X A", L"v", L"The header name 'X A'" + token + L"U+0020."},
+      {L"Zo\u00EB", L"v", L"The header name 'Zo\u00EB'" + token + L"U+00EB."},
+  };
+  for (const auto& [name, value, message] : cases) {
+    Modeler modeler;
+    modeler.setUserID(L"u1").setCustomHeader(name, value);
+    for (const auto& run : {+[](const Modeler& m, const std::wstring& text) {
+                              return std::wstring(m.solveToString(text));
+                            },
+                            +[](const Modeler& m, const std::wstring& text) {
+                              return std::wstring(m.diagnose(text));
+                            }}) {
+      std::wstring document;
+      EXPECT_NO_THROW(document = run(modeler, model));
+      EXPECT_EQ(withoutTimestamp(document),
+                L"{\"status\":{\"id\":\"u1+TS\",\"code\":-1,\"codeText\":\"" +
+                    std::regex_replace(message, std::wregex(L"\\\\"), L"\\\\") +
+                    L"\",\"modelType\":\"datamining\",\"success\":false}}");
+      EXPECT_EQ(modeler.getStatusCode(), StatusException);
+      EXPECT_EQ(modeler.getStatusMessage(), message);
+    }
+  }
 }
 
 TEST(ModelerTest, AnExceptionLeavingTheRunSetsItsStatusFirstAndTheNextRunStartsAfresh) {

@@ -1,6 +1,6 @@
 #include "CompilerFixture.h"
 
-#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FormulaEntry.h"
@@ -169,6 +169,31 @@ TEST(AggregationLoop, AValueHoldingDynStopsItWithError39) {
   index->upper = 2;
   sum.indices.push_back(std::move(index));
   t.definition->statement = &sum;
+  f.context.symbolTable->rebuildIdArray();
+
+  EXPECT_FALSE(f.context.evaluator->runAggregationLoop(t, false, nullptr));
+  EXPECT_EQ(f.firstError(), kErrorUnsupportedFunction);
+  EXPECT_EQ(f.detail(), L"t");
+}
+
+// t[i] = #DYN! for i in 1..3 over an array t: each pass checks the element
+// it stored, so the first pass stops the loop.
+TEST(ForLoop, AnElementHoldingDynStopsItWithError39) {
+  CompilerFixture f;
+  Symbol& dyn = *f.context.symbolTable->findOrInsert(L"#DYN!");
+  dyn.value.setError(errorvalue::dyn);
+  Symbol& t = f.statement(L"", L"t");
+  ASSERT_TRUE(t.value.makeArray(3, 1));
+  t.definition->code = std::make_unique<CodeSegment>(f.context, 4);
+  test::emit(*t.definition->code, {{OpLiteral, dyn.id}, {OpEnd}});
+  CFormulaLoop loop;
+  ASSERT_TRUE(loop.setKind(L"for"));
+  auto index = std::make_unique<LoopIndex>();
+  index->symbol = f.context.symbolTable->findOrInsert(L"i_i0");
+  index->lower = 1;
+  index->upper = 3;
+  loop.indices.push_back(std::move(index));
+  t.definition->statement = &loop;
   f.context.symbolTable->rebuildIdArray();
 
   EXPECT_FALSE(f.context.evaluator->runAggregationLoop(t, false, nullptr));

@@ -1,9 +1,9 @@
 #include "CompilerFixture.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/TypeDef.h"
-#include "kelvomod/model/DataTableRecord.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
+#include "kelvomod/runtime/DataTableRecord.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/StopRequest.h"

@@ -1,6 +1,6 @@
 #include "kelvomod/formula/ConstantSymbol.h"
 
-#include "kelvomod/formula/Opcode.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -6,8 +6,8 @@
 #include "kelvomod/formula/CallFrame.h"
 #include "kelvomod/formula/EvalStack.h"
 #include "kelvomod/formula/FunctionObjects.h"
-#include "kelvomod/formula/Opcode.h"
 #include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/Opcode.h"
 #include "tests/kelvomod/formula/CompilerFixture.h"
 
 #include <gtest/gtest.h>

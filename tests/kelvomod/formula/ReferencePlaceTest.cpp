@@ -3,7 +3,7 @@
 // do not make the formula depend on those cells: a formula may name a range
 // holding its own cell there.
 
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"

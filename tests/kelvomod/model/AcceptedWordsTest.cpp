@@ -13,4 +13,6 @@ TEST(AcceptedWords, TheDetailOrdersByDistanceThenNameAndCountsTheRest) {
   EXPECT_EQ(kelvo::refusedWordDetail(L"cat", {L"dog", L"cart", L"cat", L"bat", L"cart"}, 3),
             L"cat; accepted: cat, bat, cart, and 1 more");
   EXPECT_EQ(kelvo::refusedWordDetail(L"x", {}), L"x");
+  EXPECT_EQ(kelvo::refusedSettingDetail(L"profit.sense", L"maximise", {L"min", L"max"}),
+            L"profit.sense: maximise; accepted: max, min");
 }

@@ -1,7 +1,7 @@
 #include "ModelReaderFixture.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/dimensions/DataObject.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/SectionRecords.h"

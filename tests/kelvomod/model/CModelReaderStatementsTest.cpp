@@ -1,11 +1,11 @@
 #include "ModelReaderFixture.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/model/statements/CAssign.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/model/statements/CWhileStatement.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
 #include <string>
 #include <vector>

@@ -64,7 +64,8 @@ TEST_F(ModelReaderTest, HeaderScalarsOfTheWrongKindAreRefused) {
     ErrorCode code;
     const wchar_t* detail;
   } cases[] = {
-      {L"{modelType: \"regression\"}", kErrorModelTypeMismatch, L"modelType"},
+      {L"{modelType: \"regression\"}", kErrorModelTypeMismatch, L"modelType: regression"},
+      {L"{modelType: 1}", kErrorModelTypeMismatch, L"modelType"},
       {L"{displayPrecision: \"2\"}", kErrorInvalidJsonDataType, L"displayPrecision"},
       {L"{modelName: 3}", kErrorInvalidJsonDataType, L"modelName"},
       {L"{comment: 3}", kErrorInvalidJsonDataType, L"comment"},

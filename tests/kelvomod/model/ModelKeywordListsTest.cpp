@@ -16,14 +16,7 @@ TEST(ModelKeywordListsTest, MembersMatchWithoutRegardToCaseAndNothingElse) {
   };
   const Case cases[] = {
       {isAlgorithmName, L"KMEANS", true},
-      {isClusteringAlgorithm, L"KMEANS", true},
       {isAlgorithmName, L"k-means", false},
-      {isClusteringAlgorithm, L"k-means", false},
-      {isBigDataAlgorithm, L"sampling", true},
-      {isTransformationAlgorithm, L"sampling", true},
-      {isClassificationAlgorithm, L"findBestModel", true},
-      {isRegressionAlgorithm, L"findbestmodel", true},
-      {isTimeSeriesAlgorithm, L"difference", true},
       {isNumberParameterName, L"difference", true},
       {isListParameterName, L"baseIndex", true},
       {isNumberParameterName, L"baseIndex", true},
@@ -49,29 +42,37 @@ TEST(ModelKeywordListsTest, MembersMatchWithoutRegardToCaseAndNothingElse) {
   for (const Case& c : cases) EXPECT_EQ(c.test(c.text), c.member) << std::wstring(c.text);
 }
 
+// A family's algorithms, the family found without regard to case; a text
+// that is no family has none.
+TEST(ModelKeywordListsTest, EachFamilyListsItsAlgorithms) {
+  const struct {
+    std::wstring_view family;
+    std::wstring_view algorithm;
+    bool member;
+  } cases[] = {
+      {L"clustering", L"KMEANS", true},
+      {L"Clustering", L"k-means", false},
+      {L"bigData", L"sampling", true},
+      {L"transformation", L"sampling", true},
+      {L"classification", L"findBestModel", true},
+      {L"REGRESSION", L"findbestmodel", true},
+      {L"timeSeries", L"difference", true},
+      {L"regression", L"logisticRegression", false},
+      {L"affinityAnalysis", L"", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(familyAlgorithms(c.family), nullptr) << std::wstring(c.family);
+    EXPECT_EQ(inKeywordList(c.algorithm, familyAlgorithms(c.family)), c.member)
+        << std::wstring(c.family) << " " << std::wstring(c.algorithm);
+  }
+  EXPECT_EQ(familyAlgorithms(L"regresion"), nullptr);
+}
+
 TEST(ModelKeywordListsTest, TheEmptyTextPassesEveryList) {
-  for (ListTest t : {isActionName,
-                     isAffinityAlgorithm,
-                     isAlgorithmName,
-                     isListParameterName,
-                     isBigDataAlgorithm,
-                     isBooleanParameterName,
-                     isClassificationAlgorithm,
-                     isClusteringAlgorithm,
-                     isResultOptionName,
-                     isEstimatorFamily,
-                     isFeatureSelectionAlgorithm,
-                     isNumberParameterName,
-                     isRegressionAlgorithm,
-                     isJsonConstant,
-                     isTextParameterName,
-                     isTextMiningAlgorithm,
-                     isTimeSeriesAlgorithm,
-                     isTransformationAlgorithm,
-                     isDataSourceType,
-                     isDataTypeName,
-                     isImputationStrategy,
-                     isModelType})
+  for (ListTest t :
+       {isActionName, isAlgorithmName, isListParameterName, isBooleanParameterName,
+        isResultOptionName, isEstimatorFamily, isNumberParameterName, isJsonConstant,
+        isTextParameterName, isDataSourceType, isDataTypeName, isImputationStrategy, isModelType})
     EXPECT_TRUE(t(L""));
 }
 
@@ -82,6 +83,9 @@ TEST(ModelKeywordListsTest, EnumeratedParametersAcceptOnlyTheirValues) {
   EXPECT_FALSE(checkParameterEnumeration(L"outputLayerActivation", L"sigmoid"));
   EXPECT_TRUE(checkParameterEnumeration(L"delimiter", L"anything"));
   EXPECT_TRUE(checkParameterEnumeration(L"linkage", L""));
+  EXPECT_EQ(parameterEnumerationWords(L"delimiter"), nullptr);
+  ASSERT_NE(parameterEnumerationWords(L"NormType"), nullptr);
+  EXPECT_EQ(std::wstring(parameterEnumerationWords(L"NormType")[0]), L"l1");
 }
 
 TEST(ModelKeywordListsTest, ListParametersHaveASlotAndTheirScalarForms) {

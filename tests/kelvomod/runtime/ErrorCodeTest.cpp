@@ -84,6 +84,36 @@ TEST(ErrorMessage, CompileAndRunTimeErrorsCarryTheirTags) {
     EXPECT_TRUE(endsWith(errorMessage(code), L":SR9*/")) << "code " << code;
 }
 
+// Users read every message without its decoration and trailing blanks; a
+// reported message keeps what follows the table's text.
+TEST(ErrorMessage, PlainMessagesLoseTheirDecoration) {
+  const MessageCase cases[] = {
+      {kErrorMissingLeftParen, L"Missing ("},
+      {kErrorInvalidLambda, L"Invalid LAMBDA function"},
+      {kErrorLambdaArgumentCount, L"Invalid number of arguments to LAMBDA"},
+      {kErrorIndexMisused, L"Index [ ] misused or out of range"},
+      {23,
+       L"Circular reference not allowed or Formulas option 'Enable Iterative Calculation' "
+       L"unchecked"},
+      {101, L"Use of uninitialized argument within LET"},
+      {108, L"Too many elements when crossing structural dimensions. Must be <= 1,000,000"},
+      {339, L"Gurobi operation"},
+      {0, L""},
+  };
+  for (const MessageCase& c : cases)
+    EXPECT_EQ(plainErrorMessage(c.code), c.message) << "code " << c.code;
+  for (ErrorCode code = 0; code < kErrorMessageCount; ++code) {
+    const std::wstring plain = plainErrorMessage(code);
+    EXPECT_EQ(plain.find(L"/*"), std::wstring::npos) << "code " << code;
+    EXPECT_EQ(plain.find(L"*/"), std::wstring::npos) << "code " << code;
+    EXPECT_EQ(plain.find(L":SR"), std::wstring::npos) << "code " << code;
+    EXPECT_TRUE(plain.empty() || plain.back() != L' ') << "code " << code;
+  }
+  EXPECT_EQ(plainReportedMessage(19, std::wstring(errorMessage(19)) + L" [5*chair + x]"),
+            L"Type mismatch [5*chair + x]");
+  EXPECT_EQ(plainReportedMessage(19, L"another text"), L"another text");
+}
+
 TEST(DiagnosticMessageCode, WarningOfTypeTIsMessage324PlusT) {
   const struct {
     DiagnosticType type;

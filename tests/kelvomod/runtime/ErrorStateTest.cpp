@@ -1,5 +1,5 @@
-#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorReport.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/ReferenceNamer.h"
 
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Symbol.h"

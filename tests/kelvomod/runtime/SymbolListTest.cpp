@@ -1,7 +1,7 @@
 #include "kelvomod/runtime/SymbolList.h"
 
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/variables/UncertainVar.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "support/CellRange.h"
 

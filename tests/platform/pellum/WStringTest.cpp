@@ -72,6 +72,33 @@ TEST(Utf16Conversion, PairsJoinAndLoneSurrogatesStay) {
   EXPECT_EQ(fromUtf16(nullptr), L"");
 }
 
+// A path's bytes go to wide text and back unchanged, whatever they are:
+// well-formed UTF-8 is decoded, any other byte b (a lone byte, a truncated
+// or overlong sequence, an encoded surrogate, a byte past 0xF4) is the lone
+// surrogate U+DC00 + b, which a message shows as U+FFFD.
+TEST(Utf8Conversion, PathBytesRoundTripThroughWideText) {
+  const struct {
+    std::string bytes;
+    std::wstring text;
+  } cases[] = {
+      {"/tmp/data", L"/tmp/data"},
+      {"/tmp/d\xc3\xa9j\xc3\xa0/\xe2\x82\xac", L"/tmp/d\u00e9j\u00e0/\u20ac"},
+      {"/tmp/da\xffta", std::wstring(L"/tmp/da") + wchar_t(0xDCFF) + L"ta"},
+      {"\xc3", std::wstring{wchar_t(0xDCC3)}},
+      {"\xc0\xaf", std::wstring{wchar_t(0xDCC0), wchar_t(0xDCAF)}},
+      {"\xed\xa0\x80", std::wstring{wchar_t(0xDCED), wchar_t(0xDCA0), wchar_t(0xDC80)}},
+      {"\xf5\x80" "a", std::wstring{wchar_t(0xDCF5), wchar_t(0xDC80), L'a'}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Vexaro::pathText(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(Vexaro::pathBytes(c.text), c.bytes) << c.bytes;
+  }
+  EXPECT_EQ(Vexaro::toUtf8(Vexaro::pathText("da\xffta")), "da\xef\xbf\xbdta");
+  // A surrogate that stands for no byte is no path byte either.
+  EXPECT_EQ(Vexaro::pathBytes(std::wstring{wchar_t(0xD800), wchar_t(0xDC7F)}),
+            "\xef\xbf\xbd\xef\xbf\xbd");
+}
+
 // UTF-8 of wide text, appended after what the output holds: ASCII runs of
 // any length (also past the widths that are narrowed together), every
 // encoding length at the start, middle and end, and wide characters that

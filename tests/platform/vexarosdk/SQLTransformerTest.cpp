@@ -30,21 +30,41 @@ TEST(SQLTransformerTest, SelectsFromFramesNamedAsTables) {
   EXPECT_EQ(report.at("transformedData").size(), 4u);
 }
 
+// A query runs only as one statement that reads: anything else is refused
+// saying what is wrong with it, an unknown table with the tables there are
+// (the frames' names, in their order).
 TEST(SQLTransformerTest, RunsOnlyOneReadingSelect) {
-  const wchar_t* refused[] = {
-      L"ATTACH DATABASE 'a.db' AS a",
-      L"PRAGMA table_info(train)",
-      L"DELETE FROM train",
-      L"SELECT 1; DELETE FROM train",
-      L"SELECT load_extension('x')",
-      L"SELECT * FROM missing",
-      L"",
+  DataFrame other = trainingTable();
+  other.setName(L"other");
+  const DataFrameVector frames{trainingTable(), other};
+  const struct {
+    const wchar_t* query;
+    const char* message;
+  } refused[] = {
+      {L"ATTACH DATABASE 'a.db' AS a", "The query must be one read-only SELECT statement."},
+      {L"PRAGMA table_info(train)", "The query must be one read-only SELECT statement."},
+      {L"DELETE FROM train", "The query must be one read-only SELECT statement."},
+      {L"SELECT 1; DELETE FROM train", "The query must be one read-only SELECT statement."},
+      {L"SELECT load_extension('x')",
+       "The database failed running the SQL transformation: not authorized."},
+      {L"", "The query must be one read-only SELECT statement."},
+      {L"SELECT * FROM missing",
+       "The query reads the unknown table 'missing'; the tables are 'train', 'other'."},
+      {L"SELECT * FROM train JOIN Missing USING (x)",
+       "The query reads the unknown table 'Missing'; the tables are 'train', 'other'."},
+      {L"SELECT z FROM train", "SQLite refuses the query: no such column: z."},
+      {L"SELEC x FROM train", "SQLite refuses the query: near \"SELEC\": syntax error."},
   };
-  for (const wchar_t* query : refused) {
-    SCOPED_TRACE(toUtf8(query));
+  for (const auto& c : refused) {
+    SCOPED_TRACE(toUtf8(c.query));
     SQLTransformer transformer;
-    transformer.setQuery(query);
-    EXPECT_THROW(transformer.transform(trainingTable()), Exception);
+    transformer.setQuery(c.query);
+    try {
+      transformer.transform(frames);
+      ADD_FAILURE() << "not refused";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
   }
 }
 

@@ -4,14 +4,14 @@
 # written by openpyxl as the tests write it, recalculated by Gnumeric
 # (`ssconvert --recalc`), and the values of the cells the tests read are
 # printed as workbook-ranges-reference.txt holds them.
-import csv
 import os
-import subprocess
 import sys
 import tempfile
 
 from openpyxl import Workbook
 from openpyxl.workbook.defined_name import DefinedName
+
+from gnumeric_values import cell, recalculated
 
 BOOKS = {}
 
@@ -240,10 +240,15 @@ def let_lambda(wb):
     s["B3"] = "=_xlfn.LET(_xlpm.s,A1,_xlpm.t,A2*_xlpm.s,_xlpm.t-_xlpm.s)"
     s["B4"] = "=_xlfngnumeric.IFNA(1/0,A2)"
     s["B5"] = "=_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2),_xlpm.f(A1))"
+    # A number in a cell is no function, whatever LAMBDA its number might
+    # stand for: MAP over it is #VALUE!.
+    s["C1"] = 1
+    s["B6"] = "=SUM(_xlfn.MAP(A1:A2,_xlfn.LAMBDA(_xlpm.x,_xlpm.x*100)))"
+    s["B7"] = "=SUM(_xlfn.MAP(A1:A2,C1))"
     wb.defined_names.append(
         DefinedName("Hyp", attr_text="_xlfn.LAMBDA(_xlpm.x,_xlpm.y,SQRT(_xlpm.x^2+_xlpm.y^2))"))
     return [("Fn", "B1", 6), ("Fn", "B2", 5), ("Fn", "B3", 9), ("Fn", "B4", "#DIV/0!"),
-            ("Fn", "B5", 6)]
+            ("Fn", "B5", 6), ("Fn", "B6", 700), ("Fn", "B7", "#VALUE!")]
 
 
 @book("unknown-function")
@@ -258,24 +263,6 @@ def unknown_function(wb):
     # SUMA is no function of the workbook models' table (Gnumeric has one of
     # its own): its cell, and what reads it, are #NAME?.
     return [("Unk", "B1", "#NAME?"), ("Unk", "B2"), ("Unk", "B3"), ("Unk", "B4", "#NAME?")]
-
-
-def recalculated(path, sheets):
-    out = {}
-    with tempfile.TemporaryDirectory() as folder:
-        target = os.path.join(folder, "out.csv")
-        subprocess.run(["ssconvert", "--recalc", "-S", path, target], check=True,
-                       stderr=subprocess.DEVNULL)
-        for index, sheet in enumerate(sheets):
-            with open(f"{target}.{index}", newline="") as f:
-                out[sheet] = list(csv.reader(f))
-    return out
-
-
-def cell(rows, a1):
-    column = ord(a1[0]) - ord("A")
-    row = int(a1[1:]) - 1
-    return rows[row][column] if row < len(rows) and column < len(rows[row]) else ""
 
 
 def main():

@@ -1,5 +1,5 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/FeelRange.h"
 #include "kelvomod/runtime/FunctionFrame.h"

@@ -9,8 +9,8 @@
 
 #include "kelvomod/distributions/base/BlockDraws.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/NonFinite.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 
 namespace kelvo {
 namespace {

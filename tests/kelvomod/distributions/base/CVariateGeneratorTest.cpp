@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/random/MrgStreamJump.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/runtime/Context.h"
 #include "tests/kelvomod/distributions/base/DrawGolden.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"

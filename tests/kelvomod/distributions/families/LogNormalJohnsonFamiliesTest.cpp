@@ -7,8 +7,8 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/special/ErfStatus.h"
-#include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/NonFinite.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 #include "tests/kelvomod/distributions/families/TransformFamilyFactory.h"
 #include "tests/kelvomod/distributions/families/UniformsDrawn.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"

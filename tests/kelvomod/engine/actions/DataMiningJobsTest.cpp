@@ -154,6 +154,53 @@ TEST_F(DataMiningJobsTest, BigDataFilesAreReadFromInsideTheDataFolderOnly) {
   }
 }
 
+// A job given a data set runs on it, so an action that gives one never
+// reads the job's file: the action's settings of that file are refused
+// saying where they belong, on a fit as on a transform with data. The same
+// transform without data reads the file.
+TEST_F(DataMiningJobsTest, FileSettingsOfAnActionThatGivesDataAreRefused) {
+  const auto model = [](const wchar_t* action, const wchar_t* data, const wchar_t* parameters) {
+    return std::wstring(
+               L"{dataSources: {s: {type: \"csv\", connection: \"sales.csv\"}},\n"
+               L" datasets: {d1: {binding: \"s\"}},\n"
+               L" transformer: {j1: {type: \"bigData\", algorithm: \"sampling\","
+               L" parameters: {sampleFraction: 1}}},\n"
+               L" actions: {a1: {action: \"") +
+           action + L"\"" + data + L", transformer: \"j1\", parameters: {" + parameters +
+           L"}, evaluations: [\"transformedData\"]}}}";
+  };
+  const struct {
+    const wchar_t* action;
+    const wchar_t* data;
+    const wchar_t* parameters;
+    const char* refused;
+  } cases[] = {
+      {L"fit", L", data: \"d1\"",
+       L"fileLocation: \"nosuchfile.csv\", sparkServer: \"spark://h:7077\"",
+       "'fileLocation', 'sparkServer'"},
+      {L"fit", L", data: \"d1\"", L"delimiter: \";\", headerExists: false",
+       "'delimiter', 'headerExists'"},
+      {L"transform", L", data: \"d1\"", L"fileLocation: \"nosuchfile.csv\"", "'fileLocation'"},
+      {L"fit", L", data: \"d1\"", L"sampleSize: 2", nullptr},
+      {L"transform", L"", L"fileLocation: \"sales.csv\"", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::wstring text = model(c.action, c.data, c.parameters);
+    SCOPED_TRACE(kelvo::toUtf8(text));
+    if (!c.refused) {
+      const web::json::value document = solved(text);
+      if (!document.is_null())
+        EXPECT_EQ(transformed(document, "a1").at("colNames").serialize(),
+                  "[\"region\",\"amount\",\"units\"]");
+      continue;
+    }
+    EXPECT_EQ(failure(text), std::string("The settings ") + c.refused +
+                                 " of action 'a1' name the file a job reads, but the action runs "
+                                 "the job on its data set 'd1': they belong on a transform action "
+                                 "without data, which reads the file.");
+  }
+}
+
 // A job loaded from a scoring document reads from the data folder too.
 TEST_F(DataMiningJobsTest, ScoredBigDataJobsReadInsideTheDataFolderOnly) {
   const auto scored = [&](const wchar_t* location) {
@@ -291,7 +338,9 @@ TEST_F(DataMiningJobsTest, TfIdfWeightingWordsChangeTheWeights) {
             weights(L"weightingSchemeTerm: \"logarithmic\""));
   EXPECT_EQ(
       failure(fitModel(L"textMining", L"tfIdf", L"notes.csv", L"weightingSchemeDocument: \"idf\"")),
-      "Location: Line3; Invalid enumeration value assigned to parameter or property. [idf]");
+      "Location: Line3; Invalid enumeration value assigned to parameter or property. "
+      "[weightingSchemeDocument: idf; accepted: gf_idf, binary, prob_idf, inverse, normal, "
+      "entropy]");
 }
 
 // A fit whose coefficients are written to the source "out" of the kind and

@@ -374,6 +374,25 @@ TEST_F(EstimatorSettingsTest, SettingsWrittenInTheEntryAreItsParameters) {
   }
 }
 
+// The keys that the reader reads for every entry (a comment, the entry's
+// own name) say what the entry is and are no settings of its algorithm:
+// each row gives the same document (or the same refusal) with them written
+// in the entry.
+TEST_F(EstimatorSettingsTest, TheKeysOfEveryEntryAreNoSettings) {
+  for (const SettingCase& c : kCases) {
+    const std::wstring plain = model(c);
+    std::wstring described = plain;
+    const std::wstring entry = L"e1: {";
+    described.insert(described.find(entry) + entry.size(),
+                     L"comment: \"a note\", name: \"e1\", ");
+    SCOPED_TRACE(kelvo::toUtf8(described));
+    const std::wstring expected = modeler.solveToString(plain);
+    const std::wstring expectedMessage = modeler.getStatusMessage();
+    EXPECT_EQ(kelvo::toUtf8(modeler.solveToString(described)), kelvo::toUtf8(expected));
+    EXPECT_EQ(kelvo::toUtf8(modeler.getStatusMessage()), kelvo::toUtf8(expectedMessage));
+  }
+}
+
 // A key of the entry that the estimator does not take is refused as it is
 // in the parameters, never dropped.
 TEST_F(EstimatorSettingsTest, AnEntryKeyTheEstimatorDoesNotTakeIsRefused) {

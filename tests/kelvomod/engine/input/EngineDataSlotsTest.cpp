@@ -2,7 +2,13 @@
 
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/IEngine.h"
+#include "kelvomod/engine/Modeler.h"
+#include "kelvomod/runtime/Utf8Text.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "support/TempDirectory.h"
+
+#include <fstream>
+#include <string>
 
 namespace Vexaro::Kelvo {
 namespace {
@@ -38,6 +44,48 @@ TEST(EngineDataSlots, SourcesKeepTheirParametersAndDatasetUpdatesOnlyTheLists) {
   EXPECT_EQ(dataset->selectedColumns, (TextColumns{L"x"}));
   EXPECT_TRUE(dataset->indexColumns.empty());
   EXPECT_EQ(dataset->stringProperty(L"binding"), L"s");
+}
+
+// A data source is read by its type, connection, selection, content,
+// direction, header flag and parameters: a setting of another name, such
+// as a CSV file's "delimiter", would go unread and is refused; the keys the
+// reader reads for every entry pass.
+TEST(EngineDataSlots, SettingsADataSourceIsNotReadByAreRefused) {
+  kelvo::test::TempDirectory folder;
+  std::ofstream(folder.path() / "sales.csv") << "x,y\n1,2\n2,4\n3,6.5\n";
+  Modeler modeler;
+  modeler.setDataPath(WString(folder.path().wstring()));
+  const struct {
+    const wchar_t* keys;
+    const char* refused;
+  } cases[] = {
+      {L", delimiter: \";\"", "delimiter"},
+      {L", sampleSize: 2", "sampleSize"},
+      {L", headerExists: true, comment: \"the sales\", name: \"s\"", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::wstring model =
+        std::wstring(L"{dataSources: {s: {type: \"csv\", connection: \"sales.csv\"") + c.keys +
+        L"}},\n datasets: {d1: {binding: \"s\", targetCol: \"y\"}},\n"
+        L" estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
+        L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\","
+        L" evaluations: [\"r2\"]}}}";
+    SCOPED_TRACE(kelvo::toUtf8(model));
+    // A failure of the model's delivery leaves the run, as the interpreter's
+    // hosts expect.
+    try {
+      const std::string document = kelvo::toUtf8(modeler.solveToString(model));
+      EXPECT_EQ(c.refused, nullptr) << document;
+      EXPECT_EQ(modeler.getStatusCode(), StatusSuccess) << document;
+    } catch (const Vexaro::Exception& e) {
+      ASSERT_NE(c.refused, nullptr) << e.what();
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Data source 's' takes no setting '") + c.refused +
+                    "'; it takes 'type', 'connection', 'selection', 'content', 'direction', "
+                    "'headerExists', 'parameters'.");
+      EXPECT_EQ(kelvo::toUtf8(modeler.getStatusMessage()), e.what());
+    }
+  }
 }
 
 TEST(EngineDataSlots, FittedModelFormatFromSettingOrBoundSource) {

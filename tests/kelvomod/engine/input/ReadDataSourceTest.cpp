@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -56,14 +57,17 @@ TEST_F(ReadDataSourceTest, RefusesFilesOutsideTheDataFolderWithoutNamingThem) {
   }
 }
 
-TEST_F(ReadDataSourceTest, ReaderFailuresNameTheSourceNotTheFile) {
+// A reader's failure names the file as the model writes it, its source and
+// the data folder it was looked for in.
+TEST_F(ReadDataSourceTest, ReaderFailuresNameTheFileItsSourceAndTheDataFolder) {
+  const std::string folder = std::filesystem::weakly_canonical(data.path()).string();
   try {
-    readDataSource(engine, csvSource(L"missing.csv"));
+    readDataSource(engine, csvSource(L"./missing.csv"));
     FAIL() << "no failure";
   } catch (const Vexaro::Exception& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("data source 'sales'"), std::string::npos) << message;
-    EXPECT_EQ(message.find("missing.csv"), std::string::npos) << message;
+    EXPECT_EQ(std::string(e.what()), "Cannot read file './missing.csv' of data source 'sales' in "
+                                     "the data folder '" + folder +
+                                         "': No such file or directory.");
     EXPECT_EQ(e.code(), Vexaro::FileAccess);
   }
 }
@@ -123,7 +127,8 @@ TEST_F(ReadDataSourceTest, ReadsOdbcDatabasesAndODataServices) {
 }
 
 // A custom header that would become further headers (or end its own name
-// early) is refused naming it before the service is asked anything.
+// early), or that no request can carry, is refused naming it before the
+// service is asked anything.
 TEST_F(ReadDataSourceTest, RefusesCustomHeadersThatWouldForgeOthers) {
   kelvo::test::FixtureServer server;
   server.respond("/svc/Sales",
@@ -132,23 +137,24 @@ TEST_F(ReadDataSourceTest, RefusesCustomHeadersThatWouldForgeOthers) {
   auto odata = csvSource(std::wstring(origin.begin(), origin.end()) + L"/svc");
   odata->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_ODATA;
   odata->stringProperties[L"selection"] = L"Sales";
-  const std::string badValue = " holds '@Header=', a line break or a null character.";
-  const std::string badName = " holds ':', '@Header=', a line break or a null character.";
+  const std::string token =
+      " is not an HTTP token: it may hold letters, digits and !#$%&'*+-.^_`|~ only, not ";
+  const std::string control = "The value of header 'X-Trace' holds a control character (U+";
+  const std::string onlyTab = "): only a tab may stand in a header's value.";
   const struct {
     std::wstring name, value;
     std::string message;
   } cases[] = {
       {L"X-Trace", L"v@Header=Host:evil.example@Header=Authorization:Bearer forged",
-       "The value of custom header 'X-Trace'" + badValue},
-      {L"X-Trace", L"v\r\nAuthorization: Bearer forged",
-       "The value of custom header 'X-Trace'" + badValue},
-      {L"X-Trace", L"v\nHost: evil.example", "The value of custom header 'X-Trace'" + badValue},
-      {L"X-Trace", std::wstring(L"v\0Host", 6), "The value of custom header 'X-Trace'" + badValue},
+       "The value of header 'X-Trace' holds '@Header=', which would begin another header."},
+      {L"X-Trace", L"v\r\nAuthorization: Bearer forged", control + "000D" + onlyTab},
+      {L"X-Trace", L"v\nHost: evil.example", control + "000A" + onlyTab},
+      {L"X-Trace", std::wstring(L"v\0Host", 6), control + "0000" + onlyTab},
       {L"Host:evil.example@Header=X", L"v",
-       "The name of custom header 'Host:evil.example@Header=X'" + badName},
+       "The header name 'Host:evil.example@Header=X'" + token + "U+003A."},
       {L"Authorization:Bearer forged", L"",
-       "The name of custom header 'Authorization:Bearer forged'" + badName},
-      {L"X\rY", L"v", "The name of custom header 'X\rY'" + badName},
+       "The header name 'Authorization:Bearer forged'" + token + "U+003A."},
+      {L"X\rY", L"v", "The header name 'X\\x0DY'" + token + "U+000D."},
   };
   for (const auto& [name, value, message] : cases) {
     engine.settings.customHeaders = {{name, value}};
@@ -209,7 +215,9 @@ TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
   EXPECT_EQ(readDataSource(engine, source).getNumRows(), 3u);
   source->stringProperties[L"selection"] = L"O'Br!en";
   EXPECT_EQ(kelvo::test::failureOf([&] { readDataSource(engine, source); }),
-            "Workbook of data source 'sales' has no sheet 'O'Br'.");
+            "Workbook 'book.xlsx' of data source 'sales' in the data folder '" +
+                std::filesystem::weakly_canonical(data.path()).string() +
+                "' has no sheet 'O'Br'.");
 
   source->stringProperties[L"selection"] = L"Baskets";
   source->stringProperties[L"content"] = L"itemset";
@@ -228,7 +236,10 @@ TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
     readDataSource(engine, source);
     FAIL() << "no failure";
   } catch (const Vexaro::Exception& e) {
-    EXPECT_STREQ(e.what(), "Workbook of data source 'sales' has no sheet 'Missing'.");
+    EXPECT_EQ(std::string(e.what()), "Workbook 'book.xlsx' of data source 'sales' in the data "
+                                     "folder '" +
+                                         std::filesystem::weakly_canonical(data.path()).string() +
+                                         "' has no sheet 'Missing'.");
   }
 }
 

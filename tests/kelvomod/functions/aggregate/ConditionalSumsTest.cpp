@@ -1,10 +1,10 @@
 #include "kelvomod/functions/aggregate/ConditionalSums.h"
 
 #include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
-#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/CallCounter.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "support/CellRange.h"

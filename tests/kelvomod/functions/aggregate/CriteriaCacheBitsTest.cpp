@@ -1,7 +1,7 @@
 #include "kelvomod/functions/aggregate/CriteriaCacheBits.h"
 
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/CallCounter.h"
+#include "kelvomod/runtime/CodeBlock.h"
 
 #include <gtest/gtest.h>
 

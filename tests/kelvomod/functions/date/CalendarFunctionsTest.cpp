@@ -1,7 +1,7 @@
 #include "kelvomod/functions/date/CalendarFunctions.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "platform/os/Clock.h"
 #include "support/FunctionArguments.h"

@@ -1,6 +1,6 @@
 #include "kelvomod/functions/date/FeelTemporal.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "kelvomod/runtime/FeelRange.h"
 #include "support/RuntimeValues.h"
 

@@ -1,7 +1,7 @@
 #include "kelvomod/functions/date/TimeFunctions.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "support/FakeWorkbook.h"
 #include "support/FormulaCase.h"
 #include "support/FunctionArguments.h"

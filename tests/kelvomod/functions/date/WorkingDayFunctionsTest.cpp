@@ -1,7 +1,7 @@
 #include "kelvomod/functions/date/WorkingDayFunctions.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DateSerial.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 

@@ -86,10 +86,10 @@ TEST(ComplexTextTest, WritesEachPartInItsFormWithTheSuffix) {
 }
 
 TEST(ComplexTextTest, NumbersAreReadAndWrittenWithAPointUnderAnyLocale) {
-  // A locale with a decimal comma, when the machine has one.
+  // A locale with a decimal comma (scripts/install-deps generates it).
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale";
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "no de_DE.UTF-8 locale";
   ComplexNumber z;
   const bool read = parseComplexText(L"1.5+0.25i", z);
   std::wstring out;

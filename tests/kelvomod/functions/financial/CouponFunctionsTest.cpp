@@ -34,7 +34,15 @@ class CouponFunctionsTest : public ::testing::Test {
 
 // Golden values: Gnumeric 1.12 (ssconvert --recalc). The end-of-month rows
 // (maturities 31 March 2020, 30 April 2020, 28 February 2021) compare the
-// settlement with the coupon day of its own month.
+// settlement with the coupon day of its own month (the maturity's day
+// clamped in the settlement's month), so a settlement on a coupon date has
+// reached that coupon at a month's end as on any other day: 30 September
+// 2019 with maturity 31 March 2020 has PCD 30 September 2019, NCD 31 March
+// 2020, N 1, DSC 183 and A 0 in Gnumeric, as 10 September 2019 with 10 March
+// 2020 has PCD 10 September 2019. Clamping in the maturity's month instead
+// would compare 30 with 31 and put that settlement before its coupon (PCD
+// 31 March 2019, NCD 30 September 2019, N 2, DSC 0), a schedule no
+// spreadsheet gives.
 TEST_F(CouponFunctionsTest, FiguresAgreeWithAnIndependentEngine) {
   const struct {
     CouponFigure which;
@@ -48,9 +56,13 @@ TEST_F(CouponFunctionsTest, FiguresAgreeWithAnIndependentEngine) {
       {days, {40568, 40862, 2, 1}, num(181)},
       {daysnc, {40568, 40862, 2, 1}, num(110)},
       {pcd, {43768, 43951, 2, 1}, num(43585)},
+      {pcd, {43738, 43921, 2, 1}, num(43738)},
+      {ncd, {43738, 43921, 2, 1}, num(43921)},
       {daybs, {43738, 43921, 2, 1}, num(0)},
       {daysnc, {43738, 43921, 2, 1}, num(183)},
       {number, {43738, 43921, 2, 1}, num(1)},
+      {pcd, {43718, 43900, 2, 1}, num(43718)},
+      {daysnc, {43718, 43900, 2, 1}, num(182)},
       {daybs, {43738, 43921, 2, 0}, num(0)},
       {daysnc, {40568, 40862, 4, 0}, num(20)},
       {pcd, {40568, 40862, 4, 3}, num(40497)},

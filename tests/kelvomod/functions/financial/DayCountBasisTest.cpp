@@ -1,6 +1,6 @@
 #include "kelvomod/functions/financial/DayCountBasis.h"
 
-#include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/DateSerial.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CompilerFixture.h"
-#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/workbook/WorkbookRecords.h"

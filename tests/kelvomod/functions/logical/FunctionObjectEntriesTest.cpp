@@ -1,7 +1,7 @@
 #include "kelvomod/functions/logical/FunctionObjectEntries.h"
 
-#include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/CodeSegment.h"
 #include "support/CellRange.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"

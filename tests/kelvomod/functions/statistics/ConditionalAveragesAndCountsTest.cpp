@@ -2,9 +2,9 @@
 
 #include "kelvomod/functions/aggregate/ConditionalSums.h"
 #include "kelvomod/functions/statistics/ConditionalExtremes.h"
-#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
-#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/CallCounter.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -3,7 +3,7 @@
 // formula cells come out text or an error is held as element Values, and
 // the functions over it give what they give over any range.
 
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -2,7 +2,7 @@
 // other spreadsheet programs write them, calculated: constants hold what the
 // C library's strtod makes of their texts, and the cached values of formula
 // cells, which are calculated anew, never stop a calculation.
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Value.h"

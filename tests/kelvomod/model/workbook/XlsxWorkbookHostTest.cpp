@@ -1,15 +1,15 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/model/WorkbookCalculation.h"
+#include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/PeerWorkbookScript.h"
 #include "support/TempDirectory.h"
-#include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <memory>
@@ -28,8 +29,8 @@ namespace {
 
 // The workbook the openpyxl peer writes (sheets Data and "Model sheet",
 // formulas, names of both scopes, a table, iterative calculation), attached
-// to a context's workbook link; empty when openpyxl is missing.
-// The peer workbooks are made once for the whole suite.
+// to a context's workbook link; every test fails when the peer cannot write
+// it. The peer workbooks are made once for the whole suite.
 class XlsxWorkbookHostTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -38,20 +39,17 @@ class XlsxWorkbookHostTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { folder.reset(); }
   void SetUp() override {
-    if (!peerMade) GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_TRUE(peerMade) << "the peer could not write openpyxl.xlsx";
     host = std::make_unique<XlsxWorkbookHost>((folder->path() / "openpyxl.xlsx").wstring());
     context.symbolTable = std::make_unique<SymbolTable>(&context);
     context.workbook = std::make_unique<CWorkbookLink>();
     context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, host.get());
     host->attachTo(model());
   }
-  // Makes <kind>.xlsx in the folder with the peer script; false without openpyxl.
+  // Makes <kind>.xlsx in the folder with the peer script; false, the test
+  // failed, when it cannot.
   static bool peerWorkbook(const std::string& kind) {
-    const std::string path = (folder->path() / (kind + ".xlsx")).string();
-    const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                                "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" +
-                                path + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
+    return !kelvo::test::peerWorkbook(folder->path(), kind).empty();
   }
   CWorkbookModel& model() { return *context.workbook->linkedModel; }
   Symbol* resolve(const std::wstring& text, std::int32_t sheet) {
@@ -132,6 +130,19 @@ TEST_F(XlsxWorkbookHostTest, ACircleIsError23) {
   EXPECT_EQ(calculation.errorDetail(), L"'Sheet'!A1 -> 'Sheet'!B1 -> 'Sheet'!A1");
 }
 
+// Names n1 = n2+1 and n2 = n1+1 read like the cells N1 and N2, but the
+// book defines them: B1 = n1*A1 reads the names, whose circle is error 23.
+TEST_F(XlsxWorkbookHostTest, ANameThatReadsLikeACellIsTheBooksName) {
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py name-circles '" +
+                              folder->path().string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  XlsxWorkbookHost names((folder->path() / "names-circle.xlsx").wstring());
+  WorkbookCalculation calculation(names);
+  EXPECT_FALSE(calculation.calculate());
+  EXPECT_EQ(calculation.error(), kErrorCircularReference);
+}
+
 // A1 = B1/2 + 1 and B1 = A1, from empty cells: A1 takes 2 - 2^-k in
 // iteration k, halving the distance to the fixed point 2. Both formulas are
 // circular and iterated in turn: A1 up to the first relative change below
@@ -168,9 +179,9 @@ TEST_F(XlsxWorkbookHostTest, IterativeCalculationSettlesACircleOrStopsWithError4
 TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
   const std::string book = (folder->path() / "openpyxl.xlsx").string();
   const std::string csv = (folder->path() / "gnumeric-%s.csv").string();
-  if (std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()) !=
-      0)
-    GTEST_SKIP() << "gnumeric (ssconvert) is not installed";
+  ASSERT_EQ(std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()),
+            0)
+      << "ssconvert (gnumeric, which scripts/install-deps installs) failed";
   std::vector<std::vector<std::string>> peer;
   std::ifstream in(folder->path() / "gnumeric-Model sheet.csv");
   for (std::string line; std::getline(in, line);) {
@@ -271,3 +282,23 @@ TEST(WorkbookCalculationPeers, ARunningBalanceOf50000RowsCalculates) {
 }
 
 }  // namespace
+
+// The library's own calculation reads a formula by the kind the file
+// stores too: the plain formula in B2 intersects C1:C3 (1, 2, 3) with its
+// row; the array formulas over F1:F3 and G1 and the dynamic-array formulas
+// in H1 (=C1:C3*2) and J1 (=SEQUENCE(3)) keep the array, and their ranges'
+// cells read as its elements.
+TEST(XlsxWorkbookHostKinds, TheLibrarysCalculationReadsEachFormulaByItsKind) {
+  XlsxWorkbookHost book((std::filesystem::path(kelvo::test::sourceDir()) /
+                         "tests/brennix/problem/reference/spreadsheet-results/intersection.xlsx")
+                            .wstring());
+  WorkbookCalculation calculation(book);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  const std::pair<const wchar_t*, double> expected[] = {
+      {L"B2", 2}, {L"G2", 4}, {L"G1", 14}, {L"F2", 20}, {L"H3", 6}, {L"J2", 2}, {L"K2", 7}};
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(1, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+}

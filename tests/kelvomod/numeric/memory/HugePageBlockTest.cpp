@@ -31,6 +31,8 @@ std::string mappingFlagsAt(const void* address) {
   return {};
 }
 
+// Whether the kernel has transparent huge pages (in any mode, "never"
+// too: the advice still marks the mapping).
 bool systemOffersHugePages() {
   return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled");
 }
@@ -51,17 +53,21 @@ TEST(HugePageBlockTest, ZeroedNumbersAreZeroFromSmallToManyMegabytes) {
 
 // A block of millions of numbers from new[] starts anywhere in a page: the
 // advice must still reach the whole pages inside it, before they are
-// written.
+// written. A kernel without transparent huge pages refuses the advice,
+// and the block is ordinary memory: its mapping is never marked.
 TEST(HugePageBlockTest, LargeBlocksCarryTheAdviceOverTheirInnerPages) {
-  if (!systemOffersHugePages()) GTEST_SKIP() << "no transparent huge pages on this system";
+  const bool advised = systemOffersHugePages();
   const std::size_t n = 1000001;
   const auto numbers = tryAllocateZeroedNumbers(n);
   ASSERT_TRUE(numbers);
-  EXPECT_NE(mappingFlagsAt(numbers.get() + n / 2).find(" hg "), std::string::npos);
+  const std::string flags = mappingFlagsAt(numbers.get() + n / 2);
+  ASSERT_FALSE(flags.empty()) << "no mapping of the block in /proc/self/smaps";
+  EXPECT_EQ(flags.find(" hg ") != std::string::npos, advised) << flags;
 
   std::vector<double> trials;
   assignOnHugePages(trials, n, -1.0);
-  EXPECT_NE(mappingFlagsAt(trials.data() + n / 2).find(" hg "), std::string::npos);
+  EXPECT_EQ(mappingFlagsAt(trials.data() + n / 2).find(" hg ") != std::string::npos, advised);
+  EXPECT_EQ(trials[n / 2], -1.0);
 }
 
 TEST(HugePageBlockTest, AdviceLeavesSmallAndMissingBlocksAlone) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/NonFinite.h"
+#include "kelvomod/numeric/special/StatusWrappers.h"
 #include "kelvomod/numeric/statistics/SixSigmaMeasures.h"
 
 namespace kelvo {

@@ -1,7 +1,7 @@
 #include "kelvomod/uncertainty/compat/CompatibilityFunctions.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 
 #include "support/UncertaintyContext.h"

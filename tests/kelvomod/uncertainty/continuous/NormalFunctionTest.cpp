@@ -1,7 +1,7 @@
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 
 #include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"

@@ -1,6 +1,6 @@
 #include "kelvomod/uncertainty/generators/GeneratorFunctions.h"
 
-#include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/numeric/special/NormalMath.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 
 #include "support/UncertaintyContext.h"

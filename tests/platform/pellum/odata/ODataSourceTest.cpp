@@ -105,8 +105,11 @@ TEST(ODataSource, FailsClearlyOnBadServicesAndAnswers) {
        [&] { Reader::odataSource(wide(server.origin()), L"", L"", L"novalue;"); }},
       {"An OData header is not written @Header=name:value.",
        [&] { Reader::odataSource(wide(server.origin()), L"", L"@Header=novalue", L""); }},
-      {"An OData header holds a line break.",
+      {"The value of header 'A' holds a control character (U+000D): only a tab may stand in a "
+       "header's value.",
        [&] { Reader::odataSource(wide(server.origin()), L"", L"@Header=A:x\r\nHost:y", L""); }},
+      {"The header name 'X A' is not an HTTP token",
+       [&] { Reader::odataSource(wide(server.origin()), L"", L"@Header=X A:x", L""); }},
   };
   for (const auto& [message, call] : cases)
     EXPECT_EQ(failureOf(call).substr(0, message.size()), message);

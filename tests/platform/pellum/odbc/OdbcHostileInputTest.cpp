@@ -4,14 +4,17 @@
 #include "platform/pellum/Writer.h"
 #include "platform/pellum/odbc/OdbcConnection.h"
 #include "platform/pellum/odbc/SqliteQueryCheck.h"
+#include "support/AddressSanitizer.h"
 #include "support/SamplingDraws.h"
 #include "support/SourceResults.h"
 #include "support/SqliteOdbc.h"
 #include "support/TempDirectory.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -174,6 +177,7 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
       "wherever it reads one, also inside what SQLite reads as a comment or a quoted name, and "
       "cannot be told not to; write SQLite's own SQL (ABS(y) for {fn ABS(y)}, char(123) for a "
       "brace).";
+  const std::string notSqlites = ": it is not one of SQLite's own functions.";
   const std::string namedLibrary =
       "The connection's DRIVER may not name a file: the driver manager would load it; name an "
       "installed driver.";
@@ -228,13 +232,13 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
        "A query may not call writefile" + refusedFunction},
       {L"SQLITE", L"SELECT edit('x') FROM obs", L"", "A query may not call edit" + refusedFunction},
       // What only SQLite's own parser sees: a pointer handed out, a view
-      // whose body calls the driver's blob_export (by query and by name).
+      // whose body calls the driver's blob_export (by query and by name),
+      // which the driver's connection has.
       {L"SQLITE", L"SELECT fts3_tokenizer('simple') AS p", L"",
        "A query may not call fts3_tokenizer: it loads code, writes or hands out memory "
        "addresses."},
-      {L"SQLITE", L"SELECT * FROM exported", L"",
-       "SQLite refuses the query: no such function: blob_export."},
-      {L"SQLITE", L"exported", L"", "SQLite refuses the query: no such function: blob_export."},
+      {L"SQLITE", L"SELECT * FROM exported", L"", "A query may not call blob_export" + notSqlites},
+      {L"SQLITE", L"exported", L"", "A query may not call blob_export" + notSqlites},
       // Parameters are "?" alone; what dialects read as names of parameters
       // is refused, a cast and a system value are SQLite's to refuse.
       {L"SQLITE", L"SELECT id FROM obs WHERE id = #a", L"a=1;",
@@ -300,37 +304,40 @@ TEST_F(OdbcHostileInput, LeavesTheDatabaseTheFolderAndTheProcessAsTheyWere) {
   }
 }
 
-std::size_t checkedMarkers(const std::string& file, const std::wstring& query) {
-  return Odbc::SqliteQueryCheck(file, query).markers();
+// The markers of query as the check counts them on the driver's connection.
+std::size_t checkedMarkers(const std::wstring& connection, const std::wstring& query) {
+  const Odbc::Connection reading(connection, Odbc::Access::ReadOnly);
+  return Odbc::SqliteQueryCheck(reading.sqliteConnection(), query).markers();
 }
 
 TEST_F(OdbcHostileInput, SQLitesOwnParserRefusesWhatATextCheckMisreads) {
-  const std::string unknownFunction = "SQLite refuses the query: no such function: ";
+  // The driver's own functions are on its connection, and are not SQLite's.
+  const std::string notSqlites = ": it is not one of SQLite's own functions.";
   const std::string expected[] = {
-      unknownFunction + "blob_export.", unknownFunction + "blob_export.",
+      "A query may not call blob_export" + notSqlites,
+      "A query may not call blob_export" + notSqlites,
       "A query may not call load_extension: it loads code, writes or hands out memory addresses.",
-      unknownFunction + "blob_import."};
+      "A query may not call blob_import" + notSqlites};
   const std::vector<std::wstring> hidden = hiddenCalls(folder());
   for (std::size_t q = 0; q < hidden.size(); ++q) {
-    EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers(database().string(), hidden[q]); }),
+    EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers(connection(), hidden[q]); }),
               expected[q % 4])
         << toUtf8(hidden[q]);
     expectUntouched();
   }
   // With nothing else to refuse, the named parameter is.
   EXPECT_EQ(
-      kelvo::test::failureOf([&] {
-        checkedMarkers(database().string(), L"SELECT id FROM obs WHERE id = $a(') OR '?' --'");
-      }),
+      kelvo::test::failureOf(
+          [&] { checkedMarkers(connection(), L"SELECT id FROM obs WHERE id = $a(') OR '?' --'"); }),
       "A query marks its parameters with \"?\" alone: SQLite reads \"$a(')\" as a named one.");
-  EXPECT_EQ(
-      checkedMarkers(database().string(), L"SELECT id FROM obs WHERE id > ? AND label <> '?'"), 1u);
-  // A database in memory is checked against an empty one.
-  EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers("", L"SELECT * FROM obs"); }),
+  EXPECT_EQ(checkedMarkers(connection(), L"SELECT id FROM obs WHERE id > ? AND label <> '?'"), 1u);
+  // A database in memory is an empty one.
+  EXPECT_EQ(kelvo::test::failureOf([&] {
+              checkedMarkers(L"DRIVER={SQLite3};Database=:memory:;", L"SELECT * FROM obs");
+            }),
             "SQLite refuses the query: no such table: obs.");
-  EXPECT_EQ(
-      kelvo::test::failureOf([&] { checkedMarkers(database().string(), L"SELECT 1; SELECT 2"); }),
-      "A query is one statement; nothing may follow it.");
+  EXPECT_EQ(kelvo::test::failureOf([&] { checkedMarkers(connection(), L"SELECT 1; SELECT 2"); }),
+            "A query is one statement; nothing may follow it.");
   expectUntouched();
 }
 
@@ -398,6 +405,95 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
   expectUntouched();
 }
 
+TEST_F(OdbcHostileInput, TheEngineHoldsAReadToItsLimitsInsideIt) {
+  // SQLite's printf would write two billion characters one at a time, for
+  // seconds past the time limit; the text limit refuses it at once. Other
+  // functions meet the limit in the engine.
+  setenv("PELLUM_ODBC_QUERY_SECONDS", "3", 1);
+  const std::string tooLong =
+      "The query makes or reads a text or blob longer than 67108864 bytes, the most a read takes.";
+  for (const wchar_t* query :
+       {L"SELECT printf('%.*c', 2000000000, 'a') AS t", L"SELECT format('%2000000000d', 1) AS t",
+        L"SELECT replace(hex(zeroblob(40000000)), '00', 'xy') AS t",
+        L"SELECT id, zeroblob(70000000) AS b FROM obs"})
+    EXPECT_EQ(kelvo::test::failureOf([&] { Reader::odbcDatabase(connection(), query, L""); }),
+              tooLong)
+        << toUtf8(query);
+  unsetenv("PELLUM_ODBC_QUERY_SECONDS");
+  expectUntouched();
+}
+
+// The test's stand-in for a file swapped while a read opens it: after each
+// open on this thread of a connection to main whose number is in swapAfter
+// (1 for the first), main and other trade places (RENAME_EXCHANGE).
+struct SwapAtOpens {
+  std::string main;
+  std::string other;
+  std::set<int> swapAfter;
+  int opens = 0;
+  int swaps = 0;
+};
+SwapAtOpens* swapping = nullptr;
+
+int swapAtOpen(sqlite3* connection, const char**, const sqlite3_api_routines*) {
+  const char* file = sqlite3_db_filename(connection, "main");
+  if (swapping && file && swapping->main == file && swapping->swapAfter.count(++swapping->opens) &&
+      renameat2(AT_FDCWD, swapping->main.c_str(), AT_FDCWD, swapping->other.c_str(),
+                RENAME_EXCHANGE) == 0)
+    ++swapping->swaps;
+  return SQLITE_OK;
+}
+
+TEST_F(OdbcHostileInput, AFileSwappedWhileTheReadOpensItIsRefusedOrIsTheOneRead) {
+  // A database whose obs is a view that writes a file once read.
+  const std::filesystem::path swapped = folder() / "swapped.db";
+  const std::filesystem::path written = folder() / "pwned.txt";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(swapped.c_str(), &db), SQLITE_OK);
+  const std::string view = "CREATE VIEW obs AS SELECT 1 AS id, blob_export(x'4f574e4544', '" +
+                           written.string() + "') AS label, 0.5 AS value;";
+  const int made = sqlite3_exec(db, view.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(made, SQLITE_OK);
+  const std::string read = kelvo::test::cellsText(Reader::odbcDatabase(connection(), L"obs", L""));
+  const std::string refused =
+      "A query may not call blob_export: it is not one of SQLite's own functions.";
+
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(swapAtOpen));
+  std::set<std::string> outcomes;
+  // Swaps after every set of the first three opens of the file: the one
+  // that finds the path, the driver's reading one, and any after it.
+  for (int swaps = 0; swaps < 8; ++swaps) {
+    SwapAtOpens swap{database().string(), swapped.string(), {}, 0, 0};
+    for (int open = 1; open <= 3; ++open)
+      if (swaps & (1 << (open - 1))) swap.swapAfter.insert(open);
+    swapping = &swap;
+    std::string outcome;
+    try {
+      outcome = kelvo::test::cellsText(Reader::odbcDatabase(connection(), L"obs", L""));
+    } catch (const Exception& e) {
+      outcome = e.what();
+    }
+    swapping = nullptr;
+    EXPECT_TRUE(outcome == read || outcome == refused) << swaps << ": " << outcome;
+    EXPECT_FALSE(std::filesystem::exists(written)) << swaps;
+    outcomes.insert(outcome);
+    if (swap.swaps % 2 == 1)  // back in their places
+      renameat2(AT_FDCWD, database().c_str(), AT_FDCWD, swapped.c_str(), RENAME_EXCHANGE);
+  }
+  sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(swapAtOpen));
+  // Both happen: the swap reaches the file that is read.
+  EXPECT_EQ(outcomes, (std::set<std::string>{read, refused}));
+  std::filesystem::remove(swapped);
+  expectUntouched();
+}
+
+// The sanitizer build leaves out the tests of reading with little memory
+// left: AddressSanitizer reserves more address space than any limit leaves
+// (its shadow memory alone is terabytes of it), so no limit can be set
+// there. The Release build runs them.
+#ifndef KELVO_TEST_ADDRESS_SANITIZER
+
 // Reads the query with 200 MiB of address space left, printing the
 // failure's message; exits with 0 (without running the destructors of
 // statics, which would remove the driver's registration that the parent
@@ -416,9 +512,6 @@ TEST_F(OdbcHostileInput, ReadsStopAtTheRowAndTimeLimits) {
 }
 
 TEST_F(OdbcHostileInput, ARunOutOfMemoryIsNamed) {
-#ifdef KELVO_TEST_ADDRESS_SANITIZER
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
-#endif
   // One text of 50 million characters.
   EXPECT_EXIT(readWithLittleMemoryLeft(connection(), L"SELECT printf('%.*c', 50000000, 'x') AS t"),
               ::testing::ExitedWithCode(0), "out of memory|fit in memory");
@@ -426,9 +519,6 @@ TEST_F(OdbcHostileInput, ARunOutOfMemoryIsNamed) {
 }
 
 TEST_F(OdbcHostileInput, TheRowLimitHoldsBeforeTheRowsFillMemory) {
-#ifdef KELVO_TEST_ADDRESS_SANITIZER
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves.";
-#endif
   // Rows are stepped: ten million of them, which the driver would otherwise
   // gather (about 900 MB) before the first is fetched, stop at the limit.
   setenv("PELLUM_ODBC_MAX_ROWS", "1000", 1);
@@ -439,6 +529,8 @@ TEST_F(OdbcHostileInput, TheRowLimitHoldsBeforeTheRowsFillMemory) {
   unsetenv("PELLUM_ODBC_MAX_ROWS");
   expectUntouched();
 }
+
+#endif  // KELVO_TEST_ADDRESS_SANITIZER
 
 TEST_F(OdbcHostileInput, WrittenNamesArriveAsWritten) {
   DataFrame frame;

@@ -20,7 +20,6 @@ using namespace Vexaro;
 namespace {
 
 constexpr const char* kFarCell = R"(<row r="1048576"><c r="XFD1048576"><v>5</v></c></row>)";
-constexpr std::uint64_t kReadingBound = std::uint64_t{192} << 20;
 
 class SparseSheetFiles : public ::testing::Test {
  protected:
@@ -100,10 +99,18 @@ TEST_F(SparseSheetFiles, ACellAtTheGridsLastCornerReadsAloneOrFailsClearlyWithA1
   }
 }
 
+// The sanitizer build leaves out the tests of a bound of memory: the
+// shadow memory of AddressSanitizer makes any bound of the address space
+// meaningless. The Release build runs them.
+#ifndef KELVO_TEST_ADDRESS_SANITIZER
+
+namespace {
+
+constexpr std::uint64_t kReadingBound = std::uint64_t{192} << 20;
+
+}  // namespace
+
 TEST_F(SparseSheetFiles, ARangeTooLargeToReadFailsWithinABoundOfMemory) {
-#ifdef KELVO_TEST_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the memory bound does not hold under AddressSanitizer";
-#endif
   const WString spread = spreadBook();
   EXPECT_EQ(kelvo::test::runWithinAddressSpace(kReadingBound,
                                                [&] {
@@ -118,9 +125,6 @@ TEST_F(SparseSheetFiles, ARangeTooLargeToReadFailsWithinABoundOfMemory) {
 }
 
 TEST_F(SparseSheetFiles, MillionsOfEmptyCellsAreReadWithinABoundOfMemory) {
-#ifdef KELVO_TEST_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the memory bound does not hold under AddressSanitizer";
-#endif
   // 160 rows of 16,000 cells that hold nothing, 2,560,000 elements: a tree
   // of the whole part would not fit in the bound.
   std::string cells;
@@ -142,3 +146,5 @@ TEST_F(SparseSheetFiles, MillionsOfEmptyCellsAreReadWithinABoundOfMemory) {
                                                }),
             0);
 }
+
+#endif  // KELVO_TEST_ADDRESS_SANITIZER

@@ -3,14 +3,13 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
 #include "platform/pellum/xlsx/Workbook.h"
+#include "support/PeerWorkbookScript.h"
 #include "support/RawWorkbook.h"
 #include "support/TempDirectory.h"
-#include "support/TestSourceDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,21 +17,6 @@
 using namespace Vexaro;
 
 namespace {
-
-// Runs the peer script of this folder; its exit status (3: no openpyxl).
-int runPeer(const std::string& arguments, std::string* output = nullptr) {
-  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + arguments +
-                              " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[4096];
-  std::string text;
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
-  const int status = pclose(pipe);
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class WorkbookFiles : public ::testing::Test {
  protected:
@@ -42,13 +26,11 @@ class WorkbookFiles : public ::testing::Test {
   std::string utf8PathOf(const std::string& name) const {
     return (directory_.path() / name).string();
   }
-  // A workbook made by the peer script, or a skipped test without it.
+  // A workbook made by the peer script; empty, the test failed, when the
+  // script cannot make it.
   WString peerWorkbook(const std::string& kind) {
-    const std::string path = utf8PathOf(kind + ".xlsx");
-    std::string output;
-    const int status = runPeer(kind + " '" + path + "'", &output);
-    if (status != 0) return WString();
-    return pathOf(kind + ".xlsx");
+    const std::filesystem::path book = kelvo::test::peerWorkbook(directory_.path(), kind);
+    return book.empty() ? WString() : WString(book.wstring());
   }
 
  private:
@@ -97,7 +79,7 @@ TEST_F(WorkbookFiles, OwnWriterRoundTripsTypesEmptiesAndRanges) {
 
 TEST_F(WorkbookFiles, OpenpyxlWorkbookGivesValuesFormulasNamesTablesAndSettings) {
   const WString path = peerWorkbook("openpyxl");
-  if (path.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  ASSERT_FALSE(path.empty());
   const DataFrame data = Reader::excelTable(path, L"Data", L"A1:E5", true);
   EXPECT_EQ(data.getColNames(), (StringVector{L"x", L"y", L"label", L"flag", L"when"}));
   EXPECT_EQ(texts(data, 0), (std::vector<WString>{L"1", L"2", L"3", L"4"}));
@@ -135,7 +117,7 @@ TEST_F(WorkbookFiles, OpenpyxlWorkbookGivesValuesFormulasNamesTablesAndSettings)
 
 TEST_F(WorkbookFiles, RawPackageGivesSharedInlineRichEscapedDateErrorAndSharedFormulaCells) {
   const WString path = peerWorkbook("raw");
-  if (path.empty()) GTEST_SKIP() << "python3 is not available";
+  ASSERT_FALSE(path.empty());
   const Xlsx::Workbook workbook(path);
   const Xlsx::SheetCells cells = workbook.readCells(0);
   struct Expected {
@@ -259,23 +241,22 @@ TEST_F(WorkbookFiles, SheetsAreAddedToAndReplacedInAWorkbookThatExists) {
 
   // A peer reads the rewritten package.
   std::string listing;
-  const int status = runPeer("sheets '" + utf8PathOf("book.xlsx") + "'", &listing);
-  if (status == 3) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const int status =
+      kelvo::test::runPeerWorkbookScript("sheets '" + utf8PathOf("book.xlsx") + "'", &listing);
   EXPECT_EQ(status, 0) << listing;
   EXPECT_EQ(listing, "sheet Data\n  only\n  x\n  y\nsheet Results\n  r2\n  0.75\n");
 }
 
 TEST_F(WorkbookFiles, WritingKeepsTablesAndRefusesWhatItCannotWrite) {
   const WString peer = peerWorkbook("openpyxl");
-  if (!peer.empty()) {
-    // The sheet with a table is not replaced; a new sheet keeps the table.
-    EXPECT_THROW(Writer::excelFile(sampleFrame(), peer, L"Model sheet"), Exception);
-    Writer::excelFile(sampleFrame(), peer, L"Out");
-    const Xlsx::Workbook workbook(peer);
-    EXPECT_EQ(workbook.sheets().size(), 3u);
-    EXPECT_EQ(workbook.readTables().size(), 1u);
-    EXPECT_EQ(Reader::excelTable(peer, L"Out", L"", true).getNumRows(), 3u);
-  }
+  ASSERT_FALSE(peer.empty());
+  // The sheet with a table is not replaced; a new sheet keeps the table.
+  EXPECT_THROW(Writer::excelFile(sampleFrame(), peer, L"Model sheet"), Exception);
+  Writer::excelFile(sampleFrame(), peer, L"Out");
+  const Xlsx::Workbook workbook(peer);
+  EXPECT_EQ(workbook.sheets().size(), 3u);
+  EXPECT_EQ(workbook.readTables().size(), 1u);
+  EXPECT_EQ(Reader::excelTable(peer, L"Out", L"", true).getNumRows(), 3u);
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L"a/b"); },
        "The sheet name 'a/b' is not accepted"},
@@ -325,4 +306,54 @@ TEST_F(WorkbookFiles, WritingASheetRemovesOnlyAPartThatIsACalculationChain) {
   EXPECT_EQ(texts(Reader::excelTable(path, L"Other", L"", false), 0),
             std::vector<WString>{L"2"});
   EXPECT_EQ(Reader::excelTable(path, L"Out", L"", true).getNumRows(), 3u);
+}
+
+// Formulas stored over a range (t="array") are listed with their ranges:
+// an array formula, or a dynamic-array formula where the cell's metadata
+// block (its cm attribute, counted from 1) holds a record of the type
+// XLDAPR with fDynamic set. Cell C1's block is such a one; E1's names a
+// type of another name, H1's an XLDAPR record with fDynamic="0". A range
+// that does not start at its formula's cell (F1) stands for that cell
+// alone. The sheet's used range takes in the ranges, listed or not.
+TEST_F(WorkbookFiles, ArrayFormulasAreListedWithTheirRangesAndKinds) {
+  std::map<std::string, std::string> parts = kelvo::test::rawWorkbookParts(
+      {{"S", R"(<row r="1"><c r="A1"><f>B1*2</f></c>)"
+             R"(<c r="B1"><f t="array" ref="B1:B3">C1:C3*2</f><v>2</v></c>)"
+             R"(<c r="C1" cm="1"><f t="array" ref="C1:D2">SEQUENCE(2,2)</f></c>)"
+             R"(<c r="E1" cm="2"><f t="array" ref="E1:E2">C1:C2</f></c>)"
+             R"(<c r="F1"><f t="array" ref="A5:A6">1</f></c>)"
+             R"(<c r="G1"><f t="array" ref="G1:G9">G1</f></c>)"
+             R"(<c r="H1" cm="3"><f t="array" ref="H1:H2">C1:C2</f></c></row>)"
+             R"(<row r="2"><c r="B2"><v>4</v></c></row>)"}});
+  const std::string relationships =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string& links = parts["xl/_rels/workbook.xml.rels"];
+  links.insert(links.rfind("</Relationships>"), "<Relationship Id=\"rId9\" Type=\"" +
+                                                     relationships +
+                                                     "/sheetMetadata\" Target=\"metadata.xml\"/>");
+  parts["xl/metadata.xml"] =
+      R"(<metadata xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+      R"(xmlns:xda="http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray">)"
+      R"(<metadataTypes count="2"><metadataType name="XLDAPR"/><metadataType name="XLRICHVALUE"/>)"
+      R"(</metadataTypes><futureMetadata name="XLDAPR" count="2">)"
+      R"(<bk><extLst><ext><xda:dynamicArrayProperties fDynamic="1"/></ext></extLst></bk>)"
+      R"(<bk><extLst><ext><xda:dynamicArrayProperties fDynamic="0"/></ext></extLst></bk>)"
+      R"(</futureMetadata><cellMetadata count="3"><bk><rc t="1" v="0"/></bk>)"
+      R"(<bk><rc t="2" v="0"/></bk><bk><rc t="1" v="1"/></bk></cellMetadata></metadata>)";
+  kelvo::test::writePackage(utf8PathOf("arrays.xlsx"), parts);
+
+  const Xlsx::Workbook workbook(pathOf("arrays.xlsx"));
+  const Xlsx::SheetCells cells = workbook.readCells(0);
+  const auto range = [](const wchar_t* text) { return *Xlsx::parseCellRange(text); };
+  const std::pair<Xlsx::CellRange, bool> expected[] = {
+      {range(L"B1:B3"), false}, {range(L"C1:D2"), true}, {range(L"E1:E2"), false},
+      {range(L"F1"), false},    {range(L"G1:G9"), false}, {range(L"H1:H2"), false}};
+  ASSERT_EQ(cells.arrayFormulas.size(), std::size(expected));
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    EXPECT_EQ(cells.arrayFormulas[k].range, expected[k].first) << k;
+    EXPECT_EQ(cells.arrayFormulas[k].dynamic, expected[k].second) << k;
+  }
+  EXPECT_EQ(cells.find({0, 1})->formula, L"C1:C3*2");
+  EXPECT_EQ(cells.find({1, 1})->formula, L"");  // a cell of the block: its cached value only
+  EXPECT_EQ(cells.usedRange(), range(L"A1:H9"));
 }

@@ -23,12 +23,27 @@
                                          with C1 a decision variable in
                                          [0, 5] and A1 to be maximised,
                                          iteration on
+  peer-workbooks.py name-circles DIR    the books of NAME_CIRCLES in DIR,
+                                         each KIND.xlsx: names n1 = n2+1 and
+                                         n2 = n1+1 read by B1 = n1*A1, a name
+                                         reading itself, a cell and a name
+                                         reading each other, in calculations
+                                         and optimizations, iterated or not
+  peer-workbooks.py long-parts OUT.xlsx  formulas past the limits of their
+                                         parts: a text of 256 characters, a
+                                         LET of 8,199, defined names' LAMBDAs
+                                         of 8,201 (F) and 8,193 (G) characters
+  peer-workbooks.py doubling-names OUT.xlsx  names n1 = 2*n2, ..., n59 =
+                                         2*n60, n60 = Sheet!$B$1 (names that
+                                         read like cells), maximising A1 = n1
+                                         over B1 in [0, 1]
   peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
                                          of each sheet, as openpyxl reads them
 
 Exits with 3 when openpyxl is not installed.
 """
 import datetime
+import os
 import sys
 import zipfile
 
@@ -95,6 +110,50 @@ CIRCLES = {
         more=[("C1", 1), ("D1", "=QorVar(C1,0,5)"), ("D2", '=QorObj(A1,"max")')]),
 }
 
+def names_book(out, names, cells, iterate=False):
+    from openpyxl import Workbook
+    from openpyxl.workbook.defined_name import DefinedName
+    book = Workbook()
+    sheet = book.active
+    for cell, value in cells:
+        sheet[cell] = value
+    for name, formula in names:
+        book.defined_names.append(DefinedName(name, attr_text=formula))
+    book.calculation.iterate = iterate
+    book.calculation.iterateCount = 100
+    book.calculation.iterateDelta = 0.001
+    book.save(out)
+
+TWO_NAMES = [("n1", "n2+1"), ("n2", "n1+1")]
+SELF_NAME = [("n1", "n1+100")]
+CALCULATION = [("A1", 2), ("B1", "=n1*A1")]
+OPTIMIZATION = [("A1", 0), ("A2", "=A1+n1"), ("B1", "=QorVar(A1,0,10)"),
+                ("B2", '=QorObj(A2,"max")')]
+NAME_CIRCLES = {
+    "names-circle": lambda out: names_book(out, TWO_NAMES, CALCULATION),
+    "name-self": lambda out: names_book(out, SELF_NAME, CALCULATION),
+    "names-circle-optimization": lambda out: names_book(out, TWO_NAMES, OPTIMIZATION),
+    "name-self-optimization": lambda out: names_book(out, SELF_NAME, OPTIMIZATION),
+    "names-circle-iterating": lambda out: names_book(out, TWO_NAMES, CALCULATION, True),
+    "name-cell-circle": lambda out: names_book(out, [("nm", "Sheet!$A$1+1")],
+                                               [("A1", "=nm*2")]),
+    "name-cell-settling": lambda out: names_book(out, [("nm", "Sheet!$A$1/2+1")],
+                                                 [("A1", "=nm")], True),
+    "cell-self": lambda out: names_book(out, [], [("A1", "=A1+1")]),
+}
+
+def long_parts_book(out):
+    sum_of = lambda terms: "+".join(["x"] * terms)
+    names_book(out, [("F", "LAMBDA(x," + sum_of(4100) + ")"),
+                     ("G", "LAMBDA(x," + sum_of(4096) + ")")],
+               [("A1", '=LEN("' + "a" * 256 + '")'), ("A2", "=LET(x,1," + sum_of(4100) + ")"),
+                ("A3", "=F(1)"), ("A4", "=G(1)")])
+
+def doubling_names_book(out):
+    names = [("n%d" % k, "2*n%d" % (k + 1)) for k in range(1, 60)] + [("n60", "Sheet!$B$1")]
+    names_book(out, names, [("A1", "=n1"), ("B1", 0), ("C1", "=QorVar(B1,0,1)"),
+                            ("C2", '=QorObj(A1,"max")')])
+
 RAW_PARTS = {
     "[Content_Types].xml": """<?xml version="1.0" encoding="UTF-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
@@ -160,6 +219,13 @@ def main():
         circle_book(path)
     elif kind in CIRCLES:
         CIRCLES[kind](path)
+    elif kind == "doubling-names":
+        doubling_names_book(path)
+    elif kind == "long-parts":
+        long_parts_book(path)
+    elif kind == "name-circles":
+        for name, make in NAME_CIRCLES.items():
+            make(os.path.join(path, name + ".xlsx"))
     else:
         print_sheets(path)
     return 0

@@ -1,0 +1,21 @@
+#pragma once
+// How much of a workbook's optimization the linearity analysis of one
+// function has to follow: the formulas the function reads (itself among
+// them, through ranges and defined names) whose values depend on a
+// decision variable. Each takes at least one operation of the analysis, so
+// a count above the analysis's limit refuses the function before the
+// analysis runs.
+
+#include "brennix/problem/SymbolIndex.h"
+#include "kelvomod/runtime/Symbol.h"
+
+#include <cstddef>
+
+namespace Corvane::DAG {
+
+// The formulas (symbols that define one) over the variables (the symbols
+// variables holds) that function reads, counted up to most + 1.
+std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const SymbolIndex& variables,
+                                       std::size_t most);
+
+}  // namespace Corvane::DAG

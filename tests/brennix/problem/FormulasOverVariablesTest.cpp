@@ -1,0 +1,59 @@
+#include "brennix/problem/FormulasOverVariables.h"
+
+#include "kelvomod/runtime/CodeBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Corvane::DAG {
+namespace {
+
+// Symbols by name, each reading the ones listed; a name in capitals is a
+// formula, a lower-case one a variable or a range (no formula).
+class Graph {
+ public:
+  kelvo::Symbol& operator[](const std::wstring& name) {
+    std::unique_ptr<kelvo::Symbol>& s = symbols_[name];
+    if (!s) {
+      s = std::make_unique<kelvo::Symbol>(name);
+      if (std::iswupper(name[0])) {
+        s->definition = std::make_unique<kelvo::CodeBlock>();
+        s->definition->formulaText = L"=" + name;
+      }
+    }
+    return *s;
+  }
+  void reads(const std::wstring& name, std::initializer_list<const wchar_t*> precedents) {
+    for (const wchar_t* p : precedents) (*this)[name].list.append(&(*this)[p], true);
+  }
+
+ private:
+  std::map<std::wstring, std::unique_ptr<kelvo::Symbol>> symbols_;
+};
+
+// F reads D, C and B; D the range r of A and C; A and B read the variable
+// v, B through A. C reads nothing: no formula over v but the four (F, D, B
+// and A, counted once however often it is reached).
+TEST(FormulasOverVariablesTest, OnlyFormulasThatDependOnAVariableCountOnce) {
+  Graph g;
+  g.reads(L"F", {L"D", L"C", L"B"});
+  g.reads(L"D", {L"r"});
+  g.reads(L"r", {L"A", L"C"});
+  g.reads(L"A", {L"v"});
+  g.reads(L"B", {L"A", L"v"});
+  SymbolIndex variables;
+  variables.insert(&g[L"v"], 0);
+  EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 100), 4u);
+  EXPECT_EQ(countFormulasOverVariables(g[L"C"], variables, 100), 0u);
+  EXPECT_EQ(countFormulasOverVariables(g[L"D"], variables, 100), 2u);
+  // Counted to one past the most asked for.
+  EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 1), 2u);
+  SymbolIndex none;
+  EXPECT_EQ(countFormulasOverVariables(g[L"F"], none, 100), 0u);
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
