@@ -46,14 +46,17 @@ std::wstring errorValueWarning(const SimulationModel& model, const SimulationMod
 
 // The kind of that warning, as the line that counts the warnings of the
 // kind past the cap tells it: the error value, and the cause of a formula
-// that does not compile.
+// that does not compile or calls a function that nothing serves.
 std::wstring errorValueWarningKind(const SimulationModel& model, const SimulationModelEntry& entry,
                                    const std::wstring& error) {
   const kelvo::ErrorCode failure = model.failureCodeOf(entry);
-  return L"more formulas give " + error +
-         (failure == kelvo::kNoError
-              ? L"."
-              : L": they cannot be compiled: " + kelvo::plainErrorMessage(failure) + L".");
+  if (failure != kelvo::kNoError)
+    return L"more formulas give " + error + L": they cannot be compiled: " +
+           kelvo::plainErrorMessage(failure) + L".";
+  if (error == L"#NAME?" && !model.failureOf(entry).empty())
+    return L"more formulas give #NAME?: " +
+           kelvo::plainErrorMessage(kelvo::kErrorUnknownFunctionName) + L".";
+  return L"more formulas give " + error + L".";
 }
 
 // The value a varying entry took in the calculation just run: a number, a

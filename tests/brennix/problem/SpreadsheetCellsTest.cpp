@@ -12,7 +12,7 @@
 #include "brennix/problem/CDAGProblem.h"
 #include "brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"
-#include "support/TestSourceDir.h"
+#include "SpreadsheetReference.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,9 @@
 namespace Corvane::DAG {
 namespace {
 
-std::string fixtureFolder() {
-  return kelvo::test::sourceDir() + "/tests/brennix/problem/reference/";
-}
+using namespace spreadsheet_reference;
 
-struct CheckedCell {
+struct CellCase {
   std::string book;
   std::string place;  // Sheet!A1
   std::string formula;
@@ -40,14 +38,14 @@ struct CheckedCell {
   std::string engine;  // the value the engine gives
 };
 
-std::vector<CheckedCell> checkedCells() {
-  std::ifstream in(fixtureFolder() + "spreadsheet-cells-reference.txt");
+std::vector<CellCase> cellCases() {
+  std::ifstream in(folder() + "spreadsheet-cells-reference.txt");
   EXPECT_TRUE(in) << "the reference values are missing";
-  std::vector<CheckedCell> cells;
+  std::vector<CellCase> cells;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    CheckedCell c;
+    CellCase c;
     std::getline(fields, c.book, '\t');
     std::getline(fields, c.place, '\t');
     std::getline(fields, c.formula, '\t');
@@ -60,35 +58,15 @@ std::vector<CheckedCell> checkedCells() {
   return cells;
 }
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-std::string shown(const CDAGObservation& o) {
-  if (o.get_Kind() == CDAGObservation::Kind::number) {
-    char digits[32];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, o.get_Value()).ptr);
-  }
-  return Vexaro::toUtf8(o.get_Text());
-}
-
-bool sameValue(const std::string& expected, const std::string& engine) {
-  double a = 0;
-  double b = 0;
-  const bool numbers =
-      std::from_chars(expected.data(), expected.data() + expected.size(), a).ec == std::errc() &&
-      std::from_chars(engine.data(), engine.data() + engine.size(), b).ec == std::errc();
-  if (numbers) return std::abs(a - b) <= 1e-14 * std::max(std::abs(a), 1.0);
-  return expected == engine;
-}
-
 // Each book calculates to the end: every checked cell is a result with
 // Excel's value (or the engine's where it departs on purpose), and each
 // cell that is an error value has its warning.
 TEST(SpreadsheetCells, EveryCellOfTheBookCalculates) {
-  std::map<std::string, std::vector<CheckedCell>> books;
-  for (CheckedCell& c : checkedCells()) books[c.book].push_back(std::move(c));
+  std::map<std::string, std::vector<CellCase>> books;
+  for (CellCase& c : cellCases()) books[c.book].push_back(std::move(c));
   for (const auto& [book, cells] : books) {
     SCOPED_TRACE(book);
-    const std::string path = fixtureFolder() + "spreadsheet-cells/" + book + ".xlsx";
+    const std::string path = folder() + "spreadsheet-cells/" + book + ".xlsx";
     CDAGProblem problem;
     problem.Load(wide(path), Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
@@ -98,7 +76,7 @@ TEST(SpreadsheetCells, EveryCellOfTheBookCalculates) {
     for (std::int32_t k = 0; k < o.get_Count(); ++k)
       results[Vexaro::toUtf8(o[k].get_Name())] = shown(o[k]);
     const std::vector<std::wstring>& warnings = calculator.get_Warnings();
-    for (const CheckedCell& c : cells) {
+    for (const CellCase& c : cells) {
       std::string name = c.place;
       std::replace(name.begin(), name.end(), '!', '_');
       const auto result = results.find(name);
@@ -122,16 +100,16 @@ TEST(SpreadsheetCells, AWarningNamesTheCauseOfItsCellsError) {
     std::wstring place;
     std::wstring cause;
   } cases[] = {
-      {"unknown", L"S!B4", L"gives #NAME?: /*Unknown function name:SR9*/ [summ]"},
+      {"unknown", L"S!B4", L"gives #NAME?: Unknown function name [summ]"},
       {"uncalculated", L"S!C1",
-       L"gives #NAME?: it cannot be calculated: /*Unsupported Excel function:SR9*/ [REGEXTEST]"},
+       L"gives #NAME?: it cannot be calculated: Unsupported Excel function [REGEXTEST]"},
       {"uncalculated", L"S!C4",
-       L"gives #REF!: it cannot be calculated: /*Unrecognized or uninitialized name:SR12*/ "
+       L"gives #REF!: it cannot be calculated: Unrecognized or uninitialized name "
        L"[nonexist!w3]"},
   };
   for (const auto& c : cases) {
     CDAGProblem problem;
-    problem.Load(wide(fixtureFolder() + "spreadsheet-cells/" + c.book + ".xlsx"),
+    problem.Load(wide(folder() + "spreadsheet-cells/" + c.book + ".xlsx"),
                  Load_Format_Workbook, L"");
     CJSONCalculator calculator(problem);
     calculator.Calculate();

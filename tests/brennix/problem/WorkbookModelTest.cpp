@@ -1059,7 +1059,7 @@ TEST_F(WorkbookModelTest, ManyWarningsAreToldByKindUpToACap) {
   EXPECT_EQ(std::set<std::wstring>(warnings.begin() + 203, warnings.end()),
             (std::set<std::wstring>{
                 L"50 more formulas give #DIV/0!.",
-                L"20 more formulas give #NAME?: they cannot be compiled: Unknown function name."}));
+                L"20 more formulas give #NAME?: Unknown function name."}));
 }
 
 // Gnumeric writes 0.1 in a formula as 0.100000000000000000001, more digits
