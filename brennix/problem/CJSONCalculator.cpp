@@ -25,26 +25,38 @@ constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kCalculationRunDimension = 3;
 constexpr std::int32_t kCalculationSolveKind = 10;
 
-// The warning for a formula giving an error value; with several
-// calculations it names the calculation (run, 0-based, of count).
+// The warning for a formula giving an error value, with its cause when the
+// formula cannot be compiled, met an error while it was calculated or calls
+// a function that nothing serves (for #NAME?); with several calculations
+// it names the calculation (run, 0-based, of count).
 std::wstring errorValueWarning(const SimulationModel& model, const SimulationModelEntry& entry,
                                const std::wstring& error, std::int32_t run, std::int32_t count) {
   const std::wstring failure = model.failureOf(entry);
-  const std::wstring warning = L"The formula '" + model.labelOf(entry) + L"' gives " + error +
-                               (failure.empty() ? L"." : L": it cannot be compiled: " + failure);
+  const std::wstring runFailure = model.runFailureOf(entry);
+  std::wstring cause = L".";
+  if (entry.failed)
+    cause = L": it cannot be compiled: " + failure;
+  else if (!runFailure.empty())
+    cause = L": it cannot be calculated: " + runFailure;
+  else if (!failure.empty() && error == L"#NAME?")
+    cause = L": " + failure;
+  const std::wstring warning = L"The formula '" + model.labelOf(entry) + L"' gives " + error + cause;
   return count > 1 ? L"Calculation " + std::to_wstring(run + 1) + L": " + warning : warning;
 }
 
 // The kind of that warning, as the line that counts the warnings of the
 // kind past the cap tells it: the error value, and the cause of a formula
-// that does not compile.
+// that does not compile or calls a function that nothing serves.
 std::wstring errorValueWarningKind(const SimulationModel& model, const SimulationModelEntry& entry,
                                    const std::wstring& error) {
   const kelvo::ErrorCode failure = model.failureCodeOf(entry);
-  return L"more formulas give " + error +
-         (failure == kelvo::kNoError
-              ? L"."
-              : L": they cannot be compiled: " + kelvo::plainErrorMessage(failure) + L".");
+  if (failure != kelvo::kNoError)
+    return L"more formulas give " + error + L": they cannot be compiled: " +
+           kelvo::plainErrorMessage(failure) + L".";
+  if (error == L"#NAME?" && !model.failureOf(entry).empty())
+    return L"more formulas give #NAME?: " +
+           kelvo::plainErrorMessage(kelvo::kErrorUnknownFunctionName) + L".";
+  return L"more formulas give " + error + L".";
 }
 
 // The value a varying entry took in the calculation just run: a number, a
@@ -200,7 +212,7 @@ CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& mod
   Calculation calculation;
   bool errorValues = false;
   model.startPass(kelvo::kind::number, 1, 0);
-  for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluate(*e);
+  for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluateCell(*e);
   model.endPass();
   calculation.observations.Reserve(model.evaluationOrder().size());
   // Seen once every formula is done: a formula of a circle changes again

@@ -14,6 +14,7 @@
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
@@ -44,6 +45,38 @@ void setEntryCell(kelvo::Value& target, const EntryScalar& cell) {
     case EntryScalar::Kind::empty:
       target.release();
       break;
+  }
+}
+
+// Errors that stop a whole calculation rather than one cell's formula: a
+// stop asked for, a lack of memory, a circle that is not calculated or does
+// not settle, a chain of precedents too deep, a fault of the interpreter.
+bool stopsTheBook(kelvo::ErrorCode code) {
+  return code == kelvo::kErrorStoppedOnRequest || code == kelvo::kErrorNotEnoughMemory ||
+         code == kelvo::kErrorCircularReference || code == kelvo::kErrorCircularNotConverging ||
+         code == kelvo::kErrorRuntimeStackOverflow || code == kelvo::kErrorRecursion ||
+         code == kelvo::kErrorInternal;
+}
+
+// The error value a cell shows for an error its formula meets while it is
+// calculated: #NAME? for a function nothing serves, #REF! for a reference
+// that leads nowhere (a sheet the book does not have), #DIV/0! for a
+// division by zero, #VALUE! for any other.
+kelvo::ErrorValueCode cellErrorValue(kelvo::ErrorCode code) {
+  switch (code) {
+    case kelvo::kErrorUnknownFunctionName:
+    case kelvo::kErrorUnsupportedFunction:
+      return kelvo::errorvalue::name;
+    case kelvo::kErrorUnknownName:
+    case kelvo::kErrorRangeFailure:
+    case kelvo::kErrorMultiAreaRange:
+    case kelvo::kErrorRangeOperatorUnsupported:
+    case kelvo::kErrorRangeBounds:
+      return kelvo::errorvalue::ref;
+    case kelvo::kErrorDivisionByZero:
+      return kelvo::errorvalue::div0;
+    default:
+      return kelvo::errorvalue::value;
   }
 }
 
@@ -94,10 +127,8 @@ void SimulationModel::build(const SimulationModelText& model) {
 
 SimulationModel::~SimulationModel() = default;
 
-void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
+const SimulationModelEntry* SimulationModel::errorEntry(const kelvo::Symbol* compiling) const {
   const kelvo::Context& c = *context_;
-  if (c.errorCount == 0) return;
-  std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
   const SimulationModelEntry* at = nullptr;
   // A workbook's cells are where the workbook has them; entries of a model
   // text follow one another on the entries' sheet.
@@ -111,6 +142,14 @@ void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
       if (e.symbol->value.location && holds(*e.symbol->value.location)) at = &e;
   for (const SimulationModelEntry& e : entries_)
     if (!at && compiling && e.symbol == compiling) at = &e;
+  return at;
+}
+
+void SimulationModel::throwPendingError(const kelvo::Symbol* compiling) const {
+  const kelvo::Context& c = *context_;
+  if (c.errorCount == 0) return;
+  std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
+  const SimulationModelEntry* at = errorEntry(compiling);
   if (!at) throw simulationError(c.errorCode, detail);
   // Without a detail of its own, the error names the entry it is located at.
   throw EntryError(simulationError(c.errorCode, detail.empty() ? labelOf(*at) : detail), at->name,
@@ -135,20 +174,52 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
   // start: the ranges that hold the cell take it as new in every pass.
   for (const SimulationModelEntry& e : entries_)
     if (e.failed) e.symbol->changed = 1;
+  runFailures_.clear();
 }
 
-void SimulationModel::evaluate(const SimulationModelEntry& entry) {
-  if (entry.failed) return;  // its error value is all it has
+bool SimulationModel::calculated(const SimulationModelEntry& entry) {
+  if (entry.failed) return true;  // its error value is all it has
   kelvo::Context& c = *context_;
   c.formulaIndex = entry.formulaIndex;
   double number = 0;
   const bool evaluated = (entry.symbol->flags & kelvo::symbolflag::circular)
                              ? c.evaluator->evaluateIterative(entry.symbol, false, number)
                              : c.evaluator->evaluateSymbol(entry.symbol, true, false);
-  if (!evaluated || c.threadErrorCount() != 0) {
+  return evaluated && c.threadErrorCount() == 0;
+}
+
+void SimulationModel::evaluate(const SimulationModelEntry& entry) {
+  if (calculated(entry)) return;
+  throwPendingError();
+  throw simulationError(kelvo::kErrorGeneralJson, labelOf(entry));
+}
+
+void SimulationModel::evaluateCell(const SimulationModelEntry& entry) {
+  if (calculated(entry)) return;
+  kelvo::Context& c = *context_;
+  if (!host_ || c.errorCount == 0 || stopsTheBook(c.errorCode)) {
     throwPendingError();
     throw simulationError(kelvo::kErrorGeneralJson, labelOf(entry));
   }
+  // The cell the error is located at (when it is another cell the entry
+  // read) and the entry take its error value, and keep its cause.
+  const std::wstring cause =
+      simulationError(c.errorCode, c.errorDetail ? c.errorDetail->detail : std::wstring())
+          .get_Description();
+  const kelvo::ErrorValueCode value = cellErrorValue(c.errorCode);
+  for (const SimulationModelEntry* e : {errorEntry(nullptr), &entry}) {
+    if (!e) continue;
+    runFailures_.insert_or_assign(indexOf(*e), cause);
+    e->symbol->value.setError(value);
+    e->symbol->changed = 1;
+  }
+  c.clearError(-1);
+  c.errorDetail = std::make_unique<kelvo::ErrorDetail>();
+}
+
+std::wstring SimulationModel::runFailureOf(const SimulationModelEntry& entry) const {
+  const auto found = runFailures_.find(indexOf(entry));
+  return found != runFailures_.end() ? found->second : std::wstring();
 }
 
 void SimulationModel::endPass() { context_->evaluator->stack.restart(); }

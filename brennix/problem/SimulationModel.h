@@ -17,8 +17,9 @@
 // used range, defined names, tables, INDIRECT and OFFSET through the
 // workbook link), and each formula cell is an entry; every pass assembles
 // the ranges and names they read afresh. A cell whose formula cannot be
-// compiled holds an error value (#NAME? for an unknown name or function,
-// #VALUE! otherwise) and the cause; every other cell calculates.
+// compiled holds an error value (#NAME? for an unknown name, #VALUE!
+// otherwise) and the cause; a call of a function that nothing serves is
+// #NAME? where it stands; every other cell calculates.
 #include "brennix/problem/ModelInputs.h"
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -90,7 +91,8 @@ class SimulationModel {
   std::wstring placeOf(const SimulationModelEntry& entry) const;
   // How messages name the entry: its place, else its name.
   std::wstring labelOf(const SimulationModelEntry& entry) const;
-  // Why a workbook cell's formula does not compile; empty when it does.
+  // Why a workbook cell's formula does not compile (entry.failed), or the
+  // function it calls that nothing serves; empty for neither.
   std::wstring failureOf(const SimulationModelEntry& entry) const;
   // The interpreter's error code of that failure; 0 when the formula
   // compiles.
@@ -102,6 +104,9 @@ class SimulationModel {
   // Throws the context's pending error, if any: an EntryError when it is
   // located at an entry or, failing that, arose in the formula of compiling.
   void throwPendingError(const kelvo::Symbol* compiling = nullptr) const;
+  // Why a workbook cell gives an error value in the pass under way, where
+  // an error its formula met is its value (evaluateCell); empty otherwise.
+  std::wstring runFailureOf(const SimulationModelEntry& entry) const;
 
   // Starts an evaluation pass in that mode over count trials from offset:
   // every entry is to be computed afresh.
@@ -110,6 +115,13 @@ class SimulationModel {
   // circle again and again until it settles (error 45 when it does not);
   // throws the error that stopped it.
   void evaluate(const SimulationModelEntry& entry);
+  // Evaluates the entry as evaluate does, except that in a workbook an
+  // error its formula meets (an unsupported function, a reference to a
+  // sheet the book does not have) is that cell's error value, and of a
+  // cell the error is located at, each keeping the cause (runFailureOf);
+  // the pass goes on. A circle that is not calculated, a lack of memory or
+  // a fault of the interpreter still stops it.
+  void evaluateCell(const SimulationModelEntry& entry);
   // Ends a pass whose entries are all evaluated: the evaluator's stack
   // lets go of what it copied on the way (such as the ranges its functions
   // read), which would otherwise stay until its slots are used again.
@@ -135,6 +147,13 @@ class SimulationModel {
   static void releaseCompiledFormula(SimulationModelEntry& e);
   // The place of the entry's own cell; empty for a model text's entry.
   std::wstring cellPlace(const SimulationModelEntry& entry) const;
+  // Evaluates the entry's formula (and what it reads), a formula of a
+  // circle again and again until it settles; false when an error stopped
+  // it, the error pending.
+  bool calculated(const SimulationModelEntry& entry);
+  // The entry the context's pending error is located at or, failing
+  // that, whose symbol is compiling; null for none.
+  const SimulationModelEntry* errorEntry(const kelvo::Symbol* compiling) const;
   // The entry's index among the entries; their count for another entry.
   std::size_t indexOf(const SimulationModelEntry& entry) const;
   // The first function the formula calls that nothing serves; empty when
@@ -151,6 +170,8 @@ class SimulationModel {
   // failures of cells whose formulas do not compile.
   std::unordered_map<std::size_t, std::wstring> otherPlaces_;
   std::unordered_map<std::size_t, CSolverException> failures_;
+  // By entry index, the causes of the error values of the pass under way.
+  std::unordered_map<std::size_t, std::wstring> runFailures_;
 };
 
 }  // namespace Corvane::DAG

@@ -182,7 +182,6 @@ std::wstring SimulationModel::labelOf(const SimulationModelEntry& entry) const {
 }
 
 std::wstring SimulationModel::failureOf(const SimulationModelEntry& entry) const {
-  if (!entry.failed) return {};
   const auto found = failures_.find(indexOf(entry));
   return found != failures_.end() ? found->second.get_Description() : std::wstring();
 }
@@ -222,19 +221,19 @@ void SimulationModel::compileCells() {
       for (kelvo::SymbolList::Node* node = s->list.head; !failed && node; node = node->next)
         if (node->symbol && known.insert(node->symbol, 0)) pending.push_back(node->symbol);
     }
-    const bool compiled = failed == nullptr;
-    kelvo::ErrorCode code = c.errorCode;
-    std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
-    if (compiled) {
-      // A function that nothing serves (neither the table nor a LAMBDA of
-      // the workbook's names) would ask a host that is not there.
-      detail = unknownFunctionOf(e.formula);
-      if (detail.empty()) {
-        releaseCompiledFormula(e);
-        continue;
-      }
-      code = kelvo::kErrorUnknownFunctionName;
+    if (!failed) {
+      // A call of a function that nothing serves (neither the table nor a
+      // LAMBDA of the workbook's names) is the #NAME? error value of the
+      // call, which IFERROR sees; the cell keeps the cause for its warning.
+      const std::wstring unknown = unknownFunctionOf(e.formula);
+      if (!unknown.empty())
+        failures_.emplace(indexOf(e),
+                          simulationError(kelvo::kErrorUnknownFunctionName, unknown));
+      releaseCompiledFormula(e);
+      continue;
     }
+    const kelvo::ErrorCode code = c.errorCode;
+    const std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
     // The cell keeps the error value and the cause, and so does a defined
     // name it reads that fails (whose code is not whole), for every cell
     // that reads it; the others go on.

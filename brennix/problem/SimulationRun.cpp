@@ -176,14 +176,16 @@ void SimulationRun::registrationPass() {
   for (const ElementTrials& o : outputs_) {
     if (o.entry->entry) o.entry->entry->role = kOutputRole;
     // An output that is an error value whatever the draws fails the run,
-    // naming its cell and the error (and why its formula does not compile).
+    // naming its cell and the error (and why its formula does not compile,
+    // or the function it calls that nothing serves).
     const kelvo::Value& v = o.entry->symbol->value;
+    const std::wstring failure = model_.failureOf(*o.entry);
     if (v.kind == kelvo::kind::error)
       throw CSolverException(
           kSolverErrorBadArgument,
           model_.labelOf(*o.entry) + L": " +
               kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false) +
-              (o.entry->failed ? L" (" + model_.failureOf(*o.entry) + L")" : L""));
+              (failure.empty() ? L"" : L" (" + failure + L")"));
   }
 }
 

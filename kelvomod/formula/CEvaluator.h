@@ -205,11 +205,16 @@ class CEvaluator final : public ScratchPayloadMaker {
   // How deeply precedents may be walked inside one another; beyond, error
   // 98 ends the run.
   static constexpr std::int32_t kMaxPrecedentDepth = 10000;
+  // How often a Symbol whose value holds #DYN! runs in one evaluation: a
+  // range built at run time is read from the run after the one that built
+  // it, and a runaway (a range drawn anew in every run) stops here.
+  static constexpr std::int32_t kMostRunsForRangesBuilt = 64;
   // Brings a Symbol up to date: its precedents first, depth first, each at
   // most once per pass (its changed mark), then its own value. A precedent
   // still being evaluated closes a circle: error 23 located at it (with
   // descend set, or in a run that does not calculate iteratively). A
-  // value holding #DYN! is evaluated once more, not again. countOperations
+  // value holding #DYN! is evaluated once more, and again while each run
+  // adds a precedent (a range built at run time). countOperations
   // is accepted for the loop statements; depth, when given, is raised to
   // the deepest stack use. True when no error is pending afterwards.
   bool evaluateSymbol(Symbol* symbol, bool descend, bool countOperations,

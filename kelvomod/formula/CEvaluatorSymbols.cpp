@@ -97,8 +97,17 @@ bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations,
     evaluated = executeOwningStatement(*s, *node, countOperations, depth);
   } else {
     evaluated = bringUpToDate(*s, descend, depth);
-    if (evaluated && s->value.containsError(errorvalue::dyn)) {
-      // Once more, now that the ranges of the first run are known.
+    // A range built at run time (INDIRECT, OFFSET, ':') that the Symbol
+    // did not read yet gives #DYN! and becomes one of its precedents: the
+    // Symbol runs again, now that the ranges of the run before are known,
+    // and again while each run adds one (a range whose end is computed
+    // takes a run for each end and one for the range).
+    const SymbolList::Node* lastPrecedent = nullptr;
+    for (std::int32_t runs = 1; evaluated && s->value.containsError(errorvalue::dyn) &&
+                                (runs == 1 || s->list.tail != lastPrecedent) &&
+                                runs < kMostRunsForRangesBuilt;
+         ++runs) {
+      lastPrecedent = s->list.tail;
       slotFlag(s->changed, s->slotChanged(), context->threadIndex()) = 0;
       evaluated = bringUpToDate(*s, descend, nullptr);
     }
@@ -134,7 +143,11 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
     const bool ownPrecedents = p->list.head != nullptr;
     bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) ||
                                    p->value.binding || circularCaller_);
-    if (!enter) enter = isVolatileCode(*p) || (context->modelTextMode && !upToDate);
+    // A formula that reads nothing (=7+0) and is not computed in this pass
+    // yet is computed now, when a range built at run time reaches its cell
+    // before its turn.
+    if (!enter) enter = isVolatileCode(*p) || (!upToDate && (context->modelTextMode ||
+                                                           (p->definition && context->workbook)));
     if (enter && !evaluateSymbol(p, descend, false, depth)) return false;
   }
   return true;

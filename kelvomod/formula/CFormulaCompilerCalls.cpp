@@ -67,12 +67,15 @@ constexpr BuiltinCode kMakeInput = 9412;
 
 bool isCubeFunction(BuiltinCode id) { return id == 156 || id == 157 || id == 160 || id == 161; }
 
-// Functions that read their reference argument only for where it lies,
-// not for what its cells hold: COLUMN, COLUMNS, ROW, ROWS, AREAS, SHEET,
-// SHEETS and ISREF.
+// Functions that read their reference argument only for where it lies or
+// for the text of its formula, not for what its cells hold: COLUMN,
+// COLUMNS, ROW, ROWS, AREAS, SHEET, SHEETS, ISREF and FORMULATEXT; and the
+// names recognised without an implementation (code 0: CELL, INFO,
+// HYPERLINK, ...), whose call is an error value whatever its cells hold.
+// So FORMULATEXT(F1) in E1, where F1 is =E1, is no circle.
 bool readsOnlyPlace(BuiltinCode id) {
   return id == 804 || id == 805 || id == 813 || id == 814 || id == 802 || id == 620 ||
-         id == 621 || id == 614;
+         id == 621 || id == 614 || id == 819 || id == 0;
 }
 
 // Calls whose constant arguments become dependencies of the statement.

@@ -99,6 +99,12 @@ Value* CFunctionTable::callUserFunction(BuiltinCode code, std::int32_t count, Va
   if (!context->modelTextMode) {
     if (analysisUnknownFunction(count, args, *context)) return scratch;
     if (context->workbook) {
+      // In a workbook, as in a spreadsheet, a function that nothing serves
+      // is the #NAME? error value of its call, which IFERROR sees.
+      if (entry && entry->unresolved) {
+        scratch->setError(errorvalue::name);
+        return scratch;
+      }
       std::vector<Value*> arguments;
       for (std::int32_t i = 0; i < count; ++i) arguments.push_back(&args[i]);
       if (context->workbook->callHostFunction(code, count, false, arguments.data(), *scratch))

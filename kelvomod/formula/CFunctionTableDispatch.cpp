@@ -18,8 +18,10 @@ constexpr BuiltinCode kFalse = 702;
 constexpr BuiltinCode kTrue = 706;
 
 // Codes that leave a location on the thread's scratch Value: the branch
-// their result came from.
-bool returnsBranchLocation(BuiltinCode code) { return code == 703 || code == 710 || code == 711; }
+// their result came from (IF, IFS, SWITCH and CHOOSE).
+bool returnsBranchLocation(BuiltinCode code) {
+  return code == 703 || code == 710 || code == 711 || code == 803;
+}
 
 constexpr BuiltinCode kMakeInput = 9412;
 

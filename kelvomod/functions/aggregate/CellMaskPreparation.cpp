@@ -17,7 +17,10 @@ namespace kelvo {
 
 bool Context::prepareCellMask(Value& value, bool alsoAggregate) {
   CellLocation* location = value.location.get();
-  if (!location) return true;
+  // A value that lies in no cells (the error value of a range that is
+  // still to be built, as C2:OFFSET(C2,1,0) is in its first run) has none
+  // to leave out.
+  if (!location || !location->isValid()) return true;
   if (!location->mask) {
     location->mask.reset(new (std::nothrow) CellMask(location));
     if (!location->mask) {

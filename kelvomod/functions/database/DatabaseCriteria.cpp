@@ -197,6 +197,12 @@ std::int32_t DatabaseCriteria::boundColumn(std::int32_t j) const {
   return rows_.front()[static_cast<std::size_t>(j)].column;
 }
 
+bool DatabaseCriteria::spreadsheetMismatch(const Value& v) const {
+  const bool plain = v.kind == kind::empty || v.kind == kind::missing ||
+                     v.kind == kind::boolean || v.kind == kind::error;
+  return plain && context_ && context_->workbook;
+}
+
 bool DatabaseCriteria::matchesRecord(const Value& database, std::int32_t r) const {
   const ValueArray& a = *database.array;
   for (std::int32_t j = 0; j < columns_; ++j) {
@@ -220,7 +226,7 @@ bool DatabaseCriteria::matchesRecord(const Value& database, std::int32_t r) cons
         satisfied = criteriaTextTest(cell, v.text);
       } else if (numberFits) {
         satisfied = criteriaNumberTest(cell, v.number);
-      } else {
+      } else if (!spreadsheetMismatch(v)) {
         recordCriterionVariable();
       }
       if (satisfied) break;

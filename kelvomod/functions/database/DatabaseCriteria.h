@@ -80,6 +80,10 @@ class DatabaseCriteria {
   // reads as neither.
   static std::optional<double> parseOperandNumber(const std::wstring& rest);
   void recordCriterionVariable() const;
+  // A record value that a spreadsheet's condition simply does not meet (a
+  // numeric condition against a blank, a truth value or an error of a
+  // workbook's cell): no error is recorded, so the book calculates on.
+  bool spreadsheetMismatch(const Value& v) const;
 
   Context* context_;
   std::int32_t columns_ = 0;

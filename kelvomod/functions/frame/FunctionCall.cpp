@@ -1,8 +1,11 @@
 #include "kelvomod/functions/frame/FunctionCall.h"
 
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ScratchResult.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <memory>
 
 namespace kelvo {
 
@@ -29,6 +32,16 @@ Value* FunctionCall::number(double x) {
 }
 
 Value* FunctionCall::produced(bool done) { return done ? &scratch : error(errorvalue::value); }
+
+Value* FunctionCall::locatedAs(const Value& v) {
+  if (!v.location) {
+    scratch.location.reset();
+  } else if (&v != &scratch) {
+    if (!scratch.location) scratch.location = std::make_unique<CellLocation>();
+    scratch.location->assign(*v.location);
+  }
+  return &scratch;
+}
 
 void FunctionCall::recordError(ErrorCode code) {
   if (context) context->setError(code);

@@ -33,6 +33,9 @@ class FunctionCall {
   // could not build one (it has recorded why), so that the scratch Value
   // never passes on what it held before.
   Value* produced(bool done);
+  // The result carries where v lies (nothing when v has no cell location):
+  // the reference that a function hands back for a chosen argument.
+  Value* locatedAs(const Value& v);
   // The argument itself, handed back unchanged.
   static Value* unchanged(const Value& x) { return const_cast<Value*>(&x); }
 

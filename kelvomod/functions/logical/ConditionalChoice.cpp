@@ -13,8 +13,6 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
-#include <memory>
-
 namespace kelvo {
 namespace {
 
@@ -36,14 +34,8 @@ Value* chosen(FunctionCall& call, const Value& v, CellLocation* location) {
   }
   if (v.kind >= kind::integer && v.kind <= kind::degreeMap) call.copyOf(add(v, 0.0));
   else call.copyOf(v);
-  if (v.location) {
-    if (!call.scratch.location) call.scratch.location = std::make_unique<CellLocation>();
-    call.scratch.location->assign(*v.location);
-    if (location) location->assign(*v.location);
-  } else {
-    call.scratch.location.reset();
-  }
-  return call.result();
+  if (v.location && location) location->assign(*v.location);
+  return call.locatedAs(v);
 }
 
 // The dimension lists and dependency sets of the arguments (evaluation

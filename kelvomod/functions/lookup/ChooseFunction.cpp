@@ -1,5 +1,5 @@
-// CHOOSE: one of its value arguments, chosen by a number, per element of an
-// array of indexes, or per trial.
+// CHOOSE: one of its value arguments, chosen by a number (with its cell
+// location), per element of an array of indexes, or per trial.
 #include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
@@ -79,6 +79,7 @@ Value* chooseByElement(FunctionCall& call, const Value& index, const Value* valu
 
 Value* fnCHOOSE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
+  call.scratch.location.reset();  // only a chosen reference lies somewhere
   if (count < 2 || count > kMostChooseArguments) return call.error(errorvalue::na);
   const Value& index = args[0];
   const bool analysisIndex = index.kind == kind::linearityNode || index.kind == kind::degreeMap ||
@@ -90,7 +91,10 @@ Value* fnCHOOSE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   if (isScalarNumberKind(index.kind)) {
     const std::int32_t k = chosenNumber(index, n);
     if (k == 0) return call.error(errorvalue::value);
-    return elementResult(call, values[k - 1]);
+    // A chosen reference stays one, so that it may end a range
+    // (A2:CHOOSE(3,A3,A4,A5)).
+    elementResult(call, values[k - 1]);
+    return call.locatedAs(values[k - 1]);
   }
   if (index.kind == kind::array && index.array) return chooseByArray(call, *index.array, values, n);
   if (index.kind == kind::dimArray) return chooseByElement(call, index, values, n);

@@ -9,6 +9,7 @@
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/lookup/TrialLookups.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -90,10 +91,18 @@ void copyPart(FunctionCall& call, const Value& part) {
 
 // The part of the array that INDEX returns into call's scratch Value, with
 // its location when one is asked for. False when it could not be made.
+// An element of a workbook's range is the reference of its cell, so that
+// it may end a range (A1:INDEX(A1:A5,5)); elsewhere an element has none.
 bool takeArrayPart(FunctionCall& call, const Value& array, std::int32_t row,
                    std::int32_t column, CellLocation* location) {
   if (row > 0 && column > 0) {
     call.copyOf(array.array->at(row - 1, column - 1));
+    const CellLocation* range = array.location.get();
+    if (location && range && range->isValid() && !range->isLocked() && call.context &&
+        call.context->workbook) {
+      location->set(range->sheet, range->row + row - 1, range->column + column - 1, 0, 0,
+                    range->book);
+    }
     return true;
   }
   if (row == 0 && column == 0) {

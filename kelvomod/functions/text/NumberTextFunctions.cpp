@@ -3,6 +3,7 @@
 #include "kelvomod/functions/text/NumberTextWorkers.h"
 #include "kelvomod/functions/text/TextArguments.h"
 #include "kelvomod/functions/text/TextFunctions.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TextEdit.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -116,11 +117,15 @@ Value* fnTEXT(Value* /*result*/, Value* a0, Value* a1, Context* /*ctx*/) {
   return textResult(call, text);
 }
 
+// VALUE converts a text written in the formula; in a workbook it converts
+// the text of a cell it reads as well, as a spreadsheet does (VALUE(A1) of
+// the text "123" is 123), elsewhere a text with a cell location is #VALUE!.
 Value* fnVALUE(Value* /*result*/, Value* a0, Context* /*ctx*/) {
   FunctionCall call(*a0);
   if (a0->kind == kind::empty) return integerResult(call, 0);
   if (a0->kind >= kind::integer && a0->kind <= kind::error) return FunctionCall::unchanged(*a0);
-  if (a0->kind != kind::text || a0->location) return call.error(errorvalue::value);
+  const bool cellText = a0->location && !(call.context && call.context->workbook);
+  if (a0->kind != kind::text || cellText) return call.error(errorvalue::value);
   Value converted;
   if (convertTextArgument(*a0, converted, call) == TextConverter::none)
     return call.error(errorvalue::value);

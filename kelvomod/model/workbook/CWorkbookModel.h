@@ -106,9 +106,10 @@ class CWorkbookModel {
 
   // --- Values ---------------------------------------------------------------
   // Converts a cell text to a value of the expected type (1 zero, 2
-  // boolean, 3 number, 4 date, 5 any); a time text of one colon is a time
-  // whatever the type, and on a sheet whose host flag is set every text is
-  // the integer 0. False, with value unchanged, when it does not convert.
+  // boolean, 3 number, 4 date, 5 any), spaces and tabs around it left out;
+  // a time text of one colon is a time whatever the type, and on a sheet
+  // whose host flag is set every text is the integer 0. False, with value
+  // unchanged, when it does not convert.
   virtual bool textToValue(std::int32_t type, const std::wstring& text, Value& value,
                            const CellRef* cell);
   // Sets value from a host cell; whether its content changed.

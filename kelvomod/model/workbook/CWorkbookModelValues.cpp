@@ -27,6 +27,12 @@ std::wstring_view withoutLeadingBlanks(std::wstring_view text) {
   return text;
 }
 
+std::wstring_view withoutBlanks(std::wstring_view text) {
+  text = withoutLeadingBlanks(text);
+  while (!text.empty() && isSpaceOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // The worksheet error number a host cell holds, written signed or unsigned
 // (0x800A07D0 on); 0 for a number that is neither.
 std::int32_t worksheetErrorOf(double number) {
@@ -117,11 +123,14 @@ bool CWorkbookModel::dateOrderPlausible(std::wstring_view text) {
   return ReferenceNamer::dateOrderPlausible(text);
 }
 
-bool CWorkbookModel::textToValue(std::int32_t type, const std::wstring& text, Value& value,
+bool CWorkbookModel::textToValue(std::int32_t type, const std::wstring& cellText, Value& value,
                                  const CellRef* cell) {
+  // A spreadsheet reads a number, a date or a truth value with spaces
+  // around it as if they were not there (" 10 " is 10).
+  const std::wstring_view text = withoutBlanks(cellText);
   const std::size_t percentAt = text.find(L'%');
   const bool percent = percentAt != std::wstring::npos;
-  const std::wstring_view working = std::wstring_view(text).substr(0, percentAt);
+  const std::wstring_view working = text.substr(0, percentAt);
   if (!percent) {
     double time = 0;
     if (readMinutesSeconds(text, time)) {

@@ -17,7 +17,7 @@
 #include "brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/Workbook.h"
-#include "support/TestSourceDir.h"
+#include "SpreadsheetReference.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,10 @@
 namespace Corvane::DAG {
 namespace {
 
-std::string fixtureFolder() {
-  return kelvo::test::sourceDir() + "/tests/brennix/problem/reference/";
-}
+using namespace spreadsheet_reference;
 
 // One checked cell of a book.
-struct CheckedCell {
+struct ResultCase {
   std::string book;
   std::string sheet;
   std::string address;
@@ -46,14 +44,14 @@ struct CheckedCell {
   std::string excel;
 };
 
-std::vector<CheckedCell> checkedCells() {
-  std::ifstream in(fixtureFolder() + "spreadsheet-results-reference.txt");
+std::vector<ResultCase> resultCases() {
+  std::ifstream in(folder() + "spreadsheet-results-reference.txt");
   EXPECT_TRUE(in) << "the reference values are missing";
-  std::vector<CheckedCell> cells;
+  std::vector<ResultCase> cells;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    CheckedCell c;
+    ResultCase c;
     std::string place;
     std::getline(fields, c.book, '\t');
     std::getline(fields, place, '\t');
@@ -68,8 +66,6 @@ std::vector<CheckedCell> checkedCells() {
   EXPECT_GT(cells.size(), 30u);
   return cells;
 }
-
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // The kind and text of the cell's formula as the book holds it.
 std::pair<std::string, std::string> formulaOf(const Vexaro::Xlsx::SheetCells& cells,
@@ -86,36 +82,11 @@ std::pair<std::string, std::string> formulaOf(const Vexaro::Xlsx::SheetCells& ce
   return {text.empty() ? "none" : "plain", text};
 }
 
-// The observation as a spreadsheet shows it: a number, TRUE or FALSE, an
-// error value's text or a text.
-std::string shown(const CDAGObservation& o) {
-  switch (o.get_Kind()) {
-    case CDAGObservation::Kind::number: {
-      char digits[32];
-      return std::string(digits, std::to_chars(digits, digits + sizeof digits, o.get_Value()).ptr);
-    }
-    case CDAGObservation::Kind::empty:
-      return "(blank)";
-    default:
-      return Vexaro::toUtf8(o.get_Text());
-  }
-}
-
-bool sameValue(const std::string& excel, const std::string& engine) {
-  double a = 0;
-  double b = 0;
-  const bool numbers =
-      std::from_chars(excel.data(), excel.data() + excel.size(), a).ec == std::errc() &&
-      std::from_chars(engine.data(), engine.data() + engine.size(), b).ec == std::errc();
-  if (numbers) return std::abs(a - b) <= 1e-14 * std::max(std::abs(a), 1.0);
-  return excel == engine;
-}
-
 TEST(SpreadsheetResults, EveryCellShowsWhatExcelShows) {
-  std::map<std::string, std::vector<CheckedCell>> books;
-  for (CheckedCell& c : checkedCells()) books[c.book].push_back(std::move(c));
+  std::map<std::string, std::vector<ResultCase>> books;
+  for (ResultCase& c : resultCases()) books[c.book].push_back(std::move(c));
   for (const auto& [book, cells] : books) {
-    const std::string path = fixtureFolder() + "spreadsheet-results/" + book + ".xlsx";
+    const std::string path = folder() + "spreadsheet-results/" + book + ".xlsx";
     const Vexaro::Xlsx::Workbook file{Vexaro::WString(wide(path))};
     CDAGProblem problem;
     problem.Load(wide(path), Load_Format_Workbook, L"");
@@ -125,7 +96,7 @@ TEST(SpreadsheetResults, EveryCellShowsWhatExcelShows) {
     const CDAGObservationCollection& o = calculator.get_Observations();
     for (std::int32_t k = 0; k < o.get_Count(); ++k)
       results[Vexaro::toUtf8(o[k].get_Name())] = &o[k];
-    for (const CheckedCell& c : cells) {
+    for (const ResultCase& c : cells) {
       const std::string where = book + " " + c.sheet + "!" + c.address;
       const Vexaro::Xlsx::SheetCells sheetCells = file.readCells(file.findSheet(wide(c.sheet)));
       const auto [kind, formula] = formulaOf(sheetCells, c.address);

@@ -977,7 +977,8 @@ TEST_F(WorkbookModelTest, AFormulaThatFailsIsItsCellsErrorAndTheRestCalculates) 
   const Case cases[] = {
       {"=3*B1+nosuchname", L"#NAME?", L"[nosuchname]"},
       {"=Bad!nosuchname", L"#NAME?", L"nosuchname]"},
-      {"=SUMA(B1:B2)", L"#NAME?", L"Unknown function name"},
+      // A call of a function that nothing serves is #NAME? where it stands.
+      {"=SUMA(B1)", L"#NAME?", L"Unknown function name"},
       {"=1+", L"#VALUE!", L"Invalid expression"},
       {"=SUM([1]Other!A1)", L"#VALUE!", L"External workbook"},
       // Over 21 digits and beyond a double: no spreadsheet number either.
@@ -1058,7 +1059,7 @@ TEST_F(WorkbookModelTest, ManyWarningsAreToldByKindUpToACap) {
   EXPECT_EQ(std::set<std::wstring>(warnings.begin() + 203, warnings.end()),
             (std::set<std::wstring>{
                 L"50 more formulas give #DIV/0!.",
-                L"20 more formulas give #NAME?: they cannot be compiled: Unknown function name."}));
+                L"20 more formulas give #NAME?: Unknown function name."}));
 }
 
 // Gnumeric writes 0.1 in a formula as 0.100000000000000000001, more digits
