@@ -345,36 +345,52 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
     }
     return true;
   };
-  std::vector<CandidateForm> candidates(m);
-  if (!derivedCandidates(x, base, candidates)) {
-    candidates.assign(m, CandidateForm{});
-    steppedCandidates(
-        x, base, classes,
-        [&](std::size_t k, const std::vector<double>& g) { return agreesAtTests(k, g, nullptr); },
-        candidates);
-  }
+  // The form of function k from a candidate that agrees at every tested
+  // point.
   std::vector<FunctionForm> forms(m);
-  for (std::size_t k = 0; k < m; ++k) {
+  const auto takeCandidate = [&](std::size_t k, CandidateForm& candidate) {
     FunctionForm& f = forms[k];
-    CandidateForm& candidate = candidates[k];
     f.value = base[k];
-    if (classes[k] == FunctionClass::linear && candidate.linearKnown &&
-        agreesAtTests(k, candidate.linearGradient, nullptr)) {
+    if (candidate.linearKnown && agreesAtTests(k, candidate.linearGradient, nullptr)) {
       f.functionClass = FunctionClass::linear;
       f.gradient = std::move(candidate.linearGradient);
-      continue;
+      return true;
     }
-    if (classes[k] == FunctionClass::linear && candidate.quadraticKnown &&
+    if (candidate.quadraticKnown &&
         agreesAtTests(k, candidate.quadraticGradient, &candidate.hessian)) {
       f.functionClass = FunctionClass::quadratic;
       f.gradient = std::move(candidate.quadraticGradient);
       f.hessian = std::move(candidate.hessian);
-      continue;
+      return true;
     }
+    return false;
+  };
+  std::vector<CandidateForm> candidates(m);
+  const bool derived = derivedCandidates(x, base, candidates);
+  std::vector<bool> found(m, false);
+  for (std::size_t k = 0; k < m && derived; ++k)
+    found[k] = classes[k] == FunctionClass::linear && takeCandidate(k, candidates[k]);
+  // What the Hessian mode does not carry through, steps may.
+  bool stepsNeeded = false;
+  for (std::size_t k = 0; k < m; ++k)
+    stepsNeeded = stepsNeeded || (classes[k] == FunctionClass::linear && !found[k]);
+  if (stepsNeeded) {
+    candidates.assign(m, CandidateForm{});
+    steppedCandidates(
+        x, base, classes,
+        [&](std::size_t k, const std::vector<double>& g) {
+          return found[k] || agreesAtTests(k, g, nullptr);
+        },
+        candidates);
+    for (std::size_t k = 0; k < m; ++k)
+      if (classes[k] == FunctionClass::linear && !found[k]) found[k] = takeCandidate(k, candidates[k]);
+  }
+  for (std::size_t k = 0; k < m; ++k) {
+    if (found[k]) continue;
     FunctionForm smooth = expand(static_cast<std::int32_t>(k), x);
     smooth.functionClass =
         classes[k] == FunctionClass::nonSmooth ? FunctionClass::nonSmooth : FunctionClass::smooth;
-    f = std::move(smooth);
+    forms[k] = std::move(smooth);
   }
   return forms;
 }
