@@ -50,9 +50,10 @@ class WorkbookFunctions {
   // for a quadratic one by steps (the test evaluates the book n(n+1)/2
   // times).
   static constexpr std::size_t kQuadraticVariables = 60;
-  // The most variables of a quadratic form from the Hessian mode (its
-  // Hessian is held dense: 32 MB at this size).
-  static constexpr std::size_t kQuadraticFormVariables = 2000;
+  // The most variables of a quadratic form from the Hessian mode: its
+  // Hessian is held dense and its convexity found by a Jacobi eigenvalue
+  // sweep (n³ a sweep).
+  static constexpr std::size_t kQuadraticFormVariables = 500;
 
   // Compiles the workbook's cells, taking over their texts (workbook.cells
   // is empty afterwards); throws CSolverException as the workbook's
