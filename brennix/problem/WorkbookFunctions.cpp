@@ -234,9 +234,10 @@ bool WorkbookFunctions::derivedCandidates(const std::vector<double>& x,
     }
     const auto& h = static_cast<const kelvo::HessianValue&>(*v.payload);
     if (h.varCount != count || !agreesWithForm(h.value, base[k], std::abs(base[k]))) return false;
-    for (std::int32_t i = 1; i <= count; ++i)
-      if (h.isDense() || h.sparseGrad.contains(i))
-        form.linearGradient[static_cast<std::size_t>(i - 1)] = h.partial(i);
+    for (std::int32_t i = 1; i <= count && h.isDense(); ++i)
+      form.linearGradient[static_cast<std::size_t>(i - 1)] = h.grad[i];
+    for (const auto& [i, g] : h.sparseGrad)
+      if (i >= 1 && i <= count) form.linearGradient[static_cast<std::size_t>(i - 1)] = g;
     bool curved = std::any_of(h.sparseHess.begin(), h.sparseHess.end(),
                               [](const auto& e) { return e.second != 0; });
     for (std::int32_t i = 1; i <= count && h.isDense() && !curved; ++i)
