@@ -146,16 +146,23 @@ TEST_F(WorkbookOptimizationsTest, APortfolioReachesSlsqpsVarianceOnEitherSideOfT
   }
 }
 
-// Beyond quadratic stays beyond: the diagnostics find the objective smooth
-// and the model nonlinear above the step Hessian's size, for a power the
-// analysis sees and for one through a LET it carries.
+// Beyond quadratic stays beyond: over 61 weights (above the step Hessian's
+// size) the diagnostics find the objective smooth and the model nonlinear,
+// for a power the analysis sees and for one through a LET.
 TEST_F(WorkbookOptimizationsTest, AnObjectiveBeyondQuadraticIsFoundNonlinear) {
-  for (const char* objective :
-       {"=SUMPRODUCT(MMULT({C},{w}),{w})+SUMPRODUCT({w},{w},{w})",
-        "=SUMPRODUCT(MMULT({C},{w}),{w})+LET(s,SUM({w}),s*s*s)"}) {
-    SCOPED_TRACE(objective);
+  constexpr int kWeights = 61;
+  for (const char* power : {"SUMPRODUCT(A1:A61,A1:A61,A1:A61)", "LET(s,SUM(A1:A61),s*s*s)"}) {
+    SCOPED_TRACE(power);
+    SketchSheet sheet{"S",
+                      {{"C1", "=QorVar(A1:A61,0,1)"},
+                       {"C2", std::string("=SUMPRODUCT(A1:A61,A1:A61)+") + power},
+                       {"C3", "=QorObj(C2,\"min\")"},
+                       {"C4", "=SUM(A1:A61)"},
+                       {"C5", "=QorCon(C4,\"=\",1)"}}};
+    for (int i = 1; i <= kWeights; ++i)
+      sheet.cells.push_back({"A" + std::to_string(i), exact(1.0 / kWeights)});
     CDAGProblem problem;
-    problem.Load(write(portfolio(61, objective)), Load_Format_Workbook, L"");
+    problem.Load(write(sheet), Load_Format_Workbook, L"");
     const CSolverDiagnostics d(problem);
     EXPECT_EQ(d.get_ModelType(), L"NLP");
     EXPECT_EQ(d.get_SmoothFcns(), 1);
