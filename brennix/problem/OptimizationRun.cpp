@@ -85,7 +85,8 @@ NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a
   const double sign = model.maximize() ? -1.0 : 1.0;
   std::vector<double> hx(un, 0.0);
   double xhx = 0;
-  for (std::size_t i = 0; i < un; ++i) {
+  // A linear workbook function has no Hessian.
+  for (std::size_t i = 0; i < un && !f.hessian.empty(); ++i) {
     for (std::size_t j = 0; j < un; ++j) hx[i] += f.hessian[i * un + j] * a.start[j];
     xhx += a.start[i] * hx[i];
   }

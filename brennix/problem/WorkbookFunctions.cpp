@@ -4,6 +4,7 @@
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/SymbolIndex.h"
 #include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
@@ -14,6 +15,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -233,31 +235,133 @@ void WorkbookFunctions::refuseFunctionsTooLargeToAnalyse() const {
       throw analysisTooLarge(*f, true);
 }
 
+bool WorkbookFunctions::derivedCandidates(const std::vector<double>& x,
+                                          const std::vector<double>& base,
+                                          std::vector<CandidateForm>& candidates) {
+  kelvo::Context& c = model_->context();
+  const std::size_t n = variables_.size();
+  const auto count = static_cast<std::int32_t>(n);
+  model_->startPass(kelvo::kind::hessian, 1, 0);
+  kelvo::CVariateGenerator& generator = *c.variateGenerator;
+  generator.reset(seed_, kelvo::generator::mrg32k3a, 0, generator.sumThreshold);
+  for (std::size_t i = 0; i < n; ++i) {
+    elements_[i]->currentValue = elements_[i]->rangeLow = elements_[i]->rangeHigh = x[i];
+    variables_[i]->symbol->value.setNumber(x[i]);
+    variables_[i]->symbol->changed = 1;
+  }
+  c.compareAnalysisKinds = true;
+  // Sparse: a function of many variables holds only the derivatives it has.
+  struct SparseScope {
+    kelvo::Context& c;
+    ~SparseScope() { c.sparseAnalysis = false; }
+  } sparse{c};
+  c.sparseAnalysis = true;
+  if (!c.prepareDerivativeScratch(kelvo::kind::hessian, count)) return false;
+  for (std::size_t k = 0; k < functions_.size(); ++k) {
+    try {
+      model_->evaluate(*functions_[k]);
+    } catch (const CSolverException&) {
+      c.clearError(-1);
+      c.errorDetail = std::make_unique<kelvo::ErrorDetail>();
+      return false;
+    }
+    const kelvo::Value& v = functions_[k]->symbol->value;
+    CandidateForm& form = candidates[k];
+    form.linearKnown = true;
+    form.linearGradient.assign(n, 0.0);
+    if (v.kind != kelvo::kind::hessian || !v.payload) {
+      if (!kelvo::isScalarNumberKind(v.kind) || v.kind == kelvo::kind::empty ||
+          v.kind == kelvo::kind::missing || v.number != base[k])
+        return false;
+      continue;  // a constant
+    }
+    const auto& h = static_cast<const kelvo::HessianValue&>(*v.payload);
+    if (h.varCount != count || !agreesWithForm(h.value, base[k], std::abs(base[k]))) return false;
+    for (std::int32_t i = 1; i <= count && h.isDense(); ++i)
+      form.linearGradient[static_cast<std::size_t>(i - 1)] = h.grad[i];
+    for (const auto& [i, g] : h.sparseGrad)
+      if (i >= 1 && i <= count) form.linearGradient[static_cast<std::size_t>(i - 1)] = g;
+    bool curved = std::any_of(h.sparseHess.begin(), h.sparseHess.end(),
+                              [](const auto& e) { return e.second != 0; });
+    for (std::int32_t i = 1; i <= count && h.isDense() && !curved; ++i)
+      curved = std::any_of(h.hess[i] + 1, h.hess[i] + count + 1, [](double e) { return e != 0; });
+    if (!curved || n > kQuadraticFormVariables) continue;
+    form.linearKnown = false;
+    form.quadraticKnown = true;
+    form.quadraticGradient = std::move(form.linearGradient);
+    form.hessian.assign(n * n, 0.0);
+    if (h.isDense()) {
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) form.hessian[i * n + j] = h.hess[i + 1][j + 1];
+    } else {
+      for (const auto& [key, e] : h.sparseHess)
+        if (key >= 0 && static_cast<std::size_t>(key) < n * n)
+          form.hessian[static_cast<std::size_t>(key)] = e;
+    }
+  }
+  return true;
+}
+
+void WorkbookFunctions::steppedCandidates(const std::vector<double>& x,
+                                          const std::vector<double>& base,
+                                          const std::vector<FunctionClass>& classes,
+                                          const LinearTest& isLinear,
+                                          std::vector<CandidateForm>& candidates) {
+  const std::size_t n = variables_.size();
+  const std::size_t m = functions_.size();
+  // The values at a unit step of each variable.
+  std::vector<std::vector<double>> stepped(n);
+  bool steppable = true;
+  for (std::size_t i = 0; i < n && steppable; ++i) {
+    std::vector<double> at = x;
+    at[i] += 1;
+    steppable = tryValuesAt(at, stepped[i]);
+  }
+  if (!steppable) return;
+  for (std::size_t k = 0; k < m; ++k) {
+    candidates[k].linearKnown = true;
+    candidates[k].linearGradient.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) candidates[k].linearGradient[i] = stepped[i][k] - base[k];
+  }
+  // The Hessian from the values at steps of two variables at once:
+  // f(x + ei + ej) - f(x + ei) - f(x + ej) + f(x) (with i = j, x + 2ei),
+  // exact for a quadratic.
+  bool anyQuadratic = false;
+  for (std::size_t k = 0; k < m; ++k)
+    anyQuadratic = anyQuadratic || (classes[k] == FunctionClass::linear &&
+                                    !isLinear(k, candidates[k].linearGradient));
+  if (!anyQuadratic || n > kQuadraticVariables) return;
+  std::vector<std::vector<double>> hessians(m, std::vector<double>(n * n, 0.0));
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i; j < n; ++j) {
+      std::vector<double> at = x;
+      at[i] += 1;
+      at[j] += 1;
+      std::vector<double> both;
+      if (!tryValuesAt(at, both)) return;
+      for (std::size_t k = 0; k < m; ++k) {
+        const double h = i == j ? both[k] - 2 * stepped[i][k] + base[k]
+                                : both[k] - stepped[i][k] - stepped[j][k] + base[k];
+        hessians[k][i * n + j] = hessians[k][j * n + i] = h;
+      }
+    }
+  for (std::size_t k = 0; k < m; ++k) {
+    // f(x + d) = f(x) + g·d + ½dᵀHd, g = f(x + ei) - f(x) - ½Hii.
+    CandidateForm& form = candidates[k];
+    form.quadraticKnown = true;
+    form.quadraticGradient.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+      form.quadraticGradient[i] = form.linearGradient[i] - hessians[k][i * n + i] / 2;
+    form.hessian = std::move(hessians[k]);
+  }
+}
+
 std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& x) {
   refuseFunctionsTooLargeToAnalyse();
   const std::size_t n = variables_.size();
   const std::size_t m = functions_.size();
   const std::vector<double> base = valuesAt(x);
   const std::vector<FunctionClass> classes = analysedClasses(x);
-  // The values at a unit step of each variable.
-  std::vector<std::vector<double>> stepped(n);
-  std::vector<bool> steppable(n, true);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::vector<double> at = x;
-    at[i] += 1;
-    steppable[i] = tryValuesAt(at, stepped[i]);
-  }
-  std::vector<FunctionForm> forms(m);
-  std::vector<bool> linear(m, true);
-  for (std::size_t k = 0; k < m; ++k) {
-    linear[k] = classes[k] == FunctionClass::linear;
-    forms[k].value = base[k];
-    forms[k].gradient.assign(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-      linear[k] = linear[k] && steppable[i];
-      if (steppable[i]) forms[k].gradient[i] = stepped[i][k] - base[k];
-    }
-  }
   const std::vector<std::vector<double>> steps = testSteps(n);
   std::vector<std::vector<double>> tested(steps.size());
   std::vector<bool> testable(steps.size());
@@ -286,57 +390,52 @@ std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& 
     }
     return true;
   };
+  // The form of function k from a candidate that agrees at every tested
+  // point.
+  std::vector<FunctionForm> forms(m);
+  const auto takeCandidate = [&](std::size_t k, CandidateForm& candidate) {
+    FunctionForm& f = forms[k];
+    f.value = base[k];
+    if (candidate.linearKnown && agreesAtTests(k, candidate.linearGradient, nullptr)) {
+      f.functionClass = FunctionClass::linear;
+      f.gradient = std::move(candidate.linearGradient);
+      return true;
+    }
+    if (candidate.quadraticKnown &&
+        agreesAtTests(k, candidate.quadraticGradient, &candidate.hessian)) {
+      f.functionClass = FunctionClass::quadratic;
+      f.gradient = std::move(candidate.quadraticGradient);
+      f.hessian = std::move(candidate.hessian);
+      return true;
+    }
+    return false;
+  };
+  std::vector<CandidateForm> candidates(m);
+  const bool derived = derivedCandidates(x, base, candidates);
+  std::vector<bool> found(m, false);
+  for (std::size_t k = 0; k < m && derived; ++k)
+    found[k] = classes[k] == FunctionClass::linear && takeCandidate(k, candidates[k]);
+  // What the Hessian mode does not carry through, steps may.
+  bool stepsNeeded = false;
   for (std::size_t k = 0; k < m; ++k)
-    linear[k] = linear[k] && agreesAtTests(k, forms[k].gradient, nullptr);
-  const bool allLinear = std::all_of(linear.begin(), linear.end(), [](bool l) { return l; });
-  // The Hessian from the values at steps of two variables at once:
-  // f(x + ei + ej) - f(x + ei) - f(x + ej) + f(x) (with i = j, x + 2ei),
-  // exact for a quadratic.
-  std::vector<std::vector<double>> hessians(m);
-  const bool anyQuadratic = std::any_of(classes.begin(), classes.end(), [&](FunctionClass c) {
-    return c == FunctionClass::linear;
-  });
-  bool quadraticTried = !allLinear && anyQuadratic && n <= kQuadraticVariables &&
-                        std::all_of(steppable.begin(), steppable.end(), [](bool s) { return s; });
-  if (quadraticTried) {
-    for (std::size_t k = 0; k < m; ++k) hessians[k].assign(n * n, 0.0);
-    for (std::size_t i = 0; i < n && quadraticTried; ++i)
-      for (std::size_t j = i; j < n && quadraticTried; ++j) {
-        std::vector<double> at = x;
-        at[i] += 1;
-        at[j] += 1;
-        std::vector<double> both;
-        quadraticTried = tryValuesAt(at, both);
-        for (std::size_t k = 0; k < m && quadraticTried; ++k) {
-          const double h = i == j ? both[k] - 2 * stepped[i][k] + base[k]
-                                  : both[k] - stepped[i][k] - stepped[j][k] + base[k];
-          hessians[k][i * n + j] = hessians[k][j * n + i] = h;
-        }
-      }
+    stepsNeeded = stepsNeeded || (classes[k] == FunctionClass::linear && !found[k]);
+  if (stepsNeeded) {
+    candidates.assign(m, CandidateForm{});
+    steppedCandidates(
+        x, base, classes,
+        [&](std::size_t k, const std::vector<double>& g) {
+          return found[k] || agreesAtTests(k, g, nullptr);
+        },
+        candidates);
+    for (std::size_t k = 0; k < m; ++k)
+      if (classes[k] == FunctionClass::linear && !found[k]) found[k] = takeCandidate(k, candidates[k]);
   }
   for (std::size_t k = 0; k < m; ++k) {
-    FunctionForm& f = forms[k];
-    if (linear[k]) {
-      f.functionClass = FunctionClass::linear;
-      if (k == 0) f.hessian.assign(n * n, 0.0);
-      continue;
-    }
-    if (quadraticTried && classes[k] == FunctionClass::linear) {
-      // f(x + d) = f(x) + g·d + ½dᵀHd, g = f(x + ei) - f(x) - ½Hii.
-      std::vector<double> gradient(n);
-      for (std::size_t i = 0; i < n; ++i)
-        gradient[i] = stepped[i][k] - base[k] - hessians[k][i * n + i] / 2;
-      if (agreesAtTests(k, gradient, &hessians[k])) {
-        f.functionClass = FunctionClass::quadratic;
-        f.gradient = std::move(gradient);
-        f.hessian = std::move(hessians[k]);
-        continue;
-      }
-    }
+    if (found[k]) continue;
     FunctionForm smooth = expand(static_cast<std::int32_t>(k), x);
     smooth.functionClass =
         classes[k] == FunctionClass::nonSmooth ? FunctionClass::nonSmooth : FunctionClass::smooth;
-    f = std::move(smooth);
+    forms[k] = std::move(smooth);
   }
   return forms;
 }

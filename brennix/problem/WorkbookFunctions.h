@@ -12,20 +12,25 @@
 // evaluated over the workbook's cells (each variable's cell a decision
 // variable of the analysis, formulas and ranges carrying what depends on
 // it): a non-smooth function is refused, one the analysis finds beyond
-// quadratic is smooth. The form of the others comes from evaluations at
-// the point and at unit steps of each variable from it: a function that
-// agrees with the plane through these values at further points away from
-// it is linear, its coefficients the differences of those values (exact
-// for a linear function); one that agrees with the quadratic through the
-// values at steps of two variables at once (for at most
-// kQuadraticVariables variables) is quadratic with that exact Hessian.
-// Every other function is smooth, its derivatives taken by central
-// differences wherever it is evaluated.
+// quadratic is smooth. The form of the others comes from one pass of the
+// interpreter's Hessian mode over the cells at the point (derivatives in
+// sparse storage, exact for a polynomial): a function without second
+// derivatives that agrees with the plane through its value and gradient at
+// further points away from it is linear; one with them (for at most
+// kQuadraticFormVariables variables) that agrees with the quadratic is
+// quadratic with that Hessian. When the Hessian mode does not carry a
+// function through, the form comes from evaluations at the point and at
+// unit steps of each variable from it instead: the differences of those
+// values for the plane, and for at most kQuadraticVariables variables
+// those at steps of two variables at once for the Hessian. Every other
+// function is smooth, its derivatives taken by central differences
+// wherever it is evaluated.
 
 #include "brennix/problem/FunctionForm.h"
 #include "platform/brennix/solvers/CSolverException.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +48,13 @@ struct WorkbookModel;
 class WorkbookFunctions {
  public:
   // The most variables for which a function that is not linear is tested
-  // for a quadratic one (the test evaluates the book n(n+1)/2 times).
+  // for a quadratic one by steps (the test evaluates the book n(n+1)/2
+  // times).
   static constexpr std::size_t kQuadraticVariables = 60;
+  // The most variables of a quadratic form from the Hessian mode: its
+  // Hessian is held dense and its convexity found by a Jacobi eigenvalue
+  // sweep (n³ a sweep).
+  static constexpr std::size_t kQuadraticFormVariables = 500;
 
   // Compiles the workbook's cells, taking over their texts (workbook.cells
   // is empty afterwards); throws CSolverException as the workbook's
@@ -87,6 +97,29 @@ class WorkbookFunctions {
   // Refuses a formula that reads the cell of a marker that declares
   // variables or settings, naming both.
   void refuseReadMarkers(const WorkbookModel& workbook);
+  // What a function's form may be: the plane of its gradient at the point,
+  // and the quadratic of a gradient and a Hessian, each when known.
+  struct CandidateForm {
+    bool linearKnown = false;
+    std::vector<double> linearGradient;
+    bool quadraticKnown = false;
+    std::vector<double> quadraticGradient;
+    std::vector<double> hessian;  // variables × variables by row
+  };
+  // The candidates of every function from one pass of the Hessian mode at
+  // x (the values checked against base); false when a function is not
+  // carried through (an error, or neither a number nor derivatives).
+  bool derivedCandidates(const std::vector<double>& x, const std::vector<double>& base,
+                         std::vector<CandidateForm>& candidates);
+  // Whether function k agrees with the plane of gradient g at the tested
+  // points.
+  using LinearTest = std::function<bool(std::size_t k, const std::vector<double>& g)>;
+  // The candidates from the values at unit steps, and, when a function
+  // that the analysis finds linear or quadratic is not linear, at steps of
+  // two variables at once; none when the book fails at a step.
+  void steppedCandidates(const std::vector<double>& x, const std::vector<double>& base,
+                         const std::vector<FunctionClass>& classes, const LinearTest& isLinear,
+                         std::vector<CandidateForm>& candidates);
   // The functions' values with the variables at x.
   std::vector<double> valuesAt(const std::vector<double>& x);
   // The same, or nothing when a function is not a number at x.

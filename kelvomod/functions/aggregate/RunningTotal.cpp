@@ -1,5 +1,6 @@
 #include "kelvomod/functions/aggregate/RunningTotal.h"
 
+#include "kelvomod/derivatives/DerivativeAccumulation.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 
 namespace kelvo {
@@ -14,6 +15,7 @@ void RunningTotal::combine(const Value& v) {
     else total_.number *= v.number;
     return;
   }
+  if (how_ == Accumulation::sum && addDerivativesInPlace(total_, v)) return;
   total_.assign(how_ == Accumulation::sum ? add(total_, v) : multiply(total_, v));
 }
 

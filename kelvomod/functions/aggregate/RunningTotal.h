@@ -3,7 +3,8 @@
 // operators combine each value into (a sum starts as the number 0, a
 // product as the number 1). Two plain numbers are combined directly, as
 // the operator would combine them, without the round trip through the
-// scratch Value.
+// scratch Value, and a sum of derivative payloads grows in place
+// (DerivativeAccumulation.h).
 
 #include "kelvomod/runtime/Value.h"
 

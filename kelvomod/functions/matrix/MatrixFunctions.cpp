@@ -2,6 +2,7 @@
 
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/aggregate/RunningTotal.h"
 #include "kelvomod/functions/frame/Intermediate.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/functions/math/SignFunctions.h"
@@ -60,8 +61,7 @@ bool matrixAnalysisOpening(const Value& x, bool arrayShaped, const wchar_t* name
 // empty term ends it with #VALUE!.
 void elementProduct(Context* context, const Value& a, std::int32_t i, const Value& b,
                     std::int32_t j, Value& out) {
-  Value sum(context);
-  sum.setNumber(0);
+  RunningTotal sum(context, Accumulation::sum);
   for (std::int32_t k = 0; k < a.array->columns; ++k) {
     const Value& x = a.array->at(i, k);
     const Value& y = b.array->at(k, j);
@@ -70,9 +70,9 @@ void elementProduct(Context* context, const Value& a, std::int32_t i, const Valu
       return;
     }
     Intermediate term(context, multiply(x, y));
-    sum.assign(add(sum, term));
+    sum.combine(term);
   }
-  out.assign(sum);
+  out.assign(sum.value());
 }
 
 // Sums of a product that are not finite become #NUM! (which unpacks the

@@ -61,9 +61,7 @@ bool CModel::addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t
 }
 
 ModelElement* CModel::addNamedVariable(const std::wstring& name, const CellRef* cell) {
-  for (const auto& entry : variables_)
-    if (entry->named && !entry->name.empty() && equalsIgnoringAsciiCase(entry->name, name))
-      return nullptr;
+  if (!name.empty() && !namedVariables_.insert(lowerAscii(name)).second) return nullptr;
   auto entry = std::make_unique<ModelElement>();
   entry->initVariable(kind::number);
   entry->named = true;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kelvo {
@@ -173,6 +174,8 @@ class CModel {
   std::unique_ptr<ModelFunctionList> modelFunctions_;
   std::vector<UncertainCellEntry> uncertainCells_;
   std::unordered_map<std::wstring, std::size_t> inputCellIndex_;
+  // The names of the named variables, in lower case.
+  std::unordered_set<std::wstring> namedVariables_;
   std::vector<std::unique_ptr<CellLocation>> inputCells_;
   std::vector<const CellLocation*> inputRanges_;  // the ranges among inputCells_
   std::int32_t nextElementId_ = 0;

@@ -1,0 +1,66 @@
+#include "kelvomod/derivatives/DerivativeAccumulation.h"
+
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/derivatives/RecordingNode.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+
+namespace kelvo {
+namespace {
+
+template <class Map>
+void addEntries(Map& into, const Map& from) {
+  for (const auto& [k, w] : from) {
+    const auto [at, inserted] = into.try_emplace(k, w);
+    if (!inserted) at->second += w;
+  }
+}
+
+bool addGradient(GradientValue& t, const GradientValue& v) {
+  if (t.isDense() != v.isDense() || t.varCount != v.varCount) return false;
+  t.value += v.value;
+  if (t.isDense())
+    for (std::int32_t i = 1; i <= t.varCount; ++i) t.grad[i] += v.grad[i];
+  else
+    addEntries(t.sparseGrad, v.sparseGrad);
+  return true;
+}
+
+bool addHessian(HessianValue& t, const HessianValue& v) {
+  if (t.isDense() != v.isDense() || t.varCount != v.varCount) return false;
+  t.value += v.value;
+  if (t.isDense()) {
+    for (std::int32_t i = 1; i <= t.varCount; ++i) {
+      t.grad[i] += v.grad[i];
+      for (std::int32_t j = 1; j <= t.varCount; ++j) t.hess[i][j] += v.hess[i][j];
+    }
+  } else {
+    addEntries(t.sparseGrad, v.sparseGrad);
+    addEntries(t.sparseHess, v.sparseHess);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool addDerivativesInPlace(Value& total, const Value& v) {
+  if ((total.kind != kind::gradient && total.kind != kind::hessian) || !total.payload) return false;
+  const Context* c = total.context;
+  if (!c || c->symbolicText || threadRecordsOperations(*c)) return false;
+  if (v.kind == kind::number || v.kind == kind::integer) {
+    if (total.kind == kind::gradient)
+      static_cast<GradientValue&>(*total.payload).value += v.number;
+    else
+      static_cast<HessianValue&>(*total.payload).value += v.number;
+    return true;
+  }
+  if (v.kind != total.kind || !v.payload) return false;
+  if (total.kind == kind::gradient)
+    return addGradient(static_cast<GradientValue&>(*total.payload),
+                       static_cast<const GradientValue&>(*v.payload));
+  return addHessian(static_cast<HessianValue&>(*total.payload),
+                    static_cast<const HessianValue&>(*v.payload));
+}
+
+}  // namespace kelvo

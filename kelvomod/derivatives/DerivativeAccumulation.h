@@ -1,0 +1,18 @@
+#pragma once
+// A running sum of derivative payloads (gradients, kind 7, and Hessians,
+// kind 10) added to in place: the sum the operator gives, without building
+// it anew for every term, so that a sum of n terms costs the terms'
+// entries instead of n copies of the growing total.
+
+namespace kelvo {
+
+class Value;
+
+// Adds v into total when total holds a gradient or a Hessian and v holds
+// one of the same kind in the same storage (both dense over the same
+// variables, or both sparse), or a plain number; not in the symbolic-text
+// and recording modes. False, and nothing changed, for every other pair
+// (which the operator then adds).
+bool addDerivativesInPlace(Value& total, const Value& v);
+
+}  // namespace kelvo
