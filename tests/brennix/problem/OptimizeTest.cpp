@@ -216,6 +216,13 @@ TEST(Optimize, SmallProgramsMeetScipysOptima) {
       {"two-row-binding", twoVariableModel(circle, L"\"c\": {\"formula\": \"=x+y\", \"upper\": 5}"),
        L"Clp", 2, 2, 3},
       {"coupled-inside", twoVariableModel(coupled), L"Clp", -7, 2, 1},
+      // The same programs with the variables read inside a LET or a LAMBDA.
+      {"two-row-binding-let",
+       twoVariableModel(L"=LET(a,x-3,b,y-4,a*a+b*b)",
+                        L"\"c\": {\"formula\": \"=x+y\", \"upper\": 5}"),
+       L"Clp", 2, 2, 3},
+      {"coupled-inside-lambda", twoVariableModel(L"=LAMBDA(p,q,p^2+p*q+q^2-5*p-4*q)(x,y)"),
+       L"Clp", -7, 2, 1},
       {"coupled-at-bound", twoVariableModel(coupled, L"", L"min", L"1"), L"Clp", -6.25, 1, 1.5},
       {"coupled-row-lower",
        twoVariableModel(coupled, L"\"c\": {\"formula\": \"=x+2*y\", \"lower\": 6}"), L"Clp", -6, 2,

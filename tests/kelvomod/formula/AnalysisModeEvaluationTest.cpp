@@ -85,6 +85,35 @@ TEST(AnalysisModeEvaluation, TheModesScratchIsSizedInTheAskedStorage) {
   }
 }
 
+// A decision variable read inside a LET or LAMBDA carries its derivative
+// through the operators there as in the formula itself: at x = 3, y = 4
+// each formula is x*y (gradient 4, 3) or, for -x, (-1, 0).
+TEST(AnalysisModeEvaluation, VariablesInsideLetAndLambdaKeepTheirDerivatives) {
+  const struct {
+    const wchar_t* formula;
+    double value, dx, dy;
+  } cases[] = {
+      {L"=x*y", 12, 4, 3},
+      {L"=LET(s,x,s*y)", 12, 4, 3},
+      {L"=LET(s,1,x*y*s)", 12, 4, 3},
+      {L"=LET(s,x*y,s)", 12, 4, 3},
+      {L"=LET(s,x,t,y,s*t)", 12, 4, 3},
+      {L"=LAMBDA(a,a*y)(x)", 12, 4, 3},
+      {L"=LET(s,1,-x)", -3, -1, 0},
+  };
+  for (const auto& c : cases) {
+    AnalysisModeSettings gradient = intervalSettings({{L"x", 3, 3}, {L"y", 4, 4}});
+    gradient.mode = kind::gradient;
+    const AnalysisModeEvaluation e(c.formula, gradient);
+    ASSERT_EQ(e.evaluation().error(), kNoError) << c.formula;
+    ASSERT_EQ(e.evaluation().value().kind, kind::gradient) << c.formula;
+    const auto& g = static_cast<const GradientValue&>(*e.evaluation().value().payload);
+    EXPECT_EQ(g.value, c.value) << c.formula;
+    EXPECT_EQ(g.partial(1), c.dx) << c.formula;
+    EXPECT_EQ(g.partial(2), c.dy) << c.formula;
+  }
+}
+
 // A block name stands for an array whose cells are variables of their own:
 // functions over the array, and operators between it and other arrays or
 // scalars, see one derivative position per cell.
