@@ -19,9 +19,9 @@ TEST(RequestHeader, TakesTokensAndValuesWithoutControlCharacters) {
       {L"Accept-Language", L"Zoë; q=0.5"},
       {L"!#$%&'*+-.^_`|~09Az", L""},
   };
-  for (const auto& [name, value] : cases)
-    EXPECT_EQ(kelvo::test::failureOf([&] { checkRequestHeader(name, value); }), "no failure")
-        << Vexaro::toUtf8(name);
+  for (const auto& c : cases)
+    EXPECT_EQ(kelvo::test::failureOf([&] { checkRequestHeader(c.name, c.value); }), "no failure")
+        << Vexaro::toUtf8(c.name);
 }
 
 TEST(RequestHeader, RefusesOtherNamesAndValuesNamingTheHeader) {
@@ -49,9 +49,9 @@ TEST(RequestHeader, RefusesOtherNamesAndValuesNamingTheHeader) {
        "The value of header 'X-A' holds a control character (U+001B" + control},
       {L"X-A", L"v\x7f", "The value of header 'X-A' holds a control character (U+007F" + control},
   };
-  for (const auto& [name, value, message] : cases)
-    EXPECT_EQ(kelvo::test::failureOf([&] { checkRequestHeader(name, value); }), message)
-        << Vexaro::toUtf8(name);
+  for (const auto& c : cases)
+    EXPECT_EQ(kelvo::test::failureOf([&] { checkRequestHeader(c.name, c.value); }), c.message)
+        << Vexaro::toUtf8(c.name);
 }
 
 }  // namespace
