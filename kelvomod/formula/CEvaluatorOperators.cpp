@@ -12,6 +12,7 @@
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/LiftedCall.h"
 #include "kelvomod/runtime/Opcode.h"
 #include "kelvomod/runtime/ReductionEntry.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
@@ -236,6 +237,7 @@ void CEvaluator::liftCall(EvalStack& s, CFunctionTable& table, BuiltinCode code,
 
   if (dynamicMode(current, arrayContext, arrays)) {
     if (out.makeArray(shape->rows, shape->columns)) {
+      const LiftedCall elementCalls(elementArgs, lifted);
       Value element(context);
       for (std::int32_t r = 0; r < shape->rows; ++r) {
         for (std::int32_t c = 0; c < shape->columns; ++c) {

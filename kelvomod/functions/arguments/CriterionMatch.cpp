@@ -1,5 +1,6 @@
 // Value::matchesCriterion, the criterion test of SUMIF, SUMIFS, COUNTIF,
 // COUNTIFS, AVERAGEIF, AVERAGEIFS, MAXIFS and MINIFS.
+#include "kelvomod/functions/arguments/CriterionText.h"
 #include "kelvomod/functions/arguments/WildcardPattern.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/OperatorServices.h"
@@ -10,14 +11,6 @@
 #include <string_view>
 
 namespace kelvo {
-namespace {
-
-enum class CriterionOperator { equal, notEqual, less, atMost, greater, atLeast };
-
-struct TextCriterion {
-  CriterionOperator op;
-  std::wstring_view operand;
-};
 
 TextCriterion parseCriterion(std::wstring_view text) {
   const auto from = [&](std::size_t n) { return text.substr(n); };
@@ -30,8 +23,6 @@ TextCriterion parseCriterion(std::wstring_view text) {
   return {CriterionOperator::equal, text};
 }
 
-// The number of a text converted by the workbook host in the automatic
-// way; none when it does not convert to a scalar (kinds 0 to 4).
 std::optional<double> convertedNumber(std::wstring_view text, Context* context) {
   Value source(context);
   source.setString(std::wstring(text));
@@ -41,6 +32,8 @@ std::optional<double> convertedNumber(std::wstring_view text, Context* context) 
   if (!isScalarNumberKind(out.kind)) return std::nullopt;
   return out.number;
 }
+
+namespace {
 
 // The operator applied to the sign of a comparison.
 bool holds(CriterionOperator op, int sign) {

@@ -1,12 +1,16 @@
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
+#include "kelvomod/functions/aggregate/CriterionTally.h"
 #include "kelvomod/functions/aggregate/RunningTotal.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
+#include "kelvomod/runtime/LiftedCall.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace kelvo {
 namespace {
@@ -81,6 +85,40 @@ Value* countMatches(ConditionalCall& conditional, std::int32_t rows, std::int32_
   return conditional.call.result();
 }
 
+// What the element calls of COUNTIF lifted over an array of criteria keep
+// of their common range: its tally, and the counts of the criteria the
+// tally does not answer, each scanned once.
+struct CountMemo : LiftedCall::Memo {
+  CountMemo(const Value& range, Context* context) : tally(range, context) {}
+  CriterionTally tally;
+  std::unordered_map<std::wstring, std::int32_t> scanned;  // by criteriaKey
+};
+
+// COUNTIF(range, criterion) as an element call of a lifted call: the
+// count from the lifted call's memo, which the first element call makes.
+Value* countInLiftedCall(ConditionalCall& conditional, LiftedCall& lifted, const Value& range,
+                         const Value& criterion) {
+  FunctionCall& call = conditional.call;
+  auto* memo = dynamic_cast<CountMemo*>(lifted.memo.get());
+  if (!memo) {
+    lifted.memo = std::make_unique<CountMemo>(range, call.context);
+    memo = static_cast<CountMemo*>(lifted.memo.get());
+  }
+  if (const std::optional<std::int32_t> n = memo->tally.count(criterion)) {
+    call.scratch.setInteger(*n);
+    return call.result();
+  }
+  const std::vector<CriteriaPair> pairs{{&range, &criterion}};
+  const std::wstring key = criteriaKey(pairs);
+  if (const auto found = memo->scanned.find(key); found != memo->scanned.end()) {
+    call.scratch.setInteger(found->second);
+    return call.result();
+  }
+  Value* counted = countMatches(conditional, rowsOf(range), columnsOf(range), pairs);
+  memo->scanned.emplace(key, static_cast<std::int32_t>(counted->number));
+  return counted;
+}
+
 }  // namespace
 
 Value* fnAVERAGEIF(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -125,6 +163,8 @@ Value* fnCOUNTIF(Value* /*result*/, std::int32_t count, Value* args, Context* ct
     return call.result();
   bool located = true;
   const Value* criterion = conditional.criterionOf(args[1], located);
+  if (LiftedCall* lifted = LiftedCall::around(args, 0); lifted && criterion == &args[1])
+    return countInLiftedCall(conditional, *lifted, args[0], *criterion);
   return countMatches(conditional, rowsOf(args[0]), columnsOf(args[0]), {{&args[0], criterion}});
 }
 

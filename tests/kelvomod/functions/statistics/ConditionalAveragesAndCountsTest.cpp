@@ -7,6 +7,7 @@
 #include "kelvomod/runtime/CallCounter.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/LiftedCall.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/AnalysisValues.h"
@@ -191,4 +192,139 @@ TEST_F(ConditionalAnalysisTest, DegreeMapsAreSelectedUnderTheFunctionsName) {
     EXPECT_TRUE(scansAfresh()) << narrowConditional(c.name);
   }
   EXPECT_EQ(values.firstError(), kNoError);
+}
+
+namespace {
+
+// COUNTIF called alone and as the element calls of one lifted call over
+// its criteria, which count from the range's tally.
+class LiftedCountTest : public ::testing::Test {
+ protected:
+  LiftedCountTest() {
+    formula.definition = std::make_unique<CodeBlock>();
+    values.context.setCurrentSymbol(&formula);
+  }
+  ~LiftedCountTest() override { values.context.setCurrentSymbol(nullptr); }
+
+  // The range of rows cells, element r the cell of row r.
+  Value& column(const std::vector<const Value*>& cells) {
+    Value& range = values.make();
+    if (range.makeArray(static_cast<std::int32_t>(cells.size()), 1))
+      for (std::size_t r = 0; r < cells.size(); ++r)
+        range.array->at(static_cast<std::int32_t>(r), 0).assign(*cells[r]);
+    return range;
+  }
+  double count(Value* args) {
+    const Value* n = fnCOUNTIF(nullptr, 2, args, &values.context);
+    EXPECT_EQ(n->kind, kind::integer);
+    return n->number;
+  }
+  // The count of each criterion by a call of its own.
+  std::vector<double> alone(const Value& range, const std::vector<const Value*>& criteria) {
+    std::vector<double> counts;
+    for (const Value* criterion : criteria) {
+      formula.definition->extras().callCounter.reset();
+      Value args[2] = {Value(&values.context), Value(&values.context)};
+      args[0].assign(range);
+      args[1].assign(*criterion);
+      counts.push_back(count(args));
+    }
+    return counts;
+  }
+  // The counts of the element calls of one lifted call, in order.
+  std::vector<double> lifted(const Value& range, const std::vector<const Value*>& criteria) {
+    formula.definition->extras().callCounter.reset();
+    Value args[2] = {Value(&values.context), Value(&values.context)};
+    args[0].assign(range);
+    const std::vector<std::int32_t> liftedPositions{1};
+    const LiftedCall elementCalls(args, liftedPositions);
+    std::vector<double> counts;
+    for (const Value* criterion : criteria) {
+      args[1].assign(*criterion);
+      counts.push_back(count(args));
+    }
+    return counts;
+  }
+
+  test::RuntimeValues values;
+  Symbol formula{L"f"};
+};
+
+}  // namespace
+
+// Numbers, texts differing in case, a number as a text, booleans, a blank,
+// wildcard and operator criteria among plain ones, criteria repeated: each
+// element call counts as the call alone. (The workbook tests compare the
+// same criteria over cells with Gnumeric's counts.)
+TEST_F(LiftedCountTest, EachCriterionCountsAsAlone) {
+  Value& blank = values.make();
+  const Value& range = column({&values.number(5), &values.text(L"5"), &values.text(L"apple"),
+                               &values.text(L"APPLE"), &values.text(L"Apple pie"),
+                               &values.boolean(true), &values.boolean(false), &values.number(1),
+                               &blank, &values.number(0), &values.text(L"a*b"),
+                               &values.number(2.5), &values.text(L"id7"), &values.text(L"x")});
+  std::vector<const Value*> criteria = {&values.number(5), &values.boolean(true),
+                                        &values.boolean(false), &values.number(1),
+                                        &values.number(0), &blank, &values.number(2.5)};
+  for (const wchar_t* text :
+       {L"5", L"=5", L"apple", L"Apple", L"APPLE", L"app*", L"*pie", L"?pple", L"<>apple", L">2",
+        L"<=5", L"=", L"<>", L"", L"id7", L"ID7", L"a~*b", L"a*b", L"2.5", L"TRUE", L"=apple pie",
+        L"<>5", L"*", L"apple", L"app*"})
+    criteria.push_back(&values.text(text));
+  const std::vector<double> expected = alone(range, criteria);
+  EXPECT_EQ(lifted(range, criteria), expected);
+  // Spot checks that the counts are the criteria's: "APPLE" meets apple and
+  // APPLE, "app*" Apple pie too.
+  EXPECT_EQ(expected[11], 2);
+  EXPECT_EQ(expected[12], 3);
+}
+
+// Error cells meet a number criterion of their code and no text criterion;
+// a scalar range is its own one cell; the same criterion again in a lifted
+// call gives the same count; a lifted call whose range is lifted too keeps
+// no tally of it.
+TEST_F(LiftedCountTest, ErrorCellsScalarRangesAndRepeatedCriteria) {
+  Value& na = values.error(errorvalue::na);
+  Value& code = values.number(na.number);
+  const Value& range = column({&na, &values.text(L"#N/A"), &code, &values.text(L"b"),
+                               &values.text(L"B"), &values.number(-0.0)});
+  const std::vector<const Value*> criteria = {
+      &na, &code, &values.text(L"#N/A"), &values.text(L"b"), &values.number(0),
+      &values.text(L"<>b"), &values.text(L"b"), &values.text(L"<>b"), &values.text(L"0")};
+  EXPECT_EQ(lifted(range, criteria), alone(range, criteria));
+  const Value& scalar = values.text(L"B");
+  EXPECT_EQ(lifted(scalar, criteria), alone(scalar, criteria));
+
+  formula.definition->extras().callCounter.reset();
+  Value args[2] = {Value(&values.context), Value(&values.context)};
+  const std::vector<std::int32_t> both{0, 1};
+  const LiftedCall elementCalls(args, both);
+  std::vector<double> counts;
+  for (const Value* cells : {&range, &scalar}) {
+    args[0].assign(*cells);
+    args[1].assign(values.text(L"b"));
+    counts.push_back(count(args));
+  }
+  EXPECT_EQ(counts, (std::vector<double>{2, 1}));
+}
+
+// Through the evaluator: COUNTIF over an array of criteria, each element
+// the count of its criterion alone.
+TEST(ConditionalAveragesAndCounts, ArrayCriteriaCountAsEachCriterionAlone) {
+  const wchar_t* range = L"{5,\"5\",\"apple\",\"APPLE\",TRUE,1,0,\"a*b\",\"id7\"}";
+  const std::vector<std::wstring> criteria = {L"5",       L"\"5\"",   L"\"APPLE\"", L"\"ap*\"",
+                                              L"\"<>1\"", L"TRUE",    L"1",         L"\"a~*b\"",
+                                              L"\">=1\"", L"\"ID7\"", L"\"=5\"",    L"\"apple\""};
+  std::wstring all;
+  for (const std::wstring& c : criteria) all += (all.empty() ? L"" : L",") + c;
+  FormulaEvaluation lifted(L"COUNTIF(" + std::wstring(range) + L",{" + all + L"})");
+  ASSERT_EQ(lifted.value().kind, kind::array);
+  ASSERT_EQ(lifted.value().array->columns, static_cast<std::int32_t>(criteria.size()));
+  for (std::size_t k = 0; k < criteria.size(); ++k) {
+    FormulaEvaluation alone(L"COUNTIF(" + std::wstring(range) + L"," + criteria[k] + L")");
+    ASSERT_EQ(alone.value().kind, kind::integer);
+    EXPECT_TRUE(test::holds(&lifted.value().array->at(0, static_cast<std::int32_t>(k)),
+                            kind::integer, alone.value().number))
+        << narrowConditional(criteria[k].c_str());
+  }
 }

@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace kelvo;
 
@@ -300,5 +302,50 @@ TEST(XlsxWorkbookHostKinds, TheLibrarysCalculationReadsEachFormulaByItsKind) {
     const Value* value = calculation.value(1, cell);
     ASSERT_NE(value, nullptr) << cell;
     EXPECT_EQ(value->number, number) << cell;
+  }
+}
+
+// COUNTIF of each criterion alone (column D) and lifted over all of them
+// (column E) in the book the peer writes, beside Gnumeric's counts of the
+// same book. Where the engine's criterion rules differ from Gnumeric's
+// (booleans are the numbers 0 and 1, a text that reads as a number is
+// compared as one, a blank cell meets no text criterion, a blank criterion
+// is the number 0) the engine's count is listed by its row.
+TEST(WorkbookCalculationPeers, CountsOverArraysOfCriteriaAreEachCriterionsCountAlone) {
+  kelvo::test::TempDirectory folder;
+  const std::filesystem::path book = kelvo::test::peerWorkbook(folder.path(), "countif-criteria");
+  ASSERT_FALSE(book.empty());
+  const std::string csv = (folder.path() / "gnumeric-%s.csv").string();
+  ASSERT_EQ(std::system(("ssconvert --recalc -S '" + book.string() + "' '" + csv +
+                         "' >/dev/null 2>&1").c_str()),
+            0)
+      << "ssconvert (gnumeric, which scripts/install-deps installs) failed";
+  std::vector<std::vector<std::string>> peer;
+  std::ifstream in(folder.path() / "gnumeric-Sheet.csv");
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    peer.push_back(fields);
+  }
+  ASSERT_EQ(peer.size(), 29u);
+  const std::map<int, double> engineRules = {{10, 11}, {11, 3},  {12, 7},  {13, 2},
+                                             {14, 2},  {15, 2},  {16, 2},  {17, 2},
+                                             {18, 0},  {26, 2},  {28, 11}};
+  XlsxWorkbookHost host(book.wstring());
+  WorkbookCalculation calculation(host);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  for (int row = 1; row <= 29; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row) + ", criterion " + peer[row - 1][2]);
+    ASSERT_GE(peer[row - 1].size(), 5u);
+    const double gnumericAlone = std::stod(peer[row - 1][3]);
+    EXPECT_EQ(std::stod(peer[row - 1][4]), gnumericAlone);
+    const Value* alone = calculation.value(1, L"D" + std::to_wstring(row));
+    const Value* lifted = calculation.value(1, L"E" + std::to_wstring(row));
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(lifted, nullptr);
+    const auto rule = engineRules.find(row);
+    EXPECT_EQ(alone->number, rule == engineRules.end() ? gnumericAlone : rule->second);
+    EXPECT_EQ(lifted->number, alone->number);
   }
 }

@@ -37,6 +37,13 @@
                                          2*n60, n60 = Sheet!$B$1 (names that
                                          read like cells), maximising A1 = n1
                                          over B1 in [0, 1]
+  peer-workbooks.py countif-criteria OUT.xlsx  Sheet!A1:A14 numbers, texts
+                                         differing in case, a number as a
+                                         text, booleans, a blank; C1:C29
+                                         criteria (texts written as texts);
+                                         Dk =COUNTIF($A$1:$A$14,Ck) and Ek
+                                         the k-th count of COUNTIF over
+                                         all of C1:C29 (an array formula)
   peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
                                          of each sheet, as openpyxl reads them
 
@@ -196,6 +203,32 @@ def raw_book(out):
         for name, text in RAW_PARTS.items():
             package.writestr(name, text)
 
+COUNTIF_CELLS = [5, "5", "apple", "APPLE", "Apple pie", True, False, 1, None, 0, "a*b", 2.5,
+                 "id7", "x"]
+COUNTIF_CRITERIA = [5, "5", "=5", "apple", "Apple", "APPLE", "app*", "*pie", "?pple", "<>apple",
+                    ">2", "<=5", True, False, 1, 0, None, "=", "<>", "id7", "ID7", "a~*b", "a*b",
+                    2.5, "2.5", "TRUE", "=apple pie", "<>5", "*"]
+
+def countif_criteria_book(out):
+    from openpyxl import Workbook
+    book = Workbook()
+    sheet = book.active
+    sheet.title = "Sheet"
+    for row, value in enumerate(COUNTIF_CELLS, 1):
+        if value is not None:
+            sheet.cell(row=row, column=1, value=value)
+    cells = "$A$1:$A$%d" % len(COUNTIF_CELLS)
+    criteria = "$C$1:$C$%d" % len(COUNTIF_CRITERIA)
+    for row, criterion in enumerate(COUNTIF_CRITERIA, 1):
+        if criterion is not None:
+            cell = sheet.cell(row=row, column=3, value=criterion)
+            if isinstance(criterion, str):
+                cell.data_type = "s"  # "=5" is a text, not a formula
+        sheet.cell(row=row, column=4, value="=COUNTIF(%s,C%d)" % (cells, row))
+        sheet.cell(row=row, column=5, value="=INDEX(COUNTIF(%s,%s),%d)" % (cells, criteria, row))
+        sheet.formula_attributes["E%d" % row] = {"t": "array", "ref": "E%d" % row}
+    book.save(out)
+
 def print_sheets(path):
     from openpyxl import load_workbook
     book = load_workbook(path)
@@ -221,6 +254,8 @@ def main():
         CIRCLES[kind](path)
     elif kind == "doubling-names":
         doubling_names_book(path)
+    elif kind == "countif-criteria":
+        countif_criteria_book(path)
     elif kind == "long-parts":
         long_parts_book(path)
     elif kind == "name-circles":
