@@ -86,9 +86,9 @@ struct ValueArray {
     if (packed) {
       if (shared) ownNumbers();
       packedRow(r)[c] = x;
-    }
-    else
+    } else {
       elements[index(r, c)].setNumber(x);
+    }
   }
   // Element (r, c) becomes a copy of v (Value::assign): a number that comes
   // out plain keeps a packed array packed; anything else is assigned to the

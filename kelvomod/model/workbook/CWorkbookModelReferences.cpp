@@ -439,8 +439,8 @@ Symbol* CWorkbookModel::columnViewSymbol(Resolution& r) {
 
 const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& location,
                                                            const SheetRecord& sheet) {
-  if (const SheetColumnNumbers::Span* known = columnNumbers_.find(
-          location.sheet, location.column, location.row, location.lastRow))
+  if (const SheetColumnNumbers::Span* known =
+          columnNumbers_.find(location.sheet, location.column, location.row, location.lastRow))
     return known;
   const std::int32_t lastUsed =
       sheet.usedRange.isValid() ? sheet.usedRange.lastRow : location.lastRow;

@@ -40,7 +40,8 @@ WorkbookSketch growingBook(Column column) {
     const std::string row = std::to_string(r);
     const std::string number = std::to_string((r * 7) % 13);
     std::string k = number;
-    if (column == Column::balance) k = r == kFirstRow ? number : "=K" + std::to_string(r - 1) + "+" + number;
+    if (column == Column::balance)
+      k = r == kFirstRow ? number : "=K" + std::to_string(r - 1) + "+" + number;
     if (column == Column::broken && r == 15) k = "text";
     if (!(column == Column::broken && r == 30)) cells.push_back({"K" + row, k});
     const std::string growing = "$K$4:K" + row;
@@ -72,15 +73,15 @@ TEST_P(GrowingRangesTest, EveryCellIsGnumericsValue) {
   const std::string book = (folder.path() / "growing.xlsx").string();
   kelvo::test::writeWorkbook(book, growingBook(GetParam()));
   const std::string csv = (folder.path() / "peer.csv").string();
-  ASSERT_EQ(std::system(("ssconvert --recalc '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()),
-            0)
+  ASSERT_EQ(
+      std::system(("ssconvert --recalc '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()), 0)
       << "ssconvert (gnumeric, which scripts/install-deps installs) failed";
   const std::vector<std::vector<std::string>> peer = csvRows(csv);
 
   XlsxWorkbookHost host{std::filesystem::path(book).wstring()};
   WorkbookCalculation calculation(host);
-  ASSERT_TRUE(calculation.calculate()) << std::string(calculation.errorDetail().begin(),
-                                                      calculation.errorDetail().end());
+  ASSERT_TRUE(calculation.calculate())
+      << std::string(calculation.errorDetail().begin(), calculation.errorDetail().end());
   std::int32_t errors = 0;
   for (int r = kFirstRow; r <= kLastRow; ++r)
     for (const char column : std::string("LMNO")) {
@@ -108,9 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Columns, GrowingRangesTest,
                          ::testing::Values(Column::numbers, Column::balance, Column::broken),
                          [](const ::testing::TestParamInfo<Column>& info) {
                            switch (info.param) {
-                             case Column::numbers: return std::string("Numbers");
-                             case Column::balance: return std::string("RunningBalance");
-                             case Column::broken: return std::string("TextAndBlank");
+                             case Column::numbers:
+                               return std::string("Numbers");
+                             case Column::balance:
+                               return std::string("RunningBalance");
+                             case Column::broken:
+                               return std::string("TextAndBlank");
                            }
                            return std::string();
                          });
