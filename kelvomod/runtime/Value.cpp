@@ -161,6 +161,26 @@ bool Value::makeNumberArray(std::int32_t rows, std::int32_t columns) {
   return makeArrayOfForm(rows, columns, true);
 }
 
+bool Value::makeNumberView(std::shared_ptr<double[]> block, const double* first,
+                           std::int32_t rows) {
+  if (array) {
+    array->release();
+    array.reset();
+  }
+  std::unique_ptr<ValueArray> view;
+  try {
+    view = std::make_unique<ValueArray>(context, std::move(block), first, rows);
+  } catch (const std::bad_alloc&) {
+  }
+  if (!view || !view->hasStorage()) {
+    if (context)
+      context->setErrorForSymbol(kErrorNotEnoughMemory, nullptr, context->currentSymbol());
+    return false;
+  }
+  array = std::move(view);
+  return setKind(kind::array);
+}
+
 bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed) {
   // Columns are counted in 16 bits; a wider array cannot be held, nor one
   // beyond the memory cap in its own form (a packed array that later needs
@@ -169,6 +189,11 @@ bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed
   const bool shapeOk = rows >= 1 && columns >= 1 &&
                        columns <= std::numeric_limits<std::int16_t>::max() &&
                        arrayFitsMemoryCap(rows, columns, form);
+  // A view's numbers are read by others: new storage takes its place.
+  if (shapeOk && array && array->isView()) {
+    array->release();
+    array.reset();
+  }
   if (shapeOk && array && (array->rowCapacity < rows || array->columnCapacity < columns))
     release();
   if (shapeOk && !array) {
@@ -190,6 +215,13 @@ bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed
 }
 
 bool Value::assignArray(const ValueArray& source) {
+  if (source.isView()) {
+    // A copy of a view reads the same block: either gets numbers of its own
+    // when it is changed.
+    if (!makeNumberView(source.viewBlock(), source.packedRow(0), source.rows)) return false;
+    array->tableCube = source.tableCube;
+    return true;
+  }
   if (source.isPacked()) {
     // Plain numbers stay packed, or fill the target's own elements when its
     // storage is reused.

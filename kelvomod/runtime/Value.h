@@ -74,6 +74,10 @@ class Value {
   // holds the numbers packed; existing storage whose capacities suffice is
   // reused in the form it has.
   bool makeNumberArray(std::int32_t rows, std::int32_t columns);
+  // Makes the Value an array of one column that is a view of rows numbers
+  // of a block others read too, from first on (ValueArray), in place of
+  // any storage it had; location and linked Value stay.
+  bool makeNumberView(std::shared_ptr<double[]> block, const double* first, std::int32_t rows);
 
   // Deep copy of source by kind. The target keeps its own context, location,
   // linked Value and binding, and takes the source's declared type.

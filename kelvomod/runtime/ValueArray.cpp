@@ -31,9 +31,11 @@ ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns
     : context_(context) {
   if (rows < 1 || columns < 1) return;
   if (form == Form::packedNumbers) {
-    packed = tryAllocateZeroedNumbers(static_cast<std::size_t>(rows) *
-                                      static_cast<std::size_t>(columns));
-    if (!packed) return;
+    std::unique_ptr<double[]> numbers = tryAllocateZeroedNumbers(
+        static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    if (!numbers) return;
+    packed = numbers.get();
+    packedBlock = std::move(numbers);
   } else {
     try {
       elements = makeElements(context, rows, columns);
@@ -45,6 +47,27 @@ ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns
   this->columns = columnCapacity = columns;
 }
 
+ValueArray::ValueArray(Context* context, std::shared_ptr<double[]> block, const double* first,
+                       std::int32_t rows)
+    : context_(context) {
+  if (rows < 1 || !block || !first) return;
+  packedBlock = std::move(block);
+  // Only ownNumbers writes, into a block of the view's own.
+  packed = const_cast<double*>(first);
+  shared = true;
+  this->rows = rowCapacity = rows;
+  columns = columnCapacity = 1;
+}
+
+void ValueArray::ownNumbers() {
+  const std::size_t count = index(rowCapacity, 0);
+  std::unique_ptr<double[]> own(new double[count]);
+  std::copy_n(packed, count, own.get());
+  packed = own.get();
+  packedBlock = std::move(own);
+  shared = false;
+}
+
 void ValueArray::unpack() const {
   // A packed array may be far larger than its element Values are allowed
   // to be: refused before any Value is made.
@@ -53,7 +76,9 @@ void ValueArray::unpack() const {
   const std::size_t count = index(rowCapacity, 0);
   for (std::size_t k = 0; k < count; ++k) made[k].setNumber(packed[k]);
   elements = std::move(made);
-  packed.reset();
+  packedBlock.reset();
+  packed = nullptr;
+  shared = false;
 }
 
 void ValueArray::assignAt(std::int32_t r, std::int32_t c, const Value& v) {
@@ -78,14 +103,17 @@ bool ValueArray::packIfPlainNumbers() {
   if (!numbers) return false;
   for (std::size_t k = 0; k < count; ++k) numbers[k] = elements[k].number;
   elements.reset();
-  packed = std::move(numbers);
+  packed = numbers.get();
+  packedBlock = std::move(numbers);
   return true;
 }
 
 void ValueArray::release() {
   // Each element releases what it holds as it is destroyed.
   elements.reset();
-  packed.reset();
+  packedBlock.reset();
+  packed = nullptr;
+  shared = false;
   tableCube = nullptr;
 }
 

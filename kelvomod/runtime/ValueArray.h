@@ -10,6 +10,12 @@
 // time an element is asked for (at), after which the array stays unpacked;
 // readers that only want numbers use isPacked and packedRow. Like every
 // Value, an array is used by one thread at a time.
+//
+// A packed array of one column may be a view: its numbers lie in a block
+// that other arrays read too (a range of a sheet column within the
+// column's numbers, read once). A view reads as any packed array; the
+// first number set in it (setNumberAt) or element asked for (at) gives it
+// numbers, or element Values, of its own.
 
 #include "kelvomod/runtime/Value.h"
 
@@ -31,12 +37,20 @@ struct ValueArray {
   // bound to the context and sets both counts and both capacities. When the
   // storage cannot be had, nothing stays allocated (test hasStorage).
   ValueArray(Context* context, std::int32_t rows, std::int16_t columns, Form form = Form::values);
+  // A view of rows numbers of a one-column block, from first on (which
+  // lies in the block, with rows numbers after it).
+  ValueArray(Context* context, std::shared_ptr<double[]> block, const double* first,
+             std::int32_t rows);
   ~ValueArray() { release(); }
   ValueArray(const ValueArray&) = delete;
   ValueArray& operator=(const ValueArray&) = delete;
 
   bool hasStorage() const { return elements != nullptr || packed; }
   bool isPacked() const { return packed != nullptr; }
+  // Whether the array is a view of a block that other arrays read too, and
+  // that block.
+  bool isView() const { return shared; }
+  const std::shared_ptr<double[]>& viewBlock() const { return packedBlock; }
   // Element (r, c), 0-based; r below rowCapacity, c below columnCapacity.
   // A packed array is unpacked first; when its element Values would pass
   // the memory cap (arrayFitsMemoryCap) or cannot be had, std::bad_alloc
@@ -50,12 +64,14 @@ struct ValueArray {
     return elements[index(r, c)];
   }
   // The numbers of row r (below rowCapacity) of a packed array, columns
-  // 0 .. columnCapacity - 1.
+  // 0 .. columnCapacity - 1. A view's are only read (setNumberAt writes
+  // them); the storage that makeArray and makeNumberArray give is never a
+  // view.
   double* packedRow(std::int32_t r) {
-    return packed.get() + static_cast<std::size_t>(r) * columnCapacity;
+    return packed + static_cast<std::size_t>(r) * columnCapacity;
   }
   const double* packedRow(std::int32_t r) const {
-    return packed.get() + static_cast<std::size_t>(r) * columnCapacity;
+    return packed + static_cast<std::size_t>(r) * columnCapacity;
   }
   // Element (r, c) read without unpacking: the element Value itself, or,
   // for a packed array, scratch made the element's number. The reference
@@ -67,10 +83,12 @@ struct ValueArray {
   }
   // Element (r, c) becomes the number x, packed or not.
   void setNumberAt(std::int32_t r, std::int32_t c, double x) {
-    if (packed)
+    if (packed) {
+      if (shared) ownNumbers();
       packedRow(r)[c] = x;
-    else
+    } else {
       elements[index(r, c)].setNumber(x);
+    }
   }
   // Element (r, c) becomes a copy of v (Value::assign): a number that comes
   // out plain keeps a packed array packed; anything else is assigned to the
@@ -97,6 +115,9 @@ struct ValueArray {
   // frees the numbers. Throws std::bad_alloc, with nothing changed, when
   // the Values would pass the memory cap or cannot be had.
   void unpack() const;
+  // A view's numbers copied into a block of its own (std::bad_alloc when
+  // it cannot be had, the view unchanged).
+  void ownNumbers();
   std::size_t index(std::int32_t r, std::int32_t c) const {
     return static_cast<std::size_t>(r) * static_cast<std::size_t>(columnCapacity) +
            static_cast<std::size_t>(c);
@@ -104,7 +125,10 @@ struct ValueArray {
 
   Context* context_ = nullptr;                            // bound into the elements; not owned
   mutable std::unique_ptr<Value[]> elements;              // element form
-  mutable std::unique_ptr<double[]> packed;               // packed form
+  // Packed form: the block that holds the numbers and the first of them.
+  mutable std::shared_ptr<double[]> packedBlock;
+  mutable double* packed = nullptr;
+  mutable bool shared = false;  // a view: other arrays read the block too
 };
 
 // Whether an array of rows x columns elements of the form stays within the

@@ -19,6 +19,23 @@ void RunningTotal::combine(const Value& v) {
   total_.assign(how_ == Accumulation::sum ? add(total_, v) : multiply(total_, v));
 }
 
+void RunningTotal::combineNumbers(const double* numbers, std::int32_t n) {
+  if (total_.kind != kind::number) {
+    Value number(total_.context);
+    for (std::int32_t j = 0; j < n; ++j) {
+      number.setNumber(numbers[j]);
+      combine(number);
+    }
+    return;
+  }
+  double total = total_.number;
+  if (how_ == Accumulation::sum)
+    for (std::int32_t j = 0; j < n; ++j) total += numbers[j];
+  else
+    for (std::int32_t j = 0; j < n; ++j) total *= numbers[j];
+  total_.number = total;
+}
+
 void RunningTotal::subtractValue(const Value& v) { total_.assign(subtract(total_, v)); }
 
 }  // namespace kelvo

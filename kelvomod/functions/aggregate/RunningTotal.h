@@ -17,6 +17,8 @@ class RunningTotal {
   RunningTotal(Context* context, Accumulation how);
 
   void combine(const Value& v);
+  // combine of each of the n plain numbers in turn.
+  void combineNumbers(const double* numbers, std::int32_t n);
   // The sum less v (the operator's difference).
   void subtractValue(const Value& v);
   const Value& value() const { return total_; }

@@ -9,6 +9,8 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <utility>
+
 namespace kelvo {
 namespace {
 
@@ -19,9 +21,12 @@ bool ignoredTypedKind(const Value& v) {
 }
 
 // Calls take(value) for every value that the sums combine from the
-// arguments, under the skip flags; a value lasts until the next call.
-template <class Take>
-void forEachSummand(std::int32_t count, const Value* args, AggregateSkipFlags skip, Take take) {
+// arguments, under the skip flags; a value lasts until the next call. The
+// numbers of a row of a packed array that no mask thins go to
+// takeNumbers(numbers, count) instead, in their order.
+template <class Take, class TakeNumbers>
+void forEachSummand(std::int32_t count, const Value* args, AggregateSkipFlags skip, Take take,
+                    TakeNumbers takeNumbers) {
   for (std::int32_t a = 0; a < count; ++a) {
     const Value& arg = args[a];
     if (arg.kind == kind::missing || ignoredTypedKind(arg)) continue;
@@ -34,6 +39,12 @@ void forEachSummand(std::int32_t count, const Value* args, AggregateSkipFlags sk
       continue;
     }
     if (!arg.array) continue;
+    // A packed array holds plain numbers only: no error to skip.
+    if (arg.array->isPacked() && !(skip & (SkipHiddenRows | SkipNestedAggregates))) {
+      for (std::int32_t i = 0; i < arg.array->rows; ++i)
+        takeNumbers(std::as_const(*arg.array).packedRow(i), arg.array->columns);
+      continue;
+    }
     Value scratch(arg.context);  // an element of a packed array, read without unpacking it
     for (std::int32_t i = 0; i < arg.array->rows; ++i) {
       if (skipsRow(arg, skip, i)) continue;
@@ -45,11 +56,25 @@ void forEachSummand(std::int32_t count, const Value* args, AggregateSkipFlags sk
   }
 }
 
+// forEachSummand with every value, a packed array's numbers too, given to take.
+template <class Take>
+void forEachSummand(std::int32_t count, const Value* args, AggregateSkipFlags skip, Take take) {
+  Value number(count > 0 ? args[0].context : nullptr);
+  forEachSummand(count, args, skip, take, [&](const double* numbers, std::int32_t n) {
+    for (std::int32_t j = 0; j < n; ++j) {
+      number.setNumber(numbers[j]);
+      take(number);
+    }
+  });
+}
+
 Value* accumulate(Accumulation how, std::int32_t count, const Value* args, Context* ctx,
                   AggregateSkipFlags skip) {
   FunctionCall call(ctx);
   RunningTotal total(call.context, how);
-  forEachSummand(count, args, skip, [&](const Value& v) { total.combine(v); });
+  forEachSummand(
+      count, args, skip, [&](const Value& v) { total.combine(v); },
+      [&](const double* numbers, std::int32_t n) { total.combineNumbers(numbers, n); });
   return call.copyOf(total.value());
 }
 

@@ -96,7 +96,9 @@ void copyPart(FunctionCall& call, const Value& part) {
 bool takeArrayPart(FunctionCall& call, const Value& array, std::int32_t row,
                    std::int32_t column, CellLocation* location) {
   if (row > 0 && column > 0) {
-    call.copyOf(array.array->at(row - 1, column - 1));
+    // Read in place: a packed array stays packed.
+    Value scratch(call.context);
+    call.copyOf(array.array->read(row - 1, column - 1, scratch));
     const CellLocation* range = array.location.get();
     if (location && range && range->isValid() && !range->isLocked() && call.context &&
         call.context->workbook) {

@@ -11,6 +11,7 @@
 // the whole model where a test needs no host.
 
 #include "kelvomod/model/workbook/PivotTable.h"
+#include "kelvomod/model/workbook/SheetColumnNumbers.h"
 #include "kelvomod/model/workbook/WorkbookHost.h"
 #include "kelvomod/model/workbook/WorkbookRecords.h"
 #include "kelvomod/runtime/CellLocation.h"
@@ -211,6 +212,13 @@ class CWorkbookModel {
   // The symbol made already for the range's location, or null.
   Symbol* knownRangeSymbol(Resolution& r);
   Symbol* rangeSymbol(Resolution& r);
+  // A range of rows of one column whose cells are all plain numbers: a
+  // symbol holding a view of the column's numbers. Null for any other range.
+  Symbol* columnViewSymbol(Resolution& r);
+  // The span of the column that holds the location's rows, read when the
+  // column has none; null when the host cannot give it.
+  const SheetColumnNumbers::Span* columnSpan(const CellLocation& location,
+                                             const SheetRecord& sheet);
   bool readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas);
   Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,
                              bool* found, const wchar_t* suffix);
@@ -253,6 +261,7 @@ class CWorkbookModel {
   Context* context_ = nullptr;
   WorkbookHost* host_ = nullptr;        // not owned
   SymbolTable* symbols_ = nullptr;      // the run's symbols
+  SheetColumnNumbers columnNumbers_;    // of the active book's sheets
 };
 
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 
 #include "kelvomod/model/workbook/A1Reference.h"
 #include "kelvomod/model/workbook/FormulaQuotes.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
@@ -160,6 +161,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet,
   // A range whose symbol is made already is not read from the host again.
   if (r.location.isValid())
     if (Symbol* known = knownRangeSymbol(r)) return known;
+  if (Symbol* view = columnViewSymbol(r)) return view;
   if (!readRangeContents(r)) return nullptr;
   readCellKind(r);
   return rangeSymbol(r);
@@ -412,6 +414,69 @@ Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
   }
   if (r.structured) rewriteStructuredText(r.text, location);
   return symbol;
+}
+
+// The range is a cell reference to rows of one column of the active book;
+// its symbol is made as rangeSymbol makes a packed range's symbol without
+// formula cells, the numbers a view of the column's.
+Symbol* CWorkbookModel::columnViewSymbol(Resolution& r) {
+  const CellLocation& location = r.location;
+  if (!r.isCellReference || r.structured || !r.range || !r.record || !location.isValid() ||
+      location.book != 0 || location.column != location.lastColumn ||
+      location.row == location.lastRow)
+    return nullptr;
+  const SheetRecord* sheet = r.record->sheet(location.sheet);
+  const SheetColumnNumbers::Span* span = sheet ? columnSpan(location, *sheet) : nullptr;
+  if (!span || !span->allNumbers(location.row, location.lastRow)) return nullptr;
+  Symbol* symbol = symbols_->findOrInsert(r.key);
+  if (!symbol) return nullptr;
+  giveLinkLocation(*symbol, location);
+  if (!symbol->value.makeNumberView(span->numbers, span->at(location.row),
+                                    location.lastRow - location.row + 1))
+    return nullptr;
+  return symbol;
+}
+
+const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& location,
+                                                           const SheetRecord& sheet) {
+  if (const SheetColumnNumbers::Span* known =
+          columnNumbers_.find(location.sheet, location.column, location.row, location.lastRow))
+    return known;
+  const std::int32_t lastUsed =
+      sheet.usedRange.isValid() ? sheet.usedRange.lastRow : location.lastRow;
+  const auto [first, last] = columnNumbers_.rowsToRead(location.sheet, location.column,
+                                                       location.row, location.lastRow, lastUsed);
+  CellLocation at;
+  at.set(location.sheet, first, location.column, last, location.column, 0);
+  const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
+  InlineGrid values;
+  InlineGrid formulas;
+  if (!range || !range->getValues(values) || !linkGridFits(values, at) ||
+      !range->getFormulas(formulas) || !linkGridFits(formulas, at))
+    return nullptr;
+  SheetColumnNumbers::Span span;
+  span.firstRow = first;
+  span.rows = last - first + 1;
+  std::unique_ptr<double[]> numbers = tryAllocateZeroedNumbers(static_cast<std::size_t>(span.rows));
+  if (!numbers) return nullptr;
+  span.othersAbove.assign(static_cast<std::size_t>(span.rows) + 1, 0);
+  for (std::int32_t row = 0; row < span.rows; ++row) {
+    const InlineCell& value = values.at(row, 0);
+    const InlineCell& formula = formulas.at(row, 0);
+    bool plain = value.type == InlineCell::Type::number &&
+                 !(formula.type == InlineCell::Type::text && formula.text &&
+                   isFormulaText(*formula.text, nullptr));
+    if (plain && sheet.readSpills) {
+      std::unique_ptr<WorkbookHostRange> cell;
+      if (!range->getCell(row + 1, 1, cell) || !cell) return nullptr;
+      plain = !cell->hasSpill();
+    }
+    if (plain) numbers[static_cast<std::size_t>(row)] = value.number;
+    span.othersAbove[static_cast<std::size_t>(row) + 1] =
+        span.othersAbove[static_cast<std::size_t>(row)] + (plain ? 0 : 1);
+  }
+  span.numbers = std::move(numbers);
+  return &columnNumbers_.keep(location.sheet, location.column, std::move(span));
 }
 
 // The value of a one-cell symbol and, when formulas are read, its formula:

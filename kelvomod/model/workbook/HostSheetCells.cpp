@@ -45,7 +45,17 @@ HostSheetCells& HostSheetCells::operator=(HostSheetCells&& other) noexcept {
 
 std::vector<HostSheetCells::Cell>::const_iterator HostSheetCells::firstFrom(
     std::vector<Cell>::const_iterator from, Vexaro::Xlsx::CellPosition position) const {
-  return std::lower_bound(from, cells_.cend(), position, hostCellBefore);
+  // Galloping from `from`: a cell a few places on (the next row of a range
+  // read row by row) is found in steps as few as the places it lies on.
+  const auto end = cells_.cend();
+  std::ptrdiff_t step = 1;
+  auto low = from;
+  while (end - low > step && hostCellBefore(low[step], position)) {
+    low += step;
+    step *= 2;
+  }
+  const auto high = end - low > step ? low + step + 1 : end;
+  return std::lower_bound(low, high, position, hostCellBefore);
 }
 
 const HostSheetCells::Cell* HostSheetCells::find(Vexaro::Xlsx::CellPosition position) const {

@@ -234,7 +234,7 @@ TEST(CEvaluatorSymbols, ReadingAnArrayTooLargeToUnpackIsError2AtTheFormula) {
   Symbol& big = *f.context.symbolTable->findOrInsert(L"s0!big");
   ASSERT_TRUE(big.value.makeNumberArray(rows, 1));
   big.value.array->setNumberAt(0, 0, 3);
-  Symbol& reader = f.statement(L"=INDEX(big,1,1)+1", L"s0!reader");
+  Symbol& reader = f.statement(L"=SINGLE(big)+1", L"s0!reader");
   ASSERT_TRUE(f.compile(reader)) << f.firstError();
   reader.line = 7;
   double out = 0;

@@ -174,11 +174,13 @@ TEST(FormulaEvaluation, MakesTheModelOnlyForAFormulaThatUsesIt) {
 
 // A formula that needs the element Values of a packed array too large to
 // have them ends with error 2 instead of an exception out of the host's
-// entry; the array keeps its numbers.
+// entry; the array keeps its numbers. INDEX needs no element Values.
 TEST(FormulaEvaluation, ReadingAnArrayTooLargeToUnpackIsError2) {
   const auto rows = static_cast<std::int32_t>((std::int64_t{1} << 30) / sizeof(Value) + 1);
   Symbol* big = nullptr;
-  FormulaEvaluation reading(L"=INDEX(big,2,1)", [&](Context& c) {
+  // SINGLE takes the first element Value (INDEX reads a packed element in
+  // place).
+  FormulaEvaluation reading(L"=SINGLE(big)", [&](Context& c) {
     c.modelTextMode = true;  // a name is then that of the model's sheet
     big = c.symbolTable->findOrInsert(L"s0!big");
     ASSERT_TRUE(big->value.makeNumberArray(rows, 1));
@@ -188,6 +190,18 @@ TEST(FormulaEvaluation, ReadingAnArrayTooLargeToUnpackIsError2) {
   EXPECT_EQ(reading.error(), kErrorNotEnoughMemory);
   ASSERT_TRUE(big->value.array->isPacked());
   EXPECT_EQ(big->value.array->packedRow(1)[0], 6);
+
+  // INDEX of one element reads it where it lies, whatever the array's size.
+  FormulaEvaluation indexed(L"=INDEX(big,2,1)+1", [&](Context& c) {
+    c.modelTextMode = true;
+    big = c.symbolTable->findOrInsert(L"s0!big");
+    ASSERT_TRUE(big->value.makeNumberArray(rows, 1));
+    big->value.array->setNumberAt(1, 0, 6);
+  });
+  ASSERT_TRUE(indexed.compiled());
+  EXPECT_EQ(indexed.error(), kNoError);
+  EXPECT_EQ(indexed.value().number, 7);
+  EXPECT_TRUE(big->value.array->isPacked());
 }
 
 }  // namespace

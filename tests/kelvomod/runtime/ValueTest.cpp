@@ -263,6 +263,61 @@ TEST_F(ValueTest, PackedNumberArraysBehaveAsArraysOfNumbers) {
   EXPECT_EQ(packed.array->at(0, 0).number, 0.5);
 }
 
+// Views of one column block read its numbers where they lie; a number set
+// through one or an element read as a Value gives that view numbers of its
+// own, and a view made an array anew gets new storage, leaving the block
+// and the other views as they were; a copy of a view reads the same block until
+// either is changed.
+TEST_F(ValueTest, NumberViewsShareTheirBlockUntilChanged) {
+  std::shared_ptr<double[]> block(new double[5]{1, 2, 3, 4, 5});
+  Value head(&ctx);
+  Value tail(&ctx);
+  Value third(&ctx);
+  head.location = std::make_unique<CellLocation>();
+  ASSERT_TRUE(head.makeNumberView(block, block.get(), 3));
+  ASSERT_TRUE(tail.makeNumberView(block, block.get() + 2, 3));
+  ASSERT_TRUE(third.makeNumberView(block, block.get() + 1, 2));
+  EXPECT_EQ(head.kind, kind::array);
+  EXPECT_NE(head.location, nullptr);  // kept
+  ASSERT_TRUE(head.array->isPacked());
+  EXPECT_EQ(head.array->rows, 3);
+  EXPECT_EQ(head.array->columns, 1);
+  EXPECT_EQ(tail.array->packedRow(0), block.get() + 2);  // read in place
+  EXPECT_EQ(tail.array->packedRow(2)[0], 5);
+
+  Value copy(&ctx);
+  copy.assign(tail);
+  ASSERT_TRUE(copy.array->isView());
+  EXPECT_EQ(copy.array->packedRow(0), block.get() + 2);  // shared, not copied
+  copy.array->setNumberAt(0, 0, -1);
+  EXPECT_FALSE(copy.array->isView());
+  EXPECT_EQ(copy.array->packedRow(0)[0], -1);
+  EXPECT_EQ(copy.array->packedRow(1)[0], 4);
+  EXPECT_EQ(block[2], 3);
+
+  head.array->setNumberAt(2, 0, 30);
+  EXPECT_EQ(head.array->packedRow(2)[0], 30);
+  EXPECT_EQ(block[2], 3);
+  EXPECT_EQ(tail.array->packedRow(0)[0], 3);
+  EXPECT_EQ(head.array->packedRow(0)[0], 1);
+
+  ASSERT_TRUE(tail.makeNumberArray(3, 1));  // new storage, not the block
+  EXPECT_FALSE(tail.array->isView());
+  tail.array->packedRow(1)[0] = 40;
+  EXPECT_EQ(block[3], 4);
+
+  const Value& readThird = third;
+  EXPECT_EQ(readThird.array->at(1, 0).number, 3);  // unpacked from the block
+  EXPECT_FALSE(third.array->isPacked());
+  third.array->at(1, 0).setString(L"cell");
+  EXPECT_EQ(block[2], 3);
+  Value whole(&ctx);
+  ASSERT_TRUE(whole.makeNumberView(block, block.get(), 5));
+  block.reset();  // the view that still reads it keeps it
+  EXPECT_EQ(whole.array->packedRow(4)[0], 5);
+  EXPECT_FALSE(Value(&ctx).makeNumberView(std::shared_ptr<double[]>(new double[1]{7}), nullptr, 1));
+}
+
 // The cap of 1 GiB an array counts at 8 bytes an element when packed and at
 // a whole Value an element otherwise, without overflow for any shape.
 TEST(ValueArrayMemoryCap, EachFormIsCountedAtItsOwnElementSize) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 
@@ -65,6 +67,30 @@ TEST(HostSheetCellsTest, SetFormulaReplacesOneOrPlacesANewCellInOrder) {
   const auto from = cells.firstFrom(cells.cells().cbegin() + 1, {0, 4});
   ASSERT_NE(from, cells.cells().cend());
   EXPECT_EQ(from->position, (CellPosition{1, 5}));
+}
+
+// Two cells a row (columns 1 and 3) in rows 0 to 39: from every cell, the
+// first cell at or after every position of rows -1 to 40 and columns 0 to
+// 4 is the one a search of the whole sheet finds when it lies at or after
+// the start, else the start.
+TEST(HostSheetCellsTest, TheSearchFromACellFindsTheFirstCellAtOrAfterAPosition) {
+  Vexaro::Xlsx::SheetCells read;
+  for (std::int32_t row = 0; row < 40; ++row)
+    for (std::int32_t column : {1, 3})
+      read.cells.push_back({{row, column}, CellKind::Number, 1, {}, {}});
+  const HostSheetCells cells(std::move(read));
+  const auto& all = cells.cells();
+  const auto before = [](const HostSheetCells::Cell& cell, CellPosition p) {
+    return cell.position.row != p.row ? cell.position.row < p.row : cell.position.column < p.column;
+  };
+  for (auto from = all.cbegin(); from != all.cend(); ++from)
+    for (std::int32_t row = -1; row <= 40; ++row)
+      for (std::int32_t column = 0; column <= 4; ++column) {
+        const CellPosition position{row, column};
+        const auto whole = std::lower_bound(all.cbegin(), all.cend(), position, before);
+        EXPECT_EQ(cells.firstFrom(from, position), std::max(whole, from))
+            << (from - all.cbegin()) << " " << row << " " << column;
+      }
 }
 
 }  // namespace
