@@ -138,7 +138,17 @@ CDAGObservation::CDAGObservation(std::wstring name, std::int32_t rows, std::int3
                                  std::vector<Element> elements)
     : name_(std::move(name)),
       first_(elements.front()),
-      list_(std::make_shared<const List>(List{rows, columns, std::move(elements)})) {}
+      list_(std::make_unique<const List>(List{rows, columns, std::move(elements)})) {}
+
+CDAGObservation::CDAGObservation(const CDAGObservation& other)
+    : name_(other.name_),
+      first_(other.first_),
+      list_(other.list_ ? std::make_unique<const List>(*other.list_) : nullptr) {}
+
+CDAGObservation& CDAGObservation::operator=(const CDAGObservation& other) {
+  if (this != &other) *this = CDAGObservation(other);
+  return *this;
+}
 
 const CDAGObservation::Element& CDAGObservation::get_Element(std::int32_t row,
                                                             std::int32_t column) const {

@@ -57,6 +57,12 @@ class CDAGObservation {
   // A list of rows x columns elements given row by row (at least one).
   CDAGObservation(std::wstring name, std::int32_t rows, std::int32_t columns,
                   std::vector<Element> elements);
+  // A copy holds a copy of the list.
+  CDAGObservation(const CDAGObservation& other);
+  CDAGObservation& operator=(const CDAGObservation& other);
+  CDAGObservation(CDAGObservation&&) noexcept = default;
+  CDAGObservation& operator=(CDAGObservation&&) noexcept = default;
+  ~CDAGObservation() = default;
 
   const std::wstring& get_Name() const { return name_; }
   Kind get_Kind() const { return first_.kind; }
@@ -77,7 +83,9 @@ class CDAGObservation {
   };
   std::wstring name_;
   Element first_;
-  std::shared_ptr<const List> list_;  // null for one value
+  // Null for one value. A pointer of its own (not a shared one), as a book
+  // holds a record for each of its results.
+  std::unique_ptr<const List> list_;
 };
 
 class CDAGObservationCollection {

@@ -475,7 +475,10 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
     span.othersAbove[static_cast<std::size_t>(row) + 1] =
         span.othersAbove[static_cast<std::size_t>(row)] + (plain ? 0 : 1);
   }
-  span.numbers = std::move(numbers);
+  if (span.othersAbove.back() == span.rows)
+    span.othersAbove = {};  // no number to view: the span keeps nothing but its rows
+  else
+    span.numbers = std::move(numbers);
   return &columnNumbers_.keep(location.sheet, location.column, std::move(span));
 }
 

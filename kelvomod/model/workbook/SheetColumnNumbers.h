@@ -23,7 +23,8 @@ class SheetColumnNumbers {
     std::int32_t rows = 0;
     std::shared_ptr<double[]> numbers;  // of the plain-number cells; 0 for the others
     // Of each row, the cells above it in the span that are no plain number
-    // (rows + 1 counts: the last one of the whole span).
+    // (rows + 1 counts: the last one of the whole span); empty, with no
+    // numbers, for a span without a plain number (a column of formulas).
     std::vector<std::int32_t> othersAbove;
 
     bool holds(std::int32_t first, std::int32_t last) const {
@@ -31,8 +32,9 @@ class SheetColumnNumbers {
     }
     // Whether rows first..last, which the span holds, are all plain numbers.
     bool allNumbers(std::int32_t first, std::int32_t last) const {
-      return othersAbove[static_cast<std::size_t>(last + 1 - firstRow)] ==
-             othersAbove[static_cast<std::size_t>(first - firstRow)];
+      return !othersAbove.empty() &&
+             othersAbove[static_cast<std::size_t>(last + 1 - firstRow)] ==
+                 othersAbove[static_cast<std::size_t>(first - firstRow)];
     }
     const double* at(std::int32_t row) const { return numbers.get() + (row - firstRow); }
   };

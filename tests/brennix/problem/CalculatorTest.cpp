@@ -31,6 +31,25 @@ std::vector<std::wstring> texts(const CDAGObservationCollection& observations) {
   return out;
 }
 
+// A copy of an observation of a list holds the list's elements of its own.
+TEST(Calculator, ACopiedObservationHoldsItsListsElements) {
+  using Kind = CDAGObservation::Kind;
+  CDAGObservation copy(L"b", Kind::number, 0, L"");
+  {
+    const CDAGObservation list(L"paid", 1, 2, {{Kind::number, 3, L""}, {Kind::text, NAN, L"t"}});
+    copy = list;
+    const CDAGObservation constructed(list);
+    EXPECT_EQ(constructed.get_Element(0, 1).text, L"t");
+  }
+  EXPECT_EQ(copy.get_Name(), L"paid");
+  ASSERT_EQ(copy.get_Columns(), 2);
+  EXPECT_EQ(copy.get_Value(), 3);
+  EXPECT_EQ(copy.get_Element(0, 1).text, L"t");
+  copy = CDAGObservation(L"one", Kind::number, 7, L"");
+  EXPECT_EQ(copy.get_Columns(), 1);
+  EXPECT_EQ(copy.get_Element(0, 0).number, 7);
+}
+
 TEST(Calculator, FormulasBecomeObservations) {
   CJSONCalculator calculator;
   EXPECT_EQ(calculator.get_Status(), Calculate_Status_NotRun);
