@@ -301,15 +301,16 @@ void CEvaluator::pushSymbolValue(EvalStack& s, std::uint8_t opcode, Symbol* symb
     s.push(converted);
     return;
   }
-  // A plain name is pushed by reference: one without a model binding (or
-  // with one of the reference class), and in a function object's code one
-  // without a code block of its own (a scope member or a cell). A bound
-  // name is copied, which gives it its value of the mode: a decision
-  // variable's seed in a derivative mode, in a LET or LAMBDA as in the
-  // formula.
-  const bool unbound = !v->binding || v->binding->classCode == kReferenceBindingClass;
+  // A plain name is pushed by reference: in a formula one without a model
+  // binding (or with one of the reference class), in a function object's
+  // code one without a code block of its own (a scope member or a cell)
+  // whose copy is not made from its binding: a decision variable is copied,
+  // which gives it its seed of the mode in a LET or LAMBDA as in the formula.
   const bool plainName =
-      opcode == OpName && unbound && (loop == CodeLoop::formula || !symbol->definition);
+      opcode == OpName &&
+      (loop == CodeLoop::formula
+           ? (!v->binding || v->binding->classCode == kReferenceBindingClass)
+           : !symbol->definition && !v->copiesFromBinding());
   const bool byReference =
       opcode == OpArray || plainName ||
       (symbol->flags & (symbolflag::rangeReference | symbolflag::byReference));

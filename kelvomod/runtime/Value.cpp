@@ -243,6 +243,12 @@ bool Value::assignArray(const ValueArray& source) {
   return true;
 }
 
+bool Value::copiesFromBinding() const {
+  const ModelElement* bound = kind != kind::array ? binding : nullptr;
+  return bound && (bound->role == kRoleUncertainVariable || bound->role == kRoleDecisionVariable ||
+                   bound->role == kRoleParameter);
+}
+
 Value& Value::assign(const Value& source) {
   if (&source == this) return *this;
   const ModelElement* bound = source.kind != kind::array ? source.binding : nullptr;

@@ -82,6 +82,10 @@ class Value {
   // Deep copy of source by kind. The target keeps its own context, location,
   // linked Value and binding, and takes the source's declared type.
   Value& assign(const Value& source);
+  // Whether a copy (assign) takes its value from this Value's model binding
+  // rather than from this Value: a decision variable's seed of the mode, an
+  // uncertain variable's trials, a parameter's current value.
+  bool copiesFromBinding() const;
   // Payload copies: the target becomes the payload's kind, or empty when the
   // copy has no content.
   Value& assign(const CVarVec& source);
