@@ -152,7 +152,8 @@ ProgramSolution solveContinuous(const BoundedProgram& p) {
   IterationEvents events(p.onIteration, p.constant);
   model.passInEventHandler(&events);
   // A values pass (1) starts from the values set above.
-  model.primal(quadratic ? 1 : 0);
+  if (quadratic) model.primal(1);
+  else model.dual();
   ProgramSolution s;
   s.engine = L"Clp";
   s.outcome = outcomeOf(model.status());
