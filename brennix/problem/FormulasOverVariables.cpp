@@ -3,45 +3,81 @@
 #include <vector>
 
 namespace Corvane::DAG {
+namespace {
 
-// Depth first over what the function reads (a symbol once): a symbol is
-// over the variables when it is one or reads one that is, known when its
-// precedents are walked. The model's circles are refused before.
-std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const SymbolIndex& variables,
-                                       std::size_t most) {
-  struct Frame {
-    const kelvo::Symbol* symbol;
-    std::size_t number;  // in reached and over
-    const kelvo::SymbolList::Node* next;
-  };
-  SymbolIndex reached;
-  std::vector<bool> over;
-  std::vector<Frame> path;
-  const auto reach = [&](const kelvo::Symbol* s) {
-    reached.insert(s, over.size());
-    over.push_back(variables.find(s).has_value());
-    path.push_back({s, over.size() - 1, s->list.head});
-  };
-  std::size_t count = 0;
-  reach(&function);
-  while (!path.empty() && count <= most) {
-    if (const kelvo::SymbolList::Node* node = path.back().next) {
-      path.back().next = node->next;
-      if (!node->symbol) continue;
-      if (const std::optional<std::size_t> known = reached.find(node->symbol)) {
-        if (over[*known]) over[path.back().number] = true;
+// Depth first over what symbols read (a symbol once, across every walk): a
+// symbol is over the variables when it is one or reads one that is, known
+// when its precedents are walked. The model's circles are refused before.
+class OverVariablesWalk {
+ public:
+  explicit OverVariablesWalk(const SymbolIndex& variables) : variables_(variables) {}
+
+  // Walks from the symbol, calling done(s) for each symbol over the
+  // variables as it becomes known, while keepGoing() holds; whether the
+  // symbol is over the variables (as far as the walk went).
+  template <class Done, class KeepGoing>
+  bool walk(const kelvo::Symbol& from, Done done, KeepGoing keepGoing) {
+    if (const std::optional<std::size_t> known = reached_.find(&from)) return over_[*known];
+    reach(&from);
+    const std::size_t root = over_.size() - 1;
+    while (!path_.empty() && keepGoing()) {
+      if (const kelvo::SymbolList::Node* node = path_.back().next) {
+        path_.back().next = node->next;
+        if (!node->symbol) continue;
+        if (const std::optional<std::size_t> known = reached_.find(node->symbol)) {
+          if (over_[*known]) over_[path_.back().number] = true;
+          continue;
+        }
+        reach(node->symbol);
         continue;
       }
-      reach(node->symbol);
-      continue;
+      const Frame finished = path_.back();
+      path_.pop_back();
+      if (!over_[finished.number]) continue;
+      done(*finished.symbol);
+      if (!path_.empty()) over_[path_.back().number] = true;
     }
-    const Frame done = path.back();
-    path.pop_back();
-    if (!over[done.number]) continue;
-    if (done.symbol->definesFormula()) ++count;
-    if (!path.empty()) over[path.back().number] = true;
+    return over_[root];
   }
+
+ private:
+  struct Frame {
+    const kelvo::Symbol* symbol;
+    std::size_t number;  // in reached_ and over_
+    const kelvo::SymbolList::Node* next;
+  };
+
+  void reach(const kelvo::Symbol* s) {
+    reached_.insert(s, over_.size());
+    over_.push_back(variables_.find(s).has_value());
+    path_.push_back({s, over_.size() - 1, s->list.head});
+  }
+
+  const SymbolIndex& variables_;
+  SymbolIndex reached_;
+  std::vector<bool> over_;
+  std::vector<Frame> path_;
+};
+
+}  // namespace
+
+std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const SymbolIndex& variables,
+                                       std::size_t most) {
+  std::size_t count = 0;
+  OverVariablesWalk(variables).walk(
+      function, [&](const kelvo::Symbol& s) { count += s.definesFormula() ? 1 : 0; },
+      [&] { return count <= most; });
   return count;
+}
+
+std::vector<bool> symbolsOverVariables(const std::vector<const kelvo::Symbol*>& symbols,
+                                       const SymbolIndex& variables) {
+  OverVariablesWalk walk(variables);
+  std::vector<bool> over;
+  over.reserve(symbols.size());
+  for (const kelvo::Symbol* s : symbols)
+    over.push_back(walk.walk(*s, [](const kelvo::Symbol&) {}, [] { return true; }));
+  return over;
 }
 
 }  // namespace Corvane::DAG

@@ -4,12 +4,15 @@
 // them, through ranges and defined names) whose values depend on a
 // decision variable. Each takes at least one operation of the analysis, so
 // a count above the analysis's limit refuses the function before the
-// analysis runs.
+// analysis runs. The formulas that are not over the variables keep their
+// values wherever the variables are: a pass at another point computes
+// only the others.
 
 #include "brennix/problem/SymbolIndex.h"
 #include "kelvomod/runtime/Symbol.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace Corvane::DAG {
 
@@ -17,5 +20,10 @@ namespace Corvane::DAG {
 // variables holds) that function reads, counted up to most + 1.
 std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const SymbolIndex& variables,
                                        std::size_t most);
+
+// Whether each of the symbols is over the variables: one of them, or
+// reading one through formulas, ranges and defined names.
+std::vector<bool> symbolsOverVariables(const std::vector<const kelvo::Symbol*>& symbols,
+                                       const SymbolIndex& variables);
 
 }  // namespace Corvane::DAG

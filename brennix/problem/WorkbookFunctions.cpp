@@ -10,8 +10,10 @@
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -142,7 +144,7 @@ std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<
   // Each function in a pass of its own, so that what it reads is analysed
   // for it, with diagnostics of its own.
   for (const SimulationModelEntry* f : functions_) {
-    model_->startPass(kelvo::kind::linearityNode, 1, 0);
+    startPass(kelvo::kind::linearityNode);
     c.compareAnalysisKinds = true;
     c.prepareDerivativeScratch(kelvo::kind::linearityNode,
                                static_cast<std::int32_t>(elements_.size()));
@@ -167,8 +169,45 @@ std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<
   return classes;
 }
 
+void WorkbookFunctions::startPass(std::int32_t mode) {
+  model_->startPass(mode, 1, 0);
+  // A formula that reads no variable keeps its value of the first
+  // calculation of every formula: it is up to date in the pass.
+  if (fixedFormulasCalculated_)
+    for (kelvo::Symbol* s : fixedFormulas_) s->changed = 1;
+}
+
+bool WorkbookFunctions::formulasMayBeFixed() const {
+  const kelvo::Context& c = model_->context();
+  if (c.model->registry().uncertainVarCount() != 0 ||
+      (c.workbook && c.workbook->primaryModel && c.workbook->primaryModel->iterativeCalculation))
+    return false;
+  // What a volatile formula, INDIRECT, OFFSET or a data table reads can
+  // change from one pass to the next.
+  return std::none_of(model_->entries().begin(), model_->entries().end(),
+                      [](const SimulationModelEntry& e) {
+                        const kelvo::CodeBlock* code = e.symbol->definition.get();
+                        return code && (code->isVolatile || code->indirect || code->dataTable());
+                      });
+}
+
+void WorkbookFunctions::splitFormulasByVariables() {
+  SymbolIndex variableSymbols;
+  for (const SimulationModelEntry* v : variables_) variableSymbols.insert(v->symbol, 0);
+  std::vector<const kelvo::Symbol*> ordered;
+  for (const SimulationModelEntry* e : model_->evaluationOrder()) ordered.push_back(e->symbol);
+  const std::vector<bool> over = symbolsOverVariables(ordered, variableSymbols);
+  for (std::size_t k = 0; k < ordered.size(); ++k) {
+    const SimulationModelEntry* e = model_->evaluationOrder()[k];
+    if (over[k] || e->failed)
+      formulasOverVariables_.push_back(e);
+    else
+      fixedFormulas_.push_back(e->symbol);
+  }
+}
+
 bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<double>& values) {
-  model_->startPass(kelvo::kind::number, 1, 0);
+  startPass(kelvo::kind::number);
   // Every evaluation draws the same numbers: a volatile function is one
   // draw for the whole optimization, the same for the engine and the check.
   kelvo::CVariateGenerator& generator = *model_->context().variateGenerator;
@@ -180,8 +219,17 @@ bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<do
     variables_[i]->symbol->changed = 1;
   }
   // Every formula in order, as a calculation of the book does (one that
-  // reads nothing would otherwise keep its value of the last evaluation).
-  for (const SimulationModelEntry* e : model_->evaluationOrder()) model_->evaluate(*e);
+  // reads nothing would otherwise keep its value of the last evaluation);
+  // once that is done, the formulas over the variables.
+  if (fixedFormulasCalculated_) {
+    for (const SimulationModelEntry* e : formulasOverVariables_) model_->evaluate(*e);
+  } else {
+    for (const SimulationModelEntry* e : model_->evaluationOrder()) model_->evaluate(*e);
+    if (formulasMayBeFixed()) {
+      splitFormulasByVariables();
+      fixedFormulasCalculated_ = true;
+    }
+  }
   values.clear();
   for (const SimulationModelEntry* f : functions_) {
     const kelvo::Value& v = f->symbol->value;
@@ -241,7 +289,7 @@ bool WorkbookFunctions::derivedCandidates(const std::vector<double>& x,
   kelvo::Context& c = model_->context();
   const std::size_t n = variables_.size();
   const auto count = static_cast<std::int32_t>(n);
-  model_->startPass(kelvo::kind::hessian, 1, 0);
+  startPass(kelvo::kind::hessian);
   kelvo::CVariateGenerator& generator = *c.variateGenerator;
   generator.reset(seed_, kelvo::generator::mrg32k3a, 0, generator.sumThreshold);
   for (std::size_t i = 0; i < n; ++i) {

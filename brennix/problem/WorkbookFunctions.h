@@ -37,6 +37,7 @@
 
 namespace kelvo {
 struct ModelElement;
+class Symbol;
 }  // namespace kelvo
 
 namespace Corvane::DAG {
@@ -120,6 +121,14 @@ class WorkbookFunctions {
   void steppedCandidates(const std::vector<double>& x, const std::vector<double>& base,
                          const std::vector<FunctionClass>& classes, const LinearTest& isLinear,
                          std::vector<CandidateForm>& candidates);
+  // Starts a pass of the evaluation mode over the book.
+  void startPass(std::int32_t mode);
+  // Whether a formula that reads no variable has the same value in every
+  // pass: no volatile formula, INDIRECT, OFFSET, data table, draw of an
+  // uncertain function or iterative calculation in the book.
+  bool formulasMayBeFixed() const;
+  // Splits the book's formulas into those over the variables and the rest.
+  void splitFormulasByVariables();
   // The functions' values with the variables at x.
   std::vector<double> valuesAt(const std::vector<double>& x);
   // The same, or nothing when a function is not a number at x.
@@ -130,6 +139,12 @@ class WorkbookFunctions {
   std::vector<const SimulationModelEntry*> variables_;  // in the model's order
   std::vector<kelvo::ModelElement*> elements_;          // of each variable, owned by the context
   std::vector<const SimulationModelEntry*> functions_;  // the objective, then the constraints
+  // The formulas over the variables, in the order of evaluation, and those
+  // whose values are the same at every point; the latter hold those values
+  // once every formula is calculated (fixedFormulasCalculated_).
+  std::vector<const SimulationModelEntry*> formulasOverVariables_;
+  std::vector<kelvo::Symbol*> fixedFormulas_;
+  bool fixedFormulasCalculated_ = false;
   // The expansions of every function at the last point expanded.
   std::vector<double> expandedAt_;
   std::vector<FunctionForm> expanded_;

@@ -13,13 +13,24 @@ namespace {
 
 // Nodes 0..limit whose own references name them; false when the limit is
 // below 1 or the buffer would not fit into the available memory.
+// A buffer of the same size that an earlier pass used is made new in
+// place, without giving its memory back and taking it again.
 template <class Node>
 bool makeNodeBuffer(std::vector<Node>& nodes, std::int32_t limit, ValueKind k, Context& context) {
-  platform::os::MemoryStatus memory;
-  const std::uint64_t bytes = (static_cast<std::uint64_t>(limit) + 1) * sizeof(Node);
-  if (limit < 1 || !platform::os::queryMemoryStatus(memory) || bytes > memory.availablePhysical)
-    return false;
-  nodes.resize(static_cast<std::size_t>(limit) + 1);
+  const auto size = static_cast<std::size_t>(limit) + 1;
+  if (limit >= 1 && nodes.size() == size) {
+    for (Node& node : nodes) {
+      std::destroy_at(&node);
+      std::construct_at(&node);
+    }
+  } else {
+    platform::os::MemoryStatus memory;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(size) * sizeof(Node);
+    if (limit < 1 || !platform::os::queryMemoryStatus(memory) || bytes > memory.availablePhysical)
+      return false;
+    nodes.clear();
+    nodes.resize(size);
+  }
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     nodes[i].own.init(static_cast<std::int32_t>(i)).code = k;
     nodes[i].context = &context;
@@ -45,6 +56,29 @@ bool makeBufferOfKind(AnalysisNodeBuffers& b, ValueKind k, const FormulaTable& t
   }
 }
 
+// Moves the buffer of kind k from buffers into kept.
+void keepBufferOfKind(AnalysisNodeBuffers& buffers, ValueKind k, AnalysisNodeBuffers& kept) {
+  switch (k) {
+    case kind::adjointNode:
+      kept.adjoint = std::move(buffers.adjoint);
+      break;
+    case kind::intervalAdjointNode:
+      kept.intervalAdjoint = std::move(buffers.intervalAdjoint);
+      break;
+    case kind::linearityNode:
+      kept.linearity = std::move(buffers.linearity);
+      break;
+    case kind::intervalGraphNode:
+      kept.intervalGraph = std::move(buffers.intervalGraph);
+      break;
+    case kind::graphNode:
+      kept.graph = std::move(buffers.graph);
+      break;
+    default:
+      break;
+  }
+}
+
 template <class Node>
 Node* takeAnalysisNode(Context& context, std::vector<Node> AnalysisNodeBuffers::*buffer) {
   const bool own = context.threadIndex() < 0 && context.analysisNodes;
@@ -56,9 +90,20 @@ Node* takeAnalysisNode(Context& context, std::vector<Node> AnalysisNodeBuffers::
 bool prepareAnalysisNodes(Context& context, ValueKind k) {
   if (context.formulaTable && context.threadIndex() < 0) {
     try {
-      auto buffers = std::make_unique<AnalysisNodeBuffers>();
+      // The buffer of the kind that the last pass used is made new in
+      // place; those of the other kinds are given back.
+      std::unique_ptr<AnalysisNodeBuffers> fresh;
+      AnalysisNodeBuffers* buffers = context.analysisNodes.get();
+      if (buffers) {
+        AnalysisNodeBuffers kept;
+        keepBufferOfKind(*buffers, k, kept);
+        *buffers = std::move(kept);
+      } else {
+        fresh = std::make_unique<AnalysisNodeBuffers>();
+        buffers = fresh.get();
+      }
       if (makeBufferOfKind(*buffers, k, *context.formulaTable, context)) {
-        context.analysisNodes = std::move(buffers);
+        if (fresh) context.analysisNodes = std::move(fresh);
         return true;
       }
     } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::DAG {
 namespace {
@@ -53,6 +54,28 @@ TEST(FormulasOverVariablesTest, OnlyFormulasThatDependOnAVariableCountOnce) {
   EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 1), 2u);
   SymbolIndex none;
   EXPECT_EQ(countFormulasOverVariables(g[L"F"], none, 100), 0u);
+}
+
+// The same graph split: over v are A, B, D, F and the range r between
+// them; C and E (reading C only) keep their values wherever v is, whichever
+// comes first in the order asked.
+TEST(FormulasOverVariablesTest, EachSymbolIsOverTheVariablesWhenWhatItReadsIs) {
+  Graph g;
+  g.reads(L"F", {L"D", L"C", L"B"});
+  g.reads(L"D", {L"r"});
+  g.reads(L"r", {L"A", L"C"});
+  g.reads(L"A", {L"v"});
+  g.reads(L"B", {L"A", L"v"});
+  g.reads(L"E", {L"C"});
+  SymbolIndex variables;
+  variables.insert(&g[L"v"], 0);
+  const std::vector<const kelvo::Symbol*> asked{&g[L"C"], &g[L"F"], &g[L"E"], &g[L"A"],
+                                                &g[L"r"], &g[L"D"], &g[L"v"], &g[L"B"]};
+  EXPECT_EQ(symbolsOverVariables(asked, variables),
+            (std::vector<bool>{false, true, false, true, true, true, true, true}));
+  const std::vector<const kelvo::Symbol*> reversed(asked.rbegin(), asked.rend());
+  EXPECT_EQ(symbolsOverVariables(reversed, variables),
+            (std::vector<bool>{true, true, true, true, true, false, true, false}));
 }
 
 }  // namespace

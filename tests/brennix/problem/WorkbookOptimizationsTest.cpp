@@ -169,5 +169,36 @@ TEST_F(WorkbookOptimizationsTest, AnObjectiveBeyondQuadraticIsFoundNonlinear) {
   }
 }
 
+// A smooth objective over formulas that read no variable (C1 and C2 from
+// the numbers in A): its minimum COSH(0) + 0 lies where x and y are their
+// values, 7 and -2.5, whether the passes after the first keep those
+// formulas (nothing volatile in the book) or calculate every cell (a RAND
+// elsewhere in it).
+TEST_F(WorkbookOptimizationsTest, FormulasThatReadNoVariableKeepTheirValuesAtEveryPoint) {
+  for (const char* volatileCell : {"=1", "=RAND()"}) {
+    SCOPED_TRACE(volatileCell);
+    SketchSheet sheet{"S",
+                      {{"A1", "3"},
+                       {"A2", "-5"},
+                       {"A3", volatileCell},
+                       {"C1", "=2*A1+1"},
+                       {"C2", "=C1*0+A2/2"},
+                       {"B1", "0"},
+                       {"B2", "0"},
+                       {"D1", "=QorVar(B1:B2,-20,20)"},
+                       {"D2", "=COSH(B1-C1)+(B2-C2)^2"},
+                       {"D3", "=QorObj(D2,\"min\")"}}};
+    CDAGProblem problem;
+    problem.Load(write(sheet), Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    ASSERT_EQ(r.status, DAGOptimize_Status_LocalOptimum) << problem.get_OptimizeStatusText();
+    ASSERT_EQ(r.variables.size(), 2u);
+    EXPECT_NEAR(r.variables[0].finalValue, 7, 1e-5);
+    EXPECT_NEAR(r.variables[1].finalValue, -2.5, 1e-5);
+    EXPECT_NEAR(r.objective.finalValue, 1, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace Corvane::DAG
