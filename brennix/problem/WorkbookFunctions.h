@@ -6,7 +6,11 @@
 // (see WorkbookModel.h). Each evaluation calculates the book afresh from
 // the same seed (the model's "seed" setting, else one of the load), so a
 // volatile function (RAND) is drawn once per evaluation and the same in
-// each: the engine and the check of its optimum see one draw.
+// each: the engine and the check of its optimum see one draw. In a book
+// without anything whose value may change from one pass to the next but
+// the variables (see formulasMayBeFixed), every evaluation after the first
+// calculates only the formulas over the variables; the others keep their
+// values of the first.
 //
 // A function's class comes from the interpreter's linearity analysis,
 // evaluated over the workbook's cells (each variable's cell a decision
