@@ -197,6 +197,8 @@ void WorkbookFunctions::splitFormulasByVariables() {
   std::vector<const kelvo::Symbol*> ordered;
   for (const SimulationModelEntry* e : model_->evaluationOrder()) ordered.push_back(e->symbol);
   const std::vector<bool> over = symbolsOverVariables(ordered, variableSymbols);
+  formulasOverVariables_.clear();
+  fixedFormulas_.clear();
   for (std::size_t k = 0; k < ordered.size(); ++k) {
     const SimulationModelEntry* e = model_->evaluationOrder()[k];
     if (over[k] || e->failed)
@@ -406,6 +408,9 @@ void WorkbookFunctions::steppedCandidates(const std::vector<double>& x,
 
 std::vector<FunctionForm> WorkbookFunctions::analyze(const std::vector<double>& x) {
   refuseFunctionsTooLargeToAnalyse();
+  // The book is calculated whole once in each analysis: what its host
+  // changed since the last one is taken.
+  fixedFormulasCalculated_ = false;
   const std::size_t n = variables_.size();
   const std::size_t m = functions_.size();
   const std::vector<double> base = valuesAt(x);
