@@ -90,7 +90,9 @@ void ValueArray::unpack() const {
 }
 
 std::uint32_t ValueArray::addOtherValue(const Value& v) {
-  if (!packed || shared || otherValues.size() >= std::numeric_limits<std::uint32_t>::max())
+  const bool heldKind = v.kind == kind::empty || v.kind == kind::integer || v.kind == kind::text;
+  if (!heldKind || !packed || shared ||
+      otherValues.size() >= std::numeric_limits<std::uint32_t>::max())
     return 0;
   try {
     auto held = std::make_unique<Value>(context_);

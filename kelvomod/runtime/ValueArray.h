@@ -73,7 +73,8 @@ struct ValueArray {
     return elements[index(r, c)];
   }
   // The numbers of row r (below rowCapacity) of a packed array, columns
-  // 0 .. columnCapacity - 1. A view's are only read (setNumberAt writes
+  // 0 .. columnCapacity - 1 (a cell held as another value has an unused
+  // number there). A view's are only read (setNumberAt writes
   // them); the storage that makeArray and makeNumberArray give is never a
   // view.
   double* packedRow(std::int32_t r) {
@@ -108,8 +109,8 @@ struct ValueArray {
 
   // For a packed array that is not a view: a copy of v, an empty, integer
   // or text Value, joins the other values; its code (from 1 on) is
-  // returned for setOtherAt, or 0 when it cannot be held. Cells alike
-  // share one code.
+  // returned for setOtherAt, or 0 for any other kind or when it cannot be
+  // held. Cells alike may all take one code.
   std::uint32_t addOtherValue(const Value& v);
   // Element (r, c) of a packed array that is not a view becomes the other
   // value of code (addOtherValue); false when the codes cannot be had.
