@@ -29,9 +29,10 @@ bool everyElement(const Value& value, bool (*test)(ValueKind)) {
   if (!value.array) return false;
   const ValueArray& a = *value.array;
   if (a.isPacked()) return test(kind::number);
+  Value scratch;
   for (std::int32_t r = 0; r < a.rows; ++r)
     for (std::int32_t c = 0; c < a.columns; ++c)
-      if (!test(a.at(r, c).kind)) return false;
+      if (!test(a.read(r, c, scratch).kind)) return false;
   return true;
 }
 

@@ -17,8 +17,11 @@
 #include "kelvomod/runtime/ValueArray.h"
 #include "platform/pellum/DataFrame.h"
 
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
@@ -54,52 +57,82 @@ bool frameFitsArray(std::size_t rows, std::size_t columns) {
          columns <= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max());
 }
 
-// The frame's columns when each holds stored numbers (kind 4 elements) and
-// no empty element; else empty.
-std::vector<const Vexaro::Vector*> numberColumns(const Vexaro::DataFrame& frame) {
-  std::vector<const Vexaro::Vector*> numbers;
-  for (std::size_t c = 0; c < frame.getNumCols(); ++c) {
-    const Vexaro::DataFrameColumn& column = frame(Vexaro::Util::all, c);
-    if (!column.numbers() || column.hasEmpty()) return {};
-    numbers.push_back(column.numbers());
-  }
-  return numbers;
-}
+// The codes under which an array holds a frame's elements that are not
+// plain numbers (blanks, integers and texts): one code for each distinct
+// value, so that a column of a few class names holds a few Values.
+class OtherCellCodes {
+ public:
+  explicit OtherCellCodes(ValueArray& array) : array_(array) {}
 
-// Makes v an array of the frame's data; a frame without rows or columns
-// leaves v empty. Kinds as storeFrameElement; false at an unknown type code
-// or when the array cannot be made. A frame of numbers only is held packed.
+  // The code of the element's value (storeFrameElement); 0 at an unknown
+  // type code or when the value cannot be held.
+  std::uint32_t codeOf(const Vexaro::DataFrameElement& element) {
+    switch (element.getTypeCode()) {
+      case 0:
+        return blank_ ? blank_ : (blank_ = add(element));
+      case 1:
+        return codeIn(integers_, element.toInt(), element);
+      case 3:
+        return codeIn(texts_, std::wstring(element.toString().data()), element);
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  template <class Key>
+  std::uint32_t codeIn(std::unordered_map<Key, std::uint32_t>& codes, Key key,
+                       const Vexaro::DataFrameElement& element) {
+    const auto found = codes.find(key);
+    if (found != codes.end()) return found->second;
+    const std::uint32_t code = add(element);
+    if (code) codes.emplace(std::move(key), code);
+    return code;
+  }
+  std::uint32_t add(const Vexaro::DataFrameElement& element) {
+    Value value;
+    return storeFrameElement(element, value) ? array_.addOtherValue(value) : 0;
+  }
+
+  ValueArray& array_;
+  std::uint32_t blank_ = 0;
+  std::unordered_map<std::int32_t, std::uint32_t> integers_;
+  std::unordered_map<std::wstring, std::uint32_t> texts_;
+};
+
+// Makes v an array of the frame's data, held packed: the stored numbers of
+// number columns as numbers, every other element (storeFrameElement's
+// kinds) as a code of its distinct value. A frame without rows or columns
+// leaves v empty. False at an unknown type code or when the array cannot
+// be made.
 bool copyFrameIntoArray(const Vexaro::DataFrame& frame, Value& v) {
   const std::size_t rows = frame.getNumRows();
   const std::size_t columns = frame.getNumCols();
   v.release();
   if (rows == 0 || columns == 0) return true;
-  const auto r32 = static_cast<std::int32_t>(rows);
-  const auto c32 = static_cast<std::int32_t>(columns);
-  const std::vector<const Vexaro::Vector*> numbers = numberColumns(frame);
-  if (!numbers.empty()) {
-    if (!v.makeNumberArray(r32, c32)) return false;
-    for (std::int32_t r = 0; r < r32; ++r) {
-      double* row = v.array->packedRow(r);
-      for (std::int32_t c = 0; c < c32; ++c) row[c] = numbers[c]->items()[r];
+  if (!v.makeNumberArray(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns)))
+    return false;
+  ValueArray& array = *v.array;
+  OtherCellCodes codes(array);
+  for (std::size_t c = 0; c < columns; ++c) {
+    const Vexaro::DataFrameColumn& column = frame(Vexaro::Util::all, c);
+    const Vexaro::Vector* stored = column.numbers();
+    const auto c32 = static_cast<std::int32_t>(c);
+    for (std::size_t r = 0; r < rows; ++r) {
+      const auto r32 = static_cast<std::int32_t>(r);
+      if (stored && !column.isEmptyAt(r)) {
+        array.packedRow(r32)[c] = stored->items()[r];
+        continue;
+      }
+      const Vexaro::DataFrameElement element = column[r];
+      if (element.getTypeCode() == 2) {
+        array.packedRow(r32)[c] = element.toDouble();
+      } else {
+        const std::uint32_t code = codes.codeOf(element);
+        if (code == 0 || !array.setOtherAt(r32, c32, code)) return false;
+      }
     }
-    return true;
   }
-  if (!v.makeArray(r32, c32)) return false;
-  // Number columns, the bulk of most frames, are read through their stored
-  // numbers; the rest element by element.
-  std::vector<const Vexaro::DataFrameColumn*> frameColumns;
-  for (std::size_t c = 0; c < columns; ++c) frameColumns.push_back(&frame(Vexaro::Util::all, c));
-  for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c = 0; c < columns; ++c) {
-      const Vexaro::DataFrameColumn& column = *frameColumns[c];
-      Value& cell = v.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
-      const Vexaro::Vector* stored = column.numbers();
-      if (stored && !column.isEmptyAt(r))
-        cell.setNumber(stored->items()[r]);
-      else if (!storeFrameElement(column[r], cell))
-        return false;
-    }
   return true;
 }
 

@@ -189,8 +189,9 @@ bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed
   const bool shapeOk = rows >= 1 && columns >= 1 &&
                        columns <= std::numeric_limits<std::int16_t>::max() &&
                        arrayFitsMemoryCap(rows, columns, form);
-  // A view's numbers are read by others: new storage takes its place.
-  if (shapeOk && array && array->isView()) {
+  // A view's numbers are read by others, and cells held beside packed
+  // numbers would outlive the write: new storage takes their place.
+  if (shapeOk && array && (array->isView() || array->holdsOtherCells())) {
     array->release();
     array.reset();
   }
@@ -222,18 +223,25 @@ bool Value::assignArray(const ValueArray& source) {
     array->tableCube = source.tableCube;
     return true;
   }
-  if (source.isPacked()) {
-    // Plain numbers stay packed, or fill the target's own elements when its
-    // storage is reused.
+  if (source.isPacked() || source.holdsOtherCells()) {
+    // Plain numbers stay packed, and so do the cells held beside them; or
+    // they fill the target's own elements when its storage is reused.
     if (!makeNumberArray(source.rows, source.columns)) return false;
     array->tableCube = source.tableCube;
-    for (std::int32_t r = 0; r < source.rows; ++r) {
-      const double* numbers = source.packedRow(r);
-      if (array->isPacked())
-        std::copy_n(numbers, source.columns, array->packedRow(r));
-      else
-        for (std::int32_t c = 0; c < source.columns; ++c) array->setNumberAt(r, c, numbers[c]);
+    if (array->isPacked()) {
+      for (std::int32_t r = 0; r < source.rows; ++r)
+        std::copy_n(source.packedRow(r), source.columns, array->packedRow(r));
+      if (source.holdsOtherCells() && !array->copyOtherCellsFrom(source)) {
+        release();
+        recordError(kErrorNotEnoughMemory);
+        return false;
+      }
+      return true;
     }
+    Value scratch(context);
+    for (std::int32_t r = 0; r < source.rows; ++r)
+      for (std::int32_t c = 0; c < source.columns; ++c)
+        array->assignAt(r, c, source.read(r, c, scratch));
     return true;
   }
   if (!makeArray(source.rows, source.columns)) return false;

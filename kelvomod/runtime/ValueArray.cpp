@@ -3,6 +3,7 @@
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace kelvo {
@@ -75,10 +76,61 @@ void ValueArray::unpack() const {
   std::unique_ptr<Value[]> made = makeElements(context_, rowCapacity, columnCapacity);
   const std::size_t count = index(rowCapacity, 0);
   for (std::size_t k = 0; k < count; ++k) made[k].setNumber(packed[k]);
+  for (std::size_t c = 0; c < otherCodes.size(); ++c)
+    for (std::size_t r = 0; r < otherCodes[c].size(); ++r)
+      if (const std::uint32_t code = otherCodes[c][r])
+        made[index(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c))].assign(
+            *otherValues[code - 1]);
   elements = std::move(made);
   packedBlock.reset();
   packed = nullptr;
   shared = false;
+  otherCodes.clear();
+  otherValues.clear();
+}
+
+std::uint32_t ValueArray::addOtherValue(const Value& v) {
+  const bool heldKind = v.kind == kind::empty || v.kind == kind::integer || v.kind == kind::text;
+  if (!heldKind || !packed || shared ||
+      otherValues.size() >= std::numeric_limits<std::uint32_t>::max())
+    return 0;
+  try {
+    auto held = std::make_unique<Value>(context_);
+    held->assign(v);
+    if (otherCodes.empty()) otherCodes.resize(static_cast<std::size_t>(columnCapacity));
+    otherValues.push_back(std::move(held));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return static_cast<std::uint32_t>(otherValues.size());
+}
+
+bool ValueArray::setOtherAt(std::int32_t r, std::int32_t c, std::uint32_t code) {
+  if (!packed || shared || code == 0 || code > otherValues.size()) return false;
+  std::vector<std::uint32_t>& codes = otherCodes[static_cast<std::size_t>(c)];
+  try {
+    if (codes.empty()) codes.resize(static_cast<std::size_t>(rowCapacity), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  codes[static_cast<std::size_t>(r)] = code;
+  return true;
+}
+
+bool ValueArray::copyOtherCellsFrom(const ValueArray& source) {
+  if (!packed || shared || rowCapacity < source.rows || columnCapacity < source.columns)
+    return false;
+  const auto base = static_cast<std::uint32_t>(otherValues.size());
+  for (const auto& value : source.otherValues)
+    if (addOtherValue(*value) == 0) return false;
+  for (std::int32_t c = 0; c < source.columns; ++c) {
+    const std::vector<std::uint32_t>& codes = source.otherCodes[static_cast<std::size_t>(c)];
+    if (codes.empty()) continue;
+    for (std::int32_t r = 0; r < source.rows; ++r)
+      if (const std::uint32_t code = codes[static_cast<std::size_t>(r)])
+        if (!setOtherAt(r, c, base + code)) return false;
+  }
+  return true;
 }
 
 void ValueArray::assignAt(std::int32_t r, std::int32_t c, const Value& v) {
@@ -91,7 +143,7 @@ void ValueArray::assignAt(std::int32_t r, std::int32_t c, const Value& v) {
 }
 
 bool ValueArray::packIfPlainNumbers() {
-  if (packed) return true;
+  if (packed) return isPacked();
   if (!elements) return false;
   const auto isPlainNumber = [](const Value& v) {
     return v.kind == kind::number && !v.array && !v.linked && !v.location && !v.binding &&
@@ -114,6 +166,8 @@ void ValueArray::release() {
   packedBlock.reset();
   packed = nullptr;
   shared = false;
+  otherCodes.clear();
+  otherValues.clear();
   tableCube = nullptr;
 }
 

@@ -16,6 +16,12 @@
 // column's numbers, read once). A view reads as any packed array; the
 // first number set in it (setNumberAt) or element asked for (at) gives it
 // numbers, or element Values, of its own.
+//
+// A packed array may also hold cells that are not plain numbers (the texts
+// and blanks of a data frame): each such cell keeps a code into a list of
+// the array's distinct other values, and its packed number is unused. Such
+// an array is not isPacked (its rows are not all numbers): read gives every
+// element without unpacking, at unpacks it as any packed array.
 
 #include "kelvomod/runtime/Value.h"
 
@@ -46,7 +52,10 @@ struct ValueArray {
   ValueArray& operator=(const ValueArray&) = delete;
 
   bool hasStorage() const { return elements != nullptr || packed; }
-  bool isPacked() const { return packed != nullptr; }
+  // Packed, and every element a plain number.
+  bool isPacked() const { return packed != nullptr && otherValues.empty(); }
+  // Packed with some cells that are not plain numbers.
+  bool holdsOtherCells() const { return packed != nullptr && !otherValues.empty(); }
   // Whether the array is a view of a block that other arrays read too, and
   // that block.
   bool isView() const { return shared; }
@@ -64,7 +73,8 @@ struct ValueArray {
     return elements[index(r, c)];
   }
   // The numbers of row r (below rowCapacity) of a packed array, columns
-  // 0 .. columnCapacity - 1. A view's are only read (setNumberAt writes
+  // 0 .. columnCapacity - 1 (a cell held as another value has an unused
+  // number there). A view's are only read (setNumberAt writes
   // them); the storage that makeArray and makeNumberArray give is never a
   // view.
   double* packedRow(std::int32_t r) {
@@ -78,6 +88,7 @@ struct ValueArray {
   // holds until scratch or the array changes.
   const Value& read(std::int32_t r, std::int32_t c, Value& scratch) const {
     if (!packed) return elements[index(r, c)];
+    if (const std::uint32_t code = otherCode(r, c)) return *otherValues[code - 1];
     scratch.setNumber(packedRow(r)[c]);
     return scratch;
   }
@@ -85,6 +96,7 @@ struct ValueArray {
   void setNumberAt(std::int32_t r, std::int32_t c, double x) {
     if (packed) {
       if (shared) ownNumbers();
+      if (otherCode(r, c)) otherCodes[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = 0;
       packedRow(r)[c] = x;
     } else {
       elements[index(r, c)].setNumber(x);
@@ -94,6 +106,19 @@ struct ValueArray {
   // out plain keeps a packed array packed; anything else is assigned to the
   // element Value (at).
   void assignAt(std::int32_t r, std::int32_t c, const Value& v);
+
+  // For a packed array that is not a view: a copy of v, an empty, integer
+  // or text Value, joins the other values; its code (from 1 on) is
+  // returned for setOtherAt, or 0 for any other kind or when it cannot be
+  // held. Cells alike may all take one code.
+  std::uint32_t addOtherValue(const Value& v);
+  // Element (r, c) of a packed array that is not a view becomes the other
+  // value of code (addOtherValue); false when the codes cannot be had.
+  bool setOtherAt(std::int32_t r, std::int32_t c, std::uint32_t code);
+  // A packed array of the same shape or larger, not a view, takes the
+  // other cells of source (holdsOtherCells) over its used rows and
+  // columns, the values copied; false when they cannot be had.
+  bool copyOtherCellsFrom(const ValueArray& source);
 
   // Packs an array whose allocated elements are all plain numbers: kind 4
   // with no array, link, location, binding or declared type. True when the
@@ -118,6 +143,12 @@ struct ValueArray {
   // A view's numbers copied into a block of its own (std::bad_alloc when
   // it cannot be had, the view unchanged).
   void ownNumbers();
+  // The code of cell (r, c) of a packed array; 0 for a packed number.
+  std::uint32_t otherCode(std::int32_t r, std::int32_t c) const {
+    if (otherValues.empty()) return 0;
+    const std::vector<std::uint32_t>& codes = otherCodes[static_cast<std::size_t>(c)];
+    return codes.empty() ? 0 : codes[static_cast<std::size_t>(r)];
+  }
   std::size_t index(std::int32_t r, std::int32_t c) const {
     return static_cast<std::size_t>(r) * static_cast<std::size_t>(columnCapacity) +
            static_cast<std::size_t>(c);
@@ -129,6 +160,11 @@ struct ValueArray {
   mutable std::shared_ptr<double[]> packedBlock;
   mutable double* packed = nullptr;
   mutable bool shared = false;  // a view: other arrays read the block too
+  // The other cells of a packed array: per allocated column, no codes when
+  // it has none, else one per allocated row (0 for a packed number, k for
+  // otherValues[k - 1]); and the distinct other values, bound to context_.
+  mutable std::vector<std::vector<std::uint32_t>> otherCodes;
+  mutable std::vector<std::unique_ptr<Value>> otherValues;
 };
 
 // Whether an array of rows x columns elements of the form stays within the

@@ -13,7 +13,7 @@ constexpr std::int32_t kDecisionVariableClass = 1;
 // Visits the elements in use of an array Value, rows then columns, until
 // visit returns true; false for a Value without elements. The elements of a
 // packed array are all plain numbers, alike to every predicate here: one
-// stands for them all, and the array is not unpacked.
+// stands for them all. No array is unpacked.
 template <class Visit>
 bool anyElement(const Value& v, Visit visit) {
   if (v.kind != kind::array || !v.array) return false;
@@ -23,9 +23,10 @@ bool anyElement(const Value& v, Visit visit) {
     plainNumber.setNumber(v.array->packedRow(0)[0]);
     return visit(plainNumber);
   }
+  Value scratch;
   for (std::int32_t r = 0; r < v.array->rows; ++r)
     for (std::int32_t c = 0; c < v.array->columns; ++c)
-      if (visit(v.array->at(r, c))) return true;
+      if (visit(v.array->read(r, c, scratch))) return true;
   return false;
 }
 

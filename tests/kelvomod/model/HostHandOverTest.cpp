@@ -7,6 +7,7 @@
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "platform/pellum/DataFrameColumn.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/StringVector.h"
 #include "platform/pellum/Vector.h"
@@ -196,6 +197,99 @@ TEST_F(HostHandOverTest, NumberFramesAreHeldPackedAndOwnTheirNumbers) {
     EXPECT_EQ(v.array->at(1, 0).kind, kind::number) << name;
     EXPECT_EQ(v.array->at(1, 0).number, 2.5) << name;
   }
+}
+
+// A frame with texts, integers and blanks beside its numbers is held
+// packed, each other element as its distinct value: every element reads
+// back as it was (as the formulas, predicates and type checks read it)
+// without unpacking, unpacking gives the same elements, and a copy is
+// compact too and written without touching the original.
+TEST_F(HostHandOverTest, MixedFramesKeepEveryElementInCompactForm) {
+  Vexaro::DataFrame frame;
+  frame.append(Vexaro::DataFrameColumn(L"x", Vexaro::Vector{1.5, 0, -2, 1e300},
+                                       {false, true, false, false}));
+  frame.append(Vexaro::IntVector{7, 8, 7, -3});
+  frame.append(Vexaro::DataFrameColumn(L"t", Vexaro::StringVector{L"c0", L"c1", L"c0", L""},
+                                       {false, false, false, true}));
+  // A column of numbers and texts, as a file reader makes it: all texts.
+  frame.append(Vexaro::StringVector{L"1.5", L"z", L"2", L"c0"});
+  frame.append(Vexaro::Vector{0.25, 0.5, 0.75, 1});
+  host.frames.emplace(L"src", frame);
+  host.parentFrames.emplace(L"grid", frame);
+  ASSERT_TRUE(readInputsAndBind(
+      L"{inputParameters: {grid: {type: \"array\"}},\n"
+      L" dataSources: {src: {type: \"csv\"}},\n"
+      L" datasets: {d: {binding: \"src\"}}}"))
+      << context.errorCode;
+  host.frames.clear();
+  host.parentFrames.clear();
+  ASSERT_TRUE(reader->readData()) << context.errorCode;
+  const struct {
+    std::int32_t row, column;
+    ValueKind kind;
+    double number;
+    const wchar_t* text;
+  } cells[] = {
+      {0, 0, kind::number, 1.5, L""},  {1, 0, kind::empty, 0, L""},
+      {2, 0, kind::number, -2, L""},   {3, 0, kind::number, 1e300, L""},
+      {0, 1, kind::integer, 7, L""},   {1, 1, kind::integer, 8, L""},
+      {2, 1, kind::integer, 7, L""},   {3, 1, kind::integer, -3, L""},
+      {0, 2, kind::text, 0, L"c0"},    {1, 2, kind::text, 0, L"c1"},
+      {2, 2, kind::text, 0, L"c0"},    {3, 2, kind::empty, 0, L""},
+      {0, 3, kind::text, 0, L"1.5"},   {1, 3, kind::text, 0, L"z"},
+      {2, 3, kind::text, 0, L"2"},     {3, 3, kind::text, 0, L"c0"},
+      {0, 4, kind::number, 0.25, L""}, {3, 4, kind::number, 1, L""},
+  };
+  const auto expectCells = [&cells](const ValueArray& a, bool unpack, const wchar_t* name) {
+    Value scratch;
+    for (const auto& cell : cells) {
+      const Value& e = unpack ? a.at(cell.row, cell.column) : a.read(cell.row, cell.column, scratch);
+      EXPECT_EQ(e.kind, cell.kind) << name << " " << cell.row << "," << cell.column;
+      EXPECT_EQ(e.number, cell.number) << name << " " << cell.row << "," << cell.column;
+      EXPECT_EQ(e.text, cell.text) << name << " " << cell.row << "," << cell.column;
+    }
+  };
+  Value& d = context.symbolTable->find(L"d")->value;
+  const Value& grid = context.symbolTable->find(L"grid")->value;
+  for (const Value* v : {static_cast<const Value*>(&d), &grid}) {
+    ASSERT_EQ(v->kind, kind::array);
+    ASSERT_EQ(v->array->rows, 4);
+    ASSERT_EQ(v->array->columns, 5);
+    EXPECT_FALSE(v->array->isPacked());
+    expectCells(*v->array, false, L"read");
+    EXPECT_EQ(v->countOfKind(kind::text), 7);
+    EXPECT_EQ(v->countOfKind(kind::empty), 2);
+    EXPECT_EQ(v->countOfKind(kind::integer), 4);
+    EXPECT_FALSE(v->containsError(errorvalue::na));
+    EXPECT_TRUE(v->array->holdsOtherCells());
+  }
+
+  Value copy(&context);
+  copy.assign(d);
+  ASSERT_EQ(copy.kind, kind::array);
+  EXPECT_TRUE(copy.array->holdsOtherCells());
+  expectCells(*copy.array, false, L"copy");
+  copy.array->setNumberAt(0, 2, 9);
+  Value text(&context);
+  text.setString(L"new");
+  copy.array->assignAt(0, 0, text);
+  EXPECT_EQ(copy.array->read(0, 2, text).number, 9);
+  EXPECT_EQ(copy.array->at(0, 0).text, L"new");
+  expectCells(*d.array, false, L"original");
+  EXPECT_TRUE(d.array->holdsOtherCells());
+
+  // Numbers written over a compact copy leave no text behind.
+  Value numbers(&context);
+  ASSERT_TRUE(numbers.makeNumberArray(4, 5));
+  Value second(&context);
+  second.assign(d);
+  ASSERT_TRUE(second.array->holdsOtherCells());
+  second.assign(numbers);
+  EXPECT_TRUE(second.array->isPacked());
+  EXPECT_EQ(second.countOfKind(kind::number), 20);
+
+  expectCells(*d.array, true, L"unpacked");
+  EXPECT_FALSE(d.array->holdsOtherCells());
 }
 
 TEST_F(HostHandOverTest, EqualColumnNamesUnderAnIndexFailTheBinding) {
