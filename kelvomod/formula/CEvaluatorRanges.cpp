@@ -75,6 +75,7 @@ bool hasNewValue(Symbol& p, std::int32_t slot) {
 }  // namespace
 
 bool CEvaluator::assembleFromPrecedents(Symbol& s) {
+  if (ColumnPart* part = s.columnPart()) return assembleColumnPart(s, *part);
   const std::int32_t slot = context->threadIndex();
   Value& target = slotValue(s, slot, *context);
   for (SymbolList::Node* node = s.list.head; node; node = node->next) {
@@ -96,6 +97,40 @@ bool CEvaluator::assembleFromPrecedents(Symbol& s) {
   }
   // Cells that all came out plain numbers are held packed.
   if (isArrayValue(target)) target.array->packIfPlainNumbers();
+  slotFlag(s.changed, s.slotChanged(), slot) = 1;
+  return context->threadErrorCount() == 0;
+}
+
+bool CEvaluator::assembleColumnPart(Symbol& s, ColumnPart& part) {
+  const std::int32_t slot = context->threadIndex();
+  // A worker thread's slot holds values of its own: the shared numbers are
+  // left alone.
+  const bool shared = slot < 0;
+  const bool integersAreNumbers = context->workbookModelCells;
+  ColumnCells& cells = *part.cells;
+  if (part.level > 0) {
+    if (shared) cells.assemble(part.level, part.first, integersAreNumbers);
+  } else {
+    const std::int32_t last = part.first + part.rows - 1;
+    Value& target = slotValue(s, slot, *context);
+    if (shared)
+      for (const auto& [level, row] : cells.tiling(part.first, last))
+        if (const Symbol* cell = level == 0 ? cells.formulaAt(row) : nullptr)
+          cells.take(row, cell->value, integersAreNumbers);
+    if (shared && cells.withoutNumber(part.first, last) == 0) {
+      const std::shared_ptr<double[]>& numbers = cells.viewOf(part.first, last);
+      if (!target.makeNumberView(numbers, numbers.get() + part.first, part.rows)) return false;
+    } else {
+      if (!target.makeNumberArray(part.rows, 1)) return false;
+      ValueArray& array = *target.array;
+      for (std::int32_t r = 0; r < part.rows; ++r)
+        if (Symbol* cell = cells.formulaAt(part.first + r))
+          assignElement(*context, array, r, 0, slotValue(*cell, slot, *context));
+        else
+          array.setNumberAt(r, 0, cells.number(part.first + r));
+      array.packIfPlainNumbers();
+    }
+  }
   slotFlag(s.changed, s.slotChanged(), slot) = 1;
   return context->threadErrorCount() == 0;
 }
