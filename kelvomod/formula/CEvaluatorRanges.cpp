@@ -108,15 +108,16 @@ bool CEvaluator::assembleColumnPart(Symbol& s, ColumnPart& part) {
   const bool shared = slot < 0;
   const bool integersAreNumbers = context->workbookModelCells;
   ColumnCells& cells = *part.cells;
+  bool taken = true;
   if (part.level > 0) {
-    if (shared) cells.assemble(part.level, part.first, integersAreNumbers);
+    if (shared) taken = cells.assemble(part.level, part.first, integersAreNumbers);
   } else {
     const std::int32_t last = part.first + part.rows - 1;
     Value& target = slotValue(s, slot, *context);
     if (shared)
       for (const auto& [level, row] : cells.tiling(part.first, last))
         if (const Symbol* cell = level == 0 ? cells.formulaAt(row) : nullptr)
-          cells.take(row, cell->value, integersAreNumbers);
+          taken = taken && cells.take(row, cell->value, integersAreNumbers);
     if (shared && cells.withoutNumber(part.first, last) == 0) {
       const std::shared_ptr<double[]>& numbers = cells.viewOf(part.first, last);
       if (!target.makeNumberView(numbers, numbers.get() + part.first, part.rows)) return false;
@@ -131,6 +132,7 @@ bool CEvaluator::assembleColumnPart(Symbol& s, ColumnPart& part) {
       array.packIfPlainNumbers();
     }
   }
+  if (!taken) context->setErrorForSymbol(kErrorNotEnoughMemory, nullptr, &s);
   slotFlag(s.changed, s.slotChanged(), slot) = 1;
   return context->threadErrorCount() == 0;
 }

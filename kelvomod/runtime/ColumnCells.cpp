@@ -5,7 +5,6 @@
 #include "kelvomod/runtime/Value.h"
 
 #include <algorithm>
-#include <new>
 
 namespace kelvo {
 
@@ -82,30 +81,34 @@ bool ColumnCells::isViewed(std::int32_t row) const {
   return false;
 }
 
-void ColumnCells::take(std::int32_t row, const Value& value, bool integersAreNumbers) {
+bool ColumnCells::take(std::int32_t row, const Value& value, bool integersAreNumbers) {
   const std::size_t at = static_cast<std::size_t>(row);
   const bool number =
       (value.kind == kind::number || (integersAreNumbers && value.kind == kind::integer)) &&
       !value.binding && !value.declaredType;
-  withoutNumber_[0][at] = number ? 0 : 1;
-  if (!number || numbers_[at] == value.number) return;
+  if (!number || numbers_[at] == value.number) {
+    withoutNumber_[0][at] = number ? 0 : 1;
+    return true;
+  }
   if (isViewed(row)) {
     // Views read the block: the numbers go on in a copy of it.
     std::unique_ptr<double[]> copy = tryAllocateZeroedNumbers(static_cast<std::size_t>(rows_));
-    if (!copy) throw std::bad_alloc();
+    if (!copy) return false;
     std::copy_n(numbers_.get(), rows_, copy.get());
     numbers_ = std::move(copy);
     for (std::vector<std::uint8_t>& level : viewed_) std::fill(level.begin(), level.end(), 0);
   }
   numbers_[at] = value.number;
+  withoutNumber_[0][at] = 0;
+  return true;
 }
 
-void ColumnCells::assemble(std::int32_t level, std::int32_t index, bool integersAreNumbers) {
+bool ColumnCells::assemble(std::int32_t level, std::int32_t index, bool integersAreNumbers) {
   std::int32_t count = 0;
   if (level == kFirstBlockLevel) {
     for (std::int32_t row = index << level; row < (index + 1) << level; ++row) {
-      if (const Symbol* cell = formulas_[static_cast<std::size_t>(row)])
-        take(row, cell->value, integersAreNumbers);
+      const Symbol* cell = formulas_[static_cast<std::size_t>(row)];
+      if (cell && !take(row, cell->value, integersAreNumbers)) return false;
       count += withoutNumber_[0][static_cast<std::size_t>(row)];
     }
   } else {
@@ -114,6 +117,7 @@ void ColumnCells::assemble(std::int32_t level, std::int32_t index, bool integers
       count += withoutNumber_[static_cast<std::size_t>(level) - 1][half];
   }
   withoutNumber_[static_cast<std::size_t>(level)][static_cast<std::size_t>(index)] = count;
+  return true;
 }
 
 std::int32_t ColumnCells::withoutNumber(std::int32_t first, std::int32_t last) const {

@@ -60,11 +60,13 @@ class ColumnCells {
 
   // The number the formula cell of the row now holds, or none (an integer
   // is a number only as integersAreNumbers says).
-  void take(std::int32_t row, const Value& value, bool integersAreNumbers);
+  // False, nothing changed, when a fresh block cannot be had.
+  bool take(std::int32_t row, const Value& value, bool integersAreNumbers);
   // Block (level, index) from kFirstBlockLevel on: that level takes its
   // formula cells' values, a level above counts its halves' cells without
   // a number.
-  void assemble(std::int32_t level, std::int32_t index, bool integersAreNumbers);
+  // False when a number cannot be taken (take).
+  bool assemble(std::int32_t level, std::int32_t index, bool integersAreNumbers);
   // The cells without a number in the tiles of rows first..last.
   std::int32_t withoutNumber(std::int32_t first, std::int32_t last) const;
   // The block of numbers, noted as read by a view of rows first..last.
@@ -89,7 +91,7 @@ class ColumnCells {
 };
 
 // What a symbol of a column's cells is: a range of rows (level 0) or
-// block index of a level from 1 on.
+// block index of a level from ColumnCells::kFirstBlockLevel on.
 struct ColumnPart {
   std::shared_ptr<ColumnCells> cells;
   std::int32_t level = 0;
