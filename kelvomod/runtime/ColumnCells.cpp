@@ -22,9 +22,12 @@ ColumnCells::ColumnCells(std::int32_t firstRow, std::int32_t rows,
     formulasAbove_[row + 1] = formulasAbove_[row] + (formulas_[row] ? 1 : 0);
   }
   for (std::int32_t level = 0, size = rows; size > 0; ++level, size = levelSize(level)) {
-    withoutNumber_.emplace_back(static_cast<std::size_t>(size), 0);
-    viewed_.emplace_back(static_cast<std::size_t>(size), 0);
-    blocks_.emplace_back(level == 0 ? 0 : static_cast<std::size_t>(size), nullptr);
+    // Levels between the rows and the first block level are never tiles.
+    const bool tiles = level == 0 || level >= kFirstBlockLevel;
+    const std::size_t count = tiles ? static_cast<std::size_t>(size) : 0;
+    withoutNumber_.emplace_back(count, 0);
+    viewed_.emplace_back(count, 0);
+    blocks_.emplace_back(level == 0 ? 0 : count, nullptr);
     if (size == 1) break;
   }
 }

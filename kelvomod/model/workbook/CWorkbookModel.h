@@ -222,8 +222,9 @@ class CWorkbookModel {
   const SheetColumnNumbers::Span* columnSpan(const CellLocation& location,
                                              const SheetRecord& sheet);
   // A range of rows of one column of numbers and formula cells, some of
-  // them formulas: a symbol built from the blocks of the column's cells
-  // that tile it (ColumnCells.h). Null for any other range.
+  // them formulas, after the column's first range that is not all
+  // numbers: a symbol built from the blocks of the column's cells that
+  // tile it (ColumnCells.h). Null for any other range.
   Symbol* columnCellsSymbol(Resolution& r);
   // The cells of the column's span that holds the location's rows, read
   // when the span is read anew; null when the host cannot give them.
@@ -278,7 +279,8 @@ class CWorkbookModel {
   SymbolTable* symbols_ = nullptr;      // the run's symbols
   SheetColumnNumbers columnNumbers_;    // of the active book's sheets
   // The cells of the columns' spans that ranges over formula cells read,
-  // by sheet and column.
+  // by sheet and column; none yet for a column that only its first such
+  // range read.
   std::map<std::pair<std::int32_t, std::int32_t>, std::shared_ptr<ColumnCells>> columnCells_;
 };
 

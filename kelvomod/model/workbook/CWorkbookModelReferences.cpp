@@ -485,8 +485,9 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
 
 // The range is a cell reference to rows of one column of the active book
 // that holds plain numbers and formula cells only, at least one formula
-// cell; its symbol lists the blocks of the column's cells that tile it
-// and holds a view of the column's numbers until it is assembled.
+// cell, and not the first range of the column that is not all numbers;
+// its symbol lists the blocks of the column's cells that tile it and
+// holds a view of the column's numbers until it is assembled.
 Symbol* CWorkbookModel::columnCellsSymbol(Resolution& r) {
   const CellLocation& location = r.location;
   if (!r.isCellReference || r.structured || !r.range || !r.record || !location.isValid() ||
@@ -495,7 +496,10 @@ Symbol* CWorkbookModel::columnCellsSymbol(Resolution& r) {
       (context_->activeSheetFormulasOnly && location.sheet != activeSheet))
     return nullptr;
   const SheetRecord* sheet = r.record->sheet(location.sheet);
-  const std::shared_ptr<ColumnCells> cells = sheet ? columnCells(location, *sheet) : nullptr;
+  // The column's first such range is read with its cells: one range alone
+  // shares nothing, and its list takes less than the column's blocks.
+  if (!sheet || columnCells_.try_emplace({location.sheet, location.column}).second) return nullptr;
+  const std::shared_ptr<ColumnCells> cells = columnCells(location, *sheet);
   if (!cells) return nullptr;
   const std::int32_t first = location.row - cells->firstRow();
   const std::int32_t last = location.lastRow - cells->firstRow();
