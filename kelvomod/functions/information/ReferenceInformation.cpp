@@ -41,8 +41,8 @@ bool topLeftHoldsFormula(Symbol& range, const CellLocation& at) {
   bool holds = false;
   forEachMember(range, [&](Symbol& symbol) {
     const CellLocation* member = symbol.value.location.get();
-    if (!member || !holdsFormula(symbol) || member->book != at.book ||
-        member->sheet != at.sheet || member->flags != at.flags)
+    if (!member || !holdsFormula(symbol) || member->book != at.book || member->sheet != at.sheet ||
+        member->flags != at.flags)
       return;
     holds = holds || (at.row >= member->row && at.row <= member->lastRow &&
                       at.column >= member->column && at.column <= member->lastColumn);

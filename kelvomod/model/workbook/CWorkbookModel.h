@@ -228,8 +228,7 @@ class CWorkbookModel {
   Symbol* columnCellsSymbol(Resolution& r);
   // The cells of the column's span that holds the location's rows, read
   // when the span is read anew; null when the host cannot give them.
-  std::shared_ptr<ColumnCells> columnCells(const CellLocation& location,
-                                           const SheetRecord& sheet);
+  std::shared_ptr<ColumnCells> columnCells(const CellLocation& location, const SheetRecord& sheet);
   // The symbol of block (level, index) of the cells, made when first
   // needed: on level 0 the row's formula cell; null for a block without a
   // formula cell.

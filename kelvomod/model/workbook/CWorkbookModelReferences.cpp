@@ -595,11 +595,10 @@ Symbol* CWorkbookModel::columnBlock(const std::shared_ptr<ColumnCells>& cells,
   Symbol*& made = cells->blockSymbol(level, index);
   if (made) return made;
   // A name no reference text reads as: the column, its span and the block.
-  const std::wstring key = L"column block " + std::to_wstring(column.sheet) + L" " +
-                           std::to_wstring(column.column) + L" " +
-                           std::to_wstring(cells->firstRow()) + L" " +
-                           std::to_wstring(cells->rows()) + L" " + std::to_wstring(level) + L" " +
-                           std::to_wstring(index);
+  const std::wstring key =
+      L"column block " + std::to_wstring(column.sheet) + L" " + std::to_wstring(column.column) +
+      L" " + std::to_wstring(cells->firstRow()) + L" " + std::to_wstring(cells->rows()) + L" " +
+      std::to_wstring(level) + L" " + std::to_wstring(index);
   Symbol* block = symbols_->findOrInsert(key);
   if (!block) return nullptr;
   made = block;

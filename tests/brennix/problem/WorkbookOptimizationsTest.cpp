@@ -165,12 +165,12 @@ TEST_F(WorkbookOptimizationsTest, RangesGrowingDownABalanceOfTheVariableReadEach
     for (int i = kFirst, b = 0; i <= r; ++i) growing += b += (i * 7) % 13;
     sums += growing + balance;
     const std::string product = "J" + row + "*$B$1";
-    sheet.cells.insert(sheet.cells.end(),
-                       {{"J" + row, std::to_string(number)},
-                        {"K" + row, r == kFirst ? "=" + product : "=K" + std::to_string(r - 1) +
-                                                                       "+" + product},
-                        {"L" + row, "=SUM($K$4:K" + row + ")"},
-                        {"N" + row, "=INDEX($K$4:K" + row + ",ROWS($K$4:K" + row + "))"}});
+    sheet.cells.insert(
+        sheet.cells.end(),
+        {{"J" + row, std::to_string(number)},
+         {"K" + row, r == kFirst ? "=" + product : "=K" + std::to_string(r - 1) + "+" + product},
+         {"L" + row, "=SUM($K$4:K" + row + ")"},
+         {"N" + row, "=INDEX($K$4:K" + row + ",ROWS($K$4:K" + row + "))"}});
   }
   const std::string last = std::to_string(kLast);
   sheet.cells.insert(sheet.cells.end(),

@@ -215,8 +215,8 @@ TEST_F(ReferenceInformationTest, IsformulaFindsTheFormulaCellsOfARangeOfAColumns
   formulas[0] = fixture.context.symbolTable->find(L"s1!a1");
   formulas[20] = &a21;
   ASSERT_NE(formulas[0], nullptr);
-  auto cells = std::make_shared<ColumnCells>(1, kRows, std::make_shared<double[]>(kRows),
-                                             formulas, std::vector<bool>(kRows, false));
+  auto cells = std::make_shared<ColumnCells>(1, kRows, std::make_shared<double[]>(kRows), formulas,
+                                             std::vector<bool>(kRows, false));
   for (const auto& [first, topLeft] : {std::pair{1, 1}, std::pair{2, 0}}) {
     SCOPED_TRACE(first);
     Symbol* range =
