@@ -42,6 +42,14 @@ void assignElement(const Context& context, ValueArray& target, std::int32_t r, s
     target.assignAt(r, c, v);
 }
 
+// What a one-cell precedent gives the range's element: its value, or the
+// first element of an array it holds (read into scratch when packed).
+const Value& cellElement(const Value& cell, Value& scratch) {
+  return isArrayValue(cell) && cell.array->rows > 0 && cell.array->columns > 0
+             ? cell.array->read(0, 0, scratch)
+             : cell;
+}
+
 // Element (r, c) of the target array becomes the element of from at the
 // worksheet cell (row, column), or #N/A where from does not cover it.
 void takeElementAt(const Context& context, const Value& from, const CellLocation& fromAt,
@@ -124,9 +132,11 @@ bool CEvaluator::assembleColumnPart(Symbol& s, ColumnPart& part) {
     } else {
       if (!target.makeNumberArray(part.rows, 1)) return false;
       ValueArray& array = *target.array;
+      Value scratch(context);
       for (std::int32_t r = 0; r < part.rows; ++r)
         if (Symbol* cell = cells.formulaAt(part.first + r))
-          assignElement(*context, array, r, 0, slotValue(*cell, slot, *context));
+          assignElement(*context, array, r, 0,
+                        cellElement(slotValue(*cell, slot, *context), scratch));
         else
           array.setNumberAt(r, 0, cells.number(part.first + r));
       array.packIfPlainNumbers();
@@ -155,10 +165,7 @@ bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
       const std::int32_t c = from->column - at->column;
       Value scratch(context);
       if (r >= 0 && c >= 0 && r < target.array->rows && c < target.array->columns)
-        assignElement(*context, *target.array, r, c,
-                      isArrayValue(source) && source.array->rows > 0 && source.array->columns > 0
-                          ? source.array->read(0, 0, scratch)
-                          : source);
+        assignElement(*context, *target.array, r, c, cellElement(source, scratch));
     } else if (isOneCell(*at)) {
       takeOneCellAt(context, target, source, *from, at->row, at->column);
     } else {
