@@ -38,6 +38,7 @@ class CLmdObj;
 class CWhileStatement;
 class StatementList;
 class CodeBlock;
+struct ColumnPart;
 class CodeSegment;
 class Context;
 class FunctionFrame;
@@ -242,6 +243,11 @@ class CEvaluator final : public ScratchPayloadMaker {
   // An array whose elements all came out plain numbers is then held
   // packed. Marked changed; false after an error.
   bool assembleFromPrecedents(Symbol& symbol);
+  // A range or block of a column's cells (ColumnCells.h): a block brings
+  // its part of the column's numbers up to date; a range becomes a view of
+  // them when each of its cells holds a number, else (and in a worker
+  // thread's slot) it takes its cells' values one by one.
+  bool assembleColumnPart(Symbol& symbol, ColumnPart& part);
   // The part of precedent p that meets symbol's cells, when p changed in
   // this pass or is volatile: one cell of p into symbol's array, p's
   // element at symbol's one cell (#N/A outside p), or cell by cell; a

@@ -22,7 +22,10 @@ bool CEvaluator::evalArrayArg(Symbol* formula, Value& array, std::int32_t row,
   }
   CellLocation at;
   at.set(range->sheet, range->row + row, range->column + column, 0, 0, range->book);
-  Symbol* cell = rangeSymbol->list.byLocation(&at, slot);
+  // A range of a column's cells lists the blocks of its cells.
+  const ColumnPart* part = rangeSymbol->columnPart();
+  Symbol* cell =
+      part ? (column == 0 ? part->cellAt(row) : nullptr) : rangeSymbol->list.byLocation(&at, slot);
   if (!cell) return true;
   std::uint8_t& changed = slotFlag(cell->changed, cell->slotChanged(), slot);
   if (changed) return true;

@@ -42,6 +42,14 @@ void assignElement(const Context& context, ValueArray& target, std::int32_t r, s
     target.assignAt(r, c, v);
 }
 
+// What a one-cell precedent gives the range's element: its value, or the
+// first element of an array it holds (read into scratch when packed).
+const Value& cellElement(const Value& cell, Value& scratch) {
+  return isArrayValue(cell) && cell.array->rows > 0 && cell.array->columns > 0
+             ? cell.array->read(0, 0, scratch)
+             : cell;
+}
+
 // Element (r, c) of the target array becomes the element of from at the
 // worksheet cell (row, column), or #N/A where from does not cover it.
 void takeElementAt(const Context& context, const Value& from, const CellLocation& fromAt,
@@ -75,6 +83,7 @@ bool hasNewValue(Symbol& p, std::int32_t slot) {
 }  // namespace
 
 bool CEvaluator::assembleFromPrecedents(Symbol& s) {
+  if (ColumnPart* part = s.columnPart()) return assembleColumnPart(s, *part);
   const std::int32_t slot = context->threadIndex();
   Value& target = slotValue(s, slot, *context);
   for (SymbolList::Node* node = s.list.head; node; node = node->next) {
@@ -100,6 +109,44 @@ bool CEvaluator::assembleFromPrecedents(Symbol& s) {
   return context->threadErrorCount() == 0;
 }
 
+bool CEvaluator::assembleColumnPart(Symbol& s, ColumnPart& part) {
+  const std::int32_t slot = context->threadIndex();
+  // A worker thread's slot holds values of its own: the shared numbers are
+  // left alone.
+  const bool shared = slot < 0;
+  const bool integersAreNumbers = context->workbookModelCells;
+  ColumnCells& cells = *part.cells;
+  bool taken = true;
+  if (part.level > 0) {
+    if (shared) taken = cells.assemble(part.level, part.first, integersAreNumbers);
+  } else {
+    const std::int32_t last = part.first + part.rows - 1;
+    Value& target = slotValue(s, slot, *context);
+    if (shared)
+      for (const auto& [level, row] : cells.tiling(part.first, last))
+        if (const Symbol* cell = level == 0 ? cells.formulaAt(row) : nullptr)
+          taken = taken && cells.take(row, cell->value, integersAreNumbers);
+    if (shared && cells.withoutNumber(part.first, last) == 0) {
+      const std::shared_ptr<double[]>& numbers = cells.viewOf(part.first, last);
+      if (!target.makeNumberView(numbers, numbers.get() + part.first, part.rows)) return false;
+    } else {
+      if (!target.makeNumberArray(part.rows, 1)) return false;
+      ValueArray& array = *target.array;
+      Value scratch(context);
+      for (std::int32_t r = 0; r < part.rows; ++r)
+        if (Symbol* cell = cells.formulaAt(part.first + r))
+          assignElement(*context, array, r, 0,
+                        cellElement(slotValue(*cell, slot, *context), scratch));
+        else
+          array.setNumberAt(r, 0, cells.number(part.first + r));
+      array.packIfPlainNumbers();
+    }
+  }
+  if (!taken) context->setErrorForSymbol(kErrorNotEnoughMemory, nullptr, &s);
+  slotFlag(s.changed, s.slotChanged(), slot) = 1;
+  return context->threadErrorCount() == 0;
+}
+
 bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
   const std::int32_t slot = context->threadIndex();
   if (!hasNewValue(p, slot)) return true;
@@ -118,10 +165,7 @@ bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
       const std::int32_t c = from->column - at->column;
       Value scratch(context);
       if (r >= 0 && c >= 0 && r < target.array->rows && c < target.array->columns)
-        assignElement(*context, *target.array, r, c,
-                      isArrayValue(source) && source.array->rows > 0 && source.array->columns > 0
-                          ? source.array->read(0, 0, scratch)
-                          : source);
+        assignElement(*context, *target.array, r, c, cellElement(source, scratch));
     } else if (isOneCell(*at)) {
       takeOneCellAt(context, target, source, *from, at->row, at->column);
     } else {

@@ -4,6 +4,7 @@
 // a LET or LAMBDA frame. The symbol table owns the symbols of a run and
 // links them into its name tree; a function frame owns its members.
 
+#include "kelvomod/runtime/ColumnCells.h"
 #include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/SymbolList.h"
 #include "kelvomod/runtime/SymbolName.h"
@@ -59,6 +60,7 @@ class Symbol {
     std::unique_ptr<std::uint8_t[]> slotVisiting;  // visiting, per worker-thread slot
     std::wstring alias;                            // a second text, stored once; empty when none
     ReductionEntry* reductionEntry = nullptr;      // of a statistic-function symbol, not owned
+    std::unique_ptr<ColumnPart> columnPart;        // of a range or block of a column's cells
   };
 
   // A symbol holding a copy of the name and nothing else.
@@ -79,6 +81,7 @@ class Symbol {
   std::uint8_t* slotChanged() const { return extras_ ? extras_->slotChanged.get() : nullptr; }
   std::uint8_t* slotVisiting() const { return extras_ ? extras_->slotVisiting.get() : nullptr; }
   ReductionEntry* reductionEntry() const { return extras_ ? extras_->reductionEntry : nullptr; }
+  ColumnPart* columnPart() const { return extras_ ? extras_->columnPart.get() : nullptr; }
 
   // Stores a copy of text as the alias unless an alias is already set or
   // text is empty.

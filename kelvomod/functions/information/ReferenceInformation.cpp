@@ -22,19 +22,32 @@ Value* booleanOf(FunctionCall& call, bool b) {
   return call.result();
 }
 
+// Visits the range's members: the symbols it lists or, for a range of a
+// column's cells, which lists blocks of them, its formula cells.
+template <class Visit>
+void forEachMember(Symbol& range, Visit visit) {
+  if (const ColumnPart* part = range.columnPart()) {
+    for (std::int32_t row = 0; row < part->rows; ++row)
+      if (Symbol* cell = part->cellAt(row)) visit(*cell);
+    return;
+  }
+  for (SymbolList::Node* n = range.list.head; n; n = n->next)
+    if (n->symbol) visit(*n->symbol);
+}
+
 // The range read from a plain formula: whether a member cell with a formula
 // covers the range's top-left cell.
 bool topLeftHoldsFormula(Symbol& range, const CellLocation& at) {
-  for (SymbolList::Node* n = range.list.head; n; n = n->next) {
-    const CellLocation* member = n->symbol ? n->symbol->value.location.get() : nullptr;
-    if (!member || !holdsFormula(*n->symbol) || member->book != at.book ||
-        member->sheet != at.sheet || member->flags != at.flags)
-      continue;
-    if (at.row >= member->row && at.row <= member->lastRow && at.column >= member->column &&
-        at.column <= member->lastColumn)
-      return true;
-  }
-  return false;
+  bool holds = false;
+  forEachMember(range, [&](Symbol& symbol) {
+    const CellLocation* member = symbol.value.location.get();
+    if (!member || !holdsFormula(symbol) || member->book != at.book || member->sheet != at.sheet ||
+        member->flags != at.flags)
+      return;
+    holds = holds || (at.row >= member->row && at.row <= member->lastRow &&
+                      at.column >= member->column && at.column <= member->lastColumn);
+  });
+  return holds;
 }
 
 // The range read from an array formula: an array of its shape, TRUE on the
@@ -49,14 +62,14 @@ Value* formulaCellsArray(FunctionCall& call, Symbol& range, const CellLocation& 
   ValueArray& a = *call.scratch.array;
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j) a.at(i, j).setBoolean(0);
-  for (SymbolList::Node* n = range.list.head; n; n = n->next) {
-    const CellLocation* member = n->symbol ? n->symbol->value.location.get() : nullptr;
+  forEachMember(range, [&](Symbol& symbol) {
+    const CellLocation* member = symbol.value.location.get();
     CellLocation overlap;
-    if (!member || !holdsFormula(*n->symbol) || !member->intersect(at, overlap)) continue;
+    if (!member || !holdsFormula(symbol) || !member->intersect(at, overlap)) return;
     for (std::int32_t r = overlap.row; r <= overlap.lastRow; ++r)
       for (std::int32_t c = overlap.column; c <= overlap.lastColumn; ++c)
         a.at(r - at.row, c - at.column).setBoolean(1);
-  }
+  });
   return call.result();
 }
 

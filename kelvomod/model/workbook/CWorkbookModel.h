@@ -15,9 +15,11 @@
 #include "kelvomod/model/workbook/WorkbookHost.h"
 #include "kelvomod/model/workbook/WorkbookRecords.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/ColumnCells.h"
 #include "kelvomod/runtime/RangeList.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,6 +221,19 @@ class CWorkbookModel {
   // column has none; null when the host cannot give it.
   const SheetColumnNumbers::Span* columnSpan(const CellLocation& location,
                                              const SheetRecord& sheet);
+  // A range of rows of one column of numbers and formula cells, some of
+  // them formulas, after the column's first range that is not all
+  // numbers: a symbol built from the blocks of the column's cells that
+  // tile it (ColumnCells.h). Null for any other range.
+  Symbol* columnCellsSymbol(Resolution& r);
+  // The cells of the column's span that holds the location's rows, read
+  // when the span is read anew; null when the host cannot give them.
+  std::shared_ptr<ColumnCells> columnCells(const CellLocation& location, const SheetRecord& sheet);
+  // The symbol of block (level, index) of the cells, made when first
+  // needed: on level 0 the row's formula cell; null for a block without a
+  // formula cell.
+  Symbol* columnBlock(const std::shared_ptr<ColumnCells>& cells, const CellLocation& column,
+                      std::int32_t level, std::int32_t index);
   bool readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas);
   Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,
                              bool* found, const wchar_t* suffix);
@@ -262,6 +277,10 @@ class CWorkbookModel {
   WorkbookHost* host_ = nullptr;        // not owned
   SymbolTable* symbols_ = nullptr;      // the run's symbols
   SheetColumnNumbers columnNumbers_;    // of the active book's sheets
+  // The cells of the columns' spans that ranges over formula cells read,
+  // by sheet and column; none yet for a column that only its first such
+  // range read.
+  std::map<std::pair<std::int32_t, std::int32_t>, std::shared_ptr<ColumnCells>> columnCells_;
 };
 
 }  // namespace kelvo

@@ -162,6 +162,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet,
   if (r.location.isValid())
     if (Symbol* known = knownRangeSymbol(r)) return known;
   if (Symbol* view = columnViewSymbol(r)) return view;
+  if (Symbol* cells = columnCellsSymbol(r)) return cells;
   if (!readRangeContents(r)) return nullptr;
   readCellKind(r);
   return rangeSymbol(r);
@@ -480,6 +481,137 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   else
     span.numbers = std::move(numbers);
   return &columnNumbers_.keep(location.sheet, location.column, std::move(span));
+}
+
+// The range is a cell reference to rows of one column of the active book
+// that holds plain numbers and formula cells only, at least one formula
+// cell, and not the first range of the column that is not all numbers;
+// its symbol lists the blocks of the column's cells that tile it and
+// holds a view of the column's numbers until it is assembled.
+Symbol* CWorkbookModel::columnCellsSymbol(Resolution& r) {
+  const CellLocation& location = r.location;
+  if (!r.isCellReference || r.structured || !r.range || !r.record || !location.isValid() ||
+      location.book != 0 || location.column != location.lastColumn ||
+      location.row == location.lastRow ||
+      (context_->activeSheetFormulasOnly && location.sheet != activeSheet))
+    return nullptr;
+  const SheetRecord* sheet = r.record->sheet(location.sheet);
+  // The column's first such range is read with its cells: one range alone
+  // shares nothing, and its list takes less than the column's blocks.
+  if (!sheet || columnCells_.try_emplace({location.sheet, location.column}).second) return nullptr;
+  const std::shared_ptr<ColumnCells> cells = columnCells(location, *sheet);
+  if (!cells) return nullptr;
+  const std::int32_t first = location.row - cells->firstRow();
+  const std::int32_t last = location.lastRow - cells->firstRow();
+  if (cells->othersIn(first, last) > 0 || cells->formulasIn(first, last) == 0) return nullptr;
+  Symbol* symbol = symbols_->findOrInsert(r.key);
+  if (!symbol) return nullptr;
+  giveLinkLocation(*symbol, location);
+  for (const auto& [level, index] : cells->tiling(first, last)) {
+    Symbol* tile = columnBlock(cells, location, level, index);
+    if (errorPending()) return nullptr;
+    if (tile) symbol->list.append(tile, false);
+  }
+  symbol->extras().columnPart =
+      std::make_unique<ColumnPart>(ColumnPart{cells, 0, first, last - first + 1});
+  const std::shared_ptr<double[]>& numbers = cells->viewOf(first, last);
+  if (!symbol->value.makeNumberView(numbers, numbers.get() + first, last - first + 1))
+    return nullptr;
+  return symbol;
+}
+
+std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& location,
+                                                         const SheetRecord& sheet) {
+  const SheetColumnNumbers::Span* span = columnSpan(location, sheet);
+  if (!span) return nullptr;
+  std::shared_ptr<ColumnCells>& known = columnCells_[{location.sheet, location.column}];
+  if (known && known->firstRow() == span->firstRow && known->rows() == span->rows) return known;
+  CellLocation at;
+  at.set(location.sheet, span->firstRow, location.column, span->firstRow + span->rows - 1,
+         location.column, 0);
+  const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
+  InlineGrid values;
+  InlineGrid formulas;
+  if (!range || !range->getValues(values) || !linkGridFits(values, at) ||
+      !range->getFormulas(formulas) || !linkGridFits(formulas, at))
+    return nullptr;
+  const auto rows = static_cast<std::size_t>(span->rows);
+  std::shared_ptr<double[]> numbers = tryAllocateZeroedNumbers(rows);
+  if (!numbers) return nullptr;
+  std::vector<Symbol*> cells(rows, nullptr);
+  std::vector<bool> others(rows, false);
+  for (std::size_t row = 0; row < rows; ++row) {
+    const InlineCell& value = values.at(static_cast<std::int32_t>(row), 0);
+    const InlineCell& formula = formulas.at(static_cast<std::int32_t>(row), 0);
+    const std::wstring formulaText =
+        formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
+    const bool isFormula =
+        isFormulaText(formulaText, value.type == InlineCell::Type::text ? value.text : nullptr);
+    // A cell of a spill or an array formula, a data table's and any cell
+    // other than a number or a formula are read with the range's cells.
+    bool other = !isFormula && value.type != InlineCell::Type::number;
+    if (!other && isFormula) other = isDataTableFormula(formulaText);
+    if (!other && (sheet.readSpills || (isFormula && sheet.readArrayFormulas))) {
+      std::unique_ptr<WorkbookHostRange> cell;
+      if (!range->getCell(static_cast<std::int32_t>(row) + 1, 1, cell) || !cell) return nullptr;
+      other = (sheet.readSpills && cell->hasSpill()) ||
+              (isFormula && sheet.readArrayFormulas && cell->hasArrayFormula());
+    }
+    others[row] = other;
+    if (other) continue;
+    if (!isFormula) {
+      numbers[row] = value.number;
+      continue;
+    }
+    CellLocation cellAt;
+    cellAt.set(location.sheet, span->firstRow + static_cast<std::int32_t>(row), location.column, 0,
+               0, 0);
+    const std::wstring key = locationKey(cellAt, nullptr);
+    Symbol* cellSymbol = symbols_->find(key);
+    if (!cellSymbol) {
+      cellSymbol = symbols_->findOrInsert(key);
+      if (!cellSymbol) return nullptr;
+      giveLinkLocation(*cellSymbol, cellAt);
+      cellToValue(value, cellSymbol->value, false);
+      // A formula cell without a value reads 0 until its formula gives one.
+      if (context_->workbookModelCells && cellSymbol->value.kind == kind::empty)
+        cellSymbol->value.setNumber(0);
+      setLinkFormula(*cellSymbol, formulaText);
+    }
+    cells[row] = cellSymbol;
+    if (cellSymbol->value.kind == kind::number) numbers[row] = cellSymbol->value.number;
+  }
+  known = std::make_shared<ColumnCells>(span->firstRow, span->rows, std::move(numbers),
+                                        std::move(cells), others);
+  return known;
+}
+
+Symbol* CWorkbookModel::columnBlock(const std::shared_ptr<ColumnCells>& cells,
+                                    const CellLocation& column, std::int32_t level,
+                                    std::int32_t index) {
+  if (level == 0) return cells->formulaAt(index);
+  const std::int32_t first = index << level;
+  if (cells->formulasIn(first, first + (1 << level) - 1) == 0) return nullptr;
+  Symbol*& made = cells->blockSymbol(level, index);
+  if (made) return made;
+  // A name no reference text reads as: the column, its span and the block.
+  const std::wstring key =
+      L"column block " + std::to_wstring(column.sheet) + L" " + std::to_wstring(column.column) +
+      L" " + std::to_wstring(cells->firstRow()) + L" " + std::to_wstring(cells->rows()) + L" " +
+      std::to_wstring(level) + L" " + std::to_wstring(index);
+  Symbol* block = symbols_->findOrInsert(key);
+  if (!block) return nullptr;
+  made = block;
+  if (level == ColumnCells::kFirstBlockLevel) {
+    for (std::int32_t row = first; row < first + (1 << level); ++row)
+      block->list.append(cells->formulaAt(row), false);
+  } else {
+    for (const std::int32_t half : {2 * index, 2 * index + 1})
+      if (Symbol* part = columnBlock(cells, column, level - 1, half))
+        block->list.append(part, false);
+  }
+  block->extras().columnPart = std::make_unique<ColumnPart>(ColumnPart{cells, level, index, 0});
+  return block;
 }
 
 // The value of a one-cell symbol and, when formulas are read, its formula:

@@ -146,6 +146,49 @@ TEST_F(WorkbookOptimizationsTest, APortfolioReachesSlsqpsVarianceOnEitherSideOfT
   }
 }
 
+// Ranges that grow a row per row down a running balance of the variable
+// (K4 =J4*B1, K{r} =K{r-1}+J{r}*B1; down L the growing range's SUM, down
+// N its last cell by INDEX) read the balance of each pass: the objective,
+// linear in x, is x times the sums of the balance of x = 1, and the cap on
+// the last balance binds at x = 2.
+TEST_F(WorkbookOptimizationsTest, RangesGrowingDownABalanceOfTheVariableReadEachPassesBalance) {
+  constexpr int kFirst = 4;
+  constexpr int kLast = 23;
+  SketchSheet sheet{"S", {{"B1", "1"}, {"D1", "=QorVar(B1,0,3)"}}};
+  double balance = 0;  // of x = 1
+  double sums = 0;     // of the balance's growing ranges and of their last cells
+  for (int r = kFirst; r <= kLast; ++r) {
+    const std::string row = std::to_string(r);
+    const int number = (r * 7) % 13;
+    balance += number;
+    double growing = 0;
+    for (int i = kFirst, b = 0; i <= r; ++i) growing += b += (i * 7) % 13;
+    sums += growing + balance;
+    const std::string product = "J" + row + "*$B$1";
+    sheet.cells.insert(
+        sheet.cells.end(),
+        {{"J" + row, std::to_string(number)},
+         {"K" + row, r == kFirst ? "=" + product : "=K" + std::to_string(r - 1) + "+" + product},
+         {"L" + row, "=SUM($K$4:K" + row + ")"},
+         {"N" + row, "=INDEX($K$4:K" + row + ",ROWS($K$4:K" + row + "))"}});
+  }
+  const std::string last = std::to_string(kLast);
+  sheet.cells.insert(sheet.cells.end(),
+                     {{"D2", "=SUM(L4:L" + last + ")+SUM(N4:N" + last + ")"},
+                      {"D3", "=QorObj(D2,\"max\")"},
+                      {"D4", "=QorCon(K" + last + ",\"<=\"," + exact(2 * balance) + ")"}});
+  CDAGProblem problem;
+  problem.Load(write(sheet), Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  ASSERT_EQ(r.variables.size(), 1u);
+  EXPECT_NEAR(r.variables[0].finalValue, 2, 1e-9);
+  EXPECT_NEAR(r.objective.finalValue, 2 * sums, 1e-9 * sums);
+  ASSERT_EQ(r.constraints.size(), 1u);
+  EXPECT_NEAR(r.constraints[0].finalValue, 2 * balance, 1e-9 * balance);
+}
+
 // Beyond quadratic stays beyond: over 61 weights (above the step Hessian's
 // size) the diagnostics find the objective smooth and the model nonlinear,
 // for a power the analysis sees and for one through a LET.

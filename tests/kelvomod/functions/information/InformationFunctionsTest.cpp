@@ -4,6 +4,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CompilerFixture.h"
 #include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/ColumnCells.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/workbook/WorkbookRecords.h"
@@ -202,6 +203,38 @@ TEST_F(ReferenceInformationTest, IsformulaLooksAtTheReferencedCells) {
   ASSERT_EQ(cells->kind, kind::array);
   EXPECT_EQ(cells->array->at(0, 0).number, 1);
   EXPECT_EQ(cells->array->at(1, 1).number, 0);
+}
+
+// A range of a column's cells lists blocks of them, not its cells: its
+// formula cells (A1 and A21 of A1:A32) are found by their rows.
+TEST_F(ReferenceInformationTest, IsformulaFindsTheFormulaCellsOfARangeOfAColumnsCells) {
+  constexpr std::int32_t kRows = 32;
+  Symbol& a21 = fixture.cell(L"a21", 21, 1, L"2+2");
+  a21.flags |= symbolflag::hasFormula;
+  std::vector<Symbol*> formulas(kRows, nullptr);
+  formulas[0] = fixture.context.symbolTable->find(L"s1!a1");
+  formulas[20] = &a21;
+  ASSERT_NE(formulas[0], nullptr);
+  auto cells = std::make_shared<ColumnCells>(1, kRows, std::make_shared<double[]>(kRows), formulas,
+                                             std::vector<bool>(kRows, false));
+  for (const auto& [first, topLeft] : {std::pair{1, 1}, std::pair{2, 0}}) {
+    SCOPED_TRACE(first);
+    Symbol* range =
+        fixture.context.symbolTable->findOrInsert(L"s1!a" + std::to_wstring(first) + L":a32");
+    range->value.location = std::make_unique<CellLocation>();
+    test::setRange(*range->value.location, {1, first, 1, kRows, 1});
+    range->extras().columnPart =
+        std::make_unique<ColumnPart>(ColumnPart{cells, 0, first - 1, kRows - first + 1});
+    caller->list.append(range, true);
+    caller->definition->dynamicArray = 0;
+    EXPECT_TRUE(
+        holds(fnISFORMULA(&result, &reference({1, first, 1, kRows, 1})), kind::boolean, topLeft));
+    caller->definition->dynamicArray = 1;
+    const Value* each = fnISFORMULA(&result, &reference({1, first, 1, kRows, 1}));
+    ASSERT_EQ(each->kind, kind::array);
+    for (std::int32_t row = first; row <= kRows; ++row)
+      EXPECT_EQ(each->array->at(row - first, 0).number, row == 1 || row == 21 ? 1 : 0) << row;
+  }
 }
 
 TEST_F(ReferenceInformationTest, SheetAndSheetsReadLocations) {

@@ -1,8 +1,8 @@
 // Ranges that grow a row per row down a column ($K$4:K4, $K$4:K5, ...) and
 // windows that slide down it: the calculation gives every cell what
 // Gnumeric's `ssconvert --recalc` gives it, whether the column holds
-// numbers, formulas (a running balance), or numbers broken by a text and a
-// blank.
+// numbers, formulas (a running balance), numbers broken by a text and a
+// blank, or all of these mixed with formulas, one of which gives a text.
 
 #include "kelvomod/model/WorkbookCalculation.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
@@ -28,12 +28,14 @@ constexpr int kFirstRow = 4;
 constexpr int kRows = 40;
 constexpr int kLastRow = kFirstRow + kRows - 1;
 
-enum class Column { numbers, balance, broken };
+enum class Column { numbers, balance, broken, mixed };
 
-// K4:K43 as the case has it; L the last cell of the growing range by INDEX
-// plus one, M the growing range's SUM, N the SUM of a window of five rows
-// from the row on (running past the last row), O the growing range's
-// AVERAGE.
+// K4:K43 as the case has it (mixed: every third row a running balance of
+// the rows above, K10 a formula giving a text, a text in K15 and a blank
+// K30); L the last cell of the growing range by INDEX plus one, M the
+// growing range's SUM, N the SUM of a window of five rows from the row on
+// (running past the last row), O the growing range's AVERAGE, P the SUM
+// from the row to the last, which reads formula cells that come after it.
 WorkbookSketch growingBook(Column column) {
   SketchSheet::Cells cells;
   for (int r = kFirstRow; r <= kLastRow; ++r) {
@@ -42,13 +44,17 @@ WorkbookSketch growingBook(Column column) {
     std::string k = number;
     if (column == Column::balance)
       k = r == kFirstRow ? number : "=K" + std::to_string(r - 1) + "+" + number;
-    if (column == Column::broken && r == 15) k = "text";
-    if (!(column == Column::broken && r == 30)) cells.push_back({"K" + row, k});
+    if (column == Column::mixed && r % 3 == 0) k = "=K" + std::to_string(r - 1) + "+" + number;
+    if (column == Column::mixed && r == 10) k = "=\"t\"";
+    const bool breaks = column == Column::broken || column == Column::mixed;
+    if (breaks && r == 15) k = "text";
+    if (!(breaks && r == 30)) cells.push_back({"K" + row, k});
     const std::string growing = "$K$4:K" + row;
     cells.push_back({"L" + row, "=INDEX(" + growing + ",ROWS(" + growing + "))+1"});
     cells.push_back({"M" + row, "=SUM(" + growing + ")"});
     cells.push_back({"N" + row, "=SUM(K" + row + ":K" + std::to_string(r + 4) + ")"});
     cells.push_back({"O" + row, "=AVERAGE(" + growing + ")"});
+    cells.push_back({"P" + row, "=SUM(K" + row + ":K" + std::to_string(kLastRow) + ")"});
   }
   return WorkbookSketch{{SketchSheet{"S", cells}}};
 }
@@ -84,7 +90,7 @@ TEST_P(GrowingRangesTest, EveryCellIsGnumericsValue) {
       << std::string(calculation.errorDetail().begin(), calculation.errorDetail().end());
   std::int32_t errors = 0;
   for (int r = kFirstRow; r <= kLastRow; ++r)
-    for (const char column : std::string("LMNO")) {
+    for (const char column : std::string("LMNOP")) {
       const std::string place = column + std::to_string(r);
       // The file Gnumeric writes starts at the sheet's first used cell, K4.
       const std::vector<std::string>& fields = peer.at(static_cast<std::size_t>(r - kFirstRow));
@@ -101,12 +107,14 @@ TEST_P(GrowingRangesTest, EveryCellIsGnumericsValue) {
       const double want = std::stod(expected);
       EXPECT_NEAR(value->number, want, 1e-12 * std::max(1.0, std::abs(want))) << place;
     }
-  // INDEX of the text cell plus one is the one error of the broken column.
-  EXPECT_EQ(errors, GetParam() == Column::broken ? 1 : 0);
+  // INDEX of a text cell plus one is the one error of the broken column;
+  // the mixed column has two text cells.
+  EXPECT_EQ(errors, GetParam() == Column::broken ? 1 : GetParam() == Column::mixed ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, GrowingRangesTest,
-                         ::testing::Values(Column::numbers, Column::balance, Column::broken),
+                         ::testing::Values(Column::numbers, Column::balance, Column::broken,
+                                           Column::mixed),
                          [](const ::testing::TestParamInfo<Column>& info) {
                            switch (info.param) {
                              case Column::numbers:
@@ -115,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, GrowingRangesTest,
                                return std::string("RunningBalance");
                              case Column::broken:
                                return std::string("TextAndBlank");
+                             case Column::mixed:
+                               return std::string("MixedWithFormulas");
                            }
                            return std::string();
                          });
