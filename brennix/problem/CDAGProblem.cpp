@@ -48,7 +48,7 @@ CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t t
 // The description of a circle with its chain of entries ("[a -> b -> a]")
 // named by their cells ("[S!A1 -> S!B1 -> S!A1]").
 std::wstring circleOfCells(const std::wstring& description,
-                           const std::map<std::wstring, std::wstring>& places) {
+                           const std::unordered_map<std::wstring, std::wstring>& places) {
   const std::size_t open = description.rfind(L'[');
   const std::size_t close = description.find(L']', open == std::wstring::npos ? 0 : open);
   if (open == std::wstring::npos || close == std::wstring::npos) return description;

@@ -24,11 +24,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::DAG {
@@ -261,7 +261,7 @@ class CDAGProblem : public CDAGIdentity {
   // Makes the interface document of a loaded workbook, as UTF-8 text.
   std::function<std::string()> workbookInterface_;
   // The cells of a loaded workbook's entries ("Plan!B2"), by entry name.
-  std::map<std::wstring, std::wstring> workbookPlaces_;
+  std::unordered_map<std::wstring, std::wstring> workbookPlaces_;
   Vexaro::StringVector requestedResults_;
   // What a loaded model gets ahead of its own entries: the runtime
   // parameters, the packets and the input values.

@@ -617,6 +617,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
+    if (model_.kind == ModelTextKind::optimization) model_.places.reserve(model_.cells.size());
     if (model_.kind == ModelTextKind::optimization)
       for (const WorkbookCellEntry& cell : model_.cells)
         if (cell.section == SimulationSection::formulas ||
@@ -636,9 +637,11 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     // their list, which has room for them.
     std::vector<SimulationEntryText> first = std::move(data_);
     if (model_.kind == ModelTextKind::optimization) {
-      first.insert(first.end(), variables_.begin(), variables_.end());
-      first.insert(first.end(), constraints_.begin(), constraints_.end());
-      if (objective_) first.push_back(*objective_);
+      first.insert(first.end(), std::make_move_iterator(variables_.begin()),
+                   std::make_move_iterator(variables_.end()));
+      first.insert(first.end(), std::make_move_iterator(constraints_.begin()),
+                   std::make_move_iterator(constraints_.end()));
+      if (objective_) first.push_back(std::move(*objective_));
     }
     formulas_.insert(formulas_.begin(), std::make_move_iterator(first.begin()),
                      std::make_move_iterator(first.end()));

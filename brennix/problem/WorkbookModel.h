@@ -32,7 +32,7 @@
 #include "kelvomod/runtime/IterationSettings.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +89,7 @@ struct WorkbookModel {
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
   // The cell of each formula's entry ("Sheet!B2"), by the entry's name, in
   // an optimization, whose functions' failures name their cells by it.
-  std::map<std::wstring, std::wstring> places;
+  std::unordered_map<std::wstring, std::wstring> places;
   // The workbook's iterative-calculation settings, which a calculation's
   // circles follow; those of a simulation or an optimization are refused.
   kelvo::IterationSettings iteration;

@@ -16,6 +16,8 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
+
 namespace kelvo {
 namespace {
 
@@ -103,7 +105,8 @@ struct CWorkbookModel::Resolution {
 };
 
 std::wstring CWorkbookModel::withoutEtaPrefix(std::wstring formula) {
-  removeAllIgnoringCase(formula, L"_xleta.");
+  // Most formulas have no "_" at all, and so no prefix to look for.
+  if (formula.find(L'_') != std::wstring::npos) removeAllIgnoringCase(formula, L"_xleta.");
   return formula;
 }
 
@@ -112,7 +115,9 @@ bool CWorkbookModel::errorPending() const { return context_ && context_->threadE
 std::wstring CWorkbookModel::locationKey(const CellLocation& location, const wchar_t* suffix) {
   std::wstring key;
   formatSheetQualifiedName(location, key);
-  return lowerAscii(key) + linkSuffixText(suffix);
+  std::transform(key.begin(), key.end(), key.begin(), platform::ole::foldAscii);
+  if (suffix) key += suffix;
+  return key;
 }
 
 std::unique_ptr<WorkbookHostRange> CWorkbookModel::rangeAt(const CellLocation& l) const {
