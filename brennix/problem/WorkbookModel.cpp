@@ -617,13 +617,17 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
-    if (model_.kind == ModelTextKind::optimization) model_.places.reserve(model_.cells.size());
-    if (model_.kind == ModelTextKind::optimization)
+    if (model_.kind == ModelTextKind::optimization) {
+      // A formula cell is named by its own cell.
+      std::vector<WorkbookPlaces::Cell> formulaCells;
+      formulaCells.reserve(model_.cells.size());
       for (const WorkbookCellEntry& cell : model_.cells)
         if (cell.section == SimulationSection::formulas ||
             cell.section == SimulationSection::uncertainVariables ||
             cell.section == SimulationSection::uncertainFunctions)
-          model_.places.emplace(cell.name, workbookCellPlace(model_, cell));
+          formulaCells.push_back({cell.name, cell.sheet, cell.position});
+      model_.places = WorkbookPlaces(model_.sheetNames, std::move(formulaCells));
+    }
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
