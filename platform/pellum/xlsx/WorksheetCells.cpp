@@ -9,6 +9,7 @@
 #include "platform/pellum/xlsx/SharedFormula.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -26,6 +27,21 @@ std::optional<double> isoDateSerial(const std::string& text) {
       platform::ole::ConversionStatus::Ok)
     return std::nullopt;
   return serial;
+}
+
+// The cell position of an address attribute; nothing for a text that is
+// none. A short ASCII address, as every address of a cell is, is read as
+// it stands; any other text as the part's text.
+std::optional<CellPosition> parseCellAddress(const std::string& text, const ZipPackage& package,
+                                             const std::string& member) {
+  constexpr std::size_t kLongestAddress = 16;
+  wchar_t wide[kLongestAddress];
+  const bool plain = text.size() <= kLongestAddress &&
+                     std::all_of(text.begin(), text.end(),
+                                 [](char c) { return c > 0 && c < 0x7F && c != '_'; });
+  if (!plain) return parseCellPosition(partText(text, package, member));
+  std::copy(text.begin(), text.end(), wide);
+  return parseCellPosition(std::wstring_view(wide, text.size()));
 }
 
 struct SharedMaster {
@@ -131,7 +147,7 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
   const auto readRowCell = [&](const xmlNode* cellNode) {
     CellPosition position{row, column + 1};
     if (const auto reference = attribute(cellNode, "r")) {
-      const auto parsed = parseCellPosition(partText(*reference, package_, entry.part));
+      const auto parsed = parseCellAddress(*reference, package_, entry.part);
       if (!parsed || parsed->row != row)
         fail("has a cell address '" + *reference + "' outside its row");
       position = *parsed;
