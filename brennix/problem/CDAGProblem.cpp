@@ -48,7 +48,7 @@ CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t t
 // The description of a circle with its chain of entries ("[a -> b -> a]")
 // named by their cells ("[S!A1 -> S!B1 -> S!A1]").
 std::wstring circleOfCells(const std::wstring& description,
-                           const std::map<std::wstring, std::wstring>& places) {
+                           const WorkbookPlaces& places) {
   const std::size_t open = description.rfind(L'[');
   const std::size_t close = description.find(L']', open == std::wstring::npos ? 0 : open);
   if (open == std::wstring::npos || close == std::wstring::npos) return description;
@@ -58,8 +58,8 @@ std::wstring circleOfCells(const std::wstring& description,
     std::size_t to = description.find(kArrow, from);
     if (to == std::wstring::npos || to > close) to = close;
     const std::wstring name = description.substr(from, to - from);
-    const auto place = places.find(name);
-    chain += (chain.empty() ? L"" : kArrow) + (place != places.end() ? place->second : name);
+    const std::optional<std::wstring> place = places.find(name);
+    chain += (chain.empty() ? L"" : kArrow) + place.value_or(name);
     from = to + (to == close ? 1 : kArrow.size());
   }
   return description.substr(0, open + 1) + chain + description.substr(close);
@@ -362,13 +362,13 @@ OptimizationResult CDAGProblem::runNamingCells(const OptimizationModel& model, b
     for (const OptimizationFunction& f : model.constraints()) functions.push_back(&f);
     const std::wstring& d = e.get_Description();
     for (const OptimizationFunction* f : functions) {
-      const auto place = workbookPlaces_.find(f->name);
+      const std::optional<std::wstring> place = workbookPlaces_.find(f->name);
       const std::wstring head = f->formula.rfind(L"=", 0) == 0 ? f->formula.substr(1) : f->formula;
-      if (place == workbookPlaces_.end() || head.empty()) continue;
+      if (!place || head.empty()) continue;
       const std::size_t at = d.find(head);
       if (at != std::wstring::npos)
         throw CSolverException(e.get_ErrorCode(),
-                               d.substr(0, at) + place->second + d.substr(at + head.size()));
+                               d.substr(0, at) + *place + d.substr(at + head.size()));
     }
     throw;
   }

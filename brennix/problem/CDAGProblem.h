@@ -19,12 +19,12 @@
 #include "brennix/problem/ResultDocumentFile.h"
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/SimulationRun.h"
+#include "brennix/problem/WorkbookPlaces.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/StringVector.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -261,7 +261,7 @@ class CDAGProblem : public CDAGIdentity {
   // Makes the interface document of a loaded workbook, as UTF-8 text.
   std::function<std::string()> workbookInterface_;
   // The cells of a loaded workbook's entries ("Plan!B2"), by entry name.
-  std::map<std::wstring, std::wstring> workbookPlaces_;
+  WorkbookPlaces workbookPlaces_;
   Vexaro::StringVector requestedResults_;
   // What a loaded model gets ahead of its own entries: the runtime
   // parameters, the packets and the input values.

@@ -18,6 +18,7 @@
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Symbol.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
@@ -194,6 +195,10 @@ kelvo::ErrorCode SimulationModel::failureCodeOf(const SimulationModelEntry& entr
 
 std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
   const kelvo::CFunctionTable& functions = *context_->functionTable;
+  // Where every function is served, no formula calls one that is not.
+  if (std::none_of(functions.userFunctions.begin(), functions.userFunctions.end(),
+                   [](const auto& entry) { return entry->unresolved; }))
+    return {};
   for (const std::wstring& name : calledFunctionNames(formula))
     for (const auto& entry : functions.userFunctions)
       if (entry->unresolved && entry->name == name) return name;

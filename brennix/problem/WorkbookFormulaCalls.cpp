@@ -9,9 +9,16 @@
 namespace Corvane::DAG {
 namespace {
 
-bool isNameStart(wchar_t c) { return std::iswalpha(c) || c == L'_' || c == L'\\' || c == L'$'; }
+bool isAsciiLetter(wchar_t c) { return (c | 0x20) >= L'a' && (c | 0x20) <= L'z'; }
+bool isNameStart(wchar_t c) {
+  if (c < 0x80) return isAsciiLetter(c) || c == L'_' || c == L'\\' || c == L'$';
+  return std::iswalpha(c);
+}
 bool isNameChar(wchar_t c) {
-  return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'\\' || c == L'$';
+  if (c < 0x80)
+    return isAsciiLetter(c) || (c >= L'0' && c <= L'9') || c == L'_' || c == L'.' ||
+           c == L'\\' || c == L'$';
+  return std::iswalnum(c);
 }
 
 std::wstring_view trimmed(std::wstring_view text) {

@@ -617,12 +617,17 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     model_.kind = model_.optimization ? ModelTextKind::optimization
                   : model_.simulation ? ModelTextKind::simulation
                                       : ModelTextKind::calculation;
-    if (model_.kind == ModelTextKind::optimization)
+    if (model_.kind == ModelTextKind::optimization) {
+      // A formula cell is named by its own cell.
+      std::vector<WorkbookPlaces::Cell> formulaCells;
+      formulaCells.reserve(model_.cells.size());
       for (const WorkbookCellEntry& cell : model_.cells)
         if (cell.section == SimulationSection::formulas ||
             cell.section == SimulationSection::uncertainVariables ||
             cell.section == SimulationSection::uncertainFunctions)
-          model_.places.emplace(cell.name, workbookCellPlace(model_, cell));
+          formulaCells.push_back({cell.name, cell.sheet, cell.position});
+      model_.places = WorkbookPlaces(model_.sheetNames, std::move(formulaCells));
+    }
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
@@ -636,9 +641,11 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     // their list, which has room for them.
     std::vector<SimulationEntryText> first = std::move(data_);
     if (model_.kind == ModelTextKind::optimization) {
-      first.insert(first.end(), variables_.begin(), variables_.end());
-      first.insert(first.end(), constraints_.begin(), constraints_.end());
-      if (objective_) first.push_back(*objective_);
+      first.insert(first.end(), std::make_move_iterator(variables_.begin()),
+                   std::make_move_iterator(variables_.end()));
+      first.insert(first.end(), std::make_move_iterator(constraints_.begin()),
+                   std::make_move_iterator(constraints_.end()));
+      if (objective_) first.push_back(std::move(*objective_));
     }
     formulas_.insert(formulas_.begin(), std::make_move_iterator(first.begin()),
                      std::make_move_iterator(first.end()));

@@ -29,10 +29,10 @@
 // circles.
 
 #include "brennix/problem/SimulationModelText.h"
+#include "brennix/problem/WorkbookPlaces.h"
 #include "kelvomod/runtime/IterationSettings.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +87,9 @@ struct WorkbookModel {
   // QorModel, QorOption), which no formula may read.
   std::vector<WorkbookCellEntry> markers;
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
-  // The cell of each formula's entry ("Sheet!B2"), by the entry's name, in
-  // an optimization, whose functions' failures name their cells by it.
-  std::map<std::wstring, std::wstring> places;
+  // The cell of each formula's entry, by the entry's name, in an
+  // optimization, whose functions' failures name their cells by it.
+  WorkbookPlaces places;
   // The workbook's iterative-calculation settings, which a calculation's
   // circles follow; those of a simulation or an optimization are refused.
   kelvo::IterationSettings iteration;

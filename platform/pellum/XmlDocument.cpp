@@ -29,6 +29,11 @@ XmlDocument XmlDocument::parse(const std::string& bytes, const WString& path) {
 }
 
 std::string XmlDocument::text(const xmlNode* element) {
+  // An element holding one text node, as most do, holds that node's text.
+  const xmlNode* only = element->children;
+  if (only != nullptr && only->type == XML_TEXT_NODE && only->next == nullptr &&
+      only->content != nullptr)
+    return reinterpret_cast<const char*>(only->content);
   xmlChar* content = xmlNodeGetContent(element);
   std::string value = content != nullptr ? reinterpret_cast<const char*>(content) : "";
   xmlFree(content);

@@ -18,18 +18,25 @@ bool appendCorner(std::int32_t row, std::int32_t column, bool absolute, std::wst
   return true;
 }
 
+// The A1 text of the location after what out holds; false, out then
+// holding more or less of it, when a corner has none.
+bool appendA1Reference(const CellLocation& location, std::wstring& out, bool absolute,
+                       bool colon) {
+  if (!appendCorner(location.row, location.column, absolute, out)) return false;
+  if (location.lastRow != location.row || location.lastColumn != location.column) {
+    if (colon) out += L':';
+    if (!appendCorner(location.lastRow, location.lastColumn, absolute, out)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool formatA1Reference(const CellLocation& location, std::wstring& out, bool absolute, bool colon) {
   out.clear();
-  std::wstring text;
-  if (!appendCorner(location.row, location.column, absolute, text)) return false;
-  if (location.lastRow != location.row || location.lastColumn != location.column) {
-    if (colon) text += L':';
-    if (!appendCorner(location.lastRow, location.lastColumn, absolute, text)) return false;
-  }
-  out = std::move(text);
-  return true;
+  if (appendA1Reference(location, out, absolute, colon)) return true;
+  out.clear();
+  return false;
 }
 
 bool cellReferenceText(std::int32_t row, std::int32_t column, std::int32_t style, bool a1,
@@ -54,11 +61,6 @@ bool cellReferenceText(std::int32_t row, std::int32_t column, std::int32_t style
 }
 
 bool formatSheetQualifiedName(const CellLocation& location, std::wstring& out) {
-  std::wstring a1;
-  if (!formatA1Reference(location, a1, false, true)) {
-    out.clear();
-    return false;
-  }
   out.clear();
   if (location.book != 0) {
     out += L'b';
@@ -67,8 +69,9 @@ bool formatSheetQualifiedName(const CellLocation& location, std::wstring& out) {
   out += L's';
   appendDecimal(location.sheet, out);
   out += L'!';
-  out += a1;
-  return true;
+  if (appendA1Reference(location, out, false, true)) return true;
+  out.clear();
+  return false;
 }
 
 }  // namespace kelvo

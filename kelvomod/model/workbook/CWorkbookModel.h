@@ -213,6 +213,8 @@ class CWorkbookModel {
   void readCellKind(Resolution& r);
   // The symbol made already for the range's location, or null.
   Symbol* knownRangeSymbol(Resolution& r);
+  // The known symbol of the range, noted as found.
+  Symbol* takeKnownSymbol(Resolution& r, Symbol& existing);
   Symbol* rangeSymbol(Resolution& r);
   // A range of rows of one column whose cells are all plain numbers: a
   // symbol holding a view of the column's numbers. Null for any other range.

@@ -16,10 +16,14 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
+
 namespace kelvo {
 namespace {
 
 constexpr DiagnosticType kExternalWorkbookReference = 4;
+// The formula text of a cell without one.
+const std::wstring kNoLinkFormula;
 constexpr std::int32_t kHostWorksheetType = -4167;
 constexpr std::int32_t kLinkMaxRow = 1048576;
 constexpr std::int32_t kLinkMaxColumn = 16384;
@@ -103,7 +107,8 @@ struct CWorkbookModel::Resolution {
 };
 
 std::wstring CWorkbookModel::withoutEtaPrefix(std::wstring formula) {
-  removeAllIgnoringCase(formula, L"_xleta.");
+  // Most formulas have no "_" at all, and so no prefix to look for.
+  if (formula.find(L'_') != std::wstring::npos) removeAllIgnoringCase(formula, L"_xleta.");
   return formula;
 }
 
@@ -112,7 +117,9 @@ bool CWorkbookModel::errorPending() const { return context_ && context_->threadE
 std::wstring CWorkbookModel::locationKey(const CellLocation& location, const wchar_t* suffix) {
   std::wstring key;
   formatSheetQualifiedName(location, key);
-  return lowerAscii(key) + linkSuffixText(suffix);
+  std::transform(key.begin(), key.end(), key.begin(), platform::ole::foldAscii);
+  if (suffix) key += suffix;
+  return key;
 }
 
 std::unique_ptr<WorkbookHostRange> CWorkbookModel::rangeAt(const CellLocation& l) const {
@@ -379,11 +386,14 @@ void CWorkbookModel::readCellKind(Resolution& r) {
 Symbol* CWorkbookModel::knownRangeSymbol(Resolution& r) {
   if (r.key.empty()) r.key = locationKey(r.location, r.suffix);
   Symbol* existing = symbols_->find(r.key);
-  if (!existing) return nullptr;
-  if (!r.isCellReference) existing->setAlias(r.text);
+  return existing ? takeKnownSymbol(r, *existing) : nullptr;
+}
+
+Symbol* CWorkbookModel::takeKnownSymbol(Resolution& r, Symbol& existing) {
+  if (!r.isCellReference) existing.setAlias(r.text);
   r.markFound();
   if (r.structured) rewriteStructuredText(r.text, r.location);
-  return existing;
+  return &existing;
 }
 
 // The symbol of the range's location key: the one already known, or a new
@@ -396,11 +406,15 @@ Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
   const bool cacheable =
       !r.isCellReference && !(r.structured && (aliasKey.find(L"@") != std::wstring::npos ||
                                                aliasKey.find(L"#this row") != std::wstring::npos));
-  if (Symbol* existing = knownRangeSymbol(r)) return existing;
+  if (r.key.empty()) r.key = locationKey(location, r.suffix);
   const std::wstring& key = r.key;
+  // One search finds the range's symbol or makes it: one made before is
+  // the known symbol, taken as a look-up takes it.
+  const std::int32_t lastId = symbols_->lastId;
   Symbol* symbol = symbols_->findOrInsert(
       key, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
   if (!symbol) return nullptr;
+  if (symbol->id <= lastId) return takeKnownSymbol(r, *SymbolTable::noteUse(symbol));
   giveLinkLocation(*symbol, location);
   if (cacheable) symbols_->insertAlias(aliasKey, symbol);
 
@@ -623,9 +637,9 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
   if (readFormulas) {
     InlineCell formula;
     failed = !r.range->getFormula(formula);
-    const std::wstring formulaText =
+    const std::wstring& formulaText =
         !failed && formula.type == InlineCell::Type::text && formula.text ? *formula.text
-                                                                          : std::wstring();
+                                                                          : kNoLinkFormula;
     if (!failed && isFormulaText(formulaText, nullptr)) {
       const bool dataTable = isDataTableFormula(formulaText);
       if (r.array) {
@@ -706,8 +720,8 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
   for (std::int32_t column = 0; column < formulas.columns; ++column)
     for (std::int32_t row = 0; row < formulas.rows; ++row) {
       const InlineCell& formula = formulas.at(row, column);
-      const std::wstring formulaText =
-          formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
+      const std::wstring& formulaText =
+          formula.type == InlineCell::Type::text && formula.text ? *formula.text : kNoLinkFormula;
       // A formula cell of a packed grid reads 0 until its formula gives it a value.
       const Value& element = symbol.value.array->read(row, column, scratch);
       const bool isFormula =
@@ -740,10 +754,12 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
       }
       if (array || dataTable || spill) continue;
       const std::wstring key = locationKey(at, nullptr);
-      Symbol* cellSymbol = symbols_->find(key);
-      if (!cellSymbol) {
-        cellSymbol = symbols_->findOrInsert(key);
-        if (!cellSymbol) return false;
+      const std::int32_t lastId = symbols_->lastId;
+      Symbol* cellSymbol = symbols_->findOrInsert(key);
+      if (!cellSymbol) return false;
+      if (cellSymbol->id <= lastId) {
+        SymbolTable::noteUse(cellSymbol);
+      } else {
         giveLinkLocation(*cellSymbol, at);
         cellSymbol->value.assign(element);
         setLinkFormula(*cellSymbol, formulaText);

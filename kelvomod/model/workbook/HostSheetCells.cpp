@@ -65,7 +65,11 @@ const HostSheetCells::Cell* HostSheetCells::find(Vexaro::Xlsx::CellPosition posi
       lastFound_.store(near, std::memory_order_relaxed);
       return &cells_[near];
     }
-  const auto found = firstFrom(cells_.cbegin(), position);
+  // A cell after the one found last is searched from there on.
+  const auto from = last < cells_.size() && hostCellBefore(cells_[last], position)
+                        ? cells_.cbegin() + static_cast<std::ptrdiff_t>(last)
+                        : cells_.cbegin();
+  const auto found = firstFrom(from, position);
   if (found == cells_.cend() || found->position != position) return nullptr;
   lastFound_.store(static_cast<std::size_t>(found - cells_.cbegin()), std::memory_order_relaxed);
   return &*found;

@@ -6,6 +6,8 @@
 namespace kelvo {
 
 std::wstring shownFormula(std::wstring_view stored) {
+  // Every prefix starts with "_", which most formulas do not hold.
+  if (stored.find(L'_') == std::wstring_view::npos) return withLongNumbersShortened(stored);
   return withLongNumbersShortened(withoutFunctionPrefixes(stored));
 }
 

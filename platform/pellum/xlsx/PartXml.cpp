@@ -64,6 +64,11 @@ std::optional<std::string> attribute(const xmlNode* element, const char* localNa
   for (const xmlAttr* property = element->properties; property != nullptr;
        property = property->next) {
     if (std::strcmp(reinterpret_cast<const char*>(property->name), localName) != 0) continue;
+    // A value of one text node is that node's text, without a copy made first.
+    const xmlNode* only = property->children;
+    if (only != nullptr && only->type == XML_TEXT_NODE && only->next == nullptr)
+      return std::string(only->content != nullptr ? reinterpret_cast<const char*>(only->content)
+                                                  : "");
     xmlChar* value = xmlNodeListGetString(element->doc, property->children, 1);
     std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
     xmlFree(value);

@@ -9,6 +9,7 @@
 #include "platform/pellum/xlsx/SharedFormula.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -26,6 +27,21 @@ std::optional<double> isoDateSerial(const std::string& text) {
       platform::ole::ConversionStatus::Ok)
     return std::nullopt;
   return serial;
+}
+
+// The cell position of an address attribute; nothing for a text that is
+// none. A short ASCII address, as every address of a cell is, is read as
+// it stands; any other text as the part's text.
+std::optional<CellPosition> parseCellAddress(const std::string& text, const ZipPackage& package,
+                                             const std::string& member) {
+  constexpr std::size_t kLongestAddress = 16;
+  wchar_t wide[kLongestAddress];
+  const bool plain = text.size() <= kLongestAddress &&
+                     std::all_of(text.begin(), text.end(),
+                                 [](char c) { return c > 0 && c < 0x7F && c != '_'; });
+  if (!plain) return parseCellPosition(partText(text, package, member));
+  std::copy(text.begin(), text.end(), wide);
+  return parseCellPosition(std::wstring_view(wide, text.size()));
 }
 
 struct SharedMaster {
@@ -120,40 +136,18 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
                         Vexaro::quoted(path()) + " " + what + ".",
                     InvalidData);
   };
-  // The part is read node by node: the root, its sheetData, the rows in
-  // it and their cells, each cell expanded on its own; everything else is
+  // The part is read node by node: the root, its sheetData and the rows in
+  // it, each row expanded on its own with its cells; everything else is
   // passed over.
   XmlStreamReader part = streamPart(package_, entry.part);
   SheetCells sheetCells;
   std::map<std::string, SharedMaster> masters;
   std::int32_t row = -1;
   std::int32_t column = -1;
-  for (bool more = part.read(); more;) {
-    const xmlNode* node = part.element();
-    const int depth = part.depth();
-    if (node == nullptr || depth == 0 || (depth == 1 && isElement(node, "sheetData"))) {
-      more = part.read();
-      continue;
-    }
-    if (depth == 2 && isElement(node, "row")) {
-      const std::int32_t previousRow = row;
-      const auto number = attribute(node, "r");
-      row = number ? parseInteger(*number).value_or(0) - 1 : row + 1;
-      if (row <= previousRow || row >= kMaxRows) fail("has rows out of order or off the grid");
-      const std::string hidden = attribute(node, "hidden").value_or("");
-      if (hidden == "1" || hidden == "true") sheetCells.hiddenRows.push_back(row);
-      column = -1;
-      more = part.read();
-      continue;
-    }
-    if (depth != 3 || !isElement(node, "c")) {
-      more = part.skip();
-      continue;
-    }
-    const xmlNode* cellNode = part.expand();
+  const auto readRowCell = [&](const xmlNode* cellNode) {
     CellPosition position{row, column + 1};
     if (const auto reference = attribute(cellNode, "r")) {
-      const auto parsed = parseCellPosition(partText(*reference, package_, entry.part));
+      const auto parsed = parseCellAddress(*reference, package_, entry.part);
       if (!parsed || parsed->row != row)
         fail("has a cell address '" + *reference + "' outside its row");
       position = *parsed;
@@ -186,6 +180,25 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
              " cells with a value or a formula, the most that are read");
       sheetCells.cells.push_back(std::move(cell));
       if (!problem.empty()) sheetCells.problems.push_back({position, std::move(problem)});
+    }
+  };
+  for (bool more = part.read(); more;) {
+    const xmlNode* node = part.element();
+    const int depth = part.depth();
+    if (node == nullptr || depth == 0 || (depth == 1 && isElement(node, "sheetData"))) {
+      more = part.read();
+      continue;
+    }
+    if (depth == 2 && isElement(node, "row")) {
+      const std::int32_t previousRow = row;
+      const auto number = attribute(node, "r");
+      row = number ? parseInteger(*number).value_or(0) - 1 : row + 1;
+      if (row <= previousRow || row >= kMaxRows) fail("has rows out of order or off the grid");
+      const std::string hidden = attribute(node, "hidden").value_or("");
+      if (hidden == "1" || hidden == "true") sheetCells.hiddenRows.push_back(row);
+      column = -1;
+      for (const xmlNode* cell = part.expand()->children; cell != nullptr; cell = cell->next)
+        if (isElement(cell, "c")) readRowCell(cell);
     }
     more = part.skip();
   }

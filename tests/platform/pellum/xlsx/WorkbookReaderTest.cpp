@@ -157,6 +157,38 @@ TEST_F(WorkbookFiles, RawPackageGivesSharedInlineRichEscapedDateErrorAndSharedFo
   EXPECT_EQ(texts(frame, 0), (std::vector<WString>{L"<empty>", L"<empty>"}));
 }
 
+TEST_F(WorkbookFiles, ARowsCellsAreItsOwnCellElementsAsOpenpyxlReadsThem) {
+  // Blanks and a comment between cells, an empty row, cells without an
+  // address after one with it, entities in texts and formulas, and a cell
+  // element inside a row's extension list, which is no cell of the row.
+  kelvo::test::writePackage(
+      utf8PathOf("rows.xlsx"),
+      kelvo::test::rawWorkbookParts(
+          {{"Rows", "<row r=\"1\">\n  <c r=\"A1\"><v>1</v></c>\n  <!-- between -->\n"
+                    "  <c r=\"B1\" t=\"inlineStr\"><is><t>a &amp; b</t></is></c>\n</row>\n"
+                    "<row r=\"3\"/>\n"
+                    "<row r=\"4\"><c r=\"B4\"><v>2</v></c>\n  <c><f>A1&amp;\"&lt;\"</f></c>"
+                    "<extLst><ext uri=\"{0}\"><c r=\"F4\"><v>9</v></c></ext></extLst></row>"}}));
+  std::string listing;
+  EXPECT_EQ(kelvo::test::runPeerWorkbookScript("sheets '" + utf8PathOf("rows.xlsx") + "'", &listing),
+            0)
+      << listing;
+  // After openpyxl's warning that it drops the extension: no column F.
+  const std::size_t sheet = listing.find("sheet Rows\n");
+  ASSERT_NE(sheet, std::string::npos) << listing;
+  EXPECT_EQ(listing.substr(sheet), "sheet Rows\n  1|a & b||\n  |||\n  |||\n  |2|=A1&\"<\"|\n");
+  const Xlsx::SheetCells cells = Xlsx::Workbook(pathOf("rows.xlsx")).readCells(0);
+  ASSERT_EQ(cells.cells.size(), 4u);
+  EXPECT_EQ(cells.cells[0].position, (Xlsx::CellPosition{0, 0}));
+  EXPECT_DOUBLE_EQ(cells.cells[0].number, 1);
+  EXPECT_EQ(cells.cells[1].position, (Xlsx::CellPosition{0, 1}));
+  EXPECT_EQ(cells.cells[1].text, L"a & b");
+  EXPECT_EQ(cells.cells[2].position, (Xlsx::CellPosition{3, 1}));
+  EXPECT_DOUBLE_EQ(cells.cells[2].number, 2);
+  EXPECT_EQ(cells.cells[3].position, (Xlsx::CellPosition{3, 2}));
+  EXPECT_EQ(cells.cells[3].formula, L"A1&\"<\"");
+}
+
 TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
   const WString good = pathOf("good.xlsx");
   Writer::excelFile(sampleFrame(), good);
