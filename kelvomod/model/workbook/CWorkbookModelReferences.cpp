@@ -74,6 +74,14 @@ bool linkGridFits(const InlineGrid& grid, const CellLocation& location) {
          grid.columns == linkColumnsOf(location);
 }
 
+// The values and formulas the host's range holds for the cells of at;
+// false when it has none or they do not fit the cells.
+bool readValuesAndFormulas(WorkbookHostRange* range, const CellLocation& at, InlineGrid& values,
+                           InlineGrid& formulas) {
+  return range && range->getValues(values) && linkGridFits(values, at) &&
+         range->getFormulas(formulas) && linkGridFits(formulas, at);
+}
+
 }  // namespace
 
 // The state of one resolution, filled in by its steps in turn.
@@ -466,9 +474,7 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
   InlineGrid values;
   InlineGrid formulas;
-  if (!range || !range->getValues(values) || !linkGridFits(values, at) ||
-      !range->getFormulas(formulas) || !linkGridFits(formulas, at))
-    return nullptr;
+  if (!readValuesAndFormulas(range.get(), at, values, formulas)) return nullptr;
   SheetColumnNumbers::Span span;
   span.firstRow = first;
   span.rows = last - first + 1;
@@ -546,9 +552,7 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
   InlineGrid values;
   InlineGrid formulas;
-  if (!range || !range->getValues(values) || !linkGridFits(values, at) ||
-      !range->getFormulas(formulas) || !linkGridFits(formulas, at))
-    return nullptr;
+  if (!readValuesAndFormulas(range.get(), at, values, formulas)) return nullptr;
   const auto rows = static_cast<std::size_t>(span->rows);
   std::shared_ptr<double[]> numbers = tryAllocateZeroedNumbers(rows);
   if (!numbers) return nullptr;

@@ -36,15 +36,20 @@ class Graph {
 };
 
 // F reads D, C and B; D the range r of A and C; A and B read the variable
-// v, B through A. C reads nothing: no formula over v but the four (F, D, B
-// and A, counted once however often it is reached).
-TEST(FormulasOverVariablesTest, OnlyFormulasThatDependOnAVariableCountOnce) {
-  Graph g;
+// v, B through A. C reads nothing.
+void readsOfTheSample(Graph& g) {
   g.reads(L"F", {L"D", L"C", L"B"});
   g.reads(L"D", {L"r"});
   g.reads(L"r", {L"A", L"C"});
   g.reads(L"A", {L"v"});
   g.reads(L"B", {L"A", L"v"});
+}
+
+// In the sample no formula is over v but the four F, D, B and A, counted
+// once however often each is reached.
+TEST(FormulasOverVariablesTest, OnlyFormulasThatDependOnAVariableCountOnce) {
+  Graph g;
+  readsOfTheSample(g);
   SymbolIndex variables;
   variables.insert(&g[L"v"], 0);
   EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 100), 4u);
@@ -56,16 +61,12 @@ TEST(FormulasOverVariablesTest, OnlyFormulasThatDependOnAVariableCountOnce) {
   EXPECT_EQ(countFormulasOverVariables(g[L"F"], none, 100), 0u);
 }
 
-// The same graph split: over v are A, B, D, F and the range r between
-// them; C and E (reading C only) keep their values wherever v is, whichever
+// The sample split: over v are A, B, D, F and the range r between them;
+// C and E (reading C only) keep their values wherever v is, whichever
 // comes first in the order asked.
 TEST(FormulasOverVariablesTest, EachSymbolIsOverTheVariablesWhenWhatItReadsIs) {
   Graph g;
-  g.reads(L"F", {L"D", L"C", L"B"});
-  g.reads(L"D", {L"r"});
-  g.reads(L"r", {L"A", L"C"});
-  g.reads(L"A", {L"v"});
-  g.reads(L"B", {L"A", L"v"});
+  readsOfTheSample(g);
   g.reads(L"E", {L"C"});
   SymbolIndex variables;
   variables.insert(&g[L"v"], 0);
