@@ -56,27 +56,19 @@ bool makeBufferOfKind(AnalysisNodeBuffers& b, ValueKind k, const FormulaTable& t
   }
 }
 
-// Moves the buffer of kind k from buffers into kept.
-void keepBufferOfKind(AnalysisNodeBuffers& buffers, ValueKind k, AnalysisNodeBuffers& kept) {
-  switch (k) {
-    case kind::adjointNode:
-      kept.adjoint = std::move(buffers.adjoint);
-      break;
-    case kind::intervalAdjointNode:
-      kept.intervalAdjoint = std::move(buffers.intervalAdjoint);
-      break;
-    case kind::linearityNode:
-      kept.linearity = std::move(buffers.linearity);
-      break;
-    case kind::intervalGraphNode:
-      kept.intervalGraph = std::move(buffers.intervalGraph);
-      break;
-    case kind::graphNode:
-      kept.graph = std::move(buffers.graph);
-      break;
-    default:
-      break;
-  }
+// Gives a buffer's memory back.
+template <class Node>
+void release(std::vector<Node>& nodes) {
+  std::vector<Node>().swap(nodes);
+}
+
+// Gives back the buffers of every kind but k.
+void releaseOtherKinds(AnalysisNodeBuffers& b, ValueKind k) {
+  if (k != kind::adjointNode) release(b.adjoint);
+  if (k != kind::intervalAdjointNode) release(b.intervalAdjoint);
+  if (k != kind::linearityNode) release(b.linearity);
+  if (k != kind::intervalGraphNode) release(b.intervalGraph);
+  if (k != kind::graphNode) release(b.graph);
 }
 
 template <class Node>
@@ -95,9 +87,7 @@ bool prepareAnalysisNodes(Context& context, ValueKind k) {
       std::unique_ptr<AnalysisNodeBuffers> fresh;
       AnalysisNodeBuffers* buffers = context.analysisNodes.get();
       if (buffers) {
-        AnalysisNodeBuffers kept;
-        keepBufferOfKind(*buffers, k, kept);
-        *buffers = std::move(kept);
+        releaseOtherKinds(*buffers, k);
       } else {
         fresh = std::make_unique<AnalysisNodeBuffers>();
         buffers = fresh.get();
