@@ -243,5 +243,30 @@ TEST_F(WorkbookOptimizationsTest, FormulasThatReadNoVariableKeepTheirValuesAtEve
   }
 }
 
+// A range built at run time (its end from INDEX) takes in C1, which reads
+// the variable, though the formula names neither: the objective is
+// SUM(C1:E2) = 2 B1 + 14, at most 34.
+TEST_F(WorkbookOptimizationsTest, ARangeBuiltAtRunTimeReadsTheVariablesThroughItsCells) {
+  SketchSheet sheet{"S",
+                    {{"B1", "0"},
+                     {"C1", "=2*B1"},
+                     {"C2", "5"},
+                     {"D1", "1"},
+                     {"D2", "1"},
+                     {"E1", "3"},
+                     {"E2", "4"},
+                     {"G1", "=QorVar(B1,0,10)"},
+                     {"F1", "=SUM(C2:INDEX(E1:E5,1))"},
+                     {"G2", "=QorObj(F1,\"max\")"}}};
+  CDAGProblem problem;
+  problem.Load(write(sheet), Load_Format_Workbook, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
+  ASSERT_EQ(r.variables.size(), 1u);
+  EXPECT_NEAR(r.variables[0].finalValue, 10, 1e-9);
+  EXPECT_NEAR(r.objective.finalValue, 34, 1e-9);
+}
+
 }  // namespace
 }  // namespace Corvane::DAG
