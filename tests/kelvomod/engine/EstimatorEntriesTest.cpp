@@ -92,7 +92,7 @@ const Case kCases[] = {
      std::string("Unsupported transformer. Action 'pick' names transformer 'trainPick', which "
                  "transformer 'testPick' replaced: ") +
          kOneEntryEach,
-     kPicksReplaced},
+     kPicksReplaced, nullptr, nullptr, nullptr},
     {"the second of two SQL picks", kTwoPicks,
      L"pick: {action: \"transform\", transformer: \"testPick\", evaluations: "
      L"[\"transformedData\"]}",
@@ -103,7 +103,7 @@ const Case kCases[] = {
      std::string("Unsupported transformer. Action 'scale' names transformer 'norm', which "
                  "transformer 'std' replaced: ") +
          kOneEntryEach,
-     kScalersReplaced},
+     kScalersReplaced, nullptr, nullptr, nullptr},
     {"the second of two rescalings", kTwoScalers,
      L"scale: {action: \"transform\", data: \"scaled\", transformer: \"std\", evaluations: "
      L"[\"transformedData\"]}",
@@ -115,13 +115,13 @@ const Case kCases[] = {
      std::string("Unsupported estimator. Action 'scale' names transformer 'norm', which "
                  "transformer 'std' replaced: ") +
          kOneEntryEach,
-     kScalersReplaced},
+     kScalersReplaced, nullptr, nullptr, nullptr},
     {"a fit of the first of two estimators", kTwoNeighbourhoods,
      L"fit1: {action: \"fit\", data: \"train\", estimator: \"a\"}",
      std::string("Unsupported estimator. Action 'fit1' names estimator 'a', which estimator 'b' "
                  "replaced: ") +
          kOneEntryEach,
-     kEstimatorsReplaced},
+     kEstimatorsReplaced, nullptr, nullptr, nullptr},
     // scikit-learn's three nearest neighbours; the one nearest would say b, b, a, b.
     {"a fit of the second of two estimators", kTwoNeighbourhoods,
      L"fit1: {action: \"fit\", data: \"train\", estimator: \"b\"},\n"
@@ -134,15 +134,15 @@ const Case kCases[] = {
      "Unsupported estimator. Action 'fit1' names estimator 'a' of type 'classification', while "
      "its last entry, transformer 'std', makes the model one of type 'transformation': a model "
      "fits the entries of one family (use one stage per entry).",
-     ""},
+     "", nullptr, nullptr, nullptr},
     {"no entry of the model", kTwoNeighbourhoods,
      L"fit1: {action: \"fit\", data: \"train\", estimator: \"c\"}",
      "Unsupported estimator. Action 'fit1' names 'c', which is no entry of the model; its "
      "entries are estimator 'a', estimator 'b'.",
-     kEstimatorsReplaced},
+     kEstimatorsReplaced, nullptr, nullptr, nullptr},
     {"no entry named", kTwoNeighbourhoods, L"fit1: {action: \"fit\", data: \"train\"}",
      "Unsupported estimator. Action 'fit1' names no estimator or transformer.",
-     kEstimatorsReplaced},
+     kEstimatorsReplaced, nullptr, nullptr, nullptr},
 };
 
 const web::json::value& columnNamed(const web::json::value& table, const std::string& name) {

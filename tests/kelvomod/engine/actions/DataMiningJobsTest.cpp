@@ -189,9 +189,10 @@ TEST_F(DataMiningJobsTest, FileSettingsOfAnActionThatGivesDataAreRefused) {
     SCOPED_TRACE(kelvo::toUtf8(text));
     if (!c.refused) {
       const web::json::value document = solved(text);
-      if (!document.is_null())
+      if (!document.is_null()) {
         EXPECT_EQ(transformed(document, "a1").at("colNames").serialize(),
                   "[\"region\",\"amount\",\"units\"]");
+      }
       continue;
     }
     EXPECT_EQ(failure(text), std::string("The settings ") + c.refused +

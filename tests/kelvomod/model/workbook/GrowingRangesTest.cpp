@@ -56,7 +56,7 @@ WorkbookSketch growingBook(Column column) {
     cells.push_back({"O" + row, "=AVERAGE(" + growing + ")"});
     cells.push_back({"P" + row, "=SUM(K" + row + ":K" + std::to_string(kLastRow) + ")"});
   }
-  return WorkbookSketch{{SketchSheet{"S", cells}}};
+  return WorkbookSketch{{SketchSheet{"S", cells}}, {}, {}};
 }
 
 // The rows of the CSV file, split at commas.
