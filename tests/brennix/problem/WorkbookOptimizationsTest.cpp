@@ -41,6 +41,13 @@ class WorkbookOptimizationsTest : public ::testing::Test {
     return path.wstring();
   }
 
+  // The problem's result once the book of the sheet is loaded and optimized.
+  const OptimizationResult& optimized(CDAGProblem& problem, const SketchSheet& sheet) {
+    problem.Load(write(sheet), Load_Format_Workbook, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    return problem.get_OptimizationResult();
+  }
+
   // The portfolio of n assets of the reference: the covariance in A1 on,
   // the weights in column n + 2 from equal ones, the returns in row n + 2
   // and the markers in column n + 4, with the objective in its row 2.
@@ -114,9 +121,7 @@ TEST_F(WorkbookOptimizationsTest, AProductMixUnderFiveCapacitiesReachesLinprogsO
                          "=QorCon(M" + row + ",\"<=\"," + std::to_string((k + 2) * kRows) + ")"});
   }
   CDAGProblem problem;
-  problem.Load(write(mix), Load_Format_Workbook, L"");
-  problem.Optimize(DAGSolve_Type_Default, -1);
-  const OptimizationResult& r = problem.get_OptimizationResult();
+  const OptimizationResult& r = optimized(problem, mix);
   ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
   EXPECT_EQ(r.engine, L"Clp");
   EXPECT_EQ(r.variables.size(), static_cast<std::size_t>(kRows));
@@ -178,9 +183,7 @@ TEST_F(WorkbookOptimizationsTest, RangesGrowingDownABalanceOfTheVariableReadEach
                       {"D3", "=QorObj(D2,\"max\")"},
                       {"D4", "=QorCon(K" + last + ",\"<=\"," + exact(2 * balance) + ")"}});
   CDAGProblem problem;
-  problem.Load(write(sheet), Load_Format_Workbook, L"");
-  problem.Optimize(DAGSolve_Type_Default, -1);
-  const OptimizationResult& r = problem.get_OptimizationResult();
+  const OptimizationResult& r = optimized(problem, sheet);
   ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
   ASSERT_EQ(r.variables.size(), 1u);
   EXPECT_NEAR(r.variables[0].finalValue, 2, 1e-9);
@@ -232,9 +235,7 @@ TEST_F(WorkbookOptimizationsTest, FormulasThatReadNoVariableKeepTheirValuesAtEve
                        {"D2", "=COSH(B1-C1)+(B2-C2)^2"},
                        {"D3", "=QorObj(D2,\"min\")"}}};
     CDAGProblem problem;
-    problem.Load(write(sheet), Load_Format_Workbook, L"");
-    problem.Optimize(DAGSolve_Type_Default, -1);
-    const OptimizationResult& r = problem.get_OptimizationResult();
+    const OptimizationResult& r = optimized(problem, sheet);
     ASSERT_EQ(r.status, DAGOptimize_Status_LocalOptimum) << problem.get_OptimizeStatusText();
     ASSERT_EQ(r.variables.size(), 2u);
     EXPECT_NEAR(r.variables[0].finalValue, 7, 1e-5);
@@ -259,9 +260,7 @@ TEST_F(WorkbookOptimizationsTest, ARangeBuiltAtRunTimeReadsTheVariablesThroughIt
                      {"F1", "=SUM(C2:INDEX(E1:E5,1))"},
                      {"G2", "=QorObj(F1,\"max\")"}}};
   CDAGProblem problem;
-  problem.Load(write(sheet), Load_Format_Workbook, L"");
-  problem.Optimize(DAGSolve_Type_Default, -1);
-  const OptimizationResult& r = problem.get_OptimizationResult();
+  const OptimizationResult& r = optimized(problem, sheet);
   ASSERT_EQ(r.status, DAGOptimize_Status_Optimal) << problem.get_OptimizeStatusText();
   ASSERT_EQ(r.variables.size(), 1u);
   EXPECT_NEAR(r.variables[0].finalValue, 10, 1e-9);
