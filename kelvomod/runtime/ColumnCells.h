@@ -13,9 +13,9 @@
 // kFirstBlockLevel on (a smaller one is tiled by its rows): a block symbol
 // brings the numbers of its formula cells into the block (on that level)
 // or adds up its halves' counts of cells that hold no number (above), so
-// that a range knows in as many steps whether it can be a view. A number changed where
-// a view reads it is written into a fresh block: values taken from a view
-// before stay as they were.
+// that a range knows in as many steps whether it can be a view. A number
+// changed where a view reads it is written into a fresh block: values
+// taken from a view before stay as they were.
 
 #include <cstdint>
 #include <memory>

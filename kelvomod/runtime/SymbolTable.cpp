@@ -100,6 +100,13 @@ Symbol* SymbolTable::findOrInsert(std::wstring_view name, std::wstring_view alia
   return added;
 }
 
+Symbol* SymbolTable::findOrMake(std::wstring_view name, bool& made, std::wstring_view alias) {
+  const std::int32_t before = lastId;
+  Symbol* symbol = findOrInsert(name, alias);
+  made = symbol && symbol->id > before;
+  return made ? symbol : noteUse(symbol);
+}
+
 void SymbolTable::rebalanceAfterInsert(Symbol* n) { nametree::rebalanceFrom(root, n); }
 
 bool SymbolTable::rebuildIdArray() {

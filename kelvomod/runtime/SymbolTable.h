@@ -50,6 +50,9 @@ class SymbolTable {
   // alias. Null, with error 22 recorded, when the ids are exhausted. The id
   // array is not updated: rebuild it before looking symbols up by id.
   Symbol* findOrInsert(std::wstring_view name, std::wstring_view alias = {});
+  // findOrInsert in one search, made saying whether the symbol is new; an
+  // existing one is marked used as find marks it.
+  Symbol* findOrMake(std::wstring_view name, bool& made, std::wstring_view alias = {});
   // The symbol already resolved for an alias key (a name or reference text
   // qualified by book and sheet, as a host workbook resolves it), or null.
   Symbol* findAlias(const std::wstring& key) const;

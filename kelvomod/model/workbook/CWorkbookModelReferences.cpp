@@ -418,11 +418,11 @@ Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
   const std::wstring& key = r.key;
   // One search finds the range's symbol or makes it: one made before is
   // the known symbol, taken as a look-up takes it.
-  const std::int32_t lastId = symbols_->lastId;
-  Symbol* symbol = symbols_->findOrInsert(
-      key, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
+  bool made = false;
+  Symbol* symbol = symbols_->findOrMake(
+      key, made, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
   if (!symbol) return nullptr;
-  if (symbol->id <= lastId) return takeKnownSymbol(r, *SymbolTable::noteUse(symbol));
+  if (!made) return takeKnownSymbol(r, *symbol);
   giveLinkLocation(*symbol, location);
   if (cacheable) symbols_->insertAlias(aliasKey, symbol);
 
@@ -585,10 +585,10 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
     cellAt.set(location.sheet, span->firstRow + static_cast<std::int32_t>(row), location.column, 0,
                0, 0);
     const std::wstring key = locationKey(cellAt, nullptr);
-    Symbol* cellSymbol = symbols_->find(key);
-    if (!cellSymbol) {
-      cellSymbol = symbols_->findOrInsert(key);
-      if (!cellSymbol) return nullptr;
+    bool made = false;
+    Symbol* cellSymbol = symbols_->findOrMake(key, made);
+    if (!cellSymbol) return nullptr;
+    if (made) {
       giveLinkLocation(*cellSymbol, cellAt);
       cellToValue(value, cellSymbol->value, false);
       // A formula cell without a value reads 0 until its formula gives one.
@@ -758,12 +758,10 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
       }
       if (array || dataTable || spill) continue;
       const std::wstring key = locationKey(at, nullptr);
-      const std::int32_t lastId = symbols_->lastId;
-      Symbol* cellSymbol = symbols_->findOrInsert(key);
+      bool made = false;
+      Symbol* cellSymbol = symbols_->findOrMake(key, made);
       if (!cellSymbol) return false;
-      if (cellSymbol->id <= lastId) {
-        SymbolTable::noteUse(cellSymbol);
-      } else {
+      if (made) {
         giveLinkLocation(*cellSymbol, at);
         cellSymbol->value.assign(element);
         setLinkFormula(*cellSymbol, formulaText);
