@@ -115,8 +115,8 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
     // A marker's later functions are symbols of their own at its cell.
     const std::wstring part = cell.part > 1 ? L"#" + std::to_wstring(cell.part) : std::wstring();
     kelvo::Symbol* symbol =
-        c.workbook->resolveReference(0, cell.sheet, Vexaro::Xlsx::cellName(cell.position), found,
-                                     part.empty() ? nullptr : part.c_str());
+        c.workbook->resolveCell(cell.sheet, cell.position.row + 1, cell.position.column + 1, found,
+                                part.empty() ? nullptr : part.c_str());
     if (!symbol) {
       const std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
       throw simulationError(

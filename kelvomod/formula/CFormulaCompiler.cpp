@@ -77,7 +77,6 @@ void CFormulaCompiler::reset() {
   code = nullptr;
   token = nullptr;
   tokenCode = 0;
-  nameBuffer.clear();
   referenceCount = 0;
   uncertainInstances = 0;
   cubeInstances = 0;

@@ -128,7 +128,6 @@ class CFormulaCompiler {
   CodeSegment* code = nullptr;          // the segment being written
   const FormulaToken* token = nullptr;  // the lexer's current token
   std::uint32_t tokenCode = 0;
-  std::wstring nameBuffer;  // the qualified name of the reference being compiled
   std::int32_t referenceCount = 0;
   std::int32_t uncertainInstances = 0;
   std::int32_t cubeInstances = 0;

@@ -28,6 +28,7 @@
 #include "kelvomod/model/statements/CJCodeObj.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/CWorkbookLink.h"
+#include "kelvomod/runtime/CellSymbolIndex.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/CodeSegment.h"
 #include "kelvomod/runtime/Context.h"
@@ -495,8 +496,15 @@ TypeCode CFormulaCompiler::reference() {
 
   Symbol* s = nullptr;
   if (!dimensionMode && !registering && symbols->holdsQualifiedNames()) {
-    nameBuffer = qualifiedReferenceName(book, sheet, referenceText);
-    s = symbols->find(nameBuffer);
+    // A plain cell reference is found by its position, any other text by
+    // its qualified name.
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    if (CellSymbolIndex::readCellText(referenceText, row, column) &&
+        CellSymbolIndex::positionOf(book, sheet, row, column) != 0)
+      s = symbols->findCell(book, sheet, row, column);
+    else
+      s = symbols->find(qualifiedReferenceName(book, sheet, referenceText));
   }
   if (!s && context->workbookModelCells && context->workbook && !dimensionMode && !registering &&
       !token->spill && !token->dotColon && !token->colonDot && isOperatorOperand()) {

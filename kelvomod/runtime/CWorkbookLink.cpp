@@ -65,6 +65,12 @@ Symbol* CWorkbookLink::resolveReference(std::int32_t book, std::int32_t sheet,
   return linkedModel ? linkedModel->resolveReference(book, sheet, text, &found, suffix) : nullptr;
 }
 
+Symbol* CWorkbookLink::resolveCell(std::int32_t sheet, std::int32_t row, std::int32_t column,
+                                   bool& found, const wchar_t* suffix) {
+  found = false;
+  return linkedModel ? linkedModel->resolveCell(sheet, row, column, &found, suffix) : nullptr;
+}
+
 bool CWorkbookLink::readConstantCell(std::int32_t book, std::int32_t sheet,
                                      const std::wstring& text, Value& value) {
   return linkedModel && linkedModel->readConstantCell(book, sheet, text, value);

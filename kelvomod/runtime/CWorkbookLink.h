@@ -62,6 +62,10 @@ class CWorkbookLink {
   // tells whether it existed (false without a model).
   Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                            bool& found, const wchar_t* suffix);
+  // The symbol of the cell at row and column (both from 1) of the active
+  // book's sheet, as resolveReference gives it for the cell's A1 text.
+  Symbol* resolveCell(std::int32_t sheet, std::int32_t row, std::int32_t column, bool& found,
+                      const wchar_t* suffix);
   // As the model's readConstantCell; false without a model.
   bool readConstantCell(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                         Value& value);

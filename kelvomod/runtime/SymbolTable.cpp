@@ -74,6 +74,11 @@ SymbolTable::~SymbolTable() { clear(); }
 
 Symbol* SymbolTable::find(std::wstring_view name) { return noteUse(nametree::search(root, name).match); }
 
+Symbol* SymbolTable::findCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                              std::int32_t column) {
+  return noteUse(cells_.find(CellSymbolIndex::positionOf(book, sheet, row, column)));
+}
+
 Symbol* SymbolTable::noteUse(Symbol* symbol) {
   if (symbol && (symbol->flags & symbolflag::trackUse)) symbol->flags |= symbolflag::used;
   return symbol;
@@ -94,7 +99,10 @@ Symbol* SymbolTable::findOrInsert(std::wstring_view name, std::wstring_view alia
   added->id = ++lastId;
   added->value.setContext(context);
   nametree::attach(root, probe, added);
-  if (name.find(L'!') != std::wstring_view::npos) qualifiedNamesEntered_ = true;
+  if (name.find(L'!') != std::wstring_view::npos) {
+    qualifiedNamesEntered_ = true;
+    cells_.noteName(name, added);
+  }
   added->setAlias(alias);
   if (rebalance) rebalanceAfterInsert(added);
   return added;
@@ -161,6 +169,7 @@ void SymbolTable::clear() {
   qualifiedNames.reset();
   globalFrame.reset();
   aliases_.clear();
+  cells_.clear();
   passMarked_.clear();
   symbols_.clear();
   qualifiedNamesEntered_ = false;

@@ -4,6 +4,7 @@
 // several cells, the index of qualified reference names and the "global"
 // function frame. The context owns the table; the table owns its symbols.
 
+#include "kelvomod/runtime/CellSymbolIndex.h"
 #include "kelvomod/runtime/RangeList.h"
 #include "kelvomod/runtime/SymbolStore.h"
 
@@ -34,6 +35,11 @@ class SymbolTable {
   // The symbol of exactly that name, or null. A symbol whose use is tracked
   // is marked used.
   Symbol* find(std::wstring_view name);
+  // The symbol of one worksheet cell, found by its position instead of its
+  // key: the symbol find would give for the cell's sheet-qualified key
+  // (CellSymbolIndex.h), marked used as find marks it; null when there is
+  // none.
+  Symbol* findCell(std::int32_t book, std::int32_t sheet, std::int32_t row, std::int32_t column);
   // Whether a name holding "!" (one qualified by a sheet) has been entered:
   // until then a search for such a name cannot succeed.
   bool holdsQualifiedNames() const { return qualifiedNamesEntered_; }
@@ -132,6 +138,7 @@ class SymbolTable {
   };
   std::vector<IdRun> passMarked_;
   std::map<std::wstring, Symbol*> aliases_;        // alias key -> symbol (exact comparison)
+  CellSymbolIndex cells_;  // the symbols named by cell keys
   bool qualifiedNamesEntered_ = false;
   std::uint64_t contentsStamp_ = 0;
 };

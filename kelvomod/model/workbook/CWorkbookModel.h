@@ -132,6 +132,12 @@ class CWorkbookModel {
   // be resolved.
   virtual Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                                    bool* found, const wchar_t* suffix);
+  // resolveReference of the A1 text of the cell at row and column (both from
+  // 1) of the active book's sheet, without writing and parsing the text
+  // where the cell is a plain one; null with error 15 for a position that
+  // has no A1 text.
+  virtual Symbol* resolveCell(std::int32_t sheet, std::int32_t row, std::int32_t column,
+                              bool* found, const wchar_t* suffix);
   // The value of the one cell of the active book that an A1 reference text
   // names, when that cell holds a number or a boolean and no
   // formula (no spill or array formula either) and no symbol stands for it
@@ -202,6 +208,7 @@ class CWorkbookModel {
   // is defined).
   struct Resolution;
   std::optional<Symbol*> classifyReferenceText(Resolution& r);
+  Symbol* resolveClassified(Resolution& r);
   bool isNameArea(const CellLocation& location) const;
   bool findResolutionBook(Resolution& r);
   bool isExternalResolution(const Resolution& r) const;
@@ -211,6 +218,13 @@ class CWorkbookModel {
   Symbol* unknownNameSymbol(const Resolution& r);
   bool readRangeContents(Resolution& r);
   void readCellKind(Resolution& r);
+  // The symbol of a one-cell location, found by its position where
+  // it has one (SymbolTable::findCell), else by its key; null when there
+  // is none.
+  Symbol* findCellSymbol(const CellLocation& cell) const;
+  // The symbol of a one-cell location, made under its key when there
+  // is none (made then set).
+  Symbol* findOrMakeCellSymbol(const CellLocation& cell, bool& made);
   // The symbol made already for the range's location, or null.
   Symbol* knownRangeSymbol(Resolution& r);
   // The known symbol of the range, noted as found.

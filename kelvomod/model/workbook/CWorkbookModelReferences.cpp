@@ -7,8 +7,11 @@
 #include "kelvomod/model/workbook/FormulaQuotes.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/CellSymbolIndex.h"
 #include "kelvomod/runtime/CodeBlock.h"
+#include "kelvomod/runtime/ColumnLetters.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DecimalText.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -130,6 +133,12 @@ std::wstring CWorkbookModel::locationKey(const CellLocation& location, const wch
   return key;
 }
 
+Symbol* CWorkbookModel::findOrMakeCellSymbol(const CellLocation& cell, bool& made) {
+  made = false;
+  if (Symbol* known = findCellSymbol(cell)) return known;
+  return symbols_->findOrMake(locationKey(cell, nullptr), made);
+}
+
 std::unique_ptr<WorkbookHostRange> CWorkbookModel::rangeAt(const CellLocation& l) const {
   std::unique_ptr<WorkbookHostRange> range;
   host_->getRangeByRect(l.book, l.sheet, l.column, l.row, l.lastColumn, l.lastRow, range);
@@ -166,6 +175,41 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet,
   r.found = found;
   r.suffix = suffix;
   if (const std::optional<Symbol*> known = classifyReferenceText(r)) return *known;
+  return resolveClassified(r);
+}
+
+// A cell of the active book, given by its position, is resolved as its A1
+// text is (classifyReferenceText's steps taken from the position, without
+// parsing the text); any other case takes the text's way.
+Symbol* CWorkbookModel::resolveCell(std::int32_t sheet, std::int32_t row, std::int32_t column,
+                                    bool* found, const wchar_t* suffix) {
+  if (found) *found = false;
+  if (!host_ || !symbols_) return nullptr;
+  std::wstring text;
+  if (row < 1 || !appendColumnLetters(column, L'A', text)) {
+    context_->setError(kErrorRangeFailure, L"a cell without a place on its sheet");
+    return nullptr;
+  }
+  appendDecimal(row, text);
+  Resolution r;
+  CellLocation& location = r.location;
+  location.set(sheet, row, column, 0, 0, 0);
+  const WorkbookRecord* record = findBook(0);
+  const bool plainCell = record && record->index == activeBook && sheet >= 1 &&
+                         sheet <= kMaxSheets && row <= kLinkMaxRow && column <= kLinkMaxColumn &&
+                         !isNameArea(location);
+  if (!plainCell) return resolveReference(0, sheet, text, found, suffix);
+  r.sheet = sheet;
+  r.text = std::move(text);
+  r.found = found;
+  r.suffix = suffix;
+  r.isCellReference = true;
+  r.sheetOfName = sheet;
+  return resolveClassified(r);
+}
+
+// The steps of a resolution after its text is classified.
+Symbol* CWorkbookModel::resolveClassified(Resolution& r) {
   if (!findResolutionBook(r)) return nullptr;
   if (isExternalResolution(r)) return resolveExternalResolution(r);
   if (errorPending() || !r.record) return nullptr;
@@ -196,7 +240,7 @@ bool CWorkbookModel::readConstantCell(std::int32_t book, std::int32_t sheet,
   if (!oneCell || !location.isValid() || location.book != 0) return false;
   const WorkbookRecord* record = findBook(0);
   const SheetRecord* sheetRecord = record ? record->sheet(location.sheet) : nullptr;
-  if (!sheetRecord || symbols_->find(locationKey(location, nullptr))) return false;
+  if (!sheetRecord || findCellSymbol(location)) return false;
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(location);
   if (!range || !range->isSingleCell()) return false;
   if ((sheetRecord->readSpills && range->hasSpill()) ||
@@ -391,9 +435,21 @@ void CWorkbookModel::readCellKind(Resolution& r) {
             r.range->hasArrayFormula() && !isInTable(r.location) && !r.spill;
 }
 
+Symbol* CWorkbookModel::findCellSymbol(const CellLocation& cell) const {
+  if (CellSymbolIndex::positionOf(cell.book, cell.sheet, cell.row, cell.column) != 0)
+    return symbols_->findCell(cell.book, cell.sheet, cell.row, cell.column);
+  return symbols_->find(locationKey(cell, nullptr));
+}
+
 Symbol* CWorkbookModel::knownRangeSymbol(Resolution& r) {
-  if (r.key.empty()) r.key = locationKey(r.location, r.suffix);
-  Symbol* existing = symbols_->find(r.key);
+  const CellLocation& l = r.location;
+  Symbol* existing = nullptr;
+  if (!r.suffix && l.row == l.lastRow && l.column == l.lastColumn) {
+    existing = findCellSymbol(l);
+  } else {
+    if (r.key.empty()) r.key = locationKey(l, r.suffix);
+    existing = symbols_->find(r.key);
+  }
   return existing ? takeKnownSymbol(r, *existing) : nullptr;
 }
 
@@ -584,9 +640,8 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
     CellLocation cellAt;
     cellAt.set(location.sheet, span->firstRow + static_cast<std::int32_t>(row), location.column, 0,
                0, 0);
-    const std::wstring key = locationKey(cellAt, nullptr);
     bool made = false;
-    Symbol* cellSymbol = symbols_->findOrMake(key, made);
+    Symbol* cellSymbol = findOrMakeCellSymbol(cellAt, made);
     if (!cellSymbol) return nullptr;
     if (made) {
       giveLinkLocation(*cellSymbol, cellAt);
@@ -757,9 +812,8 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
         }
       }
       if (array || dataTable || spill) continue;
-      const std::wstring key = locationKey(at, nullptr);
       bool made = false;
-      Symbol* cellSymbol = symbols_->findOrMake(key, made);
+      Symbol* cellSymbol = findOrMakeCellSymbol(at, made);
       if (!cellSymbol) return false;
       if (made) {
         giveLinkLocation(*cellSymbol, at);

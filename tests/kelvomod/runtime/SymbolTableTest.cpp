@@ -539,3 +539,51 @@ TEST_F(SymbolTableTest, ContextTeardownFreesTheTableAndItsSymbols) {
   c.reset();
   SUCCEED();
 }
+
+TEST_F(SymbolTableTest, ACellIsFoundByItsPositionAsByItsCanonicalKey) {
+  // Names that are cell keys as a workbook writes them, and their positions.
+  struct Keyed {
+    const wchar_t* name;
+    std::int32_t book, sheet, row, column;
+  };
+  const Keyed keyed[] = {
+      {L"s1!a1", 0, 1, 1, 1},         {L"s1!e20001", 0, 1, 20001, 5},
+      {L"s2!ab7", 0, 2, 7, 28},       {L"b3s1!c2", 3, 1, 2, 3},
+      {L"s255!yzz1048576", 0, 255, 1048576, 17602}, {L"s0!z9", 0, 0, 9, 26},
+  };
+  for (const Keyed& k : keyed) {
+    Symbol* s = table->findOrInsert(k.name);
+    EXPECT_EQ(table->findCell(k.book, k.sheet, k.row, k.column), s) << k.name;
+  }
+  // Rows of one column far apart, in blocks of their own.
+  Symbol* far = table->findOrInsert(L"s1!a300000");
+  EXPECT_EQ(table->findCell(0, 1, 300000, 1), far);
+  EXPECT_EQ(table->findCell(0, 1, 2, 1), nullptr);
+  EXPECT_EQ(table->findCell(0, 1, 1, 2), nullptr);
+  EXPECT_EQ(table->findCell(1, 1, 1, 1), nullptr);
+  EXPECT_EQ(table->findCell(0, 2, 1, 1), nullptr);
+
+  // Any other spelling is a name of its own, which a search of the key
+  // does not find either.
+  for (const wchar_t* other :
+       {L"s1!A2", L"s1!$a$2", L"s01!a2", L"s1!a02", L"b0s1!a2", L"s1!a2:a3", L"s1!a2#2",
+        L"s1!zzzz2", L"s1!a0", L"s256!a2", L"1!a2", L"s1a2"}) {
+    table->findOrInsert(other);
+    EXPECT_EQ(table->findCell(0, 1, 2, 1), nullptr) << other;
+  }
+  EXPECT_EQ(table->findCell(0, 1, 0, 1), nullptr);
+  EXPECT_EQ(table->findCell(0, 1, 1, 17603), nullptr);
+  EXPECT_EQ(table->findCell(256, 1, 1, 1), nullptr);
+
+  table->clear();
+  EXPECT_EQ(table->findCell(0, 1, 1, 1), nullptr);
+  Symbol* again = table->findOrInsert(L"s1!a1");
+  EXPECT_EQ(table->findCell(0, 1, 1, 1), again);
+}
+
+TEST_F(SymbolTableTest, FindCellMarksATrackedSymbolUsedAsFindDoes) {
+  Symbol* s = table->findOrInsert(L"s1!b2");
+  s->flags |= symbolflag::trackUse;
+  EXPECT_EQ(table->findCell(0, 1, 2, 2), s);
+  EXPECT_TRUE(s->flags & symbolflag::used);
+}

@@ -324,3 +324,48 @@ TEST_F(WorkbookLinkResolutionTest, AnOpenedBookIsLoadedAndReadByIndex) {
   EXPECT_EQ(s->value.number, 11);
   EXPECT_EQ(context.diagnostics->count, 0);
 }
+
+TEST_F(WorkbookLinkResolutionTest, ACellByItsPositionIsTheSymbolOfItsText) {
+  host.number(1, 1, 2, 3, 4).formula = L"=1+3";
+  host.number(1, 2, 7, 28, 1.5);
+  bool found = true;
+  Symbol* c2 = model().resolveCell(1, 2, 3, &found, nullptr);
+  ASSERT_NE(c2, nullptr);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(c2->name, L"s1!c2");
+  EXPECT_EQ(c2->definition->formulaText, L"=1+3");
+  EXPECT_EQ(resolve(L"C2", 1, &found), c2);
+  EXPECT_TRUE(found);
+  // On another sheet, past the letters Z, and with a suffix of its own.
+  Symbol* ab7 = resolve(L"AB7", 2);
+  ASSERT_NE(ab7, nullptr);
+  EXPECT_EQ(model().resolveCell(2, 7, 28, &found, nullptr), ab7);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(ab7->value.number, 1.5);
+  Symbol* part = model().resolveCell(1, 2, 3, &found, L"#2");
+  ASSERT_NE(part, nullptr);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(part->name, L"s1!c2#2");
+  EXPECT_EQ(resolve(L"C2", 1), c2);
+}
+
+TEST_F(WorkbookLinkResolutionTest, ACellWhoseTextNamesADefinedNameAreaIsThatName) {
+  // A defined name whose area is the cell's (as the host records one that
+  // reads like a cell reference) is resolved as that name, by text or by
+  // position alike.
+  auto area = std::make_unique<CellLocation>();
+  ASSERT_TRUE(CWorkbookModel::parseA1(L"B4", *area));
+  model().nameAreas.push_back(std::move(area));
+  host.books[1].names[L"B4"] = L"=7";
+  Symbol* byText = resolve(L"B4");
+  ASSERT_NE(byText, nullptr);
+  EXPECT_EQ(model().resolveCell(1, 4, 2, nullptr, nullptr), byText);
+}
+
+TEST_F(WorkbookLinkResolutionTest, APositionWithoutACellTextIsARangeFailure) {
+  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 17603}}) {
+    EXPECT_EQ(model().resolveCell(1, row, column, nullptr, nullptr), nullptr);
+    EXPECT_EQ(context.errorCode, kErrorRangeFailure);
+    context.clearError(-1);
+  }
+}
