@@ -40,7 +40,6 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cwchar>
 
 namespace kelvo {
@@ -575,15 +574,8 @@ bool CFormulaCompiler::isOperatorOperand() const {
 
 TypeCode CFormulaCompiler::constantCell(const Value& value) {
   const bool boolean = value.kind == kind::boolean;
-  std::wstring text;
-  if (boolean) {
-    text = value.number != 0 ? L"true" : L"false";
-  } else {
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value.number);
-    text.assign(digits, written.ptr);
-  }
-  Symbol* symbol = constants_.find(*symbols, text, value);
+  Symbol* symbol = boolean ? constants_.find(*symbols, value.number != 0 ? L"true" : L"false", value)
+                           : constants_.findCellNumber(*symbols, value);
   next();
   if (!symbol) return kTypeFailed;
   emit(boolean ? OpLiteral : OpNumber, symbol);

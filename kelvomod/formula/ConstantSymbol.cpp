@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace kelvo {
@@ -52,25 +53,46 @@ bool isSameConstant(const Value& a, const Value& b) {
   return true;
 }
 
+void ConstantSymbols::followTable(const SymbolTable& symbols) {
+  if (tableStamp_ == symbols.contentsStamp()) return;
+  plain_.clear();
+  cellNumbers_.clear();
+  tableStamp_ = symbols.contentsStamp();
+}
+
 Symbol* ConstantSymbols::find(SymbolTable& symbols, const std::wstring& text, const Value& value) {
-  if (tableStamp_ != symbols.contentsStamp()) {
-    plain_.clear();
-    tableStamp_ = symbols.contentsStamp();
-  }
-  Symbol*& plain = plain_[text];
-  if (!plain) {
+  followTable(symbols);
+  Symbol* plain = nullptr;
+  if (const auto known = plain_.find(text); known != plain_.end()) {
+    plain = known->second;
+  } else {
     plain = symbols.findOrInsert(text);
-    if (!plain) {
-      plain_.erase(text);
-      return nullptr;
-    }
+    if (!plain) return nullptr;
+    plain_.emplace(plain->name.view(), plain);
   }
   return holdsConstant(*plain, value) ? plain : numberedConstantSymbol(symbols, text, value);
+}
+
+Symbol* ConstantSymbols::findCellNumber(SymbolTable& symbols, const Value& value) {
+  followTable(symbols);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value.number, sizeof bits);
+  if (const auto known = cellNumbers_.find(bits); known != cellNumbers_.end()) {
+    // Only the compiler gives constant symbols their values: one found
+    // before still holds its number.
+    if (isSameConstant(known->second->value, value)) return SymbolTable::noteUse(known->second);
+  }
+  char digits[32];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value.number).ptr;
+  Symbol* symbol = find(symbols, std::wstring(static_cast<const char*>(digits), end), value);
+  if (symbol) cellNumbers_.insert_or_assign(bits, symbol);
+  return symbol;
 }
 
 void ConstantSymbols::clear() {
   tableStamp_ = 0;
   plain_.clear();
+  cellNumbers_.clear();
 }
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace kelvo {
@@ -31,11 +32,21 @@ class ConstantSymbols {
   // The symbol that holds exactly this constant, found under the text or
   // created for it; null when the table can hand out no more symbols.
   Symbol* find(SymbolTable& symbols, const std::wstring& text, const Value& value);
+  // The symbol of a number that a cell holds: as find gives it for the
+  // number's shortest text, remembered by the number's bits, so that a
+  // number met again needs neither its text nor a search.
+  Symbol* findCellNumber(SymbolTable& symbols, const Value& value);
   void clear();
 
  private:
+  // Forgets the symbols of another table, or of this one before it was
+  // emptied.
+  void followTable(const SymbolTable& symbols);
+
   std::uint64_t tableStamp_ = 0;  // the contents stamp of the symbols' table
-  std::unordered_map<std::wstring, Symbol*> plain_;
+  // By the symbol's own name, which stays where it is while the symbol lives.
+  std::unordered_map<std::wstring_view, Symbol*> plain_;
+  std::unordered_map<std::uint64_t, Symbol*> cellNumbers_;  // by the number's bits
 };
 
 }  // namespace kelvo

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,6 +225,46 @@ TEST(ConstantSymbolTest, NothingIsRememberedAcrossAnEmptiedOrReplacedTable) {
   ASSERT_NE(inItsPlace, nullptr);
   EXPECT_EQ(inItsPlace, table->find(L"1"));
   EXPECT_EQ(inItsPlace->value.kind, kind::integer);
+}
+
+// A cell's number gets the symbol that its shortest text gives it, the
+// same when met again, beside a literal of that text and across a table
+// emptied in between.
+TEST(ConstantSymbolTest, ACellNumberHasTheSymbolOfItsShortestText) {
+  Context context;
+  SymbolTable table(&context);
+  ConstantSymbols constants;
+  const auto valueOf = [&](double x) {
+    auto v = std::make_unique<Value>(&context);
+    v->setNumber(x);
+    return v;
+  };
+  Value literalOne(&context);
+  literalOne.setInteger(1);
+  Symbol* literal = constants.find(table, L"1", literalOne);
+  ASSERT_NE(literal, nullptr);
+  struct Case {
+    double number;
+    const wchar_t* name;
+  };
+  const Case cases[] = {{0.1, L"0.1"}, {1, L"1#2"}, {-2.5e-300, L"-2.5e-300"},
+                        {0.30000000000000004, L"0.30000000000000004"}, {-0.0, L"-0"}};
+  for (const Case& c : cases) {
+    const std::unique_ptr<Value> held = valueOf(c.number);
+    const Value& number = *held;
+    Symbol* first = constants.findCellNumber(table, number);
+    ASSERT_NE(first, nullptr) << c.name;
+    EXPECT_EQ(first, table.find(c.name)) << c.name;
+    EXPECT_TRUE(isSameConstant(first->value, number)) << c.name;
+    EXPECT_EQ(constants.findCellNumber(table, number), first) << c.name;
+  }
+  EXPECT_EQ(constants.find(table, L"1", literalOne), literal);
+  EXPECT_EQ(literal->value.kind, kind::integer);
+
+  table.clear();
+  Symbol* again = constants.findCellNumber(table, *valueOf(0.1));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, table.find(L"0.1"));
 }
 
 }  // namespace
