@@ -73,6 +73,8 @@ Symbol* ConstantSymbols::find(SymbolTable& symbols, const std::wstring& text, co
   return holdsConstant(*plain, value) ? plain : numberedConstantSymbol(symbols, text, value);
 }
 
+// The number's text is searched in the table itself: a cell's numbers are
+// mostly met once, and the plain names keep only the texts met again.
 Symbol* ConstantSymbols::findCellNumber(SymbolTable& symbols, const Value& value) {
   followTable(symbols);
   std::uint64_t bits = 0;
@@ -84,7 +86,11 @@ Symbol* ConstantSymbols::findCellNumber(SymbolTable& symbols, const Value& value
   }
   char digits[32];
   const char* end = std::to_chars(digits, digits + sizeof digits, value.number).ptr;
-  Symbol* symbol = find(symbols, std::wstring(static_cast<const char*>(digits), end), value);
+  const std::wstring text(static_cast<const char*>(digits), end);
+  Symbol* plain = symbols.findOrInsert(text);
+  if (!plain) return nullptr;
+  Symbol* symbol =
+      holdsConstant(*plain, value) ? plain : numberedConstantSymbol(symbols, text, value);
   if (symbol) cellNumbers_.insert_or_assign(bits, symbol);
   return symbol;
 }
