@@ -71,12 +71,15 @@ std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const Symb
 }
 
 std::vector<bool> symbolsOverVariables(const std::vector<const kelvo::Symbol*>& symbols,
-                                       const SymbolIndex& variables) {
+                                       const SymbolIndex& variables,
+                                       std::vector<const kelvo::Symbol*>* overRead) {
   OverVariablesWalk walk(variables);
   std::vector<bool> over;
   over.reserve(symbols.size());
-  for (const kelvo::Symbol* s : symbols)
-    over.push_back(walk.walk(*s, [](const kelvo::Symbol&) {}, [] { return true; }));
+  const auto done = [overRead](const kelvo::Symbol& s) {
+    if (overRead) overRead->push_back(&s);
+  };
+  for (const kelvo::Symbol* s : symbols) over.push_back(walk.walk(*s, done, [] { return true; }));
   return over;
 }
 

@@ -22,8 +22,12 @@ std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const Symb
                                        std::size_t most);
 
 // Whether each of the symbols is over the variables: one of them, or
-// reading one through formulas, ranges and defined names.
+// reading one through formulas, ranges and defined names. When asked,
+// overRead takes every symbol over the variables that they read,
+// themselves among them, each once: what a pass at another point
+// computes afresh.
 std::vector<bool> symbolsOverVariables(const std::vector<const kelvo::Symbol*>& symbols,
-                                       const SymbolIndex& variables);
+                                       const SymbolIndex& variables,
+                                       std::vector<const kelvo::Symbol*>* overRead = nullptr);
 
 }  // namespace Corvane::DAG

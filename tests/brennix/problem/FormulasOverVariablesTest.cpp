@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,22 @@ TEST(FormulasOverVariablesTest, EachSymbolIsOverTheVariablesWhenWhatItReadsIs) {
   const std::vector<const kelvo::Symbol*> reversed(asked.rbegin(), asked.rend());
   EXPECT_EQ(symbolsOverVariables(reversed, variables),
             (std::vector<bool>{true, true, true, true, true, false, true, false}));
+}
+
+// What is read over v from C, E and F: F and all it reads but C, the range
+// r and the variable among them, each once though A is reached three ways.
+TEST(FormulasOverVariablesTest, TheSymbolsReadOverTheVariablesAreListedOnce) {
+  Graph g;
+  readsOfTheSample(g);
+  g.reads(L"E", {L"C"});
+  SymbolIndex variables;
+  variables.insert(&g[L"v"], 0);
+  std::vector<const kelvo::Symbol*> overRead;
+  EXPECT_EQ(symbolsOverVariables({&g[L"C"], &g[L"E"], &g[L"F"]}, variables, &overRead),
+            (std::vector<bool>{false, false, true}));
+  std::multiset<std::wstring> names;
+  for (const kelvo::Symbol* s : overRead) names.insert(s->name.c_str());
+  EXPECT_EQ(names, (std::multiset<std::wstring>{L"A", L"B", L"D", L"F", L"r", L"v"}));
 }
 
 }  // namespace
