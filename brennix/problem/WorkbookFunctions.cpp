@@ -285,9 +285,11 @@ void WorkbookFunctions::refuseFunctionsTooLargeToAnalyse() const {
   SymbolIndex variableSymbols;
   for (const SimulationModelEntry* v : variables_) variableSymbols.insert(v->symbol, 0);
   const auto most = static_cast<std::size_t>(kAnalysisOperations);
-  for (const SimulationModelEntry* f : functions_)
-    if (countFormulasOverVariables(*f->symbol, variableSymbols, most) > most)
-      throw analysisTooLarge(*f, true);
+  std::vector<const kelvo::Symbol*> symbols;
+  for (const SimulationModelEntry* f : functions_) symbols.push_back(f->symbol);
+  const std::vector<std::size_t> counts = countFormulasOverVariables(symbols, variableSymbols, most);
+  for (std::size_t k = 0; k < functions_.size(); ++k)
+    if (counts[k] > most) throw analysisTooLarge(*functions_[k], true);
 }
 
 bool WorkbookFunctions::derivedCandidates(const std::vector<double>& x,

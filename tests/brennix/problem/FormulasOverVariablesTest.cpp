@@ -53,13 +53,13 @@ TEST(FormulasOverVariablesTest, OnlyFormulasThatDependOnAVariableCountOnce) {
   readsOfTheSample(g);
   SymbolIndex variables;
   variables.insert(&g[L"v"], 0);
-  EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 100), 4u);
-  EXPECT_EQ(countFormulasOverVariables(g[L"C"], variables, 100), 0u);
-  EXPECT_EQ(countFormulasOverVariables(g[L"D"], variables, 100), 2u);
+  // Each function counts what it reads, whatever the ones before reached.
+  EXPECT_EQ(countFormulasOverVariables({&g[L"F"], &g[L"C"], &g[L"D"], &g[L"F"]}, variables, 100),
+            (std::vector<std::size_t>{4, 0, 2, 4}));
   // Counted to one past the most asked for.
-  EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 1), 2u);
+  EXPECT_EQ(countFormulasOverVariables({&g[L"F"]}, variables, 1), std::vector<std::size_t>{2});
   SymbolIndex none;
-  EXPECT_EQ(countFormulasOverVariables(g[L"F"], none, 100), 0u);
+  EXPECT_EQ(countFormulasOverVariables({&g[L"F"]}, none, 100), std::vector<std::size_t>{0});
 }
 
 // The sample split: over v are A, B, D, F and the range r between them;
