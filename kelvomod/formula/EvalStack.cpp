@@ -112,6 +112,14 @@ bool EvalStack::push(const Value& source) {
   return true;
 }
 
+bool EvalStack::pushTaken(Value& source) {
+  Value* v = claim();
+  if (!v) return false;
+  v->take(source);
+  copyLocation(*v, source);
+  return true;
+}
+
 bool EvalStack::pushRef(Value* source) {
   if (!claim()) return false;
   slots[top] = source;

@@ -233,7 +233,7 @@ Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context*
         product.combine(factorAt(args, a, i, j, zero, scratch));
       total.combine(product.value());
     }
-  return call.copyOf(total.value());
+  return call.takenFrom(total.value());
 }
 
 Value* fnSUMX2MY2(Value* /*result*/, Value* x, Value* y) {

@@ -26,6 +26,7 @@ class RunningTotal {
   // The sum less v (the operator's difference).
   void subtractValue(const Value& v);
   const Value& value() const { return total_; }
+  Value& value() { return total_; }
 
  private:
   Accumulation how_;
