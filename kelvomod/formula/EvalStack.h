@@ -9,7 +9,6 @@
 // 28 (runtime stack empty) and yields slot 0.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -75,10 +74,7 @@ class EvalStack {
   std::int32_t depth() const { return top + 1; }
   // Whether v is one of the stack's own Values (not one pushed by
   // reference).
-  bool holdsOwn(const Value* v) const {
-    const std::less<const Value*> before;
-    return values && !before(v, values) && before(v, values + kCapacity);
-  }
+  bool holdsOwn(const Value* v) const;
 
   // The arrays lent during a call: given back to the Values they came from
   // when this ends (also when the call throws).
