@@ -12,6 +12,13 @@ class OverVariablesWalk {
  public:
   explicit OverVariablesWalk(const SymbolIndex& variables) : variables_(variables) {}
 
+  // Forgets what the walks so far reached, keeping their room.
+  void restart() {
+    reached_.clear();
+    over_.clear();
+    path_.clear();
+  }
+
   // Walks from the symbol, calling done(s) for each symbol over the
   // variables as it becomes known, while keepGoing() holds; whether the
   // symbol is over the variables (as far as the walk went).
@@ -61,22 +68,32 @@ class OverVariablesWalk {
 
 }  // namespace
 
-std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const SymbolIndex& variables,
-                                       std::size_t most) {
-  std::size_t count = 0;
-  OverVariablesWalk(variables).walk(
-      function, [&](const kelvo::Symbol& s) { count += s.definesFormula() ? 1 : 0; },
-      [&] { return count <= most; });
-  return count;
+std::vector<std::size_t> countFormulasOverVariables(
+    const std::vector<const kelvo::Symbol*>& functions, const SymbolIndex& variables,
+    std::size_t most) {
+  std::vector<std::size_t> counts;
+  OverVariablesWalk walk(variables);
+  for (const kelvo::Symbol* function : functions) {
+    std::size_t count = 0;
+    walk.restart();
+    walk.walk(
+        *function, [&](const kelvo::Symbol& s) { count += s.definesFormula() ? 1 : 0; },
+        [&] { return count <= most; });
+    counts.push_back(count);
+  }
+  return counts;
 }
 
 std::vector<bool> symbolsOverVariables(const std::vector<const kelvo::Symbol*>& symbols,
-                                       const SymbolIndex& variables) {
+                                       const SymbolIndex& variables,
+                                       std::vector<const kelvo::Symbol*>* overRead) {
   OverVariablesWalk walk(variables);
   std::vector<bool> over;
   over.reserve(symbols.size());
-  for (const kelvo::Symbol* s : symbols)
-    over.push_back(walk.walk(*s, [](const kelvo::Symbol&) {}, [] { return true; }));
+  const auto done = [overRead](const kelvo::Symbol& s) {
+    if (overRead) overRead->push_back(&s);
+  };
+  for (const kelvo::Symbol* s : symbols) over.push_back(walk.walk(*s, done, [] { return true; }));
   return over;
 }
 

@@ -17,13 +17,18 @@
 namespace Corvane::DAG {
 
 // The formulas (symbols that define one) over the variables (the symbols
-// variables holds) that function reads, counted up to most + 1.
-std::size_t countFormulasOverVariables(const kelvo::Symbol& function, const SymbolIndex& variables,
-                                       std::size_t most);
+// variables holds) that each function reads, counted up to most + 1.
+std::vector<std::size_t> countFormulasOverVariables(
+    const std::vector<const kelvo::Symbol*>& functions, const SymbolIndex& variables,
+    std::size_t most);
 
 // Whether each of the symbols is over the variables: one of them, or
-// reading one through formulas, ranges and defined names.
+// reading one through formulas, ranges and defined names. When asked,
+// overRead takes every symbol over the variables that they read,
+// themselves among them, each once: what a pass at another point
+// computes afresh.
 std::vector<bool> symbolsOverVariables(const std::vector<const kelvo::Symbol*>& symbols,
-                                       const SymbolIndex& variables);
+                                       const SymbolIndex& variables,
+                                       std::vector<const kelvo::Symbol*>* overRead = nullptr);
 
 }  // namespace Corvane::DAG

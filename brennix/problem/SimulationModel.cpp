@@ -177,6 +177,27 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
   runFailures_.clear();
 }
 
+void SimulationModel::startPassOver(std::int32_t evalMode,
+                                    const std::vector<kelvo::Symbol*>& renewed,
+                                    std::int32_t madeBefore) {
+  kelvo::Context& c = *context_;
+  c.evalMode = evalMode;
+  kelvo::Dimension& trial = c.dimensions->vecTrial();
+  trial.count = 1;
+  trial.counter = 0;
+  trial.index = 0;
+  for (kelvo::Symbol* s : renewed) s->changed = 0;
+  // What the pass before met first (a range built at run time) is
+  // assembled afresh too.
+  kelvo::SymbolTable& symbols = *c.symbolTable;
+  if (symbols.rebuildIdArray())
+    for (std::int32_t id = std::max(madeBefore, 0) + 1; id <= symbols.count; ++id)
+      if (kelvo::Symbol* s = symbols.ids[static_cast<std::size_t>(id)]) s->changed = 0;
+  runFailures_.clear();
+}
+
+std::int32_t SimulationModel::symbolsMade() const { return context_->symbolTable->lastId; }
+
 bool SimulationModel::calculated(const SimulationModelEntry& entry) {
   if (entry.failed) return true;  // its error value is all it has
   kelvo::Context& c = *context_;

@@ -111,6 +111,14 @@ class SimulationModel {
   // Starts an evaluation pass in that mode over count trials from offset:
   // every entry is to be computed afresh.
   void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
+  // Starts a pass of one trial in that mode after a pass of every entry:
+  // only the symbols renewed, and those the context made since it had made
+  // madeBefore (symbolsMade), are to be computed afresh; every other keeps
+  // its value and stays up to date.
+  void startPassOver(std::int32_t evalMode, const std::vector<kelvo::Symbol*>& renewed,
+                     std::int32_t madeBefore);
+  // The symbols the context has made so far.
+  std::int32_t symbolsMade() const;
   // Evaluates the entry's formula (and what it reads), a formula of a
   // circle again and again until it settles (error 45 when it does not);
   // throws the error that stopped it.

@@ -7,6 +7,7 @@
 // alone is the most of the cost of walking them.
 #include "kelvomod/runtime/Symbol.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
@@ -23,6 +24,11 @@ class SymbolIndex {
     const auto found = others_.find(symbol);
     if (found == others_.end()) return std::nullopt;
     return found->second;
+  }
+  // Forgets every symbol, keeping the room for the next ones.
+  void clear() {
+    std::fill(byId_.begin(), byId_.end(), Slot{});
+    others_.clear();
   }
   // Gives the symbol the number; false, changing nothing, when it has one.
   bool insert(const kelvo::Symbol* symbol, std::size_t number) {

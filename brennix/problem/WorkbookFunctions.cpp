@@ -170,11 +170,12 @@ std::vector<FunctionClass> WorkbookFunctions::analysedClasses(const std::vector<
 }
 
 void WorkbookFunctions::startPass(std::int32_t mode) {
-  model_->startPass(mode, 1, 0);
-  // A formula that reads no variable keeps its value of the first
-  // calculation of every formula: it is up to date in the pass.
+  // What reads no variable keeps its value of the first calculation of
+  // every formula: it stays up to date in the pass.
   if (fixedFormulasCalculated_)
-    for (kelvo::Symbol* s : fixedFormulas_) s->changed = 1;
+    model_->startPassOver(mode, renewedInPasses_, symbolsMadeByFirstPass_);
+  else
+    model_->startPass(mode, 1, 0);
 }
 
 bool WorkbookFunctions::formulasMayBeFixed() const {
@@ -196,16 +197,20 @@ void WorkbookFunctions::splitFormulasByVariables() {
   for (const SimulationModelEntry* v : variables_) variableSymbols.insert(v->symbol, 0);
   std::vector<const kelvo::Symbol*> ordered;
   for (const SimulationModelEntry* e : model_->evaluationOrder()) ordered.push_back(e->symbol);
-  const std::vector<bool> over = symbolsOverVariables(ordered, variableSymbols);
+  std::vector<const kelvo::Symbol*> overRead;
+  const std::vector<bool> over = symbolsOverVariables(ordered, variableSymbols, &overRead);
   formulasOverVariables_.clear();
-  fixedFormulas_.clear();
+  std::unordered_set<const kelvo::Symbol*> failed;
   for (std::size_t k = 0; k < ordered.size(); ++k) {
     const SimulationModelEntry* e = model_->evaluationOrder()[k];
-    if (over[k] || e->failed)
-      formulasOverVariables_.push_back(e);
-    else
-      fixedFormulas_.push_back(e->symbol);
+    if (over[k] || e->failed) formulasOverVariables_.push_back(e);
+    if (e->failed) failed.insert(e->symbol);
   }
+  // A cell whose formula does not compile keeps its error value.
+  renewedInPasses_.clear();
+  for (const kelvo::Symbol* s : overRead)
+    if (!failed.contains(s)) renewedInPasses_.push_back(const_cast<kelvo::Symbol*>(s));
+  symbolsMadeByFirstPass_ = model_->symbolsMade();
 }
 
 bool WorkbookFunctions::tryValuesAt(const std::vector<double>& x, std::vector<double>& values) {
@@ -280,9 +285,11 @@ void WorkbookFunctions::refuseFunctionsTooLargeToAnalyse() const {
   SymbolIndex variableSymbols;
   for (const SimulationModelEntry* v : variables_) variableSymbols.insert(v->symbol, 0);
   const auto most = static_cast<std::size_t>(kAnalysisOperations);
-  for (const SimulationModelEntry* f : functions_)
-    if (countFormulasOverVariables(*f->symbol, variableSymbols, most) > most)
-      throw analysisTooLarge(*f, true);
+  std::vector<const kelvo::Symbol*> symbols;
+  for (const SimulationModelEntry* f : functions_) symbols.push_back(f->symbol);
+  const std::vector<std::size_t> counts = countFormulasOverVariables(symbols, variableSymbols, most);
+  for (std::size_t k = 0; k < functions_.size(); ++k)
+    if (counts[k] > most) throw analysisTooLarge(*functions_[k], true);
 }
 
 bool WorkbookFunctions::derivedCandidates(const std::vector<double>& x,

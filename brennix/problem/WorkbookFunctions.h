@@ -143,11 +143,15 @@ class WorkbookFunctions {
   std::vector<const SimulationModelEntry*> variables_;  // in the model's order
   std::vector<kelvo::ModelElement*> elements_;          // of each variable, owned by the context
   std::vector<const SimulationModelEntry*> functions_;  // the objective, then the constraints
-  // The formulas over the variables, in the order of evaluation, and those
-  // whose values are the same at every point; the latter hold those values
-  // once every formula is calculated (fixedFormulasCalculated_).
+  // The formulas over the variables, in the order of evaluation; the
+  // others hold their values at every point once every formula is
+  // calculated (fixedFormulasCalculated_). A pass after that computes
+  // afresh what is over the variables (the formulas, ranges and names that
+  // they read, the variables among them: renewedInPasses_) and what the
+  // context made since the first pass, symbolsMadeByFirstPass_ symbols.
   std::vector<const SimulationModelEntry*> formulasOverVariables_;
-  std::vector<kelvo::Symbol*> fixedFormulas_;
+  std::vector<kelvo::Symbol*> renewedInPasses_;
+  std::int32_t symbolsMadeByFirstPass_ = 0;
   bool fixedFormulasCalculated_ = false;
   // The expansions of every function at the last point expanded.
   std::vector<double> expandedAt_;

@@ -10,8 +10,9 @@ namespace kelvo {
 namespace {
 
 template <class Map>
-void addEntries(Map& into, const Map& from) {
-  for (const auto& [k, w] : from) {
+void addEntries(Map& into, const Map& from, double scale = 1) {
+  for (const auto& [k, e] : from) {
+    const double w = scale * e;
     const auto [at, inserted] = into.try_emplace(k, w);
     if (!inserted) at->second += w;
   }
@@ -27,27 +28,41 @@ bool addGradient(GradientValue& t, const GradientValue& v) {
   return true;
 }
 
-bool addHessian(HessianValue& t, const HessianValue& v) {
+// t + scale v, each entry of v scaled as the product kernels scale it (by
+// 1 exactly for a plain sum).
+bool addHessian(HessianValue& t, const HessianValue& v, double scale = 1) {
   if (t.isDense() != v.isDense() || t.varCount != v.varCount) return false;
-  t.value += v.value;
+  t.value += scale * v.value;
   if (t.isDense()) {
     for (std::int32_t i = 1; i <= t.varCount; ++i) {
-      t.grad[i] += v.grad[i];
-      for (std::int32_t j = 1; j <= t.varCount; ++j) t.hess[i][j] += v.hess[i][j];
+      t.grad[i] += scale * v.grad[i];
+      for (std::int32_t j = 1; j <= t.varCount; ++j) t.hess[i][j] += scale * v.hess[i][j];
     }
   } else {
-    addEntries(t.sparseGrad, v.sparseGrad);
-    addEntries(t.sparseHess, v.sparseHess);
+    addEntries(t.sparseGrad, v.sparseGrad, scale);
+    addEntries(t.sparseHess, v.sparseHess, scale);
   }
   return true;
 }
 
+// Whether total takes terms in place in the context's mode.
+bool addsInPlace(const Value& total) {
+  const Context* c = total.context;
+  return total.payload && c && !c->symbolicText && !threadRecordsOperations(*c);
+}
+
 }  // namespace
 
+bool addScaledDerivativesInPlace(Value& total, double scale, const Value& v) {
+  if (total.kind != kind::hessian || v.kind != kind::hessian || !v.payload || !addsInPlace(total))
+    return false;
+  return addHessian(static_cast<HessianValue&>(*total.payload),
+                    static_cast<const HessianValue&>(*v.payload), scale);
+}
+
 bool addDerivativesInPlace(Value& total, const Value& v) {
-  if ((total.kind != kind::gradient && total.kind != kind::hessian) || !total.payload) return false;
-  const Context* c = total.context;
-  if (!c || c->symbolicText || threadRecordsOperations(*c)) return false;
+  if ((total.kind != kind::gradient && total.kind != kind::hessian) || !addsInPlace(total))
+    return false;
   if (v.kind == kind::number || v.kind == kind::integer) {
     if (total.kind == kind::gradient)
       static_cast<GradientValue&>(*total.payload).value += v.number;

@@ -14,5 +14,10 @@ class Value;
 // and recording modes. False, and nothing changed, for every other pair
 // (which the operator then adds).
 bool addDerivativesInPlace(Value& total, const Value& v);
+// Adds the product of the number scale and v into total when both hold
+// Hessians (kind 10) in the same storage, as addDerivativesInPlace adds
+// the product the operator gives: its value and each of its entries scale
+// times v's. False, and nothing changed, for every other pair.
+bool addScaledDerivativesInPlace(Value& total, double scale, const Value& v);
 
 }  // namespace kelvo

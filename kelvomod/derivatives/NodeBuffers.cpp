@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/FormulaTable.h"
 #include "platform/os/MemoryStatus.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -14,14 +15,18 @@ namespace {
 // Nodes 0..limit whose own references name them; false when the limit is
 // below 1 or the buffer would not fit into the available memory.
 // A buffer of the same size that an earlier pass used is made new in
-// place, without giving its memory back and taking it again.
+// place, without giving its memory back and taking it again: the nodes
+// it took (0..takenThrough), the others being as made.
 template <class Node>
-bool makeNodeBuffer(std::vector<Node>& nodes, std::int32_t limit, ValueKind k, Context& context) {
+bool makeNodeBuffer(std::vector<Node>& nodes, std::int32_t limit, ValueKind k, Context& context,
+                    std::size_t& takenThrough) {
   const auto size = static_cast<std::size_t>(limit) + 1;
+  std::size_t fresh = size;
   if (limit >= 1 && nodes.size() == size) {
-    for (Node& node : nodes) {
-      std::destroy_at(&node);
-      std::construct_at(&node);
+    fresh = std::min(takenThrough + 1, size);
+    for (std::size_t i = 0; i < fresh; ++i) {
+      std::destroy_at(&nodes[i]);
+      std::construct_at(&nodes[i]);
     }
   } else {
     platform::os::MemoryStatus memory;
@@ -31,10 +36,11 @@ bool makeNodeBuffer(std::vector<Node>& nodes, std::int32_t limit, ValueKind k, C
     nodes.clear();
     nodes.resize(size);
   }
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
+  for (std::size_t i = 0; i < fresh; ++i) {
     nodes[i].own.init(static_cast<std::int32_t>(i)).code = k;
     nodes[i].context = &context;
   }
+  takenThrough = 0;
   return true;
 }
 
@@ -42,15 +48,15 @@ bool makeBufferOfKind(AnalysisNodeBuffers& b, ValueKind k, const FormulaTable& t
                       Context& context) {
   switch (k) {
     case kind::adjointNode:
-      return makeNodeBuffer(b.adjoint, table.nodeLimit, k, context);
+      return makeNodeBuffer(b.adjoint, table.nodeLimit, k, context, b.takenThrough);
     case kind::intervalAdjointNode:
-      return makeNodeBuffer(b.intervalAdjoint, table.nodeLimit, k, context);
+      return makeNodeBuffer(b.intervalAdjoint, table.nodeLimit, k, context, b.takenThrough);
     case kind::linearityNode:
-      return makeNodeBuffer(b.linearity, table.nodeLimit, k, context);
+      return makeNodeBuffer(b.linearity, table.nodeLimit, k, context, b.takenThrough);
     case kind::intervalGraphNode:
-      return makeNodeBuffer(b.intervalGraph, table.graphNodeLimit, k, context);
+      return makeNodeBuffer(b.intervalGraph, table.graphNodeLimit, k, context, b.takenThrough);
     case kind::graphNode:
-      return makeNodeBuffer(b.graph, table.graphNodeLimit, k, context);
+      return makeNodeBuffer(b.graph, table.graphNodeLimit, k, context, b.takenThrough);
     default:
       return false;
   }
@@ -73,8 +79,14 @@ void releaseOtherKinds(AnalysisNodeBuffers& b, ValueKind k) {
 
 template <class Node>
 Node* takeAnalysisNode(Context& context, std::vector<Node> AnalysisNodeBuffers::*buffer) {
-  const bool own = context.threadIndex() < 0 && context.analysisNodes;
-  return nextNodeOf(context, own ? &(context.analysisNodes.get()->*buffer) : nullptr);
+  AnalysisNodeBuffers* buffers =
+      context.threadIndex() < 0 && context.analysisNodes ? context.analysisNodes.get() : nullptr;
+  std::vector<Node>* nodes = buffers ? &(buffers->*buffer) : nullptr;
+  Node* node = nextNodeOf(context, nodes);
+  if (node)
+    buffers->takenThrough =
+        std::max(buffers->takenThrough, static_cast<std::size_t>(node - nodes->data()));
+  return node;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "kelvomod/derivatives/NodePayloads.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct AnalysisNodeBuffers {
   std::vector<LinearityNodeValue> linearity;
   std::vector<IntervalGraphNodeValue> intervalGraph;
   std::vector<GraphNodeValue> graph;
+  // The last node taken from the buffer kept (one kind at a time) since it
+  // was made new: every node past it is as made.
+  std::size_t takenThrough = 0;
 };
 
 // Gives the calling thread the node buffer of kind k (8, 12, 16, 19 or 23)

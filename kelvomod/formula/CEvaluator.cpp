@@ -272,7 +272,7 @@ void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arr
       break;
     }
   }
-  s.push(out);
+  s.pushTaken(out);
 }
 
 bool CEvaluator::holdsFeelValue(const Value& v) {

@@ -215,7 +215,13 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
       context->setErrorText(kErrorIncompatibleJsonAssignment, s->name.c_str(), block.modelLine,
                             nullptr);
   } else {
-    storeResult(*s, *result);
+    // What the run left on its own stack is read no more: a derivative
+    // there moves into the Symbol (Value::take).
+    const EvalStack* own = stackFor(slot);
+    if (result->kind != kind::array && !isCellBlock(*s) && own && own->holdsOwn(result))
+      s->value.take(*result);
+    else
+      storeResult(*s, *result);
     if (context->workbook) showCellBlanksAsZero(*s);
   }
   return &s->value;

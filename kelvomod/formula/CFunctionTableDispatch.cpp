@@ -206,10 +206,16 @@ void CFunctionTable::invoke(BuiltinCode code, std::int32_t count, Value* args,
       implementation
           ? implementation(&result, BuiltinCall(count, args, context, instance, resultLocation))
           : unsupportedFunction(&result, code);
-  if (returned && returned != &result) result.assign(*returned);
-  if (!returnsBranchLocation(code)) return;
+  // The thread's scratch result is built anew by the next call.
   Value* scratch = nullptr;
   context->threadScratch(&scratch);
+  if (returned && returned != &result) {
+    if (returned == scratch)
+      result.take(*returned);
+    else
+      result.assign(*returned);
+  }
+  if (!returnsBranchLocation(code)) return;
   if (scratch && scratch->location) {
     copyLocationInto(result, *scratch->location);
     scratch->location.reset();

@@ -64,9 +64,10 @@ bool CFunctionTable::liftsArrays(BuiltinCode code) {
 
 bool CFunctionTable::readsArraysInPlace(BuiltinCode code) {
   // QorCorrMatrix: every member of a group of n variables names the whole
-  // n x n matrix.
+  // n x n matrix. SUMPRODUCT reads its ranges element by element.
   constexpr BuiltinCode kCorrMatrix = 1352;
-  return code == kCorrMatrix;
+  constexpr BuiltinCode kSumProduct = 53;
+  return code == kCorrMatrix || code == kSumProduct;
 }
 
 bool CFunctionTable::liftedArguments(BuiltinCode code, LiftMask& mask) {

@@ -6,6 +6,7 @@
 #include "kelvomod/runtime/Value.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -108,6 +109,19 @@ bool EvalStack::push(const Value& source) {
   Value* v = claim();
   if (!v) return false;
   v->assign(source);
+  copyLocation(*v, source);
+  return true;
+}
+
+bool EvalStack::holdsOwn(const Value* v) const {
+  const std::less<const Value*> before;
+  return values && !before(v, values) && before(v, values + kCapacity);
+}
+
+bool EvalStack::pushTaken(Value& source) {
+  Value* v = claim();
+  if (!v) return false;
+  v->take(source);
   copyLocation(*v, source);
   return true;
 }

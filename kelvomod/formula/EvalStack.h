@@ -41,6 +41,8 @@ class EvalStack {
   // A copy of source, with a copy of its location (a source without one
   // clears the slot's old location).
   bool push(const Value& source);
+  // push of a source that is not read afterwards (Value::take).
+  bool pushTaken(Value& source);
   // The Value itself, by reference.
   bool pushRef(Value* source);
   // A copy of a computed result, without a location.
@@ -70,6 +72,9 @@ class EvalStack {
   void drop(std::int32_t n);
 
   std::int32_t depth() const { return top + 1; }
+  // Whether v is one of the stack's own Values (not one pushed by
+  // reference).
+  bool holdsOwn(const Value* v) const;
 
   // The arrays lent during a call: given back to the Values they came from
   // when this ends (also when the call throws).

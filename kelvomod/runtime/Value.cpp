@@ -290,6 +290,21 @@ Value& Value::assign(const Value& source) {
   return *this;
 }
 
+Value& Value::take(Value& source) {
+  const bool moves = (source.kind == kind::gradient || source.kind == kind::hessian) &&
+                     source.payload && !source.binding && &source != this;
+  if (!moves) return assign(source);
+  setKind(kind::empty);
+  payload = std::move(source.payload);
+  kind = source.kind;
+  number = source.number;
+  declaredType = source.declaredType;
+  source.kind = kind::empty;
+  source.number = 0;
+  source.declaredType = nullptr;
+  return *this;
+}
+
 Value& Value::assign(const CVarVec& source) {
   if (!setKind(kind::valueVector)) return *this;
   auto& target = static_cast<CVarVec&>(*payload);

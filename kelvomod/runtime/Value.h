@@ -82,6 +82,11 @@ class Value {
   // Deep copy of source by kind. The target keeps its own context, location,
   // linked Value and binding, and takes the source's declared type.
   Value& assign(const Value& source);
+  // assign of a source that is not read afterwards: a gradient or Hessian
+  // (kinds 7 and 10), which a sum may have grown over many variables, is
+  // moved rather than copied, the source left empty; any other Value is
+  // copied.
+  Value& take(Value& source);
   // Whether a copy (assign) takes its value from this Value's model binding
   // rather than from this Value: a decision variable's seed of the mode, an
   // uncertain variable's trials, a parameter's current value.

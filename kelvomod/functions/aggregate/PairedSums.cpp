@@ -143,6 +143,70 @@ Value* sumProductOfElements(FunctionCall& call, std::int32_t count, const Value*
   return call.number(sum);
 }
 
+// SUMPRODUCT of arrays that all hold plain numbers: each product taken
+// from 1 and the sum from 0 in the order the running totals take them, so
+// the number is theirs.
+Value* sumProductOfNumbers(FunctionCall& call, std::int32_t count, const Value* args,
+                           const Shape& shape) {
+  double sum = 0;
+  for (std::int32_t i = 0; i < shape.rows; ++i)
+    for (std::int32_t j = 0; j < shape.columns; ++j) {
+      double product = 1;
+      for (std::int32_t a = 0; a < count; ++a) product *= args[a].array->packedRow(i)[j];
+      sum += product;
+    }
+  return call.number(sum);
+}
+
+bool allPackedNumbers(std::int32_t count, const Value* args) {
+  for (std::int32_t a = 0; a < count; ++a)
+    if (!isArray(args[a]) || !args[a].array->isPacked()) return false;
+  return true;
+}
+
+// The element of argument a at (i, j), read without unpacking the array
+// (into scratch for a packed one), or the argument itself.
+const Value& elementOf(const Value* args, std::int32_t a, std::int32_t i, std::int32_t j,
+                       Value& scratch) {
+  return isArray(args[a]) ? args[a].array->read(i, j, scratch) : args[a];
+}
+
+// The factor of argument a at (i, j): its element, a cell bound to a model
+// variable as the evaluation mode sees it (seeded into scratch, as a copy
+// of the array would hold it), zero for what the sums do not combine.
+const Value& factorAt(const Value* args, std::int32_t a, std::int32_t i, std::int32_t j,
+                      const Value& zero, Value& scratch) {
+  const Value& element = elementOf(args, a, i, j, scratch);
+  const Value& e = element.binding ? scratch.assign(element) : element;
+  return isSummableKind(e.kind) ? e : zero;
+}
+
+// The product at (i, j) as a scale times one factor that is no plain
+// number: the product of the plain numbers (from 1), when no factor
+// follows that one or it is the first of two (so that the scale takes the
+// rounding the product's steps give it). Null when the product has no such
+// form, or a factor is a cell bound to a model variable.
+const Value* scaledFactorAt(std::int32_t count, const Value* args, std::int32_t i,
+                            std::int32_t j, const Value& zero, Value& scratch, double& scale) {
+  const Value* other = nullptr;
+  std::int32_t otherAt = -1;
+  scale = 1;
+  for (std::int32_t a = 0; a < count; ++a) {
+    const Value& element = elementOf(args, a, i, j, scratch);
+    if (element.binding) return nullptr;
+    const Value& e = isSummableKind(element.kind) ? element : zero;
+    if (e.kind == kind::number) {
+      scale *= e.number;
+    } else if (other) {
+      return nullptr;
+    } else {
+      other = &e;
+      otherAt = a;
+    }
+  }
+  return other && (otherAt == count - 1 || (otherAt == 0 && count == 2)) ? other : nullptr;
+}
+
 }  // namespace
 
 Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -153,19 +217,23 @@ Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context*
   if (dimensioned > 0 || count < 1) return call.error(errorvalue::value);
   const Shape shape = shapeOf(args[0]);
   if (!fitsShape(count, args, shape)) return call.error(errorvalue::value);
+  if (allPackedNumbers(count, args)) return sumProductOfNumbers(call, count, args, shape);
   Value zero(call.context);
   zero.setNumber(0);
+  Value scratch(call.context);
   RunningTotal total(call.context, Accumulation::sum);
   for (std::int32_t i = 0; i < shape.rows; ++i)
     for (std::int32_t j = 0; j < shape.columns; ++j) {
+      // A derivative times plain numbers joins the total in place.
+      double scale = 1;
+      const Value* other = scaledFactorAt(count, args, i, j, zero, scratch, scale);
+      if (other && total.combineScaled(scale, *other)) continue;
       RunningTotal product(call.context, Accumulation::product);
-      for (std::int32_t a = 0; a < count; ++a) {
-        const Value& e = isArray(args[a]) ? args[a].array->at(i, j) : args[a];
-        product.combine(isSummableKind(e.kind) ? e : zero);
-      }
+      for (std::int32_t a = 0; a < count; ++a)
+        product.combine(factorAt(args, a, i, j, zero, scratch));
       total.combine(product.value());
     }
-  return call.copyOf(total.value());
+  return call.takenFrom(total.value());
 }
 
 Value* fnSUMX2MY2(Value* /*result*/, Value* x, Value* y) {

@@ -19,6 +19,10 @@ void RunningTotal::combine(const Value& v) {
   total_.assign(how_ == Accumulation::sum ? add(total_, v) : multiply(total_, v));
 }
 
+bool RunningTotal::combineScaled(double scale, const Value& v) {
+  return how_ == Accumulation::sum && addScaledDerivativesInPlace(total_, scale, v);
+}
+
 void RunningTotal::combineNumbers(const double* numbers, std::int32_t n) {
   if (total_.kind != kind::number) {
     Value number(total_.context);

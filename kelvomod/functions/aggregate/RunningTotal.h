@@ -17,11 +17,16 @@ class RunningTotal {
   RunningTotal(Context* context, Accumulation how);
 
   void combine(const Value& v);
+  // combine of the product of the number scale and v, when the sum holds
+  // derivatives that take the product in place (addScaledDerivativesInPlace);
+  // false, nothing changed, otherwise.
+  bool combineScaled(double scale, const Value& v);
   // combine of each of the n plain numbers in turn.
   void combineNumbers(const double* numbers, std::int32_t n);
   // The sum less v (the operator's difference).
   void subtractValue(const Value& v);
   const Value& value() const { return total_; }
+  Value& value() { return total_; }
 
  private:
   Accumulation how_;

@@ -26,6 +26,11 @@ Value* FunctionCall::copyOf(const Value& v) {
   return &scratch;
 }
 
+Value* FunctionCall::takenFrom(Value& v) {
+  if (&v != &scratch) scratch.take(v);
+  return &scratch;
+}
+
 Value* FunctionCall::number(double x) {
   scratch.setNumber(x);
   return &scratch;

@@ -28,6 +28,8 @@ class FunctionCall {
   // A copy of v: an argument passed on, or the result that an operator or
   // another function built (when that is not the scratch Value already).
   Value* copyOf(const Value& v);
+  // copyOf of a Value the function built and reads no more (Value::take).
+  Value* takenFrom(Value& v);
   Value* number(double x);
   // The result that a helper built in the scratch Value; #VALUE! when it
   // could not build one (it has recorded why), so that the scratch Value

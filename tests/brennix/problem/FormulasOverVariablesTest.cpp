@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,13 @@ TEST(FormulasOverVariablesTest, OnlyFormulasThatDependOnAVariableCountOnce) {
   readsOfTheSample(g);
   SymbolIndex variables;
   variables.insert(&g[L"v"], 0);
-  EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 100), 4u);
-  EXPECT_EQ(countFormulasOverVariables(g[L"C"], variables, 100), 0u);
-  EXPECT_EQ(countFormulasOverVariables(g[L"D"], variables, 100), 2u);
+  // Each function counts what it reads, whatever the ones before reached.
+  EXPECT_EQ(countFormulasOverVariables({&g[L"F"], &g[L"C"], &g[L"D"], &g[L"F"]}, variables, 100),
+            (std::vector<std::size_t>{4, 0, 2, 4}));
   // Counted to one past the most asked for.
-  EXPECT_EQ(countFormulasOverVariables(g[L"F"], variables, 1), 2u);
+  EXPECT_EQ(countFormulasOverVariables({&g[L"F"]}, variables, 1), std::vector<std::size_t>{2});
   SymbolIndex none;
-  EXPECT_EQ(countFormulasOverVariables(g[L"F"], none, 100), 0u);
+  EXPECT_EQ(countFormulasOverVariables({&g[L"F"]}, none, 100), std::vector<std::size_t>{0});
 }
 
 // The sample split: over v are A, B, D, F and the range r between them;
@@ -77,6 +78,22 @@ TEST(FormulasOverVariablesTest, EachSymbolIsOverTheVariablesWhenWhatItReadsIs) {
   const std::vector<const kelvo::Symbol*> reversed(asked.rbegin(), asked.rend());
   EXPECT_EQ(symbolsOverVariables(reversed, variables),
             (std::vector<bool>{true, true, true, true, true, false, true, false}));
+}
+
+// What is read over v from C, E and F: F and all it reads but C, the range
+// r and the variable among them, each once though A is reached three ways.
+TEST(FormulasOverVariablesTest, TheSymbolsReadOverTheVariablesAreListedOnce) {
+  Graph g;
+  readsOfTheSample(g);
+  g.reads(L"E", {L"C"});
+  SymbolIndex variables;
+  variables.insert(&g[L"v"], 0);
+  std::vector<const kelvo::Symbol*> overRead;
+  EXPECT_EQ(symbolsOverVariables({&g[L"C"], &g[L"E"], &g[L"F"]}, variables, &overRead),
+            (std::vector<bool>{false, false, true}));
+  std::multiset<std::wstring> names;
+  for (const kelvo::Symbol* s : overRead) names.insert(s->name.c_str());
+  EXPECT_EQ(names, (std::multiset<std::wstring>{L"A", L"B", L"D", L"F", L"r", L"v"}));
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ TEST(DerivativeAccumulation, SumsOfDerivativesAreTheOperatorsSums) {
        {4, 2, 0, 2, 6, 2, 0, 2, 8}},
       {L"=SUM(b,5)", 11, {1, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {L"=SUMPRODUCT(b,{4;5;6})-SUM(b)", 26, {3, 4, 5}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // Coefficients before the variables, three factors, a zero
+      // coefficient, a text read as 0 and a variable times itself.
+      {L"=SUMPRODUCT({4;5;6},b)", 32, {4, 5, 6}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {L"=SUMPRODUCT({2;0;1},{4;5;\"x\"},b)", 8, {8, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {L"=SUMPRODUCT(b,{0.5;0;-2},{4;5;6})", -34, {2, 0, -12}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {L"=SUMPRODUCT(b,b)+SUMPRODUCT({1;1;1},b,b)", 28, {4, 8, 12}, {4, 0, 0, 0, 4, 0, 0, 0, 4}},
   };
   for (const ValueKind mode : {kind::gradient, kind::hessian})
     for (const bool sparse : {false, true})

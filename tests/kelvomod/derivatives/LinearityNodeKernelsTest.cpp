@@ -139,6 +139,41 @@ TEST(LinearityNodeKernels, TheNodePastTheLimitIsTheLastOneAgain) {
   EXPECT_EQ(m.context().errorCode, kErrorNotEnoughMemory);
 }
 
+// A buffer prepared again after a run is as made: the nodes the run took
+// (the one at the limit among them, taken twice) hold their classes no
+// more, and every node names itself; the next run takes them from 1.
+TEST(LinearityNodeKernels, NodesTakenInARunAreAsMadeOnceTheBufferIsPreparedAgain) {
+  test::NodeModeContext m(kind::linearityNode, {{2, 2}}, 5);
+  Context& c = m.context();
+  Value x, y, r(&c);
+  m.linearityLeaf(x, 1);
+  const auto run = [&](std::int32_t operations) {
+    c.operationCount = 0;
+    ASSERT_TRUE(prepareAnalysisNodes(c, kind::linearityNode));
+    for (std::int32_t i = 0; i < operations; ++i) {
+      y.assign(r.kind == kind::linearityNode ? r : x);
+      ASSERT_TRUE(linearityArithmetic(KernelOperation::product, y, x, r));
+    }
+  };
+  run(6);
+  c.clearError(-1);
+  run(0);
+  const std::vector<LinearityNodeValue>& nodes = c.analysisNodes->linearity;
+  ASSERT_EQ(nodes.size(), 6u);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(nodes[i].own.index, static_cast<std::int32_t>(i));
+    EXPECT_EQ(nodes[i].own.code, kind::linearityNode);
+    EXPECT_EQ(nodes[i].operandClasses, (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(nodes[i].operands[0].index, 0);
+    EXPECT_EQ(nodes[i].context, &c);
+  }
+  run(2);
+  EXPECT_EQ(payloadOf<LinearityNodeValue>(r).own.index, 2);
+  EXPECT_EQ(nodes[2].operandClasses, (std::array<std::int32_t, 2>{degree::quadratic, degree::quadratic}));
+  EXPECT_EQ(nodes[3].operandClasses, (std::array<std::int32_t, 2>{0, 0}));
+}
+
 // The merging structure operations: every kind-19 part of the operands
 // (array elements row by row, within the given rows and columns) joins
 // the scratch node with the class; no node part: false and nothing.

@@ -398,6 +398,36 @@ TEST_F(ValueTest, AssignKeepsTheTargetsOwnFieldsAndTakesTheDeclaredType) {
   EXPECT_EQ(target.binding, &var);
 }
 
+// take moves a gradient's or a Hessian's payload (the source is left
+// empty, the target keeps its own location) and copies any other kind.
+TEST_F(ValueTest, TakeMovesADerivativePayloadAndCopiesEveryOtherKind) {
+  for (const ValueKind k : {kind::gradient, kind::hessian}) {
+    SCOPED_TRACE(k);
+    Value source(&ctx), target(&ctx);
+    ASSERT_TRUE(source.setKind(k));
+    const ValuePayload* payload = source.payload.get();
+    target.setString(L"before");
+    target.location = std::make_unique<CellLocation>();
+    const CellLocation* location = target.location.get();
+    target.take(source);
+    EXPECT_EQ(target.kind, k);
+    EXPECT_EQ(target.payload.get(), payload);
+    EXPECT_EQ(target.location.get(), location);
+    EXPECT_EQ(source.kind, kind::empty);
+    EXPECT_EQ(source.payload, nullptr);
+  }
+  Value text(&ctx), copy(&ctx);
+  text.setString(L"kept");
+  copy.take(text);
+  EXPECT_EQ(copy.text, L"kept");
+  EXPECT_EQ(text.text, L"kept");
+  ASSERT_TRUE(text.setKind(kind::interval));
+  copy.take(text);
+  EXPECT_EQ(copy.kind, kind::interval);
+  EXPECT_NE(text.payload, nullptr);
+  EXPECT_NE(copy.payload.get(), text.payload.get());
+}
+
 TEST_F(ValueTest, ParameterBindingGivesItsCurrentValueExceptForArrays) {
   UncertainVar parameter;
   parameter.role = 4;
