@@ -19,7 +19,7 @@ std::int32_t checkedRunCount(double count, const wchar_t* setting) {
 
 bool entryCalls(SimulationSection section, const std::wstring& formula, const wchar_t* function) {
   return (section == SimulationSection::data || section == SimulationSection::formulas) &&
-         kelvo::lowerAscii(formula).find(function) != std::wstring::npos;
+         kelvo::containsIgnoringAsciiCase(formula, function);
 }
 
 }  // namespace Corvane::DAG

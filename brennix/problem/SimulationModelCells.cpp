@@ -213,9 +213,10 @@ void SimulationModel::compileCells() {
   // first cell that reads it.
   SymbolIndex known;
   for (const SimulationModelEntry& e : entries_) known.insert(e.symbol, 0);
+  std::vector<kelvo::Symbol*> pending;
   for (SimulationModelEntry& e : entries_) {
     if (!e.symbol->definition) continue;
-    std::vector<kelvo::Symbol*> pending{e.symbol};
+    pending.assign(1, e.symbol);
     kelvo::Symbol* failed = nullptr;  // the cell, or what it reads, that does not compile
     while (!failed && !pending.empty()) {
       kelvo::Symbol* s = pending.back();

@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/TextEdit.h"
 
+#include "kelvomod/runtime/AsciiCase.h"
+
 #include "kelvomod/runtime/WideString.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +117,23 @@ TEST(TrimWhitespaceTest, TrimsBothEndsAndKeepsInnerBlanks) {
     trimWhitespace(text);
     EXPECT_EQ(text, c.result);
   }
+}
+
+TEST(AsciiCaseTest, ContainsIgnoringCaseFoldsOnlyTheTextsLettersAToZ) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* needle;
+    bool contains;
+  };
+  const Case cases[] = {
+      {L"=QorCalcParam(A1)", L"qorcalcparam", true},
+      {L"=1+QORCALCPARAM(B2,1)", L"qorcalcparam", true},
+      {L"=qorcalcpara(A1)", L"qorcalcparam", false},  // the text ends before the needle does
+      {L"=SUM(A1:A9)", L"qorcalcparam", false},
+      {L"", L"qorcalcparam", false},
+      {L"=QorOptParam(1)", L"", true},
+      {L"=\u00C4bc", L"\u00E4bc", false},  // only A to Z fold
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(containsIgnoringAsciiCase(c.text, c.needle), c.contains) << std::wstring(c.text);
 }
