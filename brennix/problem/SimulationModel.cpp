@@ -367,6 +367,7 @@ void SimulationModel::orderFormulas() {
     const kelvo::SymbolList::Node* next;
   };
   std::vector<Frame> path;
+  std::vector<std::size_t> group;  // the formulas of the group being ordered
   std::size_t reachedCount = 0;
   const auto reach = [&](std::size_t k) {
     walks[k] = {++reachedCount, reachedCount, true, false};
@@ -451,7 +452,7 @@ void SimulationModel::orderFormulas() {
       // k heads a group: it and the nodes reached after it, not grouped yet.
       const auto head = std::find(ungrouped.rbegin(), ungrouped.rend(), k).base() - 1;
       const bool circle = ungrouped.end() - head > 1;
-      std::vector<std::size_t> group;
+      group.clear();
       for (auto g = head; g != ungrouped.end(); ++g)
         if (entryOf[*g] != kNoEntry) group.push_back(*g);
       for (auto g = head; g != ungrouped.end(); ++g) walks[*g].grouped = true;
