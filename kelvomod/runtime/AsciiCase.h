@@ -39,9 +39,9 @@ inline bool equalsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
 
 // Whether text holds the lower-case needle when A to Z of text are folded.
 inline bool containsIgnoringAsciiCase(std::wstring_view text, std::wstring_view lowerNeedle) {
-  return std::ranges::search(text, lowerNeedle, [](wchar_t x, wchar_t y) {
-           return platform::ole::foldAscii(x) == y;
-         }).begin() != text.end() ||
+  return std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(),
+                     [](wchar_t x, wchar_t y) { return platform::ole::foldAscii(x) == y; }) !=
+             text.end() ||
          lowerNeedle.empty();
 }
 
