@@ -42,11 +42,11 @@ XmlDocument parsePart(const ZipPackage& package, const std::string& member) {
   return XmlDocument::parse(package.read(member), partPlace(package, member));
 }
 
-XmlStreamReader streamPart(const ZipPackage& package, const std::string& member) {
-  auto bytes = std::make_shared<ZipMember>(package.open(member));
-  return XmlStreamReader(
-      [bytes](char* buffer, std::size_t size) { return bytes->read(buffer, size); },
-      partPlace(package, member));
+void readPartEvents(const ZipPackage& package, const std::string& member,
+                    XmlEventHandler& handler) {
+  ZipMember bytes = package.open(member);
+  readXmlEvents([&bytes](char* buffer, std::size_t size) { return bytes.read(buffer, size); },
+                handler, partPlace(package, member));
 }
 
 bool isElement(const xmlNode* node, const char* localName) {
@@ -77,7 +77,7 @@ std::optional<std::string> attribute(const xmlNode* element, const char* localNa
   return std::nullopt;
 }
 
-WString partText(const std::string& utf8, const ZipPackage& package, const std::string& member) {
+WString partText(std::string_view utf8, const ZipPackage& package, const std::string& member) {
   std::wstring text;
   if (!decodeUtf8(utf8, text))
     throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(package.path()) +

@@ -8,7 +8,8 @@
 // Failures throw Vexaro::Exception naming the workbook and the part, sheet
 // or name at fault; a cell whose value cannot be read is an error value of
 // that cell only (see SheetCells::problems). Sheet parts and shared strings
-// are read node by node, and only the cells that hold something are kept.
+// are read element by element as they are parsed, without a tree of their
+// nodes, and only the cells that hold something are kept.
 
 #include "platform/pellum/WString.h"
 #include "platform/pellum/xlsx/CellAddress.h"
@@ -18,9 +19,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct _xmlNode;
-typedef struct _xmlNode xmlNode;
 
 namespace Vexaro::Xlsx {
 
@@ -131,15 +129,6 @@ class Workbook {
   // The cell metadata of the sheet-metadata part: which of its blocks (cm 1,
   // 2, ...) mark a dynamic-array formula.
   void readCellMetadata(const std::string& member);
-  // The text of a string item (plain or in runs) of member.
-  WString richText(const xmlNode* item, const std::string& member) const;
-  // The cell of element; problem tells why its value cannot be read.
-  Cell readCell(const xmlNode* element, CellPosition position, const std::string& member,
-                std::string& problem) const;
-  // The array formula of the cell element at position whose <f> is formula.
-  ArrayFormula arrayFormulaAt(const xmlNode* cell, const xmlNode* formula, CellPosition position,
-                              const std::string& member) const;
-
   ZipPackage package_;
   std::string workbookPart_;
   std::vector<SheetEntry> sheets_;
