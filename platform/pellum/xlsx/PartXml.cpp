@@ -77,13 +77,13 @@ std::optional<std::string> attribute(const xmlNode* element, const char* localNa
   return std::nullopt;
 }
 
-WString partText(std::string_view utf8, const ZipPackage& package, const std::string& member) {
-  std::wstring text;
+void readPartText(std::string_view utf8, const ZipPackage& package, const std::string& member,
+                  std::wstring& text) {
   if (!decodeUtf8(utf8, text))
     throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(package.path()) +
                         " holds text that is not UTF-8.",
                     InvalidData);
-  if (text.find(L"_x") == std::wstring::npos) return WString(std::move(text));
+  if (text.find(L"_x") == std::wstring::npos) return;
   std::wstring decoded;
   decoded.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -95,7 +95,13 @@ WString partText(std::string_view utf8, const ZipPackage& package, const std::st
       at += 6;
     }
   }
-  return WString(std::move(decoded));
+  text = std::move(decoded);
+}
+
+WString partText(std::string_view utf8, const ZipPackage& package, const std::string& member) {
+  WString text;
+  readPartText(utf8, package, member, text);
+  return text;
 }
 
 }  // namespace Vexaro::Xlsx

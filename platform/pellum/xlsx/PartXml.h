@@ -34,5 +34,8 @@ std::optional<std::string> attribute(const xmlNode* element, const char* localNa
 // UTF-8 text of a part as wide text, _xHHHH_ escapes replaced by their
 // character; text that is not UTF-8 throws naming the member.
 WString partText(std::string_view utf8, const ZipPackage& package, const std::string& member);
+// The same into text, which keeps the room it has.
+void readPartText(std::string_view utf8, const ZipPackage& package, const std::string& member,
+                  std::wstring& text);
 
 }  // namespace Vexaro::Xlsx

@@ -32,19 +32,7 @@ const Cell* SheetCells::find(CellPosition position) const {
 }
 
 std::optional<CellRange> SheetCells::usedRange() const {
-  if (cells.empty()) return std::nullopt;
-  CellRange range{cells.front().position, cells.front().position};
-  for (const Cell& cell : cells) {
-    range.first.column = std::min(range.first.column, cell.position.column);
-    range.last.column = std::max(range.last.column, cell.position.column);
-  }
-  range.last.row = cells.back().position.row;
-  // An array formula's cells are used, whether the file lists them or not.
-  for (const ArrayFormula& formula : arrayFormulas) {
-    range.last.row = std::max(range.last.row, formula.range.last.row);
-    range.last.column = std::max(range.last.column, formula.range.last.column);
-  }
-  return range;
+  return usedRangeOf(cells, arrayFormulas);
 }
 
 const CellProblem* SheetCells::firstProblemIn(const CellRange& range) const {

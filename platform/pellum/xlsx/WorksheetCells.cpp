@@ -92,11 +92,13 @@ struct SharedMaster {
 class SheetPart final : public XmlEventHandler {
  public:
   SheetPart(const ZipPackage& package, const SheetEntry& entry,
-            const std::vector<WString>& sharedStrings, const std::vector<bool>& dynamicArrays)
+            const std::vector<WString>& sharedStrings, const std::vector<bool>& dynamicArrays,
+            const Workbook::CellTaker& take)
       : package_(package),
         entry_(entry),
         sharedStrings_(sharedStrings),
-        dynamicArrays_(dynamicArrays) {}
+        dynamicArrays_(dynamicArrays),
+        take_(take) {}
 
   SheetCells take() { return std::move(cells_); }
 
@@ -188,10 +190,11 @@ class SheetPart final : public XmlEventHandler {
 
   void endCell() {
     const CellPosition position = cell_.position;
-    std::string problem;
-    Cell cell = readCell(problem);
+    problem_.clear();
+    readCell();
+    Cell& cell = read_;
     if (cell_.hasFormula) {
-      cell.formula = partText(cell_.formula, package_, entry_.part);
+      decodeText(cell_.formula, cell.formula);
       if (cell_.formulaKind == "array" && !cell.formula.empty())
         cells_.arrayFormulas.push_back(arrayFormula());
       if (cell_.formulaKind == "shared") {
@@ -206,17 +209,29 @@ class SheetPart final : public XmlEventHandler {
       }
     }
     if (cell.kind == CellKind::Empty && cell.formula.empty()) return;
-    if (static_cast<std::int64_t>(cells_.cells.size()) == kMaxSheetCells)
+    if (cellCount_ == kMaxSheetCells)
       fail("has more than " + std::to_string(kMaxSheetCells) +
            " cells with a value or a formula, the most that are read");
-    cells_.cells.push_back(std::move(cell));
-    if (!problem.empty()) cells_.problems.push_back({position, std::move(problem)});
+    ++cellCount_;
+    take_(cell);
+    if (!problem_.empty()) cells_.problems.push_back({position, problem_});
   }
 
-  // The cell's value; problem tells why it cannot be read.
-  Cell readCell(std::string& problem) const {
-    Cell cell;
+  // The part's text into the wide text, which keeps its room.
+  void decodeText(std::string_view utf8, WString& into) const {
+    readPartText(utf8, package_, entry_.part, into);
+  }
+
+  // The cell's position and value into read_, its formula cleared;
+  // problem_ tells why the value cannot be read.
+  void readCell() {
+    Cell& cell = read_;
     cell.position = cell_.position;
+    cell.kind = CellKind::Empty;
+    cell.number = 0;
+    cell.text.clear();
+    cell.formula.clear();
+    std::string& problem = problem_;
     const std::string& type = cell_.type;
     const std::string_view valueText = cell_.hasValue ? cell_.value : std::string_view();
     // The value cannot be read: the cell holds the error value #VALUE!.
@@ -225,12 +240,12 @@ class SheetPart final : public XmlEventHandler {
                 "' of workbook " + Vexaro::quoted(package_.path()) + " " + reason + ".";
       cell.kind = CellKind::Error;
       cell.text = L"#VALUE!";
-      return cell;
+      return;
     };
     if (type == "inlineStr") {
       if (cell_.hasInline) {
         cell.kind = CellKind::Text;
-        cell.text = partText(cell_.inlineText.utf8(), package_, entry_.part);
+        decodeText(cell_.inlineText.utf8(), cell.text);
       }
     } else if (valueText.empty()) {
       // a formula without a cached value, or a cell that only has a style
@@ -253,13 +268,13 @@ class SheetPart final : public XmlEventHandler {
       cell.text = sharedStrings_[static_cast<std::size_t>(*index)];
     } else if (type == "str") {
       cell.kind = CellKind::Text;
-      cell.text = partText(valueText, package_, entry_.part);
+      decodeText(valueText, cell.text);
     } else if (type == "b") {
       cell.kind = CellKind::Boolean;
       cell.number = valueText == "1" || valueText == "true" ? 1 : 0;
     } else if (type == "e") {
       cell.kind = CellKind::Error;
-      cell.text = partText(valueText, package_, entry_.part);
+      decodeText(valueText, cell.text);
     } else if (type == "d") {
       const auto serial = isoDateSerial(valueText);
       if (!serial) return unreadable("holds no date");
@@ -268,7 +283,6 @@ class SheetPart final : public XmlEventHandler {
     } else {
       return unreadable("has the unknown type '" + type + "'");
     }
-    return cell;
   }
 
   // The array formula of the cell, whose <f> is an array's.
@@ -290,7 +304,9 @@ class SheetPart final : public XmlEventHandler {
   const SheetEntry& entry_;
   const std::vector<WString>& sharedStrings_;
   const std::vector<bool>& dynamicArrays_;  // cell metadata block cm - 1
-  SheetCells cells_;
+  const Workbook::CellTaker& take_;
+  SheetCells cells_;  // without the cells, which go to take_
+  std::int64_t cellCount_ = 0;
   std::map<std::string, SharedMaster> masters_;
   std::int32_t row_ = -1;
   std::int32_t column_ = -1;
@@ -300,17 +316,27 @@ class SheetPart final : public XmlEventHandler {
   bool inInline_ = false;
   CellElement cell_;
   ElementText text_;  // of the cell's <v> or <f>
+  Cell read_;         // the cell read last, handed to take_
+  std::string problem_;
 };
 
 }  // namespace
 
 SheetCells Workbook::readCells(std::int32_t sheet) const {
+  SheetCells cells;
+  std::vector<Cell> read;
+  cells = readCells(sheet, [&read](Cell& cell) { read.push_back(std::move(cell)); });
+  cells.cells = std::move(read);
+  return cells;
+}
+
+SheetCells Workbook::readCells(std::int32_t sheet, const CellTaker& take) const {
   const SheetEntry& entry = sheets_.at(static_cast<std::size_t>(sheet));
   if (!entry.isWorksheet)
     throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " +
                         Vexaro::quoted(path()) + " is no worksheet.",
                     InvalidData);
-  SheetPart part(package_, entry, sharedStrings_, dynamicArrayMetadata_);
+  SheetPart part(package_, entry, sharedStrings_, dynamicArrayMetadata_, take);
   readPartEvents(package_, entry.part, part);
   return part.take();
 }
