@@ -665,7 +665,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
             cell.section == SimulationSection::uncertainVariables ||
             cell.section == SimulationSection::uncertainFunctions)
           formulaCells.push_back({cell.name, cell.sheet, cell.position});
-      model_.places = WorkbookPlaces(model_.sheetNames, std::move(formulaCells));
+      model_.places = WorkbookPlaces(model_.sheetNames, formulaCells);
     }
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)

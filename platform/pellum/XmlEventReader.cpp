@@ -8,21 +8,30 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <vector>
 
 namespace Vexaro {
 namespace {
-
-constexpr std::size_t kPieceBytes = 1 << 16;
 
 std::string_view textOf(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
 struct Parse {
   XmlEventHandler& handler;
+  const XmlSource& source;
   xmlParserCtxtPtr context = nullptr;
   int depth = 0;
   bool documentType = false;
-  std::exception_ptr failure;  // what the handler threw
+  std::exception_ptr failure;        // what the handler threw
+  std::exception_ptr sourceFailure;  // what the source threw
+
+  static int read(void* context, char* buffer, int size) {
+    Parse& parse = *static_cast<Parse*>(context);
+    try {
+      return static_cast<int>(parse.source(buffer, static_cast<std::size_t>(size)));
+    } catch (...) {
+      parse.sourceFailure = std::current_exception();
+      return -1;
+    }
+  }
 
   // Runs a call of the handler; what it throws stops the parser, to be
   // thrown once the parser has returned.
@@ -96,32 +105,24 @@ void readXmlEvents(const XmlSource& source, XmlEventHandler& handler, const WStr
   events.ignorableWhitespace = &Parse::characters;
   events.cdataBlock = &Parse::characters;
   events.internalSubset = &Parse::internalSubset;
-  Parse parse{handler, nullptr, 0, false, nullptr};
-  std::vector<char> piece(kPieceBytes);
-  // The first bytes tell the parser the document's encoding.
-  std::size_t got = source(piece.data(), piece.size());
-  const std::unique_ptr<xmlParserCtxt, FreeContext> context(xmlCreatePushParserCtxt(
-      &events, nullptr, piece.data(), static_cast<int>(got), nullptr));
+  Parse parse{handler, source, nullptr, 0, false, nullptr, nullptr};
+  // The parser asks for the bytes as it goes.
+  const std::unique_ptr<xmlParserCtxt, FreeContext> context(xmlCreateIOParserCtxt(
+      &events, nullptr, &Parse::read, nullptr, &parse, XML_CHAR_ENCODING_NONE));
   if (!context) throw Exception("File " + quoted(path) + " cannot be read as XML.", InvalidData);
   parse.context = context.get();
   context->_private = &parse;
   // Neither XML_PARSE_NOENT nor XML_PARSE_DTDLOAD: entities stay references
   // and no external subset is fetched; XML_PARSE_NONET forbids the network.
   xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  auto check = [&](int status) {
-    if (parse.failure) std::rethrow_exception(parse.failure);
-    if (parse.documentType)
-      throw Exception(
-          "File " + quoted(path) + " declares a document type, which is not accepted.",
-          InvalidData);
-    if (status != 0 || !context->wellFormed)
-      throw Exception("File " + quoted(path) + " is no well-formed XML.", InvalidData);
-  };
-  // The last call, with no bytes, ends the document.
-  do {
-    got = source(piece.data(), piece.size());
-    check(xmlParseChunk(context.get(), piece.data(), static_cast<int>(got), got == 0));
-  } while (got > 0);
+  const int status = xmlParseDocument(context.get());
+  if (parse.sourceFailure) std::rethrow_exception(parse.sourceFailure);
+  if (parse.failure) std::rethrow_exception(parse.failure);
+  if (parse.documentType)
+    throw Exception("File " + quoted(path) + " declares a document type, which is not accepted.",
+                    InvalidData);
+  if (status != 0 || !context->wellFormed)
+    throw Exception("File " + quoted(path) + " is no well-formed XML.", InvalidData);
 }
 
 }  // namespace Vexaro

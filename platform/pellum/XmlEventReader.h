@@ -1,6 +1,6 @@
 #pragma once
-// An XML document read with libxml2's SAX2 push parser from bytes handed
-// over piece by piece: each element's start (with its attributes) and end,
+// An XML document read with libxml2's SAX2 parser from bytes it asks for
+// piece by piece: each element's start (with its attributes) and end,
 // and each piece of text, go to a handler as they are parsed, and nothing
 // of the document is kept, so that a large document costs no allocation
 // per node. The same safeguards as XmlDocument's hold: no network access,
