@@ -2,8 +2,8 @@
 // The cells of a workbook optimization's formula entries by the entries'
 // names, for the messages that name an entry by its cell ("Sheet!B2"). A
 // large book has one entry a formula: the names are kept one after another
-// in one text, found by their hashes kept sorted beside their cells'
-// positions, and a place's text is made only for a message.
+// in one text, found through a table of their hashes, and a place's text is
+// made only for a message.
 
 #include "platform/pellum/xlsx/CellAddress.h"
 
@@ -33,16 +33,18 @@ class WorkbookPlaces {
 
  private:
   struct Place {
-    std::uint64_t hash = 0;  // of the name
-    std::uint32_t name = 0;  // where the name starts in names_; later cells further on
+    std::uint32_t name = 0;  // where the name starts in names_
     std::uint32_t length = 0;
     std::int32_t sheet = 0;
     Vexaro::Xlsx::CellPosition position;
   };
 
   std::vector<std::wstring> sheetNames_;
-  std::wstring names_;          // the cells' names one after another
-  std::vector<Place> places_;   // by hash, cells of one hash in their order
+  std::wstring names_;         // the cells' names one after another
+  std::vector<Place> places_;  // in the cells' order
+  // Open addressing over the names' hashes: place k + 1 at the slot of its
+  // hash or after it, those of one name in their order; 0 for a free slot.
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace Corvane::DAG

@@ -59,10 +59,10 @@ struct Parse {
     });
     ++parse.depth;
   }
-  static void end(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*) {
+  static void end(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
     Parse& parse = of(context);
     --parse.depth;
-    parse.guarded([&] { parse.handler.endElement(textOf(localName), parse.depth); });
+    parse.guarded([&] { parse.handler.endElement(parse.depth); });
   }
   static void characters(void* context, const xmlChar* text, int length) {
     Parse& parse = of(context);
@@ -88,7 +88,10 @@ struct FreeContext {
 std::optional<std::string_view> XmlAttributes::find(std::string_view localName) const {
   for (int k = 0; k < count_; ++k) {
     const unsigned char* const* attribute = attributes_ + 5 * k;
-    if (textOf(attribute[0]) != localName) continue;
+    const char* name = reinterpret_cast<const char*>(attribute[0]);
+    if (std::strncmp(name, localName.data(), localName.size()) != 0 ||
+        name[localName.size()] != '\0')
+      continue;
     return std::string_view(reinterpret_cast<const char*>(attribute[3]),
                             static_cast<std::size_t>(attribute[4] - attribute[3]));
   }

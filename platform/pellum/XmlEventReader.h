@@ -35,11 +35,11 @@ class XmlAttributes {
 class XmlEventHandler {
  public:
   virtual ~XmlEventHandler() = default;
-  // An element starts and ends at depth (0 for the root), matched by its
-  // local name in any namespace.
+  // An element starts at depth (0 for the root), matched by its local name
+  // in any namespace, and ends there.
   virtual void startElement(std::string_view localName, int depth,
                             const XmlAttributes& attributes) = 0;
-  virtual void endElement(std::string_view localName, int depth) = 0;
+  virtual void endElement(int depth) = 0;
   // A piece of the text of the element open at depth (character data and
   // CDATA sections); one text may come in several pieces.
   virtual void text(std::string_view utf8, int depth) = 0;

@@ -267,9 +267,9 @@ void addCell(HostSheetCells& cells, XlsxCell& read, const std::vector<std::wstri
     formula.reserve(shown.size() + 1);
     formula += L'=';
     formula += shown;
-  } else {
-    formula = L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(shown, sheets));
+    return cells.add(read, std::move(formula));
   }
+  formula = L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(shown, sheets));
   const bool shownAsCalculated = std::wstring_view(formula).substr(1) == shown;
   cells.add(read, std::move(formula), shownAsCalculated ? std::wstring() : std::wstring(shown));
 }

@@ -119,7 +119,7 @@ class SharedStringsPart final : public XmlEventHandler {
       item_.startElement(name, depth);
     }
   }
-  void endElement(std::string_view, int depth) override {
+  void endElement(int depth) override {
     if (!inItem_) return;
     item_.endElement(depth);
     if (depth > 1) return;

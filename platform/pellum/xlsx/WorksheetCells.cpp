@@ -68,19 +68,36 @@ class ElementText {
 // A <c> element as the part gives it: its attributes and the texts of its
 // first <v>, <f> and <is>.
 struct CellElement {
+  // The types of values (the t attribute, "n" when the cell gives none).
+  enum class Type { number, sharedString, inlineString, string, boolean, error, date, other };
+  // What the t attribute of <f> makes of the formula.
+  enum class Formula { own, array, shared };
+
   CellPosition position;
-  std::string type;  // "n" when the cell gives none
-  std::string metadata;  // the cm attribute
+  Type type = Type::number;
+  std::string otherType;  // the t attribute of a type of no other kind
+  std::optional<std::int32_t> metadata;  // the cm attribute
   bool hasValue = false;
   std::string value;
   bool hasInline = false;
   StringItem inlineText;
   bool hasFormula = false;
   std::string formula;
-  std::string formulaKind;  // the t attribute of <f>
-  std::string group;        // its si
-  std::string reference;    // its ref
+  Formula formulaKind = Formula::own;
+  std::string group;      // the si attribute of a shared formula
+  std::string reference;  // the ref attribute of an array formula
 };
+
+CellElement::Type typeOf(std::string_view type) {
+  using Type = CellElement::Type;
+  static const std::pair<std::string_view, Type> kTypes[] = {
+      {"n", Type::number}, {"s", Type::sharedString}, {"inlineStr", Type::inlineString},
+      {"str", Type::string}, {"b", Type::boolean},    {"e", Type::error},
+      {"d", Type::date}};
+  for (const auto& [name, kind] : kTypes)
+    if (name == type) return kind;
+  return Type::other;
+}
 
 struct SharedMaster {
   CellPosition position;
@@ -118,9 +135,14 @@ class SheetPart final : public XmlEventHandler {
       } else if (name == "f" && !cell_.hasFormula) {
         cell_.hasFormula = true;
         text_.begin(cell_.formula, depth);
-        cell_.formulaKind = attributes.find("t").value_or("");
-        cell_.group = attributes.find("si").value_or("");
-        cell_.reference = attributes.find("ref").value_or("");
+        const std::string_view kind = attributes.find("t").value_or("");
+        cell_.formulaKind = kind == "array"    ? CellElement::Formula::array
+                            : kind == "shared" ? CellElement::Formula::shared
+                                               : CellElement::Formula::own;
+        if (cell_.formulaKind == CellElement::Formula::shared)
+          cell_.group = attributes.find("si").value_or("");
+        if (cell_.formulaKind == CellElement::Formula::array)
+          cell_.reference = attributes.find("ref").value_or("");
       } else if (name == "is" && !cell_.hasInline) {
         cell_.hasInline = true;
         inInline_ = true;
@@ -131,7 +153,7 @@ class SheetPart final : public XmlEventHandler {
     }
   }
 
-  void endElement(std::string_view, int depth) override {
+  void endElement(int depth) override {
     text_.endElement(depth);
     if (inInline_) {
       cell_.inlineText.endElement(depth);
@@ -181,8 +203,11 @@ class SheetPart final : public XmlEventHandler {
       fail("has cells out of order in row " + std::to_string(row_ + 1));
     column_ = position.column;
     cell_.position = position;
-    cell_.type = attributes.find("t").value_or("n");
-    cell_.metadata = attributes.find("cm").value_or("");
+    const auto type = attributes.find("t");
+    cell_.type = type ? typeOf(*type) : CellElement::Type::number;
+    if (cell_.type == CellElement::Type::other) cell_.otherType = *type;
+    const auto metadata = attributes.find("cm");
+    cell_.metadata = metadata ? parseInteger(*metadata) : std::nullopt;
     cell_.hasValue = cell_.hasFormula = cell_.hasInline = false;
     cell_.value.clear();
     cell_.formula.clear();
@@ -195,9 +220,9 @@ class SheetPart final : public XmlEventHandler {
     Cell& cell = read_;
     if (cell_.hasFormula) {
       decodeText(cell_.formula, cell.formula);
-      if (cell_.formulaKind == "array" && !cell.formula.empty())
+      if (cell_.formulaKind == CellElement::Formula::array && !cell.formula.empty())
         cells_.arrayFormulas.push_back(arrayFormula());
-      if (cell_.formulaKind == "shared") {
+      if (cell_.formulaKind == CellElement::Formula::shared) {
         if (!cell.formula.empty()) {
           masters_[cell_.group] = {position, cell.formula};
         } else if (const auto master = masters_.find(cell_.group); master != masters_.end()) {
@@ -231,25 +256,24 @@ class SheetPart final : public XmlEventHandler {
     cell.number = 0;
     cell.text.clear();
     cell.formula.clear();
-    std::string& problem = problem_;
-    const std::string& type = cell_.type;
+    using Type = CellElement::Type;
+    const Type type = cell_.type;
     const std::string_view valueText = cell_.hasValue ? cell_.value : std::string_view();
     // The value cannot be read: the cell holds the error value #VALUE!.
     auto unreadable = [&](const std::string& reason) {
-      problem = "Cell " + toUtf8(cellName(cell.position)) + " of part '" + entry_.part +
-                "' of workbook " + Vexaro::quoted(package_.path()) + " " + reason + ".";
+      problem_ = "Cell " + toUtf8(cellName(cell.position)) + " of part '" + entry_.part +
+                 "' of workbook " + Vexaro::quoted(package_.path()) + " " + reason + ".";
       cell.kind = CellKind::Error;
       cell.text = L"#VALUE!";
-      return;
     };
-    if (type == "inlineStr") {
+    if (type == Type::inlineString) {
       if (cell_.hasInline) {
         cell.kind = CellKind::Text;
         decodeText(cell_.inlineText.utf8(), cell.text);
       }
     } else if (valueText.empty()) {
       // a formula without a cached value, or a cell that only has a style
-    } else if (type == "n") {
+    } else if (type == Type::number) {
       const auto number = parseCNumber(valueText);
       if (!number) return unreadable("holds no number");
       if (!std::isfinite(*number)) {
@@ -260,28 +284,28 @@ class SheetPart final : public XmlEventHandler {
         cell.kind = CellKind::Number;
         cell.number = *number;
       }
-    } else if (type == "s") {
+    } else if (type == Type::sharedString) {
       const auto index = parseInteger(valueText);
       if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings_.size())
         return unreadable("names a shared string that does not exist");
       cell.kind = CellKind::Text;
       cell.text = sharedStrings_[static_cast<std::size_t>(*index)];
-    } else if (type == "str") {
+    } else if (type == Type::string) {
       cell.kind = CellKind::Text;
       decodeText(valueText, cell.text);
-    } else if (type == "b") {
+    } else if (type == Type::boolean) {
       cell.kind = CellKind::Boolean;
       cell.number = valueText == "1" || valueText == "true" ? 1 : 0;
-    } else if (type == "e") {
+    } else if (type == Type::error) {
       cell.kind = CellKind::Error;
       decodeText(valueText, cell.text);
-    } else if (type == "d") {
+    } else if (type == Type::date) {
       const auto serial = isoDateSerial(valueText);
       if (!serial) return unreadable("holds no date");
       cell.kind = CellKind::Number;
       cell.number = *serial;
     } else {
-      return unreadable("has the unknown type '" + type + "'");
+      return unreadable("has the unknown type '" + cell_.otherType + "'");
     }
   }
 
@@ -293,7 +317,7 @@ class SheetPart final : public XmlEventHandler {
     array.range = {cell_.position, cell_.position};
     const auto range = parseCellRange(partText(cell_.reference, package_, entry_.part));
     if (range && range->first == cell_.position) array.range = *range;
-    const auto metadata = parseInteger(cell_.metadata);
+    const std::optional<std::int32_t>& metadata = cell_.metadata;
     array.dynamic = metadata && *metadata >= 1 &&
                     static_cast<std::size_t>(*metadata) <= dynamicArrays_.size() &&
                     dynamicArrays_[static_cast<std::size_t>(*metadata) - 1];
