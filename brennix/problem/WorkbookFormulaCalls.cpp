@@ -29,8 +29,8 @@ std::wstring_view trimmed(std::wstring_view text) {
 
 }  // namespace
 
-std::vector<std::wstring> calledFunctionNames(std::wstring_view formula) {
-  std::vector<std::wstring> names;
+void forEachCalledFunction(std::wstring_view formula,
+                           const std::function<void(std::wstring_view name)>& take) {
   for (std::size_t i = 0; i < formula.size();) {
     const wchar_t c = formula[i];
     if (c == L'"' || c == L'\'') {
@@ -41,13 +41,18 @@ std::vector<std::wstring> calledFunctionNames(std::wstring_view formula) {
       while (i < formula.size() && isNameChar(formula[i])) ++i;
       std::size_t after = i;
       while (after < formula.size() && formula[after] == L' ') ++after;
-      if (after < formula.size() && formula[after] == L'(')
-        names.push_back(
-            kelvo::lowerAscii(kelvo::withoutFunctionPrefix(formula.substr(start, i - start))));
+      if (after < formula.size() && formula[after] == L'(') take(formula.substr(start, i - start));
     } else {
       ++i;
     }
   }
+}
+
+std::vector<std::wstring> calledFunctionNames(std::wstring_view formula) {
+  std::vector<std::wstring> names;
+  forEachCalledFunction(formula, [&names](std::wstring_view name) {
+    names.push_back(kelvo::lowerAscii(kelvo::withoutFunctionPrefix(name)));
+  });
   return names;
 }
 
@@ -91,17 +96,56 @@ std::optional<WorkbookCallArguments> callArguments(std::wstring_view text, std::
   return std::nullopt;
 }
 
-std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula) {
-  formula = trimmed(formula);
+namespace {
+
+// The end of the name of the call that is the whole (trimmed) formula, and
+// the place of its "("; nothing when no call is the whole formula.
+struct WholeCall {
+  std::size_t nameEnd = 0;
+  std::size_t open = 0;
+};
+std::optional<WholeCall> wholeCallAt(std::wstring_view formula) {
   std::size_t i = 0;
   while (i < formula.size() && isNameChar(formula[i]) && formula[i] != L'$') ++i;
   if (i == 0) return std::nullopt;
-  const std::wstring name = kelvo::withoutFunctionPrefix(formula.substr(0, i));
+  const std::size_t nameEnd = i;
   while (i < formula.size() && formula[i] == L' ') ++i;
   if (i >= formula.size() || formula[i] != L'(') return std::nullopt;
-  std::optional<WorkbookCallArguments> call = callArguments(formula, i);
+  return WholeCall{nameEnd, i};
+}
+
+}  // namespace
+
+std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula) {
+  formula = trimmed(formula);
+  const std::optional<WholeCall> at = wholeCallAt(formula);
+  if (!at) return std::nullopt;
+  std::optional<WorkbookCallArguments> call = callArguments(formula, at->open);
   if (!call || call->close + 1 != formula.size()) return std::nullopt;
-  return WorkbookCall{name, std::move(call->texts)};
+  return WorkbookCall{kelvo::withoutFunctionPrefix(formula.substr(0, at->nameEnd)),
+                      std::move(call->texts)};
+}
+
+std::optional<std::wstring_view> wholeFormulaCallName(std::wstring_view formula) {
+  formula = trimmed(formula);
+  const std::optional<WholeCall> at = wholeCallAt(formula);
+  if (!at) return std::nullopt;
+  // The call's end as callArguments finds it ends the formula.
+  int depth = 0;
+  for (std::size_t k = at->open; k < formula.size(); ++k) {
+    const wchar_t c = formula[k];
+    if (c == L'"' || c == L'\'') {
+      const std::size_t close = formula.find(c, k + 1);
+      if (close == std::wstring_view::npos) return std::nullopt;
+      k = close;
+    } else if (c == L'(' || c == L'{') {
+      ++depth;
+    } else if ((c == L')' || c == L'}') && --depth == 0) {
+      if (k + 1 != formula.size()) return std::nullopt;
+      return formula.substr(0, at->nameEnd);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace Corvane::DAG

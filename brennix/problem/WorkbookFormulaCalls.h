@@ -7,6 +7,7 @@
 #include "platform/pellum/xlsx/CellAddress.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ class WorkbookSheetNames {
 // marks of newer functions, in the order they are written (texts and quoted
 // sheet names skipped).
 std::vector<std::wstring> calledFunctionNames(std::wstring_view formula);
+// The same names as the formula writes them (marks and letter case as they
+// are), each handed to take, the formula's texts not copied.
+void forEachCalledFunction(std::wstring_view formula,
+                           const std::function<void(std::wstring_view name)>& take);
 
 // The reference the whole text is ([Sheet!]A1 or [Sheet!]A1:B2), read in a
 // formula of sheet; nothing when it is none.
@@ -43,6 +48,10 @@ struct WorkbookCall {
   std::vector<std::wstring> arguments;
 };
 std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula);
+// The name of the call that is the whole formula as the formula writes it
+// (marks and letter case as they are); nothing when no call is the whole
+// formula.
+std::optional<std::wstring_view> wholeFormulaCallName(std::wstring_view formula);
 
 // The arguments' texts (trimmed; an omitted argument is empty) of the call
 // whose "(" is at open in text, and the place of its ")"; nothing when the

@@ -4,7 +4,6 @@
 #include "kelvomod/formula/BuiltinCodeClass.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
-#include "kelvomod/model/workbook/ShownFormula.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
@@ -22,7 +21,7 @@
 namespace Corvane::DAG {
 namespace {
 
-using Vexaro::Xlsx::Cell;
+using Cell = kelvo::HostSheetCells::Cell;
 using Vexaro::Xlsx::CellKind;
 using Vexaro::Xlsx::CellPosition;
 using Vexaro::Xlsx::CellRange;
@@ -90,9 +89,13 @@ struct Marker {
 };
 
 // What a cell is in the model.
-struct CellRole {
-  enum class Kind { marker, input, variable } kind;
-  std::wstring name;
+enum class CellRole { marker, input, variable };
+
+// What a function that a formula calls tells of the model.
+struct FunctionKind {
+  bool marker = false;        // a marker call, when it is the whole formula
+  bool distribution = false;  // an uncertain variable's
+  bool output = false;        // an uncertain function's
 };
 
 class WorkbookModelReader final : public WorkbookSheetNames {
@@ -101,12 +104,11 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     model_.path = path;
     if (!markerSheet.empty() && (markerSheet_ = book_.findSheet(markerSheet)) < 0)
       refuse(L"The workbook has no sheet '" + markerSheet + L"'.");
-    cells_.resize(book_.sheets().size());
-    for (std::size_t s = 0; s < cells_.size(); ++s)
-      if (book_.sheets()[s].isWorksheet) cells_[s] = book_.readCells(static_cast<std::int32_t>(s));
-    for (Vexaro::Xlsx::SheetCells& sheet : cells_)
-      for (Cell& cell : sheet.cells)
-        if (!cell.formula.empty()) cell.formula = kelvo::shownFormula(cell.formula);
+    // The cells are read once, into the host of the model's calculation,
+    // which the model reads them from.
+    host_ = std::make_shared<kelvo::XlsxWorkbookHost>(model_.path, book_);
+    for (std::size_t s = 0; s < book_.sheets().size(); ++s)
+      sheetPrefixes_.push_back(generatedName(static_cast<std::int32_t>(s), std::wstring_view()));
     nameCells();
   }
 
@@ -114,19 +116,20 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     for (const auto& sheet : book_.sheets()) model_.sheetNames.push_back(sheet.name);
     std::vector<Marker> markers;
     std::vector<std::pair<std::int32_t, const Cell*>> formulas;
-    for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s) {
-      for (const Cell& cell : cells_[static_cast<std::size_t>(s)].cells) {
-        if (cell.formula.empty()) continue;
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s) {
+      for (const Cell& cell : cellsOf(s).cells()) {
+        if (cell.formula == 0) continue;
         if (s >= kelvo::CWorkbookModel::kMaxSheets)
           atCell(s, cell, [&] {
             refuse(L"The formula is on sheet " + std::to_wstring(s + 1) +
                    L" of the book: formulas are calculated on the first " +
                    std::to_wstring(kelvo::CWorkbookModel::kMaxSheets) + L" sheets only.");
           });
-        const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
-        if (call && isMarker(markerName(call->name))) {
-          if (markerSheet_ < 0 || markerSheet_ == s) markers.push_back({s, &cell, *call});
-          roles_[keyOf(s, cell.position)] = {CellRole::Kind::marker, {}};
+        const std::optional<std::wstring_view> call = wholeFormulaCallName(shownOf(s, cell));
+        if (call && kindOf(*call).marker) {
+          if (markerSheet_ < 0 || markerSheet_ == s)
+            markers.push_back({s, &cell, *wholeFormulaCall(shownOf(s, cell))});
+          roles_[keyOf(s, cell.position)] = CellRole::marker;
         } else {
           formulas.emplace_back(s, &cell);
         }
@@ -135,16 +138,15 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
     std::vector<bool> outputs;  // of each formula: it calls an output marker
     outputs.reserve(formulas.size());
-    model_.cells.reserve(formulas.size() + markers.size());
-    // Room for the formulas' entries and, before them, one entry a marker.
-    formulas_.reserve(formulas.size() + markers.size() + 1);
+    model_.cells.reserve(model_.cells.size() + formulas.size() + markers.size());
     for (const auto& [sheet, cell] : formulas) {
       model_.calculation = true;
       bool output = false;
-      for (const std::wstring& function : calledFunctionNames(cell->formula)) {
-        model_.simulation = model_.simulation || isDistribution(function);
-        output = output || isOutputMarker(function);
-      }
+      forEachCalledFunction(shownOf(sheet, *cell), [&](std::wstring_view function) {
+        const FunctionKind& kind = kindOf(function);
+        model_.simulation = model_.simulation || kind.distribution;
+        output = output || kind.output;
+      });
       outputs.push_back(output);
     }
     for (std::size_t k = 0; k < formulas.size(); ++k) {
@@ -152,14 +154,13 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       const Cell* cell = formulas[k].second;
       atCell(sheet, *cell, [&] { addFormulaCell(sheet, *cell, outputs[k]); });
     }
-    for (std::int32_t s = 0; s < static_cast<std::int32_t>(cells_.size()); ++s)
-      for (const Vexaro::Xlsx::ArrayFormula& array : cells_[static_cast<std::size_t>(s)].arrayFormulas)
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
+      for (const Vexaro::Xlsx::ArrayFormula& array : cellsOf(s).arrayFormulas.all())
         if (!roles_.count(keyOf(s, array.range.first))) addArrayFormulaCells(s, array);
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
     model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
-    // The cells read pass to the host of the model's calculation.
-    model_.host = std::make_shared<kelvo::XlsxWorkbookHost>(model_.path, book_, std::move(cells_));
+    model_.host = std::move(host_);
     return assemble();
   }
 
@@ -187,8 +188,30 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     }
   }
 
-  std::wstring sheetName(std::int32_t sheet) const {
+  const std::wstring& sheetName(std::int32_t sheet) const {
     return book_.sheets()[static_cast<std::size_t>(sheet)].name;
+  }
+
+  // The cells of the sheet (from 0) as the host holds them; none for a
+  // sheet that is no worksheet.
+  const kelvo::HostSheetCells& cellsOf(std::int32_t sheet) const {
+    return host_->sheetAt(1, sheet + 1)->cells;
+  }
+  // The cell's formula as a spreadsheet shows it, without its "=".
+  std::wstring_view shownOf(std::int32_t sheet, const Cell& cell) const {
+    return cellsOf(sheet).shownFormula(cell);
+  }
+
+  // What the function of that name (as a formula writes it) tells of the
+  // model; a book calls few functions, each looked at once.
+  const FunctionKind& kindOf(std::wstring_view function) {
+    if (const auto known = functionKinds_.find(function); known != functionKinds_.end())
+      return known->second;
+    const std::wstring name = kelvo::withoutFunctionPrefix(function);
+    const std::wstring lower = kelvo::lowerAscii(name);
+    const FunctionKind kind{isMarker(markerName(name)), isDistribution(lower),
+                            isOutputMarker(lower)};
+    return functionKinds_.emplace(std::wstring(function), kind).first->second;
   }
 
   void checkSize(const WorkbookReference& r) const {
@@ -200,16 +223,29 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     return sheetName(sheet) + L"!" + Vexaro::Xlsx::rangeName(range);
   }
 
-  // The generated name of a place: sheet and address, other characters "_".
-  std::wstring generatedName(std::int32_t sheet, const CellRange& range) const {
-    std::wstring name = sheetName(sheet) + L"_" + Vexaro::Xlsx::rangeName(range);
-    const auto isLetterOrDigit = [](wchar_t c) {
-      if (c < 0x80) return (c >= L'0' && c <= L'9') || ((c | 0x20) >= L'a' && (c | 0x20) <= L'z');
-      return std::iswalnum(c) != 0;
-    };
+  static bool isLetterOrDigit(wchar_t c) {
+    if (c < 0x80) return (c >= L'0' && c <= L'9') || ((c | 0x20) >= L'a' && (c | 0x20) <= L'z');
+    return std::iswalnum(c) != 0;
+  }
+
+  // The generated name of a place: sheet and address (given as text), other
+  // characters "_".
+  std::wstring generatedName(std::int32_t sheet, std::wstring_view address) const {
+    std::wstring name = sheetName(sheet) + L"_";
+    name += address;
     for (wchar_t& c : name)
       if (!isLetterOrDigit(c)) c = L'_';
     if (!std::iswalpha(name[0])) name.insert(0, L"_");
+    return name;
+  }
+  // The same of a cell, whose address holds letters and digits only: its
+  // sheet's part, then its address.
+  std::wstring generatedName(std::int32_t sheet, CellPosition p) const {
+    const std::wstring& prefix = sheetPrefixes_[static_cast<std::size_t>(sheet)];
+    std::wstring name;
+    name.reserve(prefix.size() + 12);
+    name += prefix;
+    Vexaro::Xlsx::appendCellName(name, p);
     return name;
   }
 
@@ -229,7 +265,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   std::wstring nameOf(std::int32_t sheet, const CellRange& range) const {
     const auto found = placeNames_.find(std::make_tuple(sheet, range.first.row, range.first.column,
                                                         range.last.row, range.last.column));
-    return found != placeNames_.end() ? found->second : generatedName(sheet, range);
+    if (found != placeNames_.end()) return found->second;
+    return range.first == range.last ? generatedName(sheet, range.first)
+                                     : generatedName(sheet, Vexaro::Xlsx::rangeName(range));
   }
   std::wstring nameOf(std::int32_t sheet, CellPosition p) const { return nameOf(sheet, {p, p}); }
 
@@ -245,16 +283,16 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   }
 
   const Cell* cellAt(std::int32_t sheet, CellPosition p) const {
-    if (sheet < 0 || sheet >= static_cast<std::int32_t>(cells_.size())) return nullptr;
-    return cells_[static_cast<std::size_t>(sheet)].find(p);
+    if (sheet < 0 || sheet >= static_cast<std::int32_t>(book_.sheets().size())) return nullptr;
+    return cellsOf(sheet).find(p);
   }
 
-  static EntryScalar scalarOf(const Cell& cell) {
+  EntryScalar scalarOf(std::int32_t sheet, const Cell& cell) const {
     EntryScalar v;
     switch (cell.kind) {
       case CellKind::Number: v.number = cell.number; break;
       case CellKind::Boolean: v.kind = EntryScalar::Kind::boolean; v.number = cell.number; break;
-      case CellKind::Text: v.kind = EntryScalar::Kind::text; v.text = cell.text; break;
+      case CellKind::Text: v.kind = EntryScalar::Kind::text; v.text = cellsOf(sheet).text(cell); break;
       case CellKind::Empty:
       case CellKind::Error: v.kind = EntryScalar::Kind::empty; break;
     }
@@ -287,9 +325,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     const WorkbookReference place = placeOf(argument, sheet);
     const Cell* cell = cellAt(place.sheet, place.range.first);
     if (cellCount(place.range) != 1 || roles_.count(keyOf(place.sheet, place.range.first)) ||
-        (cell && (cell->kind == CellKind::Error || !cell->formula.empty())))
+        (cell && (cell->kind == CellKind::Error || cell->formula != 0)))
       refuse(L"'" + argument + L"' is no constant.");
-    return cell ? scalarOf(*cell) : EntryScalar{};
+    return cell ? scalarOf(place.sheet, *cell) : EntryScalar{};
   }
 
   std::optional<double> numberOf(const std::wstring& argument, std::int32_t sheet) const {
@@ -328,7 +366,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       entry.name = nameOf(m.sheet, m.cell->position);
       entry.value = constantOf(m.call.arguments[0], m.sheet);
       if (!entry.value) refuse(L"QorInput takes a constant.");
-      roles_[keyOf(m.sheet, m.cell->position)] = {CellRole::Kind::input, entry.name};
+      roles_[keyOf(m.sheet, m.cell->position)] = CellRole::input;
       model_.inputs.push_back(entry.name);
       WorkbookCellEntry input;
       input.sheet = m.sheet + 1;
@@ -363,6 +401,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       entry.matrix.emplace();
       entry.matrix->rows = place.range.last.row - place.range.first.row + 1;
       entry.matrix->columns = place.range.last.column - place.range.first.column + 1;
+      entry.matrix->cells.reserve(static_cast<std::size_t>(cellCount(place.range)));
     }
     std::int64_t position = 0;
     for (std::int32_t row = place.range.first.row; row <= place.range.last.row; ++row) {
@@ -370,19 +409,19 @@ class WorkbookModelReader final : public WorkbookSheetNames {
            ++column) {
         const CellPosition p{row, column};
         const Cell* cell = cellAt(place.sheet, p);
-        if (roles_.count(keyOf(place.sheet, p)) || (cell && !cell->formula.empty()))
+        if (roles_.count(keyOf(place.sheet, p)) || (cell && cell->formula != 0))
           refuse(L"The decision variable " + placeName(place.sheet, {p, p}) +
                  L" is declared twice or holds a formula.");
         if (cell && cell->kind != CellKind::Number && cell->kind != CellKind::Empty)
           refuse(L"The decision variable " + placeName(place.sheet, {p, p}) + L" holds no number.");
         const EntryScalar start{EntryScalar::Kind::number, cell ? cell->number : 0.0, {}};
-        roles_[keyOf(place.sheet, p)] = {CellRole::Kind::variable, entry.name};
+        roles_.emplace_hint(roles_.end(), keyOf(place.sheet, p), CellRole::variable);
         ++position;
         if (block) entry.matrix->cells.push_back(start); else entry.value = start;
         WorkbookCellEntry variable;
         variable.sheet = place.sheet + 1;
         variable.position = p;
-        variable.name = block ? entry.name + L"[" + std::to_wstring(position) + L"]" : entry.name;
+        variable.name = block ? elementName(entry.name, position) : entry.name;
         variable.section = SimulationSection::variables;
         model_.cells.push_back(std::move(variable));
       }
@@ -445,7 +484,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     if (left) checkSize(*left);
     const auto leftRole = left ? roles_.find(keyOf(left->sheet, left->range.first)) : roles_.end();
     const bool leftNames =
-        left && !(leftRole != roles_.end() && leftRole->second.kind == CellRole::Kind::variable);
+        left && !(leftRole != roles_.end() && leftRole->second == CellRole::variable);
     const std::wstring name = own != placeNames_.end() ? own->second
                               : leftNames              ? nameOf(left->sheet, left->range)
                                                        : nameOf(m.sheet, m.cell->position);
@@ -541,17 +580,26 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     refuse(L"The setting '" + setting + L"' is unknown.");
   }
 
-  // A formula cell: the workbook's own cell, calculated where it is.
+  // A formula cell: the workbook's own cell, calculated where it is, an
+  // uncertain function when it calls an output marker, an uncertain
+  // variable when a distribution's call is its whole formula.
   void addFormulaCell(std::int32_t sheet, const Cell& cell, bool callsOutput) {
     WorkbookCellEntry entry;
     entry.sheet = sheet + 1;
     entry.position = cell.position;
-    entry.formula = L"=" + cell.formula;
-    SimulationEntryText listed = formulaEntry(sheet, cell, callsOutput);
-    entry.name = listed.name;
-    entry.section = listed.section;
+    const std::wstring_view shown = shownOf(sheet, cell);
+    entry.formula.reserve(shown.size() + 1);
+    entry.formula += L'=';
+    entry.formula += shown;
+    entry.name = nameOf(sheet, cell.position);
+    const std::optional<std::wstring_view> call = wholeFormulaCallName(shown);
+    if (callsOutput)
+      entry.section = SimulationSection::uncertainFunctions;
+    else if (call && kindOf(*call).distribution)
+      entry.section = SimulationSection::uncertainVariables;
+    else
+      entry.section = SimulationSection::formulas;
     model_.cells.push_back(std::move(entry));
-    formulas_.push_back(std::move(listed));
   }
 
   // The cells of an array formula's range besides its own (a block's, or a
@@ -565,19 +613,13 @@ class WorkbookModelReader final : public WorkbookSheetNames {
            ++column) {
         const CellPosition p{row, column};
         const Cell* cell = cellAt(sheet, p);
-        if (p == array.range.first || roles_.count(keyOf(sheet, p)) ||
-            (cell && !cell->formula.empty()))
+        if (p == array.range.first || roles_.count(keyOf(sheet, p)) || (cell && cell->formula != 0))
           continue;
         WorkbookCellEntry entry;
         entry.sheet = sheet + 1;
         entry.position = p;
         entry.name = nameOf(sheet, p);
-        SimulationEntryText listed;
-        listed.name = entry.name;
-        listed.section = SimulationSection::formulas;
-        listed.results = workbookCellResults(listed.section, ModelTextKind::simulation);
         model_.cells.push_back(std::move(entry));
-        formulas_.push_back(std::move(listed));
       }
   }
 
@@ -597,20 +639,17 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     model_.cells.push_back(std::move(entry));
   }
 
-  // The entry of a formula cell without its formula: its name, its section
-  // and the results a simulation asks of it.
-  SimulationEntryText formulaEntry(std::int32_t sheet, const Cell& cell, bool callsOutput) {
-    SimulationEntryText entry;
-    entry.name = nameOf(sheet, cell.position);
-    const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
-    if (callsOutput)
-      entry.section = SimulationSection::uncertainFunctions;
-    else if (call && isDistribution(kelvo::lowerAscii(call->name)))
-      entry.section = SimulationSection::uncertainVariables;
-    else
-      entry.section = SimulationSection::formulas;
-    entry.results = workbookCellResults(entry.section, ModelTextKind::simulation);
-    return entry;
+  // The name of the element (from 1) of a block of that name: "block[2]".
+  static std::wstring elementName(const std::wstring& block, std::int64_t element) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, element).ptr;
+    std::wstring name;
+    name.reserve(block.size() + static_cast<std::size_t>(end - digits) + 2);
+    name += block;
+    name += L'[';
+    name.append(static_cast<const char*>(digits), end);
+    name += L']';
+    return name;
   }
 
   WorkbookModel assemble() {
@@ -626,35 +665,41 @@ class WorkbookModelReader final : public WorkbookSheetNames {
             cell.section == SimulationSection::uncertainVariables ||
             cell.section == SimulationSection::uncertainFunctions)
           formulaCells.push_back({cell.name, cell.sheet, cell.position});
-      model_.places = WorkbookPlaces(model_.sheetNames, std::move(formulaCells));
+      model_.places = WorkbookPlaces(model_.sheetNames, formulaCells);
     }
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
         if (cell.section != SimulationSection::data) cell.section = SimulationSection::formulas;
-    for (SimulationEntryText& f : formulas_) {
-      if (model_.kind != ModelTextKind::simulation) {
-        f.section = SimulationSection::formulas;
-        f.results.clear();
+    // The entries without formulas, then a simulation's formulas, each with
+    // the results asked of it (an optimization's and a calculation's cells
+    // are asked for none).
+    std::vector<SimulationEntryText>& entries = model_.text.entries;
+    entries = std::move(data_);
+    if (model_.kind == ModelTextKind::optimization) {
+      entries.insert(entries.end(), std::make_move_iterator(variables_.begin()),
+                     std::make_move_iterator(variables_.end()));
+      entries.insert(entries.end(), std::make_move_iterator(constraints_.begin()),
+                     std::make_move_iterator(constraints_.end()));
+      if (objective_) entries.push_back(std::move(*objective_));
+    }
+    if (model_.kind == ModelTextKind::simulation) {
+      entries.reserve(entries.size() + model_.cells.size());
+      for (const WorkbookCellEntry& cell : model_.cells) {
+        if (cell.section == SimulationSection::data) continue;
+        SimulationEntryText& formula = entries.emplace_back();
+        formula.section = cell.section;
+        formula.name = cell.name;
+        formula.results = workbookCellResults(cell.section, ModelTextKind::simulation);
       }
     }
-    // The entries without formulas come first; the formulas' entries keep
-    // their list, which has room for them.
-    std::vector<SimulationEntryText> first = std::move(data_);
-    if (model_.kind == ModelTextKind::optimization) {
-      first.insert(first.end(), std::make_move_iterator(variables_.begin()),
-                   std::make_move_iterator(variables_.end()));
-      first.insert(first.end(), std::make_move_iterator(constraints_.begin()),
-                   std::make_move_iterator(constraints_.end()));
-      if (objective_) first.push_back(std::move(*objective_));
-    }
-    formulas_.insert(formulas_.begin(), std::make_move_iterator(first.begin()),
-                     std::make_move_iterator(first.end()));
-    model_.text.entries = std::move(formulas_);
     return std::move(model_);
   }
 
   Vexaro::Xlsx::Workbook book_;
-  std::vector<Vexaro::Xlsx::SheetCells> cells_;  // sheet s at s; empty for other sheets
+  // The host of the book's cells, the model's once it is read.
+  std::shared_ptr<kelvo::XlsxWorkbookHost> host_;
+  std::vector<std::wstring> sheetPrefixes_;  // of the names generated for each sheet's cells
+  std::map<std::wstring, FunctionKind, std::less<>> functionKinds_;  // by name as written
   std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>,
            std::wstring>
       placeNames_;
@@ -663,7 +708,6 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   std::vector<SimulationEntryText> variables_;
   std::vector<SimulationEntryText> constraints_;
   std::optional<SimulationEntryText> objective_;
-  std::vector<SimulationEntryText> formulas_;
   WorkbookModel model_;
   std::int32_t markerSheet_ = -1;  // the sheet whose markers count; -1: every sheet's
 };

@@ -71,10 +71,10 @@ struct WorkbookModel {
   // The entries as a model of the kind that wins: an optimization, else a
   // simulation, else a calculation.
   ModelTextKind kind = ModelTextKind::calculation;
-  // The entries list the formulas (without their texts, with the results
-  // asked of them), the inputs' values and an optimization's variables,
+  // The entries list the inputs' values, an optimization's variables,
   // constraints and objective (their formulas shown as the markers write
-  // them); the cells hold the formulas.
+  // them) and a simulation's formulas (without their texts, with the
+  // results asked of them); the cells hold the formulas.
   SimulationModelText text;
   std::wstring path;                     // of the workbook
   std::vector<std::wstring> sheetNames;  // sheet s (from 1) at s - 1

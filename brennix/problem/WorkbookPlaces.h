@@ -1,8 +1,9 @@
 #pragma once
 // The cells of a workbook optimization's formula entries by the entries'
 // names, for the messages that name an entry by its cell ("Sheet!B2"). A
-// large book has one entry a formula: the names are kept sorted beside
-// their cells' positions, and a place's text is made only for a message.
+// large book has one entry a formula: the names are kept one after another
+// in one text, found through a table of their hashes, and a place's text is
+// made only for a message.
 
 #include "platform/pellum/xlsx/CellAddress.h"
 
@@ -17,7 +18,7 @@ namespace Corvane::DAG {
 class WorkbookPlaces {
  public:
   struct Cell {
-    std::wstring name;                    // the entry's
+    std::wstring_view name;               // the entry's, copied by the places
     std::int32_t sheet = 0;               // from 1
     Vexaro::Xlsx::CellPosition position;  // from 0
   };
@@ -25,14 +26,25 @@ class WorkbookPlaces {
   WorkbookPlaces() = default;
   // The cells of the book's sheets (sheet s, from 1, at s - 1); of two cells
   // of one name the first counts.
-  WorkbookPlaces(std::vector<std::wstring> sheetNames, std::vector<Cell> cells);
+  WorkbookPlaces(std::vector<std::wstring> sheetNames, const std::vector<Cell>& cells);
 
   // The place of the entry of that name; nothing for a name of no cell.
   std::optional<std::wstring> find(std::wstring_view name) const;
 
  private:
+  struct Place {
+    std::uint32_t name = 0;  // where the name starts in names_
+    std::uint32_t length = 0;
+    std::int32_t sheet = 0;
+    Vexaro::Xlsx::CellPosition position;
+  };
+
   std::vector<std::wstring> sheetNames_;
-  std::vector<Cell> cells_;  // by name, cells of one name in their order
+  std::wstring names_;         // the cells' names one after another
+  std::vector<Place> places_;  // in the cells' order
+  // Open addressing over the names' hashes: place k + 1 at the slot of its
+  // hash or after it, those of one name in their order; 0 for a free slot.
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace Corvane::DAG

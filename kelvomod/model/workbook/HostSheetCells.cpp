@@ -21,11 +21,21 @@ HostSheetCells::HostSheetCells(Vexaro::Xlsx::SheetCells read)
       arrayFormulas(std::move(read.arrayFormulas)),
       strings_(1) {
   cells_.reserve(read.cells.size());
-  for (Vexaro::Xlsx::Cell& cell : read.cells) {
-    const std::uint32_t text = keep(std::move(cell.text));
-    const std::uint32_t formula = keep(std::move(cell.formula));
-    cells_.push_back(Cell{cell.position, cell.number, text, formula, cell.kind});
-  }
+  for (Vexaro::Xlsx::Cell& cell : read.cells) add(cell, std::move(cell.formula));
+}
+
+void HostSheetCells::add(Vexaro::Xlsx::Cell& read, std::wstring formula, std::wstring shown) {
+  const std::uint32_t text = keep(std::move(read.text));
+  const std::uint32_t formulaText = keep(std::move(formula));
+  cells_.push_back(Cell{read.position, read.number, text, formulaText, read.kind,
+                        keep(std::move(shown))});
+}
+
+std::wstring_view HostSheetCells::shownFormula(const Cell& cell) const {
+  if (cell.shown != 0) return strings_[cell.shown];
+  std::wstring_view formula = strings_[cell.formula];
+  if (!formula.empty() && formula.front() == L'=') formula.remove_prefix(1);
+  return formula;
 }
 
 HostSheetCells::HostSheetCells(HostSheetCells&& other) noexcept
@@ -79,11 +89,13 @@ void HostSheetCells::setFormula(Vexaro::Xlsx::CellPosition position, std::wstrin
   const auto place = std::lower_bound(cells_.begin(), cells_.end(), position, hostCellBefore);
   Cell& cell = place != cells_.end() && place->position == position
                    ? *place
-                   : *cells_.insert(place, Cell{position, 0, 0, 0, Vexaro::Xlsx::CellKind::Empty});
+                   : *cells_.insert(place, Cell{position, 0, 0, 0, Vexaro::Xlsx::CellKind::Empty, 0});
   if (cell.formula != 0)
     strings_[cell.formula] = std::move(formula);
   else
     cell.formula = keep(std::move(formula));
+  if (cell.shown != 0) strings_[cell.shown].clear();
+  cell.shown = 0;
 }
 
 std::uint32_t HostSheetCells::keep(std::wstring text) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvo {
@@ -24,12 +25,20 @@ class HostSheetCells {
     std::uint32_t text = 0;     // the cell's text (an error's text such as #N/A); 0: none
     std::uint32_t formula = 0;  // the cell's formula text; 0: none
     Vexaro::Xlsx::CellKind kind = Vexaro::Xlsx::CellKind::Empty;
+    // The formula as a spreadsheet shows it where that is not the formula's
+    // text without its "="; 0: it is.
+    std::uint32_t shown = 0;
   };
 
   HostSheetCells();
   // Takes over the cells read from a sheet, their texts and formulas moved
   // out of them, the rows the sheet hides and its array formulas.
   explicit HostSheetCells(Vexaro::Xlsx::SheetCells read);
+  // Adds a cell read after every cell added before it in the sheet's
+  // order, its text moved out of it: formula, with its "=", stands for
+  // the cell's formula, and shown, when it is not formula's text after the
+  // "=", for what a spreadsheet shows of it.
+  void add(Vexaro::Xlsx::Cell& read, std::wstring formula, std::wstring shown = {});
   HostSheetCells(HostSheetCells&& other) noexcept;
   HostSheetCells& operator=(HostSheetCells&& other) noexcept;
 
@@ -46,6 +55,9 @@ class HostSheetCells {
   // they are while the cells are only read.
   const std::wstring& text(const Cell& cell) const { return strings_[cell.text]; }
   const std::wstring& formula(const Cell& cell) const { return strings_[cell.formula]; }
+  // The cell's formula as a spreadsheet shows it, without the "="; empty
+  // when it has none.
+  std::wstring_view shownFormula(const Cell& cell) const;
   // Gives the cell at position the formula, the cell made when there is
   // none.
   void setFormula(Vexaro::Xlsx::CellPosition position, std::wstring formula);

@@ -64,11 +64,14 @@ std::wstring shortened(std::wstring_view literal) {
 
 }  // namespace
 
+bool mayHoldLongNumbers(std::wstring_view formula) {
+  return static_cast<std::size_t>(std::count_if(formula.begin(), formula.end(), isDigit)) >
+         kMostLiteralDigits;
+}
+
 std::wstring withLongNumbersShortened(std::wstring_view formula) {
   // A formula of no more digits than a literal may have has no literal to shorten.
-  if (static_cast<std::size_t>(std::count_if(formula.begin(), formula.end(), isDigit)) <=
-      kMostLiteralDigits)
-    return std::wstring(formula);
+  if (!mayHoldLongNumbers(formula)) return std::wstring(formula);
   return rewrittenOutsideQuotes(
       formula, [](std::wstring_view text, std::size_t i, std::wstring& out) {
         const bool startsNumber =

@@ -15,5 +15,7 @@ namespace kelvo {
 // nearest to it (0.1); shorter literals, and one beyond the range of a
 // double, stay as written.
 std::wstring withLongNumbersShortened(std::wstring_view formula);
+// False when the formula has too few digits for a literal of more than 21.
+bool mayHoldLongNumbers(std::wstring_view formula);
 
 }  // namespace kelvo

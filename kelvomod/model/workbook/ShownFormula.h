@@ -11,5 +11,9 @@
 namespace kelvo {
 
 std::wstring shownFormula(std::wstring_view stored);
+// True when the formula shows as it is stored for certain (it holds no
+// mark and too few digits for a long number), so that shownFormula would
+// only copy it.
+bool showsAsStored(std::wstring_view stored);
 
 }  // namespace kelvo

@@ -253,34 +253,40 @@ class XlsxHostRange : public WorkbookHostRange {
 
 namespace {
 
-// The cells of every worksheet of the workbook, their formulas as a
-// spreadsheet shows them.
-std::vector<Vexaro::Xlsx::SheetCells> shownCellsOf(const Vexaro::Xlsx::Workbook& workbook) {
-  std::vector<Vexaro::Xlsx::SheetCells> cells(workbook.sheets().size());
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (!workbook.sheets()[i].isWorksheet) continue;
-    cells[i] = workbook.readCells(static_cast<std::int32_t>(i));
-    for (XlsxCell& cell : cells[i].cells)
-      if (!cell.formula.empty()) cell.formula = shownFormula(cell.formula);
+// Adds the cell read to cells: its formula as a spreadsheet shows it, and
+// as it is calculated, with its spans of sheets written out and its whole
+// rows as ranges (sheets: the book's sheet names in order).
+void addCell(HostSheetCells& cells, XlsxCell& read, const std::vector<std::wstring>& sheets) {
+  std::wstring shownText;
+  std::wstring_view shown = read.formula;
+  if (!showsAsStored(shown)) shown = shownText = shownFormula(shown);
+  if (shown.empty()) return cells.add(read, {});
+  std::wstring formula;
+  // Spans and whole rows take a ":", which most formulas do not hold.
+  if (shown.find(L':') == std::wstring_view::npos) {
+    formula.reserve(shown.size() + 1);
+    formula += L'=';
+    formula += shown;
+    return cells.add(read, std::move(formula));
   }
-  return cells;
+  formula = L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(shown, sheets));
+  const bool shownAsCalculated = std::wstring_view(formula).substr(1) == shown;
+  cells.add(read, std::move(formula), shownAsCalculated ? std::wstring() : std::wstring(shown));
 }
 
 }  // namespace
 
 XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
   const Vexaro::Xlsx::Workbook workbook{Vexaro::WString(path)};
-  take(path, workbook, shownCellsOf(workbook));
+  take(path, workbook);
 }
 
 XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path,
-                                   const Vexaro::Xlsx::Workbook& workbook,
-                                   std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
-  take(path, workbook, std::move(shownCells));
+                                   const Vexaro::Xlsx::Workbook& workbook) {
+  take(path, workbook);
 }
 
-void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
-                            std::vector<Vexaro::Xlsx::SheetCells> shownCells) {
+void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook) {
   bookName_ = Vexaro::pathText(std::filesystem::path(Vexaro::pathBytes(path)).filename().string());
   std::vector<std::wstring> sheetNames;
   for (const Vexaro::Xlsx::SheetEntry& entry : workbook.sheets()) sheetNames.push_back(entry.name);
@@ -289,16 +295,16 @@ void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbo
     Sheet sheet;
     sheet.name = workbook.sheets()[i].name;
     sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
-    Vexaro::Xlsx::SheetCells read;
-    if (sheet.isWorksheet && i < shownCells.size()) read = std::move(shownCells[i]);
-    for (XlsxCell& cell : read.cells)
-      if (!cell.formula.empty())
-        cell.formula =
-            L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(cell.formula, sheetNames));
-    if (const auto used = read.usedRange())
-      sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
-                          used->first.column + 1, used->last.row + 1, used->last.column + 1);
-    sheet.cells = HostSheetCells(std::move(read));
+    if (sheet.isWorksheet) {
+      Vexaro::Xlsx::SheetCells rest =
+          workbook.readCells(static_cast<std::int32_t>(i),
+                             [&](XlsxCell& cell) { addCell(sheet.cells, cell, sheetNames); });
+      if (const auto used = Vexaro::Xlsx::usedRangeOf(sheet.cells.cells(), rest.arrayFormulas))
+        sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
+                            used->first.column + 1, used->last.row + 1, used->last.column + 1);
+      sheet.cells.hiddenRows = std::move(rest.hiddenRows);
+      sheet.cells.arrayFormulas = SheetArrayFormulas(std::move(rest.arrayFormulas));
+    }
     sheets_.push_back(std::move(sheet));
   }
   names_ = workbook.names();

@@ -36,13 +36,8 @@ class XlsxWorkbookHost : public WorkbookHost {
 
   // Reads the workbook at path; throws Vexaro::Exception naming the file.
   explicit XlsxWorkbookHost(const std::wstring& path);
-  // The workbook at path, read already: its sheets' cells (sheet s at s,
-  // empty for a sheet that is no worksheet) with their formulas as a
-  // spreadsheet shows them (shownFormula), taken over into the host's own
-  // cells (HostSheetCells.h), their texts moved, so that a reader of the
-  // file's cells and the host never hold two copies for long.
-  XlsxWorkbookHost(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
-                   std::vector<Vexaro::Xlsx::SheetCells> shownCells);
+  // The workbook at path, opened already as workbook.
+  XlsxWorkbookHost(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook);
 
   // Gives model the record of the book (its sheets with their used ranges
   // and its structured tables) and the book's calculation settings; the
@@ -90,9 +85,9 @@ class XlsxWorkbookHost : public WorkbookHost {
                      std::vector<std::vector<std::wstring>>& rowItems) override;
 
  private:
-  // Takes the workbook's sheets, names, tables and settings.
-  void take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook,
-            std::vector<Vexaro::Xlsx::SheetCells> shownCells);
+  // Takes the workbook's sheets, their cells read one by one into the
+  // host's own (HostSheetCells.h), names, tables and settings.
+  void take(const std::wstring& path, const Vexaro::Xlsx::Workbook& workbook);
   // The rectangle of "Sheet!A1:B2" ('quoted' sheet names included) or of a
   // workbook-scope name standing for one.
   std::optional<HostRect> locate(const std::wstring& text) const;

@@ -41,16 +41,27 @@ std::wstring columnName(std::int32_t column) {
   return letters;
 }
 
-std::wstring cellName(CellPosition cell) {
-  std::wstring name = columnName(cell.column);
-  if (cell.row < 0) return name + std::to_wstring(static_cast<std::int64_t>(cell.row) + 1);
+void appendCellName(std::wstring& text, CellPosition cell) {
+  wchar_t letters[8];  // 26^7 letters pass the largest column number
+  int count = 0;
+  for (std::int32_t rest = cell.column + 1; rest > 0; rest = (rest - 1) / 26)
+    letters[count++] = static_cast<wchar_t>(L'A' + (rest - 1) % 26);
+  while (count > 0) text.push_back(letters[--count]);
+  if (cell.row < 0) {
+    text += std::to_wstring(static_cast<std::int64_t>(cell.row) + 1);
+    return;
+  }
   // The row's digits, without the C library's wide formatting.
   wchar_t digits[12];
-  int count = 0;
   for (std::int64_t row = static_cast<std::int64_t>(cell.row) + 1; count == 0 || row > 0;
        row /= 10)
     digits[count++] = static_cast<wchar_t>(L'0' + row % 10);
-  while (count > 0) name.push_back(digits[--count]);
+  while (count > 0) text.push_back(digits[--count]);
+}
+
+std::wstring cellName(CellPosition cell) {
+  std::wstring name;
+  appendCellName(name, cell);
   return name;
 }
 

@@ -46,6 +46,8 @@ std::optional<CellRange> parseCellRange(std::wstring_view text);
 std::wstring columnName(std::int32_t column);
 // The A1 form of a cell and of a range.
 std::wstring cellName(CellPosition cell);
+// The same appended to text.
+void appendCellName(std::wstring& text, CellPosition cell);
 std::wstring rangeName(const CellRange& range);
 
 }  // namespace Vexaro::Xlsx

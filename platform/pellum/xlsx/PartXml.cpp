@@ -42,11 +42,11 @@ XmlDocument parsePart(const ZipPackage& package, const std::string& member) {
   return XmlDocument::parse(package.read(member), partPlace(package, member));
 }
 
-XmlStreamReader streamPart(const ZipPackage& package, const std::string& member) {
-  auto bytes = std::make_shared<ZipMember>(package.open(member));
-  return XmlStreamReader(
-      [bytes](char* buffer, std::size_t size) { return bytes->read(buffer, size); },
-      partPlace(package, member));
+void readPartEvents(const ZipPackage& package, const std::string& member,
+                    XmlEventHandler& handler) {
+  ZipMember bytes = package.open(member);
+  readXmlEvents([&bytes](char* buffer, std::size_t size) { return bytes.read(buffer, size); },
+                handler, partPlace(package, member));
 }
 
 bool isElement(const xmlNode* node, const char* localName) {
@@ -77,13 +77,13 @@ std::optional<std::string> attribute(const xmlNode* element, const char* localNa
   return std::nullopt;
 }
 
-WString partText(const std::string& utf8, const ZipPackage& package, const std::string& member) {
-  std::wstring text;
+void readPartText(std::string_view utf8, const ZipPackage& package, const std::string& member,
+                  std::wstring& text) {
   if (!decodeUtf8(utf8, text))
     throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(package.path()) +
                         " holds text that is not UTF-8.",
                     InvalidData);
-  if (text.find(L"_x") == std::wstring::npos) return WString(std::move(text));
+  if (text.find(L"_x") == std::wstring::npos) return;
   std::wstring decoded;
   decoded.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -95,7 +95,13 @@ WString partText(const std::string& utf8, const ZipPackage& package, const std::
       at += 6;
     }
   }
-  return WString(std::move(decoded));
+  text = std::move(decoded);
+}
+
+WString partText(std::string_view utf8, const ZipPackage& package, const std::string& member) {
+  WString text;
+  readPartText(utf8, package, member, text);
+  return text;
 }
 
 }  // namespace Vexaro::Xlsx

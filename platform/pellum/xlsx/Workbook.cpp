@@ -5,6 +5,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/PartXml.h"
 #include "platform/pellum/xlsx/Relationships.h"
+#include "platform/pellum/xlsx/StringItem.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -31,19 +32,7 @@ const Cell* SheetCells::find(CellPosition position) const {
 }
 
 std::optional<CellRange> SheetCells::usedRange() const {
-  if (cells.empty()) return std::nullopt;
-  CellRange range{cells.front().position, cells.front().position};
-  for (const Cell& cell : cells) {
-    range.first.column = std::min(range.first.column, cell.position.column);
-    range.last.column = std::max(range.last.column, cell.position.column);
-  }
-  range.last.row = cells.back().position.row;
-  // An array formula's cells are used, whether the file lists them or not.
-  for (const ArrayFormula& formula : arrayFormulas) {
-    range.last.row = std::max(range.last.row, formula.range.last.row);
-    range.last.column = std::max(range.last.column, formula.range.last.column);
-  }
-  return range;
+  return usedRangeOf(cells, arrayFormulas);
 }
 
 const CellProblem* SheetCells::firstProblemIn(const CellRange& range) const {
@@ -107,35 +96,53 @@ void Workbook::readStructure() {
   }
 }
 
-void Workbook::readSharedStrings(const std::string& member) {
-  XmlStreamReader part = streamPart(package_, member);
-  for (bool more = part.read(); more;) {
-    const xmlNode* node = part.element();
-    if (node == nullptr || part.depth() == 0) {
-      more = part.read();
-      continue;
-    }
-    if (isElement(node, "si")) {
-      if (static_cast<std::int64_t>(sharedStrings_.size()) == kMaxSheetCells)
-        throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(path()) +
-                            " holds more than " + std::to_string(kMaxSheetCells) +
-                            " shared strings, the most that are read.",
-                        InvalidData);
-      sharedStrings_.push_back(richText(part.expand(), member));
-    }
-    more = part.skip();
-  }
-}
+namespace {
 
-WString Workbook::richText(const xmlNode* item, const std::string& member) const {
-  // The text runs in order; phonetic runs (rPh) are no part of the text.
-  std::string text;
-  for (const xmlNode* part = item->children; part != nullptr; part = part->next) {
-    if (isElement(part, "t")) text += XmlDocument::text(part);
-    if (isElement(part, "r"))
-      if (const xmlNode* run = childElement(part, "t")) text += XmlDocument::text(run);
+// The shared strings of their part, item by item.
+class SharedStringsPart final : public XmlEventHandler {
+ public:
+  SharedStringsPart(const ZipPackage& package, const std::string& member,
+                    std::vector<WString>& strings)
+      : package_(package), member_(member), strings_(strings) {}
+
+  void startElement(std::string_view name, int depth, const XmlAttributes&) override {
+    if (depth == 1) {
+      inItem_ = name == "si";
+      if (!inItem_) return;
+      if (static_cast<std::int64_t>(strings_.size()) == kMaxSheetCells)
+        throw Exception("Member '" + member_ + "' of workbook " +
+                            Vexaro::quoted(package_.path()) + " holds more than " +
+                            std::to_string(kMaxSheetCells) + " shared strings, the most that are read.",
+                        InvalidData);
+      item_.begin(depth);
+    } else if (inItem_) {
+      item_.startElement(name, depth);
+    }
   }
-  return partText(text, package_, member);
+  void endElement(int depth) override {
+    if (!inItem_) return;
+    item_.endElement(depth);
+    if (depth > 1) return;
+    inItem_ = false;
+    strings_.push_back(partText(item_.utf8(), package_, member_));
+  }
+  void text(std::string_view utf8, int depth) override {
+    if (inItem_) item_.text(utf8, depth);
+  }
+
+ private:
+  const ZipPackage& package_;
+  const std::string& member_;
+  std::vector<WString>& strings_;
+  bool inItem_ = false;
+  StringItem item_;
+};
+
+}  // namespace
+
+void Workbook::readSharedStrings(const std::string& member) {
+  SharedStringsPart part(package_, member, sharedStrings_);
+  readPartEvents(package_, member, part);
 }
 
 std::int32_t Workbook::findSheet(const WString& name) const {

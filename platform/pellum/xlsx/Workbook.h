@@ -8,19 +8,19 @@
 // Failures throw Vexaro::Exception naming the workbook and the part, sheet
 // or name at fault; a cell whose value cannot be read is an error value of
 // that cell only (see SheetCells::problems). Sheet parts and shared strings
-// are read node by node, and only the cells that hold something are kept.
+// are read element by element as they are parsed, without a tree of their
+// nodes, and only the cells that hold something are kept.
 
 #include "platform/pellum/WString.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct _xmlNode;
-typedef struct _xmlNode xmlNode;
 
 namespace Vexaro::Xlsx {
 
@@ -49,6 +49,27 @@ struct ArrayFormula {
   CellRange range;  // the formula's cell is range.first
   bool dynamic = false;
 };
+
+// The smallest range holding every cell (in a sheet's order, by row, then
+// by column; anything with a position) and every array formula's range,
+// whose cells are used whether the file lists them or not; nothing for a
+// sheet without cells.
+template <class SheetCell>
+std::optional<CellRange> usedRangeOf(const std::vector<SheetCell>& cells,
+                                     const std::vector<ArrayFormula>& arrayFormulas) {
+  if (cells.empty()) return std::nullopt;
+  CellRange range{cells.front().position, cells.front().position};
+  for (const SheetCell& cell : cells) {
+    range.first.column = std::min(range.first.column, cell.position.column);
+    range.last.column = std::max(range.last.column, cell.position.column);
+  }
+  range.last.row = cells.back().position.row;
+  for (const ArrayFormula& formula : arrayFormulas) {
+    range.last.row = std::max(range.last.row, formula.range.last.row);
+    range.last.column = std::max(range.last.column, formula.range.last.column);
+  }
+  return range;
+}
 
 // A cell whose stored value could not be read: why, naming the cell, the
 // part and the workbook.
@@ -122,6 +143,11 @@ class Workbook {
   // The cells of the sheet at position, which must be a worksheet; a sheet
   // with more than kMaxSheetCells cells that hold something throws.
   SheetCells readCells(std::int32_t sheet) const;
+  // The same cells handed to take one by one, in the sheet's order, as they
+  // are read, take free to move the texts out of each; the rest of what the
+  // sheet holds comes back, its cells left empty.
+  using CellTaker = std::function<void(Cell& cell)>;
+  SheetCells readCells(std::int32_t sheet, const CellTaker& take) const;
   // The structured tables of every worksheet.
   std::vector<Table> readTables() const;
 
@@ -131,15 +157,6 @@ class Workbook {
   // The cell metadata of the sheet-metadata part: which of its blocks (cm 1,
   // 2, ...) mark a dynamic-array formula.
   void readCellMetadata(const std::string& member);
-  // The text of a string item (plain or in runs) of member.
-  WString richText(const xmlNode* item, const std::string& member) const;
-  // The cell of element; problem tells why its value cannot be read.
-  Cell readCell(const xmlNode* element, CellPosition position, const std::string& member,
-                std::string& problem) const;
-  // The array formula of the cell element at position whose <f> is formula.
-  ArrayFormula arrayFormulaAt(const xmlNode* cell, const xmlNode* formula, CellPosition position,
-                              const std::string& member) const;
-
   ZipPackage package_;
   std::string workbookPart_;
   std::vector<SheetEntry> sheets_;

@@ -2,6 +2,7 @@
 #include "brennix/problem/CJSONCalculator.h"
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/TrialSummary.h"
+#include "brennix/problem/WorkbookPlaces.h"
 #include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -1395,6 +1396,23 @@ TEST_F(WorkbookModelTest, AFormulaPastALimitOfItsPartsSaysWhichLimit) {
   for (std::size_t k = 0; k < 3; ++k)
     EXPECT_EQ(r.warnings[k], L"The formula 'Sheet!A" + std::to_wstring(k + 1) +
                                  L"' gives #VALUE!: it cannot be compiled: " + causes[k]);
+}
+
+// The places of many names, one of them given twice: the first cell of a
+// name is its place; a name of no cell, or a part of one, has none.
+TEST(WorkbookPlacesTest, ANameGivesTheFirstCellOfThatName) {
+  std::vector<std::wstring> names;
+  for (int k = 0; k < 1000; ++k) names.push_back(L"n" + std::to_wstring(k));
+  std::vector<WorkbookPlaces::Cell> cells;
+  for (int k = 0; k < 1000; ++k) cells.push_back({names[k], 1 + k % 2, {k, 1}});
+  cells.push_back({names[5], 1, {2000, 0}});
+  const WorkbookPlaces places({L"S", L"T"}, cells);
+  EXPECT_EQ(places.find(L"n0"), L"S!B1");
+  EXPECT_EQ(places.find(L"n5"), L"T!B6");
+  EXPECT_EQ(places.find(L"n999"), L"T!B1000");
+  EXPECT_EQ(places.find(L"n1000"), std::nullopt);
+  EXPECT_EQ(places.find(L"n"), std::nullopt);
+  EXPECT_EQ(WorkbookPlaces().find(L"n0"), std::nullopt);
 }
 
 }  // namespace

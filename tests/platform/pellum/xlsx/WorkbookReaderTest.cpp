@@ -189,6 +189,30 @@ TEST_F(WorkbookFiles, ARowsCellsAreItsOwnCellElementsAsOpenpyxlReadsThem) {
   EXPECT_EQ(cells.cells[3].formula, L"A1&\"<\"");
 }
 
+TEST_F(WorkbookFiles, CellTextsComeWholeWhateverPiecesTheXmlGivesThemIn) {
+  // Runs beside a phonetic run, CDATA sections, elements of a prefixed
+  // namespace, and a text longer than the pieces the part is read in.
+  const std::string longText(100000, 'x');
+  std::map<std::string, std::string> parts = kelvo::test::rawWorkbookParts({{"Texts", ""}});
+  parts["xl/worksheets/sheet1.xml"] =
+      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<x:sheetData><x:row r=\"1\">"
+      "<x:c r=\"A1\" t=\"inlineStr\"><x:is><x:r><x:rPr/><x:t>ri</x:t><x:t>no</x:t></x:r>"
+      "<x:r><x:t>ch</x:t></x:r><x:rPh><x:t>phonetic</x:t></x:rPh></x:is></x:c>"
+      "<x:c r=\"B1\"><x:v><![CDATA[2.5]]></x:v></x:c>"
+      "<x:c r=\"C1\"><x:f><![CDATA[A1&\"<\"]]>&amp;B1</x:f></x:c>"
+      "<x:c r=\"D1\" t=\"inlineStr\"><x:is><x:t>" + longText + "&amp;</x:t></x:is></x:c>"
+      "</x:row></x:sheetData></x:worksheet>";
+  kelvo::test::writePackage(utf8PathOf("texts.xlsx"), parts);
+  const Xlsx::SheetCells cells = Xlsx::Workbook(pathOf("texts.xlsx")).readCells(0);
+  ASSERT_EQ(cells.cells.size(), 4u);
+  EXPECT_EQ(cells.cells[0].text, L"rich");
+  EXPECT_EQ(cells.cells[1].kind, Xlsx::CellKind::Number);
+  EXPECT_DOUBLE_EQ(cells.cells[1].number, 2.5);
+  EXPECT_EQ(cells.cells[2].formula, L"A1&\"<\"&B1");
+  EXPECT_EQ(cells.cells[3].text, WString(std::wstring(longText.begin(), longText.end()) + L"&"));
+}
+
 TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
   const WString good = pathOf("good.xlsx");
   Writer::excelFile(sampleFrame(), good);
