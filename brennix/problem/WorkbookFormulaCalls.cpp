@@ -70,8 +70,13 @@ std::optional<WorkbookReference> parseWorkbookReference(std::wstring_view text, 
   return WorkbookReference{sheet, *range};
 }
 
-std::optional<WorkbookCallArguments> callArguments(std::wstring_view text, std::size_t open) {
-  WorkbookCallArguments call;
+namespace {
+
+// The place of the ")" that closes the call whose "(" is at open, with the
+// trimmed text of each argument in texts when asked (none for "()");
+// nothing when the call is not closed.
+std::optional<std::size_t> callClose(std::wstring_view text, std::size_t open,
+                                     std::vector<std::wstring>* texts) {
   int depth = 0;
   std::size_t start = open + 1;
   for (std::size_t k = open; k < text.size(); ++k) {
@@ -84,19 +89,18 @@ std::optional<WorkbookCallArguments> callArguments(std::wstring_view text, std::
       ++depth;
     } else if (c == L')' || c == L'}') {
       if (--depth > 0) continue;
-      call.texts.emplace_back(trimmed(text.substr(start, k - start)));
-      if (call.texts.size() == 1 && call.texts[0].empty()) call.texts.clear();
-      call.close = k;
-      return call;
-    } else if (c == L',' && depth == 1) {
-      call.texts.emplace_back(trimmed(text.substr(start, k - start)));
+      if (texts) {
+        texts->emplace_back(trimmed(text.substr(start, k - start)));
+        if (texts->size() == 1 && texts->front().empty()) texts->clear();
+      }
+      return k;
+    } else if (c == L',' && depth == 1 && texts) {
+      texts->emplace_back(trimmed(text.substr(start, k - start)));
       start = k + 1;
     }
   }
   return std::nullopt;
 }
-
-namespace {
 
 // The end of the name of the call that is the whole (trimmed) formula, and
 // the place of its "("; nothing when no call is the whole formula.
@@ -116,6 +120,14 @@ std::optional<WholeCall> wholeCallAt(std::wstring_view formula) {
 
 }  // namespace
 
+std::optional<WorkbookCallArguments> callArguments(std::wstring_view text, std::size_t open) {
+  WorkbookCallArguments call;
+  const std::optional<std::size_t> close = callClose(text, open, &call.texts);
+  if (!close) return std::nullopt;
+  call.close = *close;
+  return call;
+}
+
 std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula) {
   formula = trimmed(formula);
   const std::optional<WholeCall> at = wholeCallAt(formula);
@@ -130,22 +142,9 @@ std::optional<std::wstring_view> wholeFormulaCallName(std::wstring_view formula)
   formula = trimmed(formula);
   const std::optional<WholeCall> at = wholeCallAt(formula);
   if (!at) return std::nullopt;
-  // The call's end as callArguments finds it ends the formula.
-  int depth = 0;
-  for (std::size_t k = at->open; k < formula.size(); ++k) {
-    const wchar_t c = formula[k];
-    if (c == L'"' || c == L'\'') {
-      const std::size_t close = formula.find(c, k + 1);
-      if (close == std::wstring_view::npos) return std::nullopt;
-      k = close;
-    } else if (c == L'(' || c == L'{') {
-      ++depth;
-    } else if ((c == L')' || c == L'}') && --depth == 0) {
-      if (k + 1 != formula.size()) return std::nullopt;
-      return formula.substr(0, at->nameEnd);
-    }
-  }
-  return std::nullopt;
+  const std::optional<std::size_t> close = callClose(formula, at->open, nullptr);
+  if (!close || *close + 1 != formula.size()) return std::nullopt;
+  return formula.substr(0, at->nameEnd);
 }
 
 }  // namespace Corvane::DAG

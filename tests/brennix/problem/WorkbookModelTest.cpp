@@ -2,6 +2,7 @@
 #include "brennix/problem/CJSONCalculator.h"
 #include "brennix/problem/SimulationModel.h"
 #include "brennix/problem/TrialSummary.h"
+#include "brennix/problem/WorkbookFormulaCalls.h"
 #include "brennix/problem/WorkbookPlaces.h"
 #include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
@@ -27,6 +28,39 @@
 
 namespace Corvane::DAG {
 namespace {
+
+// A formula that is one call, as its markers are: its name and the trimmed
+// texts of its arguments, the name alone found the same way; quotes and
+// nested brackets do not end the call, and anything after it makes it no
+// whole call.
+TEST(WholeFormulaCallTest, FindsTheCallThatIsTheWholeFormula) {
+  struct Case {
+    const wchar_t* formula;
+    const wchar_t* name;  // null: no whole call
+    std::vector<std::wstring> arguments;
+  };
+  const Case cases[] = {
+      {L"QorVar(B2:B9, 0, 10)", L"QorVar", {L"B2:B9", L"0", L"10"}},
+      {L"  QorObj (M1,\"max\")  ", L"QorObj", {L"M1", L"\"max\""}},
+      {L"QorCon(M2,\"<=\",MAX(1,{2,3}))", L"QorCon", {L"M2", L"\"<=\"", L"MAX(1,{2,3})"}},
+      {L"f('a)b'!A1,\"x,)\")", L"f", {L"'a)b'!A1", L"\"x,)\""}},
+      {L"NOW()", L"NOW", {}},
+      {L"QorVar(B2:B9)+1", nullptr, {}},
+      {L"QorVar(B2:B9", nullptr, {}},
+      {L"f(\"open)", nullptr, {}},
+      {L"$A$1", nullptr, {}},
+      {L"(1+2)", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<WorkbookCall> call = wholeFormulaCall(c.formula);
+    const std::optional<std::wstring_view> name = wholeFormulaCallName(c.formula);
+    ASSERT_EQ(call.has_value(), c.name != nullptr) << c.formula;
+    ASSERT_EQ(name.has_value(), c.name != nullptr) << c.formula;
+    if (!c.name) continue;
+    EXPECT_EQ(*name, c.name) << c.formula;
+    EXPECT_EQ(call->arguments, c.arguments) << c.formula;
+  }
+}
 
 using kelvo::test::SketchSheet;
 using kelvo::test::WorkbookSketch;
