@@ -36,6 +36,23 @@ std::wstring numberText(double v) {
   return out.str();
 }
 
+// "x[k]", the name of cell k of block x, made in one string.
+std::wstring blockCellName(const std::wstring& block, std::size_t k) {
+  wchar_t digits[24];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<wchar_t>(L'0' + k % 10);
+    k /= 10;
+  } while (k != 0);
+  std::wstring name;
+  name.reserve(block.size() + count + 2);
+  name += block;
+  name += L'[';
+  while (count > 0) name += digits[--count];
+  name += L']';
+  return name;
+}
+
 std::wstring body(const std::wstring& formula) {
   return !formula.empty() && formula[0] == L'=' ? formula.substr(1) : formula;
 }
@@ -198,10 +215,11 @@ DecisionVariables OptimizationModel::decisionVariables() const {
 
 void OptimizationModel::addVariables(const SimulationEntryText& e) {
   const bool binary = e.type == L"binary";
-  const auto add = [&](const std::wstring& name, const EntryScalar& value) {
+  const auto add = [&](std::wstring name, const EntryScalar& value) {
     if (value.kind != EntryScalar::Kind::number)
       refuse(L"The value of variable '" + name + L"' is no number.");
-    variables_.push_back({name, value.number, e.lower.value_or(binary ? 0 : -kInfinity),
+    variables_.push_back({std::move(name), value.number,
+                          e.lower.value_or(binary ? 0 : -kInfinity),
                           e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty(), e.results});
   };
   if (!e.matrix) return add(e.name, *e.value);
@@ -209,8 +227,9 @@ void OptimizationModel::addVariables(const SimulationEntryText& e) {
   if (block.cells.empty()) refuse(L"The block of variables '" + e.name + L"' is empty.");
   blocks_.push_back({e.name, static_cast<std::int32_t>(variables_.size()) + 1, block.rows,
                      block.columns});
+  variables_.reserve(variables_.size() + block.cells.size());
   for (std::size_t k = 0; k < block.cells.size(); ++k)
-    add(e.name + L"[" + std::to_wstring(k + 1) + L"]", block.cells[k]);
+    add(blockCellName(e.name, k + 1), block.cells[k]);
 }
 
 OptimizationModel::OptimizationModel(const SimulationModelText& model) {

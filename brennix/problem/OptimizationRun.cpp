@@ -37,9 +37,20 @@ struct AnalysedModel {
   std::vector<FunctionForm> constraints;
 };
 
+// The variables' names, in the model's order.
+std::vector<std::wstring> variableNames(const OptimizationModel& model) {
+  std::vector<std::wstring> names;
+  names.reserve(model.variables().size());
+  for (const OptimizationVariable& v : model.variables()) names.push_back(v.name);
+  return names;
+}
+
+// The functions' forms at the initial values; a model text's decision
+// variables too, over which its formulas are evaluated (a workbook's
+// functions are its cells).
 AnalysedModel analyse(const OptimizationModel& model) {
   AnalysedModel a;
-  a.variables = model.decisionVariables();
+  a.start.reserve(model.variables().size());
   for (const OptimizationVariable& v : model.variables()) a.start.push_back(v.initial);
   if (WorkbookFunctions* cells = model.cells()) {
     std::vector<FunctionForm> forms = cells->analyze(a.start);
@@ -53,10 +64,27 @@ AnalysedModel analyse(const OptimizationModel& model) {
                          std::make_move_iterator(forms.end()));
     return a;
   }
+  a.variables = model.decisionVariables();
   a.objective = analyzeFunction(model.objective().formula, a.variables, a.start);
   for (const OptimizationFunction& c : model.constraints())
     a.constraints.push_back(analyzeFunction(c.formula, a.variables, a.start));
   return a;
+}
+
+// The callback with the objective in the model's sense: the engines
+// minimise -f for a maximum.
+IterationCallback inModelSense(const IterationCallback& onIteration, double sign) {
+  if (!onIteration) return {};
+  return [onIteration, sign](std::int32_t iterations, double objective) {
+    return onIteration(iterations, sign * objective);
+  };
+}
+
+// Whether the model needs the nonlinear engine: a smooth objective, or a
+// constraint that is not linear.
+bool hasIntegers(const OptimizationModel& model) {
+  return std::any_of(model.variables().begin(), model.variables().end(),
+                     [](const OptimizationVariable& v) { return v.integer; });
 }
 
 // g·x0, the part of a function's value that its gradient accounts for.
@@ -66,15 +94,21 @@ double gradientAt(const FunctionForm& f, const std::vector<double>& x) {
   return sum;
 }
 
-NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a) {
-  const auto n = static_cast<std::int32_t>(a.variables.names.size());
-  const auto un = a.variables.names.size();
+// The program of a linear or quadratic model, onIteration called in the
+// model's sense.
+NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a,
+                          const IterationCallback& onIteration) {
+  const auto un = model.variables().size();
+  const auto n = static_cast<std::int32_t>(un);
   NamedProgram named;
-  named.variableNames = a.variables.names;
+  named.variableNames = variableNames(model);
   named.objectiveName = model.objective().name;
   named.maximize = model.maximize();
   BoundedProgram& p = named.program;
   p.variables = n;
+  p.lower.reserve(un);
+  p.upper.reserve(un);
+  p.integer.reserve(un);
   for (const OptimizationVariable& v : model.variables()) {
     p.lower.push_back(v.lower);
     p.upper.push_back(v.upper);
@@ -90,10 +124,12 @@ NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a
     for (std::size_t j = 0; j < un; ++j) hx[i] += f.hessian[i * un + j] * a.start[j];
     xhx += a.start[i] * hx[i];
   }
+  p.objective.reserve(un);
   for (std::size_t i = 0; i < un; ++i) p.objective.push_back(sign * (f.gradient[i] - hx[i]));
   p.constant = sign * (f.value - gradientAt(f, a.start) + 0.5 * xhx);
   if (f.functionClass == FunctionClass::quadratic)
     for (double h : f.hessian) p.hessian.push_back(sign * h);
+  p.rows.reserve(a.constraints.size() * un);
   for (std::size_t c = 0; c < a.constraints.size(); ++c) {
     const FunctionForm& g = a.constraints[c];
     const OptimizationFunction& spec = model.constraints()[c];
@@ -104,6 +140,7 @@ NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a
     named.rowNames.push_back(spec.name);
     named.rowShift.push_back(shift);
   }
+  p.onIteration = inModelSense(onIteration, sign);
   return named;
 }
 
@@ -137,22 +174,6 @@ void describeStart(OptimizationResult& r, const OptimizationModel& model, const 
     const double value = a.constraints[c].value;
     r.constraints.push_back({spec.name, value, 0, slackOf(value, spec.lower, spec.upper)});
   }
-}
-
-// The callback with the objective in the model's sense: the engines
-// minimise -f for a maximum.
-IterationCallback inModelSense(const IterationCallback& onIteration, double sign) {
-  if (!onIteration) return {};
-  return [onIteration, sign](std::int32_t iterations, double objective) {
-    return onIteration(iterations, sign * objective);
-  };
-}
-
-// Whether the model needs the nonlinear engine: a smooth objective, or a
-// constraint that is not linear.
-bool hasIntegers(const OptimizationModel& model) {
-  return std::any_of(model.variables().begin(), model.variables().end(),
-                     [](const OptimizationVariable& v) { return v.integer; });
 }
 
 // Whether the quadratic objective is convex in the model's sense: its
@@ -200,7 +221,7 @@ SmoothProgram smoothProgramOf(const OptimizationModel& model, const AnalysedMode
                               const IterationCallback& onIteration) {
   const double sign = model.maximize() ? -1.0 : 1.0;
   SmoothProgram p;
-  p.variables = static_cast<std::int32_t>(a.variables.names.size());
+  p.variables = static_cast<std::int32_t>(model.variables().size());
   p.start = a.start;
   for (const OptimizationVariable& v : model.variables()) {
     p.lower.push_back(v.lower);
@@ -235,7 +256,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   const SmoothProgram p = smoothProgramOf(model, a, onIteration);
   const ProgramSolution s = hasIntegers(model) ? solveMixedSmoothProgram(p) : solveSmoothProgram(p);
   NamedProgram named;
-  named.variableNames = a.variables.names;
+  named.variableNames = variableNames(model);
   named.objectiveName = model.objective().name;
   named.maximize = model.maximize();
   for (const OptimizationFunction& c : model.constraints()) named.rowNames.push_back(c.name);
@@ -249,22 +270,14 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   return r;
 }
 
-// The program solved by Clp or CBC, onIteration called in the model's
-// sense.
-ProgramSolution solveNamedProgram(const NamedProgram& named, const IterationCallback& onIteration) {
-  BoundedProgram program = named.program;
-  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
-  return solveBoundedProgram(program);
-}
-
 // A convex quadratic program on Clp. Its quadratic simplex can still stop
 // at a bound that a variable should leave (and call the point optimal);
 // such a solution, which fails its check, is replaced by Ipopt's, which is
 // the optimum of a convex program and is checked in the same way.
 OptimizationResult runConvexQuadratic(const OptimizationModel& model, const AnalysedModel& a,
                                       const IterationCallback& onIteration) {
-  const NamedProgram named = buildProgram(model, a);
-  ProgramSolution s = solveNamedProgram(named, onIteration);
+  const NamedProgram named = buildProgram(model, a, onIteration);
+  ProgramSolution s = solveBoundedProgram(named.program);
   if (s.outcome == ProgramOutcome::optimal &&
       !optimumFault(named, s, toleranceOf(s.engine)).empty()) {
     s = solveSmoothProgram(smoothProgramOf(model, a, onIteration));
@@ -307,7 +320,9 @@ std::wstring optimizeStatusText(std::int32_t status) {
 
 OptimizationResult runProgram(const NamedProgram& named,
                               const IterationCallback& onIteration) {
-  return describeSolution(named, solveNamedProgram(named, onIteration));
+  BoundedProgram program = named.program;
+  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
+  return describeSolution(named, solveBoundedProgram(program));
 }
 
 OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolution& s) {
@@ -323,6 +338,8 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
   // The engines minimise -f for a maximum: the objective and the duals
   // change sign.
   const double sign = named.maximize ? -1.0 : 1.0;
+  r.variables.reserve(named.variableNames.size());
+  r.constraints.reserve(named.rowNames.size());
   for (std::size_t i = 0; i < named.variableNames.size(); ++i)
     r.variables.push_back(boundDuals({named.variableNames[i], s.values[i],
                                       sign * s.reducedCosts[i],
@@ -356,7 +373,10 @@ OptimizationResult runOptimization(const OptimizationModel& model, bool evaluate
     return withInitialValues(runSmooth(model, a, onIteration), a);
   if (!evaluateOnly && a.objective.functionClass == FunctionClass::quadratic)
     return withInitialValues(runConvexQuadratic(model, a, onIteration), a);
-  if (!evaluateOnly) return withInitialValues(runProgram(buildProgram(model, a), onIteration), a);
+  if (!evaluateOnly) {
+    const NamedProgram named = buildProgram(model, a, onIteration);
+    return withInitialValues(describeSolution(named, solveBoundedProgram(named.program)), a);
+  }
   OptimizationResult r;
   r.status = DAGOptimize_Status_Optimal;
   r.engine = L"Evaluation";

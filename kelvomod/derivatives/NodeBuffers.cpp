@@ -1,6 +1,7 @@
 #include "kelvomod/derivatives/NodeBuffers.h"
 
 #include "kelvomod/derivatives/NextNode.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "platform/os/MemoryStatus.h"
@@ -33,7 +34,11 @@ bool makeNodeBuffer(std::vector<Node>& nodes, std::int32_t limit, ValueKind k, C
     const std::uint64_t bytes = static_cast<std::uint64_t>(size) * sizeof(Node);
     if (limit < 1 || !platform::os::queryMemoryStatus(memory) || bytes > memory.availablePhysical)
       return false;
-    nodes.clear();
+    // A buffer of many megabytes is written whole as it is made: on huge
+    // pages that is a few page faults instead of one per 4 KiB.
+    std::vector<Node>().swap(nodes);
+    nodes.reserve(size);
+    adviseHugePages(nodes.data(), size * sizeof(Node));
     nodes.resize(size);
   }
   for (std::size_t i = 0; i < fresh; ++i) {

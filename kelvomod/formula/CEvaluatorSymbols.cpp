@@ -51,7 +51,12 @@ void showBlanksAsZero(Value& v) {
       if (v.array->at(r, c).kind == kind::empty) v.array->at(r, c).setNumber(0);
 }
 
+// Whether showBlanksAsZero can change v: only a blank or an array can.
+bool mayShowBlanks(const Value& v) { return v.kind == kind::empty || v.kind == kind::array; }
+
 void showCellBlanksAsZero(Symbol& s) {
+  // The value first: a cell that holds a number leaves its location unread.
+  if (!mayShowBlanks(s.value) && !(s.value.linked && mayShowBlanks(*s.value.linked))) return;
   if (!s.value.location || !s.value.location->isValid()) return;
   showBlanksAsZero(s.value);
   if (s.value.linked) showBlanksAsZero(*s.value.linked);
