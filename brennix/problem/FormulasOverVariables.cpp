@@ -12,9 +12,12 @@ class OverVariablesWalk {
  public:
   explicit OverVariablesWalk(const SymbolIndex& variables) : variables_(variables) {}
 
-  // Forgets what the walks so far reached, keeping their room.
+  // Forgets what the walks so far reached, keeping their room: symbol by
+  // symbol, since a walk reaches few of the symbols whose ids the index has
+  // room for.
   void restart() {
-    reached_.clear();
+    for (const kelvo::Symbol* s : reachedInOrder_) reached_.erase(s);
+    reachedInOrder_.clear();
     over_.clear();
     path_.clear();
   }
@@ -56,12 +59,14 @@ class OverVariablesWalk {
 
   void reach(const kelvo::Symbol* s) {
     reached_.insert(s, over_.size());
+    reachedInOrder_.push_back(s);
     over_.push_back(variables_.find(s).has_value());
     path_.push_back({s, over_.size() - 1, s->list.head});
   }
 
   const SymbolIndex& variables_;
   SymbolIndex reached_;
+  std::vector<const kelvo::Symbol*> reachedInOrder_;  // numbered as in reached_
   std::vector<bool> over_;
   std::vector<Frame> path_;
 };

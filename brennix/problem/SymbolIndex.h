@@ -30,6 +30,13 @@ class SymbolIndex {
     std::fill(byId_.begin(), byId_.end(), Slot{});
     others_.clear();
   }
+  // Forgets the symbol, keeping the room.
+  void erase(const kelvo::Symbol* symbol) {
+    if (const std::size_t id = slotOf(symbol); id < byId_.size() && byId_[id].symbol == symbol)
+      byId_[id] = Slot{};
+    else
+      others_.erase(symbol);
+  }
   // Gives the symbol the number; false, changing nothing, when it has one.
   bool insert(const kelvo::Symbol* symbol, std::size_t number) {
     if (find(symbol)) return false;
