@@ -10,6 +10,8 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueKind.h"
 
+#include <utility>
+
 namespace kelvo {
 namespace {
 
@@ -60,13 +62,13 @@ bool CModel::addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t
   return true;
 }
 
-ModelElement* CModel::addNamedVariable(const std::wstring& name, const CellRef* cell) {
+ModelElement* CModel::addNamedVariable(std::wstring name, const CellRef* cell) {
   if (!name.empty() && !namedVariables_.insert(lowerAscii(name)).second) return nullptr;
   auto entry = std::make_unique<ModelElement>();
   entry->initVariable(kind::number);
   entry->named = true;
   entry->id = ++nextElementId_;
-  entry->name = name;
+  entry->name = std::move(name);
   if (cell) entry->cell = *cell;
   variables_.push_back(std::move(entry));
   return variables_.back().get();

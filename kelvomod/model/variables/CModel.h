@@ -53,8 +53,9 @@ class CModel {
   // --- Declaring (true: added) -------------------------------------------
   bool addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
                        std::int32_t row);
-  // Null when a variable of that name (ignoring case) exists.
-  ModelElement* addNamedVariable(const std::wstring& name, const CellRef* cell);
+  // Null when a variable of that name (ignoring case) exists; the element
+  // takes the name over.
+  ModelElement* addNamedVariable(std::wstring name, const CellRef* cell);
   bool registerInputCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
                          std::int32_t row);
   bool registerInputRange(const CellLocation& range);
