@@ -5,6 +5,7 @@
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/Exception.h"
@@ -135,10 +136,13 @@ class WorkbookModelReader final : public WorkbookSheetNames {
         }
       }
     }
+    // The model has a cell for each formula and each marker at least, and
+    // one for each decision variable (see readVariables).
+    cellsToCome_ = formulas.size() + markers.size();
+    kelvo::reserveOnHugePages(model_.cells, cellsToCome_);
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
     std::vector<bool> outputs;  // of each formula: it calls an output marker
     outputs.reserve(formulas.size());
-    model_.cells.reserve(model_.cells.size() + formulas.size() + markers.size());
     for (const auto& [sheet, cell] : formulas) {
       model_.calculation = true;
       bool output = false;
@@ -243,10 +247,18 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   std::wstring generatedName(std::int32_t sheet, CellPosition p) const {
     const std::wstring& prefix = sheetPrefixes_[static_cast<std::size_t>(sheet)];
     std::wstring name;
-    name.reserve(prefix.size() + 12);
+    name.reserve(prefix.size() + cellNameLength(p));
     name += prefix;
     Vexaro::Xlsx::appendCellName(name, p);
     return name;
+  }
+  // The characters of a cell's address (B4: 2), so that a name a cell
+  // takes holds no more room than it needs.
+  static std::size_t cellNameLength(CellPosition p) {
+    std::size_t length = 1;
+    for (std::int32_t rest = p.column + 1; rest > 26; rest = (rest - 1) / 26) ++length;
+    for (std::int64_t row = std::int64_t{p.row} + 1; row >= 10; row /= 10) ++length;
+    return length + 1;
   }
 
   // Workbook-scope names that stand for exactly one place name it.
@@ -395,6 +407,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
         refuse(L"The variables' type is \"integer\" or \"binary\", not \"" + entry.type + L"\".");
     }
     entry.results = {L"finalValue"};
+    kelvo::reserveOnHugePages(model_.cells, model_.cells.size() +
+                                                static_cast<std::size_t>(cellCount(place.range)) +
+                                                cellsToCome_);
     const bool block = cellCount(place.range) > 1;
     entry.name = nameOf(place.sheet, place.range);
     if (block) {
@@ -659,7 +674,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     if (model_.kind == ModelTextKind::optimization) {
       // A formula cell is named by its own cell.
       std::vector<WorkbookPlaces::Cell> formulaCells;
-      formulaCells.reserve(model_.cells.size());
+      kelvo::reserveOnHugePages(formulaCells, model_.cells.size());
       for (const WorkbookCellEntry& cell : model_.cells)
         if (cell.section == SimulationSection::formulas ||
             cell.section == SimulationSection::uncertainVariables ||
@@ -710,6 +725,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   std::optional<SimulationEntryText> objective_;
   WorkbookModel model_;
   std::int32_t markerSheet_ = -1;  // the sheet whose markers count; -1: every sheet's
+  // The cells of the model's formulas and markers, which model_.cells is
+  // to have room for besides those of its variables.
+  std::size_t cellsToCome_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "brennix/problem/WorkbookPlaces.h"
 
 #include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 
 namespace Corvane::DAG {
 namespace {
@@ -22,11 +23,13 @@ WorkbookPlaces::WorkbookPlaces(std::vector<std::wstring> sheetNames, const std::
     : sheetNames_(std::move(sheetNames)) {
   std::size_t length = 0;
   for (const Cell& cell : cells) length += cell.name.size();
+  // A large book's places fill a few huge pages.
   names_.reserve(length);
-  places_.reserve(cells.size());
+  kelvo::adviseHugePages(names_.data(), length * sizeof(wchar_t));
+  kelvo::reserveOnHugePages(places_, cells.size());
   std::size_t slots = 16;
   while (slots < 2 * cells.size()) slots *= 2;
-  slots_.assign(slots, 0);
+  kelvo::assignOnHugePages(slots_, slots, std::uint32_t{0});
   for (const Cell& cell : cells) {
     std::size_t slot = nameHash(cell.name) & (slots - 1);
     while (slots_[slot] != 0) slot = (slot + 1) & (slots - 1);
