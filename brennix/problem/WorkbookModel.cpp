@@ -603,9 +603,6 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     entry.sheet = sheet + 1;
     entry.position = cell.position;
     const std::wstring_view shown = shownOf(sheet, cell);
-    entry.formula.reserve(shown.size() + 1);
-    entry.formula += L'=';
-    entry.formula += shown;
     entry.name = nameOf(sheet, cell.position);
     const std::optional<std::wstring_view> call = wholeFormulaCallName(shown);
     if (callsOutput)

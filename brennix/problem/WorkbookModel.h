@@ -56,7 +56,9 @@ struct WorkbookCellEntry {
   // own (a function's: the cell its failures name); empty otherwise (see
   // workbookCellPlace).
   std::wstring place;
-  std::wstring formula;    // as the file holds it (an input's marker; a function's own)
+  // An input's marker, a function's own formula; empty for a formula
+  // cell, whose formula the host's cell holds (its text is kept once).
+  std::wstring formula;
   SimulationSection section = SimulationSection::formulas;
   // The function's place among its marker's (from 1): a constraint over
   // ranges declares one a cell, and those after the first have symbols of
