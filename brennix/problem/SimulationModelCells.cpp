@@ -127,10 +127,13 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
     made.section = cell.section;
     made.name = std::move(cell.name);
     made.symbol = symbol;
-    made.formula = std::move(cell.formula);
     made.sheet = cell.sheet;
     made.cell = cell.position;
-    if (!cell.place.empty()) otherPlaces_.emplace(entries_.size(), std::move(cell.place));
+    if (cell.function) {
+      made.formula = std::move(cell.function->formula);
+      if (!cell.function->place.empty())
+        otherPlaces_.emplace(entries_.size(), std::move(cell.function->place));
+    }
     if (made.section == SimulationSection::objective ||
         made.section == SimulationSection::constraints) {
       // The marker's cell calculates the function it declares.
