@@ -125,6 +125,10 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     for (const auto& sheet : book_.sheets()) model_.sheetNames.push_back(sheet.name);
     std::vector<Marker> markers;
     std::vector<FormulaCell> formulas;
+    std::size_t cellCount = 0;
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
+      cellCount += cellsOf(s).cells().size();
+    formulas.reserve(cellCount);  // room for as many as there are cells
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s) {
       for (const Cell& cell : cellsOf(s).cells()) {
         if (cell.formula == 0) continue;
@@ -675,14 +679,21 @@ class WorkbookModelReader final : public WorkbookSheetNames {
                                       : ModelTextKind::calculation;
     if (model_.kind == ModelTextKind::optimization) {
       // A formula cell is named by its own cell.
-      std::vector<WorkbookPlaces::Cell> formulaCells;
-      kelvo::reserveOnHugePages(formulaCells, model_.cells.size());
+      const auto isFormula = [](const WorkbookCellEntry& cell) {
+        return cell.section == SimulationSection::formulas ||
+               cell.section == SimulationSection::uncertainVariables ||
+               cell.section == SimulationSection::uncertainFunctions;
+      };
+      std::size_t count = 0;
+      std::size_t nameLength = 0;
       for (const WorkbookCellEntry& cell : model_.cells)
-        if (cell.section == SimulationSection::formulas ||
-            cell.section == SimulationSection::uncertainVariables ||
-            cell.section == SimulationSection::uncertainFunctions)
-          formulaCells.push_back({cell.name, cell.sheet, cell.position});
-      model_.places = WorkbookPlaces(model_.sheetNames, formulaCells);
+        if (isFormula(cell)) {
+          ++count;
+          nameLength += cell.name.size();
+        }
+      model_.places = WorkbookPlaces(model_.sheetNames, count, nameLength);
+      for (const WorkbookCellEntry& cell : model_.cells)
+        if (isFormula(cell)) model_.places.add({cell.name, cell.sheet, cell.position});
     }
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
