@@ -43,11 +43,6 @@ class XlsxWorkbookHost;
 
 namespace Corvane::DAG {
 
-// A cell of the model, calculated by the interpreter in workbook mode where
-// it is: a formula cell, an input (a QorInput marker's cell, whose value is
-// its data entry's), a decision variable (section variables), or the
-// marker's cell of an objective or a constraint, whose formula is the
-// function's.
 // What the marker's cell of a function (an objective or a constraint)
 // holds besides what every cell of the model does.
 struct WorkbookFunctionCell {
@@ -58,6 +53,11 @@ struct WorkbookFunctionCell {
   std::wstring place;
 };
 
+// A cell of the model, calculated by the interpreter in workbook mode where
+// it is: a formula cell, an input (a QorInput marker's cell, whose value is
+// its data entry's), a decision variable (section variables), or the
+// marker's cell of an objective or a constraint, whose formula is the
+// function's.
 struct WorkbookCellEntry {
   std::int32_t sheet = 0;               // from 1
   Vexaro::Xlsx::CellPosition position;  // from 0
