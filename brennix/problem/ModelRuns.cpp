@@ -17,7 +17,7 @@ std::int32_t checkedRunCount(double count, const wchar_t* setting) {
   return static_cast<std::int32_t>(count);
 }
 
-bool entryCalls(SimulationSection section, const std::wstring& formula, const wchar_t* function) {
+bool entryCalls(SimulationSection section, std::wstring_view formula, const wchar_t* function) {
   return (section == SimulationSection::data || section == SimulationSection::formulas) &&
          kelvo::containsIgnoringAsciiCase(formula, function);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Corvane::DAG {
 
@@ -18,6 +19,6 @@ std::int32_t checkedRunCount(double count, const wchar_t* setting);
 
 // Whether the formula of a "data" or "formulas" entry (empty for none)
 // calls the function of that lower-case name.
-bool entryCalls(SimulationSection section, const std::wstring& formula, const wchar_t* function);
+bool entryCalls(SimulationSection section, std::wstring_view formula, const wchar_t* function);
 
 }  // namespace Corvane::DAG

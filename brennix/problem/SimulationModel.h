@@ -53,8 +53,9 @@ struct SimulationModelEntry {
   std::wstring name;
   kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
   kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
-  // As written; empty for a data value, and for a workbook's formula cell
-  // once compiled unless it reads a calculation's parameter.
+  // As written; empty for a data value, and for a workbook's formula cell,
+  // whose text the workbook's cell keeps, unless it reads a calculation's
+  // parameter (given it once compiled).
   std::wstring formula;
   std::int32_t sheet = 0;                // a workbook cell's, from 1; 0 for a model text's entry
   Vexaro::Xlsx::CellPosition cell;       // a workbook cell's
@@ -150,9 +151,12 @@ class SimulationModel {
   // Compiles each formula cell and what it reads that is no cell of its
   // own; a cell that fails keeps its error value and cause.
   void compileCells();
-  // Lets go of the text of a workbook's formula cell once it is compiled,
-  // unless a calculation still reads it.
-  static void releaseCompiledFormula(SimulationModelEntry& e);
+  // Gives a workbook's formula cell that reads a calculation's parameter
+  // its text once it is compiled, for the calculation that reads it.
+  void keepParameterFormula(SimulationModelEntry& e) const;
+  // The entry's formula as written; a workbook formula cell's as its cell
+  // shows it, without its "=".
+  std::wstring_view writtenFormula(const SimulationModelEntry& entry) const;
   // The place of the entry's own cell; empty for a model text's entry.
   std::wstring cellPlace(const SimulationModelEntry& entry) const;
   // Evaluates the entry's formula (and what it reads), a formula of a
@@ -166,7 +170,7 @@ class SimulationModel {
   std::size_t indexOf(const SimulationModelEntry& entry) const;
   // The first function the formula calls that nothing serves; empty when
   // there is none.
-  std::wstring unknownFunctionOf(const std::wstring& formula) const;
+  std::wstring unknownFunctionOf(std::wstring_view formula) const;
 
   std::shared_ptr<kelvo::XlsxWorkbookHost> host_;  // of a workbook's model; outlives the context
   std::unique_ptr<kelvo::Context> context_;

@@ -127,10 +127,13 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
     made.section = cell.section;
     made.name = std::move(cell.name);
     made.symbol = symbol;
-    made.formula = std::move(cell.formula);
     made.sheet = cell.sheet;
     made.cell = cell.position;
-    if (!cell.place.empty()) otherPlaces_.emplace(entries_.size(), std::move(cell.place));
+    if (cell.function) {
+      made.formula = std::move(cell.function->formula);
+      if (!cell.function->place.empty())
+        otherPlaces_.emplace(entries_.size(), std::move(cell.function->place));
+    }
     if (made.section == SimulationSection::objective ||
         made.section == SimulationSection::constraints) {
       // The marker's cell calculates the function it declares.
@@ -152,12 +155,22 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
   workbook.cells.shrink_to_fit();
 }
 
-void SimulationModel::releaseCompiledFormula(SimulationModelEntry& e) {
+void SimulationModel::keepParameterFormula(SimulationModelEntry& e) const {
   // The file keeps the text; a calculation asks the model only for the
   // formulas that read a calculation's parameter.
-  if (e.sheet > 0 && e.section == SimulationSection::formulas &&
-      !entryCalls(e.section, e.formula, L"qorcalcparam"))
-    std::wstring().swap(e.formula);
+  if (e.sheet == 0 || e.section != SimulationSection::formulas || !e.formula.empty()) return;
+  const std::wstring_view written = writtenFormula(e);
+  if (entryCalls(e.section, written, L"qorcalcparam")) e.formula = L"=" + std::wstring(written);
+}
+
+std::wstring_view SimulationModel::writtenFormula(const SimulationModelEntry& entry) const {
+  // A data value's cell holds its marker, which is no formula of the model.
+  if (!entry.formula.empty() || entry.sheet == 0 || entry.section == SimulationSection::data ||
+      !host_)
+    return entry.formula;
+  const kelvo::HostSheetCells::Cell* cell =
+      host_->cellAt(entry.sheet, entry.cell.row + 1, entry.cell.column + 1);
+  return cell ? host_->sheetAt(1, entry.sheet)->cells.shownFormula(*cell) : std::wstring_view();
 }
 
 std::wstring SimulationModel::cellPlace(const SimulationModelEntry& entry) const {
@@ -193,7 +206,7 @@ kelvo::ErrorCode SimulationModel::failureCodeOf(const SimulationModelEntry& entr
   return found != failures_.end() ? found->second.get_ErrorCode() : kelvo::kNoError;
 }
 
-std::wstring SimulationModel::unknownFunctionOf(const std::wstring& formula) const {
+std::wstring SimulationModel::unknownFunctionOf(std::wstring_view formula) const {
   const kelvo::CFunctionTable& functions = *context_->functionTable;
   // Where every function is served, no formula calls one that is not.
   if (std::none_of(functions.userFunctions.begin(), functions.userFunctions.end(),
@@ -231,11 +244,11 @@ void SimulationModel::compileCells() {
       // A call of a function that nothing serves (neither the table nor a
       // LAMBDA of the workbook's names) is the #NAME? error value of the
       // call, which IFERROR sees; the cell keeps the cause for its warning.
-      const std::wstring unknown = unknownFunctionOf(e.formula);
+      const std::wstring unknown = unknownFunctionOf(writtenFormula(e));
       if (!unknown.empty())
         failures_.emplace(indexOf(e),
                           simulationError(kelvo::kErrorUnknownFunctionName, unknown));
-      releaseCompiledFormula(e);
+      keepParameterFormula(e);
       continue;
     }
     const kelvo::ErrorCode code = c.errorCode;

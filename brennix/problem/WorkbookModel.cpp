@@ -5,6 +5,7 @@
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/Exception.h"
@@ -91,6 +92,14 @@ struct Marker {
 // What a cell is in the model.
 enum class CellRole { marker, input, variable };
 
+// A formula cell that is no marker: its sheet (from 0), its cell and the
+// section of its entry.
+struct FormulaCell {
+  std::int32_t sheet;
+  const Cell* cell;
+  SimulationSection section;
+};
+
 // What a function that a formula calls tells of the model.
 struct FunctionKind {
   bool marker = false;        // a marker call, when it is the whole formula
@@ -115,7 +124,11 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   WorkbookModel read() {
     for (const auto& sheet : book_.sheets()) model_.sheetNames.push_back(sheet.name);
     std::vector<Marker> markers;
-    std::vector<std::pair<std::int32_t, const Cell*>> formulas;
+    std::vector<FormulaCell> formulas;
+    std::size_t cellCount = 0;
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
+      cellCount += cellsOf(s).cells().size();
+    formulas.reserve(cellCount);  // room for as many as there are cells
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s) {
       for (const Cell& cell : cellsOf(s).cells()) {
         if (cell.formula == 0) continue;
@@ -125,35 +138,25 @@ class WorkbookModelReader final : public WorkbookSheetNames {
                    L" of the book: formulas are calculated on the first " +
                    std::to_wstring(kelvo::CWorkbookModel::kMaxSheets) + L" sheets only.");
           });
-        const std::optional<std::wstring_view> call = wholeFormulaCallName(shownOf(s, cell));
+        const std::wstring_view shown = shownOf(s, cell);
+        const std::optional<std::wstring_view> call = wholeFormulaCallName(shown);
         if (call && kindOf(*call).marker) {
           if (markerSheet_ < 0 || markerSheet_ == s)
-            markers.push_back({s, &cell, *wholeFormulaCall(shownOf(s, cell))});
+            markers.push_back({s, &cell, *wholeFormulaCall(shown)});
           roles_[keyOf(s, cell.position)] = CellRole::marker;
         } else {
-          formulas.emplace_back(s, &cell);
+          formulas.push_back({s, &cell, sectionOf(shown, call)});
         }
       }
     }
+    // The model has a cell for each formula and each marker at least, and
+    // one for each decision variable (see readVariables).
+    cellsToCome_ = formulas.size() + markers.size();
+    kelvo::reserveOnHugePages(model_.cells, cellsToCome_);
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
-    std::vector<bool> outputs;  // of each formula: it calls an output marker
-    outputs.reserve(formulas.size());
-    model_.cells.reserve(model_.cells.size() + formulas.size() + markers.size());
-    for (const auto& [sheet, cell] : formulas) {
-      model_.calculation = true;
-      bool output = false;
-      forEachCalledFunction(shownOf(sheet, *cell), [&](std::wstring_view function) {
-        const FunctionKind& kind = kindOf(function);
-        model_.simulation = model_.simulation || kind.distribution;
-        output = output || kind.output;
-      });
-      outputs.push_back(output);
-    }
-    for (std::size_t k = 0; k < formulas.size(); ++k) {
-      const std::int32_t sheet = formulas[k].first;
-      const Cell* cell = formulas[k].second;
-      atCell(sheet, *cell, [&] { addFormulaCell(sheet, *cell, outputs[k]); });
-    }
+    model_.calculation = !formulas.empty();
+    for (const FormulaCell& f : formulas)
+      atCell(f.sheet, *f.cell, [&] { addFormulaCell(f.sheet, *f.cell, f.section); });
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
       for (const Vexaro::Xlsx::ArrayFormula& array : cellsOf(s).arrayFormulas.all())
         if (!roles_.count(keyOf(s, array.range.first))) addArrayFormulaCells(s, array);
@@ -243,10 +246,18 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   std::wstring generatedName(std::int32_t sheet, CellPosition p) const {
     const std::wstring& prefix = sheetPrefixes_[static_cast<std::size_t>(sheet)];
     std::wstring name;
-    name.reserve(prefix.size() + 12);
+    name.reserve(prefix.size() + cellNameLength(p));
     name += prefix;
     Vexaro::Xlsx::appendCellName(name, p);
     return name;
+  }
+  // The characters of a cell's address (B4: 2), so that a name a cell
+  // takes holds no more room than it needs.
+  static std::size_t cellNameLength(CellPosition p) {
+    std::size_t length = 1;
+    for (std::int32_t rest = p.column + 1; rest > 26; rest = (rest - 1) / 26) ++length;
+    for (std::int64_t row = std::int64_t{p.row} + 1; row >= 10; row /= 10) ++length;
+    return length + 1;
   }
 
   // Workbook-scope names that stand for exactly one place name it.
@@ -395,6 +406,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
         refuse(L"The variables' type is \"integer\" or \"binary\", not \"" + entry.type + L"\".");
     }
     entry.results = {L"finalValue"};
+    kelvo::reserveOnHugePages(model_.cells, model_.cells.size() +
+                                                static_cast<std::size_t>(cellCount(place.range)) +
+                                                cellsToCome_);
     const bool block = cellCount(place.range) > 1;
     entry.name = nameOf(place.sheet, place.range);
     if (block) {
@@ -580,25 +594,30 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     refuse(L"The setting '" + setting + L"' is unknown.");
   }
 
-  // A formula cell: the workbook's own cell, calculated where it is, an
-  // uncertain function when it calls an output marker, an uncertain
-  // variable when a distribution's call is its whole formula.
-  void addFormulaCell(std::int32_t sheet, const Cell& cell, bool callsOutput) {
+  // The section of a formula cell (shown: its formula, call: the name of
+  // the call that is its whole formula, if one is): an uncertain function
+  // when it calls an output marker, an uncertain variable when a
+  // distribution's call is its whole formula, else a formula. A formula
+  // that calls a distribution makes the model a simulation.
+  SimulationSection sectionOf(std::wstring_view shown, std::optional<std::wstring_view> call) {
+    bool output = false;
+    forEachCalledFunction(shown, [&](std::wstring_view function) {
+      const FunctionKind& kind = kindOf(function);
+      model_.simulation = model_.simulation || kind.distribution;
+      output = output || kind.output;
+    });
+    if (output) return SimulationSection::uncertainFunctions;
+    if (call && kindOf(*call).distribution) return SimulationSection::uncertainVariables;
+    return SimulationSection::formulas;
+  }
+
+  // A formula cell: the workbook's own cell, calculated where it is.
+  void addFormulaCell(std::int32_t sheet, const Cell& cell, SimulationSection section) {
     WorkbookCellEntry entry;
     entry.sheet = sheet + 1;
     entry.position = cell.position;
-    const std::wstring_view shown = shownOf(sheet, cell);
-    entry.formula.reserve(shown.size() + 1);
-    entry.formula += L'=';
-    entry.formula += shown;
     entry.name = nameOf(sheet, cell.position);
-    const std::optional<std::wstring_view> call = wholeFormulaCallName(shown);
-    if (callsOutput)
-      entry.section = SimulationSection::uncertainFunctions;
-    else if (call && kindOf(*call).distribution)
-      entry.section = SimulationSection::uncertainVariables;
-    else
-      entry.section = SimulationSection::formulas;
+    entry.section = section;
     model_.cells.push_back(std::move(entry));
   }
 
@@ -633,8 +652,10 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     entry.position = m.cell->position;
     entry.part = part;
     entry.name = nameOf(m.sheet, m.cell->position);
-    if (place != placeName(m.sheet, {m.cell->position, m.cell->position})) entry.place = place;
-    entry.formula = formula;
+    entry.function = std::make_unique<WorkbookFunctionCell>();
+    if (place != placeName(m.sheet, {m.cell->position, m.cell->position}))
+      entry.function->place = place;
+    entry.function->formula = formula;
     entry.section = section;
     model_.cells.push_back(std::move(entry));
   }
@@ -658,14 +679,21 @@ class WorkbookModelReader final : public WorkbookSheetNames {
                                       : ModelTextKind::calculation;
     if (model_.kind == ModelTextKind::optimization) {
       // A formula cell is named by its own cell.
-      std::vector<WorkbookPlaces::Cell> formulaCells;
-      formulaCells.reserve(model_.cells.size());
+      const auto isFormula = [](const WorkbookCellEntry& cell) {
+        return cell.section == SimulationSection::formulas ||
+               cell.section == SimulationSection::uncertainVariables ||
+               cell.section == SimulationSection::uncertainFunctions;
+      };
+      std::size_t count = 0;
+      std::size_t nameLength = 0;
       for (const WorkbookCellEntry& cell : model_.cells)
-        if (cell.section == SimulationSection::formulas ||
-            cell.section == SimulationSection::uncertainVariables ||
-            cell.section == SimulationSection::uncertainFunctions)
-          formulaCells.push_back({cell.name, cell.sheet, cell.position});
-      model_.places = WorkbookPlaces(model_.sheetNames, formulaCells);
+        if (isFormula(cell)) {
+          ++count;
+          nameLength += cell.name.size();
+        }
+      model_.places = WorkbookPlaces(model_.sheetNames, count, nameLength);
+      for (const WorkbookCellEntry& cell : model_.cells)
+        if (isFormula(cell)) model_.places.add({cell.name, cell.sheet, cell.position});
     }
     if (model_.kind == ModelTextKind::calculation)
       for (WorkbookCellEntry& cell : model_.cells)
@@ -710,6 +738,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   std::optional<SimulationEntryText> objective_;
   WorkbookModel model_;
   std::int32_t markerSheet_ = -1;  // the sheet whose markers count; -1: every sheet's
+  // The cells of the model's formulas and markers, which model_.cells is
+  // to have room for besides those of its variables.
+  std::size_t cellsToCome_ = 0;
 };
 
 }  // namespace
@@ -721,8 +752,9 @@ std::wstring workbookCellPlace(const std::vector<std::wstring>& sheetNames, std:
 }
 
 std::wstring workbookCellPlace(const WorkbookModel& model, const WorkbookCellEntry& cell) {
-  return cell.place.empty() ? workbookCellPlace(model.sheetNames, cell.sheet, cell.position)
-                            : cell.place;
+  return !cell.function || cell.function->place.empty()
+             ? workbookCellPlace(model.sheetNames, cell.sheet, cell.position)
+             : cell.function->place;
 }
 
 std::vector<std::wstring> workbookCellResults(SimulationSection section, ModelTextKind kind) {

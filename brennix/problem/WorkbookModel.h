@@ -43,6 +43,16 @@ class XlsxWorkbookHost;
 
 namespace Corvane::DAG {
 
+// What the marker's cell of a function (an objective or a constraint)
+// holds besides what every cell of the model does.
+struct WorkbookFunctionCell {
+  std::wstring formula;  // the function's own
+  // The cell that messages name for the function when it is not the
+  // marker's (the cell its failures name); empty otherwise (see
+  // workbookCellPlace).
+  std::wstring place;
+};
+
 // A cell of the model, calculated by the interpreter in workbook mode where
 // it is: a formula cell, an input (a QorInput marker's cell, whose value is
 // its data entry's), a decision variable (section variables), or the
@@ -51,17 +61,15 @@ namespace Corvane::DAG {
 struct WorkbookCellEntry {
   std::int32_t sheet = 0;               // from 1
   Vexaro::Xlsx::CellPosition position;  // from 0
-  std::wstring name;       // the entry's name, as its results are named
-  // The cell that messages name for the entry when it is not the entry's
-  // own (a function's: the cell its failures name); empty otherwise (see
-  // workbookCellPlace).
-  std::wstring place;
-  std::wstring formula;    // as the file holds it (an input's marker; a function's own)
   SimulationSection section = SimulationSection::formulas;
   // The function's place among its marker's (from 1): a constraint over
   // ranges declares one a cell, and those after the first have symbols of
   // their own at the marker's cell.
   std::int32_t part = 1;
+  std::wstring name;  // the entry's name, as its results are named
+  // A function's formula and place; null for every other cell, whose
+  // formula, if it has one, the host's cell holds (its text is kept once).
+  std::unique_ptr<WorkbookFunctionCell> function;
 };
 
 struct WorkbookModel {

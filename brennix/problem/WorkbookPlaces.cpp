@@ -1,6 +1,9 @@
 #include "brennix/problem/WorkbookPlaces.h"
 
 #include "brennix/problem/WorkbookModel.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
+
+#include <algorithm>
 
 namespace Corvane::DAG {
 namespace {
@@ -18,23 +21,37 @@ std::size_t nameHash(std::wstring_view name) {
 
 }  // namespace
 
-WorkbookPlaces::WorkbookPlaces(std::vector<std::wstring> sheetNames, const std::vector<Cell>& cells)
+WorkbookPlaces::WorkbookPlaces(std::vector<std::wstring> sheetNames, std::size_t cells,
+                               std::size_t nameLength)
     : sheetNames_(std::move(sheetNames)) {
-  std::size_t length = 0;
-  for (const Cell& cell : cells) length += cell.name.size();
-  names_.reserve(length);
-  places_.reserve(cells.size());
+  // A large book's places fill a few huge pages.
+  names_.reserve(nameLength);
+  kelvo::adviseHugePages(names_.data(), nameLength * sizeof(wchar_t));
+  kelvo::reserveOnHugePages(places_, cells);
   std::size_t slots = 16;
-  while (slots < 2 * cells.size()) slots *= 2;
-  slots_.assign(slots, 0);
-  for (const Cell& cell : cells) {
-    std::size_t slot = nameHash(cell.name) & (slots - 1);
-    while (slots_[slot] != 0) slot = (slot + 1) & (slots - 1);
-    places_.push_back({static_cast<std::uint32_t>(names_.size()),
-                       static_cast<std::uint32_t>(cell.name.size()), cell.sheet, cell.position});
-    slots_[slot] = static_cast<std::uint32_t>(places_.size());
-    names_ += cell.name;
+  while (slots < 2 * cells) slots *= 2;
+  kelvo::assignOnHugePages(slots_, slots, std::uint32_t{0});
+}
+
+void WorkbookPlaces::add(const Cell& cell) {
+  places_.push_back({static_cast<std::uint32_t>(names_.size()),
+                     static_cast<std::uint32_t>(cell.name.size()), cell.sheet, cell.position});
+  names_ += cell.name;
+  // At most half the slots are taken: more cells than there was room for
+  // take a table twice as large.
+  if (2 * places_.size() > slots_.size()) {
+    slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+    for (std::size_t k = 0; k + 1 < places_.size(); ++k) fillSlot(k);
   }
+  fillSlot(places_.size() - 1);
+}
+
+void WorkbookPlaces::fillSlot(std::size_t place) {
+  const Place& p = places_[place];
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = nameHash(std::wstring_view(names_).substr(p.name, p.length)) & mask;
+  while (slots_[slot] != 0) slot = (slot + 1) & mask;
+  slots_[slot] = static_cast<std::uint32_t>(place + 1);
 }
 
 std::optional<std::wstring> WorkbookPlaces::find(std::wstring_view name) const {

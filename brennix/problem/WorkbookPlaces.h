@@ -24,9 +24,12 @@ class WorkbookPlaces {
   };
 
   WorkbookPlaces() = default;
-  // The cells of the book's sheets (sheet s, from 1, at s - 1); of two cells
-  // of one name the first counts.
-  WorkbookPlaces(std::vector<std::wstring> sheetNames, const std::vector<Cell>& cells);
+  // Room for the places of that many cells of the book's sheets (sheet s,
+  // from 1, at s - 1), their names that many characters together.
+  WorkbookPlaces(std::vector<std::wstring> sheetNames, std::size_t cells, std::size_t nameLength);
+  // Adds a cell, one of those there is room for; of two cells of one name
+  // the first counts.
+  void add(const Cell& cell);
 
   // The place of the entry of that name; nothing for a name of no cell.
   std::optional<std::wstring> find(std::wstring_view name) const;
@@ -38,6 +41,9 @@ class WorkbookPlaces {
     std::int32_t sheet = 0;
     Vexaro::Xlsx::CellPosition position;
   };
+
+  // Gives place k (from 0) the first free slot from that of its name's hash.
+  void fillSlot(std::size_t place);
 
   std::vector<std::wstring> sheetNames_;
   std::wstring names_;         // the cells' names one after another

@@ -1,5 +1,7 @@
 #include "kelvomod/model/workbook/HostSheetCells.h"
 
+#include "kelvomod/numeric/memory/HugePageBlock.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -20,7 +22,7 @@ HostSheetCells::HostSheetCells(Vexaro::Xlsx::SheetCells read)
     : hiddenRows(std::move(read.hiddenRows)),
       arrayFormulas(std::move(read.arrayFormulas)),
       strings_(1) {
-  cells_.reserve(read.cells.size());
+  reserve(read.cells.size());
   for (Vexaro::Xlsx::Cell& cell : read.cells) add(cell, std::move(cell.formula));
 }
 
@@ -30,6 +32,8 @@ void HostSheetCells::add(Vexaro::Xlsx::Cell& read, std::wstring formula, std::ws
   cells_.push_back(Cell{read.position, read.number, text, formulaText, read.kind,
                         keep(std::move(shown))});
 }
+
+void HostSheetCells::reserve(std::size_t cells) { reserveOnHugePages(cells_, cells); }
 
 std::wstring_view HostSheetCells::shownFormula(const Cell& cell) const {
   if (cell.shown != 0) return strings_[cell.shown];

@@ -39,6 +39,9 @@ class HostSheetCells {
   // the cell's formula, and shown, when it is not formula's text after the
   // "=", for what a spreadsheet shows of it.
   void add(Vexaro::Xlsx::Cell& read, std::wstring formula, std::wstring shown = {});
+  // Makes room for that many cells before they are added (a large sheet's
+  // on huge pages); the room is only taken as cells are added.
+  void reserve(std::size_t cells);
   HostSheetCells(HostSheetCells&& other) noexcept;
   HostSheetCells& operator=(HostSheetCells&& other) noexcept;
 

@@ -7,6 +7,7 @@
 // ordinary memory.
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,18 @@ void assignOnHugePages(std::vector<T>& v, std::size_t n, const T& value) {
     adviseHugePages(v.data(), n * sizeof(T));
   }
   v.assign(n, value);
+}
+
+// v gets room for n elements, taken with the huge-page advice before they
+// are written, when it has less; its elements are moved there.
+template <class T>
+void reserveOnHugePages(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() >= n) return;
+  std::vector<T> room;
+  room.reserve(n);
+  adviseHugePages(room.data(), n * sizeof(T));
+  room.insert(room.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+  v = std::move(room);
 }
 
 }  // namespace kelvo

@@ -146,8 +146,13 @@ class Workbook {
   // The same cells handed to take one by one, in the sheet's order, as they
   // are read, take free to move the texts out of each; the rest of what the
   // sheet holds comes back, its cells left empty.
+  // Before the first cell, the range the sheet says it uses (its
+  // dimension), when it says one, goes to expect, which may make room for
+  // the cells; the cells themselves may lie anywhere.
   using CellTaker = std::function<void(Cell& cell)>;
-  SheetCells readCells(std::int32_t sheet, const CellTaker& take) const;
+  using RangeTaker = std::function<void(const CellRange& range)>;
+  SheetCells readCells(std::int32_t sheet, const CellTaker& take,
+                       const RangeTaker& expect = {}) const;
   // The structured tables of every worksheet.
   std::vector<Table> readTables() const;
 

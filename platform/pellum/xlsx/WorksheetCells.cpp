@@ -110,18 +110,20 @@ class SheetPart final : public XmlEventHandler {
  public:
   SheetPart(const ZipPackage& package, const SheetEntry& entry,
             const std::vector<WString>& sharedStrings, const std::vector<bool>& dynamicArrays,
-            const Workbook::CellTaker& take)
+            const Workbook::CellTaker& take, const Workbook::RangeTaker& expect)
       : package_(package),
         entry_(entry),
         sharedStrings_(sharedStrings),
         dynamicArrays_(dynamicArrays),
-        take_(take) {}
+        take_(take),
+        expect_(expect) {}
 
   SheetCells take() { return std::move(cells_); }
 
   void startElement(std::string_view name, int depth, const XmlAttributes& attributes) override {
     if (depth == 1) {
       inSheetData_ = name == "sheetData";
+      if (name == "dimension" && expect_ && cellCount_ == 0) expectDimension(attributes);
     } else if (depth == 2 && inSheetData_) {
       inRow_ = name == "row";
       if (inRow_) startRow(attributes);
@@ -179,6 +181,16 @@ class SheetPart final : public XmlEventHandler {
     throw Exception("Sheet " + Vexaro::quoted(entry_.name) + " of workbook " +
                         Vexaro::quoted(package_.path()) + " " + what + ".",
                     InvalidData);
+  }
+
+  // The dimension the sheet states, which only sizes what the cells are
+  // read into: a range that cannot be read is passed over.
+  void expectDimension(const XmlAttributes& attributes) {
+    const std::string_view reference = attributes.find("ref").value_or("");
+    if (!std::all_of(reference.begin(), reference.end(), [](char c) { return c > 0 && c < 0x7F; }))
+      return;
+    if (const auto range = parseCellRange(std::wstring(reference.begin(), reference.end())))
+      expect_(*range);
   }
 
   void startRow(const XmlAttributes& attributes) {
@@ -329,6 +341,7 @@ class SheetPart final : public XmlEventHandler {
   const std::vector<WString>& sharedStrings_;
   const std::vector<bool>& dynamicArrays_;  // cell metadata block cm - 1
   const Workbook::CellTaker& take_;
+  const Workbook::RangeTaker& expect_;
   SheetCells cells_;  // without the cells, which go to take_
   std::int64_t cellCount_ = 0;
   std::map<std::string, SharedMaster> masters_;
@@ -354,13 +367,14 @@ SheetCells Workbook::readCells(std::int32_t sheet) const {
   return cells;
 }
 
-SheetCells Workbook::readCells(std::int32_t sheet, const CellTaker& take) const {
+SheetCells Workbook::readCells(std::int32_t sheet, const CellTaker& take,
+                               const RangeTaker& expect) const {
   const SheetEntry& entry = sheets_.at(static_cast<std::size_t>(sheet));
   if (!entry.isWorksheet)
     throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " +
                         Vexaro::quoted(path()) + " is no worksheet.",
                     InvalidData);
-  SheetPart part(package_, entry, sharedStrings_, dynamicArrayMetadata_, take);
+  SheetPart part(package_, entry, sharedStrings_, dynamicArrayMetadata_, take, expect);
   readPartEvents(package_, entry.part, part);
   return part.take();
 }

@@ -1433,19 +1433,21 @@ TEST_F(WorkbookModelTest, AFormulaPastALimitOfItsPartsSaysWhichLimit) {
 }
 
 // The places of many names, one of them given twice: the first cell of a
-// name is its place; a name of no cell, or a part of one, has none.
+// name is its place; a name of no cell, or a part of one, has none. So it
+// is with room made for every cell and with room for none.
 TEST(WorkbookPlacesTest, ANameGivesTheFirstCellOfThatName) {
   std::vector<std::wstring> names;
   for (int k = 0; k < 1000; ++k) names.push_back(L"n" + std::to_wstring(k));
-  std::vector<WorkbookPlaces::Cell> cells;
-  for (int k = 0; k < 1000; ++k) cells.push_back({names[k], 1 + k % 2, {k, 1}});
-  cells.push_back({names[5], 1, {2000, 0}});
-  const WorkbookPlaces places({L"S", L"T"}, cells);
-  EXPECT_EQ(places.find(L"n0"), L"S!B1");
-  EXPECT_EQ(places.find(L"n5"), L"T!B6");
-  EXPECT_EQ(places.find(L"n999"), L"T!B1000");
-  EXPECT_EQ(places.find(L"n1000"), std::nullopt);
-  EXPECT_EQ(places.find(L"n"), std::nullopt);
+  for (const std::size_t room : {std::size_t{1001}, std::size_t{0}}) {
+    WorkbookPlaces places({L"S", L"T"}, room, 4 * room);
+    for (int k = 0; k < 1000; ++k) places.add({names[k], 1 + k % 2, {k, 1}});
+    places.add({names[5], 1, {2000, 0}});
+    EXPECT_EQ(places.find(L"n0"), L"S!B1") << room;
+    EXPECT_EQ(places.find(L"n5"), L"T!B6") << room;
+    EXPECT_EQ(places.find(L"n999"), L"T!B1000") << room;
+    EXPECT_EQ(places.find(L"n1000"), std::nullopt) << room;
+    EXPECT_EQ(places.find(L"n"), std::nullopt) << room;
+  }
   EXPECT_EQ(WorkbookPlaces().find(L"n0"), std::nullopt);
 }
 

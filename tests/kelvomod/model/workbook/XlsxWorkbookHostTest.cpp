@@ -9,6 +9,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/PeerWorkbookScript.h"
+#include "support/RawWorkbook.h"
 #include "support/TempDirectory.h"
 #include "support/WorkbookPeerBooks.h"
 
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace kelvo;
@@ -290,6 +292,36 @@ TEST(WorkbookCalculationPeers, ARunningBalanceOf50000RowsCalculates) {
 // row; the array formulas over F1:F3 and G1 and the dynamic-array formulas
 // in H1 (=C1:C3*2) and J1 (=SEQUENCE(3)) keep the array, and their ranges'
 // cells read as its elements.
+// The range a sheet says it uses only sizes what its cells are read into:
+// a range smaller than the cells, the whole grid, one that is no range and
+// one that is no ASCII text each give every cell, and the used range the
+// cells span.
+TEST(XlsxWorkbookHostDimensions, EveryCellIsReadWhateverRangeTheSheetSaysItUses) {
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><f>A1+1</f></c></row>"
+      "<row r=\"40\"><c r=\"B40\" t=\"inlineStr\"><is><t>end</t></is></c></row>";
+  kelvo::test::TempDirectory folder;
+  for (const char* dimension : {"A1", "A1:XFD1048576", "A1:", "A1:\xc3\xa9"}) {
+    std::map<std::string, std::string> parts = kelvo::test::rawWorkbookParts({{"S", rows}});
+    std::string& sheet = parts["xl/worksheets/sheet1.xml"];
+    sheet.replace(sheet.find("<sheetData>"), 0,
+                  std::string("<dimension ref=\"") + dimension + "\"/>");
+    const std::filesystem::path path = folder.path() / "dimension.xlsx";
+    kelvo::test::writePackage(path, parts);
+    const XlsxWorkbookHost host(path.wstring());
+    const HostSheetCells& cells = host.sheetAt(1, 1)->cells;
+    ASSERT_EQ(cells.cells().size(), 3u) << dimension;
+    EXPECT_EQ(cells.cells()[0].number, 1) << dimension;
+    EXPECT_EQ(cells.formula(cells.cells()[1]), L"=A1+1") << dimension;
+    EXPECT_EQ(cells.text(cells.cells()[2]), L"end") << dimension;
+    HostRect used;
+    ASSERT_TRUE(const_cast<XlsxWorkbookHost&>(host).getUsedRange(1, 1, used));
+    EXPECT_EQ(std::make_tuple(used.firstRow, used.firstColumn, used.lastRow, used.lastColumn),
+              std::make_tuple(1, 1, 40, 3))
+        << dimension;
+  }
+}
+
 TEST(XlsxWorkbookHostKinds, TheLibrarysCalculationReadsEachFormulaByItsKind) {
   XlsxWorkbookHost book((std::filesystem::path(kelvo::test::sourceDir()) /
                          "tests/brennix/problem/reference/spreadsheet-results/intersection.xlsx")
