@@ -29,6 +29,9 @@ namespace {
 constexpr std::size_t kMaxDigits = 21;
 // Largest magnitude a number keeps the integer kind with.
 constexpr double kMaxInteger = 2147483647.0;
+// Whole numbers of fewer digits than this are integers, whose canonical
+// text is their digits.
+constexpr std::size_t kPlainWholeDigits = 10;
 // The text of an array token stays under this many characters.
 constexpr std::size_t kArrayTextLimit = 256;
 
@@ -508,7 +511,12 @@ void CFormulaLexer::readNumber(Value& target) {
     target.setNumber(x);
 
   token_.kind = FormulaTokenKind::Number;
-  if (!shortLiteralText(mantissa.view(), power, negative, token_.text)) {
+  // Digits alone, without a leading zero, spell a whole number of fewer
+  // than ten digits as its canonical text does: the text read is that text.
+  const std::string_view digits = mantissa.view();
+  const bool plainWhole = !real && !negative && digits.size() < kPlainWholeDigits &&
+                          (digits.size() == 1 || digits.front() != '0');
+  if (!plainWhole && !shortLiteralText(digits, power, negative, token_.text)) {
     numberToText(x, token_.text, false, -1);
     lowerInPlace(token_.text);
   }

@@ -266,6 +266,10 @@ TEST_F(LexerTest, NumbersGiveIntegersOrNumbersAndTheirCanonicalText) {
   const Case cases[] = {
       {L"42", kind::integer, 42, L"42"},
       {L"007", kind::integer, 7, L"7"},
+      {L"0", kind::integer, 0, L"0"},
+      {L"00", kind::integer, 0, L"0"},
+      {L"999999999", kind::integer, 999999999, L"999999999"},
+      {L"1000000000", kind::integer, 1000000000, L"1000000000"},
       {L"1.", kind::number, 1, L"1"},
       {L".5", kind::number, 0.5, L"0.5"},
       {L"0.3", kind::number, 0.3, L"0.3"},
