@@ -279,8 +279,10 @@ class CWorkbookModel {
   std::unique_ptr<WorkbookHostRange> rangeAt(const CellLocation& location) const;
   bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                      const SheetRecord* sheetRecord);
+  // formulaCells, when given, tells for each cell of the grid, row by row,
+  // whether it holds a formula.
   bool readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
-                        const SheetRecord& sheetRecord);
+                        const SheetRecord& sheetRecord, const std::vector<bool>* formulaCells);
   void rewriteStructuredText(const std::wstring& text, const CellLocation& result);
   // The symbol-table key of a location (the lower-case sheet-qualified A1
   // text) with the suffix.
