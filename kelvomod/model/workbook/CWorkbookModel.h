@@ -279,10 +279,11 @@ class CWorkbookModel {
   std::unique_ptr<WorkbookHostRange> rangeAt(const CellLocation& location) const;
   bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                      const SheetRecord* sheetRecord);
-  // formulaCells, when given, tells for each cell of the grid, row by row,
-  // whether it holds a formula.
+  // What a cell of a grid holds for a formula, where it is known already.
+  enum class GridFormula : std::uint8_t { unknown, none, plain, dataTable };
+  // kinds, when given, tells it for each cell of the grid, row by row.
   bool readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
-                        const SheetRecord& sheetRecord, const std::vector<bool>* formulaCells);
+                        const SheetRecord& sheetRecord, const std::vector<GridFormula>* kinds);
   void rewriteStructuredText(const std::wstring& text, const CellLocation& result);
   // The symbol-table key of a location (the lower-case sheet-qualified A1
   // text) with the suffix.

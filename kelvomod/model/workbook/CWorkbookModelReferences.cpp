@@ -762,21 +762,25 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
   if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location) ||
       formulas.rows != rows || formulas.columns != columns)
     return false;
-  // A packed grid holds no texts that could show a formula's value: which
-  // cells hold a formula is found once, for the blanks and the formulas.
-  std::vector<bool> formulaCells;
+  // A packed grid holds no texts that could show a formula's value: what
+  // each cell's formula is is found in one pass over the formulas, for the
+  // blanks and the formula cells.
+  std::vector<GridFormula> kinds;
   if (packed) {
-    formulaCells.resize(empty.size());
+    kinds.resize(empty.size());
     for (std::int32_t row = 0; row < rows; ++row)
       for (std::int32_t column = 0; column < columns; ++column) {
         const std::size_t at = static_cast<std::size_t>(row) * columns + column;
         const InlineCell& formula = formulas.at(row, column);
-        formulaCells[at] = formula.type == InlineCell::Type::text && formula.text &&
-                           isFormulaText(*formula.text, nullptr);
-        if (empty[at] && !formulaCells[at]) array.at(row, column).release();
+        const bool isFormula = formula.type == InlineCell::Type::text && formula.text &&
+                               isFormulaText(*formula.text, nullptr);
+        kinds[at] = !isFormula                          ? GridFormula::none
+                    : isDataTableFormula(*formula.text) ? GridFormula::dataTable
+                                                        : GridFormula::plain;
+        if (empty[at] && !isFormula) array.at(row, column).release();
       }
   }
-  if (!readGridFormulas(r, symbol, formulas, *sheetRecord, packed ? &formulaCells : nullptr))
+  if (!readGridFormulas(r, symbol, formulas, *sheetRecord, packed ? &kinds : nullptr))
     return false;
   array.packIfPlainNumbers();
   return true;
@@ -786,7 +790,7 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
 // spills and array formulas among them.
 bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
                                       const SheetRecord& sheetRecord,
-                                      const std::vector<bool>* formulaCells) {
+                                      const std::vector<GridFormula>* kinds) {
   bool arraySeen = false;
   Value scratch(context_);
   for (std::int32_t column = 0; column < formulas.columns; ++column)
@@ -796,10 +800,13 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
           formula.type == InlineCell::Type::text && formula.text ? *formula.text : kNoLinkFormula;
       // A formula cell of a packed grid reads 0 until its formula gives it a value.
       const Value& element = symbol.value.array->read(row, column, scratch);
+      const GridFormula known =
+          kinds ? (*kinds)[static_cast<std::size_t>(row) * formulas.columns + column]
+                : GridFormula::unknown;
       const bool isFormula =
-          formulaCells ? (*formulaCells)[static_cast<std::size_t>(row) * formulas.columns + column]
-                       : isFormulaText(formulaText,
-                                       element.kind == kind::text ? &element.text : nullptr);
+          known != GridFormula::unknown
+              ? known != GridFormula::none
+              : isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
       std::unique_ptr<WorkbookHostRange> cellRange;
       if (!isFormula) {
         if (sheetRecord.readSpills) {
@@ -808,7 +815,8 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
         }
         continue;
       }
-      const bool dataTable = isDataTableFormula(formulaText);
+      const bool dataTable = known != GridFormula::unknown ? known == GridFormula::dataTable
+                                                           : isDataTableFormula(formulaText);
       bool spill = false;
       bool array = false;
       CellLocation at;
