@@ -762,21 +762,21 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
   if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location) ||
       formulas.rows != rows || formulas.columns != columns)
     return false;
-  // A packed grid holds no texts that could show a formula's value: what
-  // each cell's formula is is found in one pass over the formulas, for the
-  // blanks and the formula cells.
-  std::vector<GridFormula> kinds;
+  // A packed grid holds no texts that could show a formula's value: which
+  // cells hold a formula, and which a data table's, is found in one pass
+  // over the formulas, for the blanks and for the formula cells.
+  GridFormulas kinds;
   if (packed) {
-    kinds.resize(empty.size());
+    kinds.formula.resize(empty.size());
+    kinds.dataTable.resize(empty.size());
     for (std::int32_t row = 0; row < rows; ++row)
       for (std::int32_t column = 0; column < columns; ++column) {
         const std::size_t at = static_cast<std::size_t>(row) * columns + column;
         const InlineCell& formula = formulas.at(row, column);
         const bool isFormula = formula.type == InlineCell::Type::text && formula.text &&
                                isFormulaText(*formula.text, nullptr);
-        kinds[at] = !isFormula                          ? GridFormula::none
-                    : isDataTableFormula(*formula.text) ? GridFormula::dataTable
-                                                        : GridFormula::plain;
+        kinds.formula[at] = isFormula;
+        kinds.dataTable[at] = isFormula && isDataTableFormula(*formula.text);
         if (empty[at] && !isFormula) array.at(row, column).release();
       }
   }
@@ -790,7 +790,7 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
 // spills and array formulas among them.
 bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
                                       const SheetRecord& sheetRecord,
-                                      const std::vector<GridFormula>* kinds) {
+                                      const GridFormulas* kinds) {
   bool arraySeen = false;
   Value scratch(context_);
   for (std::int32_t column = 0; column < formulas.columns; ++column)
@@ -800,13 +800,10 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
           formula.type == InlineCell::Type::text && formula.text ? *formula.text : kNoLinkFormula;
       // A formula cell of a packed grid reads 0 until its formula gives it a value.
       const Value& element = symbol.value.array->read(row, column, scratch);
-      const GridFormula known =
-          kinds ? (*kinds)[static_cast<std::size_t>(row) * formulas.columns + column]
-                : GridFormula::unknown;
+      const std::size_t cell = static_cast<std::size_t>(row) * formulas.columns + column;
       const bool isFormula =
-          known != GridFormula::unknown
-              ? known != GridFormula::none
-              : isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
+          kinds ? kinds->formula[cell]
+                : isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
       std::unique_ptr<WorkbookHostRange> cellRange;
       if (!isFormula) {
         if (sheetRecord.readSpills) {
@@ -815,8 +812,7 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
         }
         continue;
       }
-      const bool dataTable = known != GridFormula::unknown ? known == GridFormula::dataTable
-                                                           : isDataTableFormula(formulaText);
+      const bool dataTable = kinds ? kinds->dataTable[cell] : isDataTableFormula(formulaText);
       bool spill = false;
       bool array = false;
       CellLocation at;
