@@ -34,11 +34,12 @@ std::size_t pooledBytes(std::int32_t capacity) {
   return rounded;
 }
 
-// A zeroed buffer of capacity bytes (more than a segment holds inline).
-std::uint8_t* takeBuffer(std::int32_t capacity) {
+// A buffer of capacity bytes (more than a segment holds inline), its bytes
+// from `from` on zeroed.
+std::uint8_t* takeBuffer(std::int32_t capacity, std::int32_t from) {
   if (capacity > kPooledBufferBytes) return new std::uint8_t[static_cast<std::size_t>(capacity)]();
   auto* bytes = static_cast<std::uint8_t*>(formulaRecordPool().take(pooledBytes(capacity)));
-  std::fill_n(bytes, capacity, std::uint8_t{0});
+  std::fill(bytes + from, bytes + capacity, std::uint8_t{0});
   return bytes;
 }
 
@@ -68,7 +69,7 @@ CodeSegment::CodeSegment(Context& context, Capacity capacity) : context_(&contex
     return;
   }
   capacity_ = static_cast<std::int32_t>(capacity.bytes);
-  if (capacity_ > kInlineBytes) bytes_ = takeBuffer(capacity_);
+  if (capacity_ > kInlineBytes) bytes_ = takeBuffer(capacity_, 0);
   emitByte(OpEnd);
   cursor_ = 0;
 }
@@ -277,7 +278,8 @@ void CodeSegment::fitToCode() {
   const std::int32_t fitted = *end + 1;  // with the last byte, never written
   if (fitted >= capacity_) return;
   std::uint8_t* const code = bytes_;
-  bytes_ = fitted <= kInlineBytes ? inline_ : takeBuffer(fitted);
+  // The code is copied over all but the last byte.
+  bytes_ = fitted <= kInlineBytes ? inline_ : takeBuffer(fitted, *end);
   std::copy_n(code, *end, bytes_);
   giveBuffer(code, capacity_);
   capacity_ = fitted;
