@@ -17,39 +17,6 @@ namespace {
 constexpr std::int64_t kBytesPerUnit = 5;
 constexpr std::int64_t kArgumentCellSlack = 3;
 
-// Buffers of up to this many bytes come from the pool of formula records;
-// longer ones from the heap.
-constexpr std::int32_t kPooledBufferBytes = 4096;
-// Up to this many bytes a pooled buffer is rounded to the record alignment
-// (a fitted code's size); above, to a power of two (a formula's first
-// buffer, given back once its code is fitted), so that the first buffers of
-// the formulas share a few sizes and each is taken again for the next.
-constexpr std::int32_t kExactBufferBytes = 128;
-
-std::size_t pooledBytes(std::int32_t capacity) {
-  std::size_t bytes = static_cast<std::size_t>(capacity);
-  if (capacity <= kExactBufferBytes) return bytes;
-  std::size_t rounded = kExactBufferBytes;
-  while (rounded < bytes) rounded *= 2;
-  return rounded;
-}
-
-// A buffer of capacity bytes (more than a segment holds inline), its bytes
-// from `from` on zeroed.
-std::uint8_t* takeBuffer(std::int32_t capacity, std::int32_t from) {
-  if (capacity > kPooledBufferBytes) return new std::uint8_t[static_cast<std::size_t>(capacity)]();
-  auto* bytes = static_cast<std::uint8_t*>(formulaRecordPool().take(pooledBytes(capacity)));
-  std::fill(bytes + from, bytes + capacity, std::uint8_t{0});
-  return bytes;
-}
-
-void giveBuffer(std::uint8_t* bytes, std::int32_t capacity) {
-  if (capacity > kPooledBufferBytes)
-    delete[] bytes;
-  else
-    formulaRecordPool().give(bytes, pooledBytes(capacity));
-}
-
 }  // namespace
 
 void* CodeSegment::operator new(std::size_t size) { return formulaRecordPool().take(size); }
@@ -69,13 +36,13 @@ CodeSegment::CodeSegment(Context& context, Capacity capacity) : context_(&contex
     return;
   }
   capacity_ = static_cast<std::int32_t>(capacity.bytes);
-  if (capacity_ > kInlineBytes) bytes_ = takeBuffer(capacity_, 0);
+  if (capacity_ > kInlineBytes) bytes_ = new std::uint8_t[static_cast<std::size_t>(capacity_)]();
   emitByte(OpEnd);
   cursor_ = 0;
 }
 
 CodeSegment::~CodeSegment() {
-  if (bytes_ != inline_) giveBuffer(bytes_, capacity_);
+  if (bytes_ != inline_) delete[] bytes_;
 }
 
 std::unique_ptr<CodeSegment> CodeSegment::forInstructions(Context& context,
@@ -278,10 +245,9 @@ void CodeSegment::fitToCode() {
   const std::int32_t fitted = *end + 1;  // with the last byte, never written
   if (fitted >= capacity_) return;
   std::uint8_t* const code = bytes_;
-  // The code is copied over all but the last byte.
-  bytes_ = fitted <= kInlineBytes ? inline_ : takeBuffer(fitted, *end);
+  bytes_ = fitted <= kInlineBytes ? inline_ : new std::uint8_t[static_cast<std::size_t>(fitted)]();
   std::copy_n(code, *end, bytes_);
-  giveBuffer(code, capacity_);
+  delete[] code;
   capacity_ = fitted;
   cursor_ = std::min(cursor_, *end);
 }

@@ -11,8 +11,7 @@
 // formulas need far less than their capacity), so that a model's many
 // segments hold little more than their code: code that fits in the segment
 // itself moves there, and the segment takes no buffer of its own. Segments
-// made with new, and their buffers but very long ones, come from the pool
-// of formula records (FormulaRecordPool).
+// made with new come from the pool of formula records (FormulaRecordPool).
 //
 // Positions are byte offsets from the start of the buffer; jump targets are
 // such offsets as well.

@@ -170,9 +170,6 @@ TEST_F(CodeBlockTest, BlocksAndTheirCodeAreRecordsOfTheFormulaPool) {
     auto block = std::make_unique<CodeBlock>();
     block->code = std::make_unique<CodeSegment>(ctx, 40);  // with a buffer of its own
     block->extras();
-    // The block, its segment and the segment's buffer.
-    EXPECT_EQ(pool.liveRecords(), before + 3);
-    block->code->fitToCode();  // a lone end fits inside the segment: its buffer is given back
     EXPECT_EQ(pool.liveRecords(), before + 2);
   }
   EXPECT_EQ(pool.liveRecords(), before);
