@@ -35,6 +35,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cwchar>
 
@@ -126,27 +127,48 @@ class CallDepths {
   std::int32_t* source_;
 };
 
+// One value for each argument of a call, held in the call itself for as
+// many arguments as most calls have, and in a vector of its own beyond.
+template <typename T>
+class ArgumentValues {
+ public:
+  void push_back(T value) {
+    if (size_ < held_.size() && more_.empty()) {
+      held_[size_] = value;
+    } else {
+      if (more_.empty()) more_.assign(held_.begin(), held_.begin() + size_);
+      more_.push_back(value);
+    }
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  const T& operator[](std::size_t i) const { return data()[i]; }
+  const T& back() const { return data()[size_ - 1]; }
+  operator std::span<const T>() const { return {data(), size_}; }
+
+ private:
+  const T* data() const { return more_.empty() ? held_.data() : more_.data(); }
+
+  std::array<T, 8> held_{};
+  std::vector<T> more_;
+  std::size_t size_ = 0;
+};
+
 }  // namespace
 
 struct CFormulaCompiler::Call {
   BuiltinInfo info;
   std::wstring name;  // lower-cased, as the call symbols are named
   std::int32_t count = 0;
-  std::vector<std::int32_t> starts;  // code position of each argument
-  std::vector<TypeCode> types;       // compiled type of each argument
+  ArgumentValues<std::int32_t> starts;  // code position of each argument
+  ArgumentValues<TypeCode> types;       // compiled type of each argument
   bool anyFailed = false;
   UncertainVar* record = nullptr;  // the bound record taken for the call
   Symbol* reductionArgument = nullptr;
 
-  // Room made at once for the arguments of a call, enough for most calls.
-  static constexpr std::size_t kArgumentsAtStart = 4;
-
   // A call of the function the lexer read; its record is copied, as the
   // lexer's token moves on to the arguments.
-  explicit Call(const BuiltinInfo& called) : info(called) {
-    starts.reserve(kArgumentsAtStart);
-    types.reserve(kArgumentsAtStart);
-  }
+  explicit Call(const BuiltinInfo& called) : info(called) {}
 
   // Notes an argument compiled at start with the type.
   void add(std::int32_t start, TypeCode type) {

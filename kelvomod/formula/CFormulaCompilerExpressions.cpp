@@ -487,8 +487,9 @@ void CFormulaCompiler::addDependency(Symbol* s) {
 }
 
 TypeCode CFormulaCompiler::reference() {
-  std::wstring referenceText = token->text;
-  if (referenceText.find(L"https:") != std::wstring::npos) referenceText = token->writtenForm;
+  // The token's own text, which stays until the next token is read.
+  const std::wstring& referenceText =
+      token->text.find(L"https:") != std::wstring::npos ? token->writtenForm : token->text;
   const std::int32_t book = referenceBook();
   const std::int32_t sheet = referenceSheet();
   const bool registering = context->modelKind == 9 || context->sourceMode == 3;

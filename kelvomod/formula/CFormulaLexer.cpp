@@ -29,10 +29,21 @@ namespace {
 constexpr std::size_t kMaxDigits = 21;
 // Largest magnitude a number keeps the integer kind with.
 constexpr double kMaxInteger = 2147483647.0;
+// Whole numbers of fewer digits than this are integers, whose canonical
+// text is their digits.
+constexpr std::size_t kPlainWholeDigits = 10;
 // The text of an array token stays under this many characters.
 constexpr std::size_t kArrayTextLimit = 256;
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+bool isAsciiLetterOrDigit(wchar_t c) {
+  return isDigit(c) || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+
+// The characters after which a name of letters and digits ends as it is:
+// operators that neither continue a name nor mark a range in it.
+constexpr const wchar_t* kPlainNameEnds = L"%&()*+,-/<=>^";
 
 // The digits of a number literal's mantissa or exponent as they are read,
 // at most kMaxDigits of them.
@@ -276,15 +287,57 @@ void CFormulaLexer::readName() {
     return;
   }
 
-  std::size_t hashAt = std::wstring::npos;   // the latest "#"
   std::size_t blankAt = std::wstring::npos;  // the first blank outside quotes and brackets
   std::size_t colonMark = std::wstring::npos;
+  if (!takePlainName() && !readNameCharacters(blankAt, colonMark)) return;
+
+  cutTrailingBlanks(text);
+  token_.writtenForm = text;
+  lowerInPlace(text);
+  token_.innerBlank = blankAt < text.size();
+
+  if (source_.current() == L'(') {
+    lookupFunction();
+    // A range whose second end is a function call: A1:OFFSET(...) gives the
+    // name a1, and the next token starts at the colon.
+    if (std::size_t colon = text.find(L':');
+        token_.functionInfo.code <= 0 && colon != std::wstring::npos) {
+      text.resize(colon);
+      token_.kind = FormulaTokenKind::Name;
+      if (colonMark != std::wstring::npos) source_.cursor = colonMark;
+    }
+  } else if (namesAsText_) {
+    token_.kind = FormulaTokenKind::Text;
+  } else {
+    finishName(true);
+  }
+  skipBlanks();
+}
+
+bool CFormulaLexer::takePlainName() {
+  const std::wstring& source = source_.text;
+  const std::size_t start = source_.cursor;
+  std::size_t end = start;
+  while (end < source.size() && end - start <= FormulaToken::kMaxTextLength &&
+         isAsciiLetterOrDigit(source[end]))
+    ++end;
+  if (end == start || end - start > FormulaToken::kMaxTextLength) return false;
+  const wchar_t after = source_.at(end);
+  if (after != L'\0' && std::wcschr(kPlainNameEnds, after) == nullptr) return false;
+  token_.text.assign(source, start, end - start);
+  source_.cursor = end;
+  return true;
+}
+
+bool CFormulaLexer::readNameCharacters(std::size_t& blankAt, std::size_t& colonMark) {
+  std::wstring& text = token_.text;
+  std::size_t hashAt = std::wstring::npos;  // the latest "#"
   bool inQuote = false;
   bool inBracket = false;
   int opened = 0;
   int closed = 0;
   for (wchar_t c = source_.current();;) {
-    if (!takeChar(c)) return;
+    if (!takeChar(c)) return false;
     if (c == L'#') {
       hashAt = text.size() - 1;
     } else if (c == L'\'') {
@@ -306,7 +359,7 @@ void CFormulaLexer::readName() {
     } else if (c == L',' && closed >= 1 && closed < opened) {
       commaContinues = true;
     } else if (c == L'\'') {
-      if (!takeChar(c)) return;
+      if (!takeChar(c)) return false;
       source_.advance();
       c = source_.current();
       if (c == L'\'') {
@@ -331,28 +384,7 @@ void CFormulaLexer::readName() {
     if (slashContinuesName(c, text, hashAt) || inQuote || inBracket) continue;
     break;
   }
-
-  cutTrailingBlanks(text);
-  token_.writtenForm = text;
-  lowerInPlace(text);
-  token_.innerBlank = blankAt < text.size();
-
-  if (source_.current() == L'(') {
-    lookupFunction();
-    // A range whose second end is a function call: A1:OFFSET(...) gives the
-    // name a1, and the next token starts at the colon.
-    if (std::size_t colon = text.find(L':');
-        token_.functionInfo.code <= 0 && colon != std::wstring::npos) {
-      text.resize(colon);
-      token_.kind = FormulaTokenKind::Name;
-      if (colonMark != std::wstring::npos) source_.cursor = colonMark;
-    }
-  } else if (namesAsText_) {
-    token_.kind = FormulaTokenKind::Text;
-  } else {
-    finishName(true);
-  }
-  skipBlanks();
+  return true;
 }
 
 void CFormulaLexer::readModelName() {
@@ -508,7 +540,12 @@ void CFormulaLexer::readNumber(Value& target) {
     target.setNumber(x);
 
   token_.kind = FormulaTokenKind::Number;
-  if (!shortLiteralText(mantissa.view(), power, negative, token_.text)) {
+  // Digits alone, without a leading zero, spell a whole number of fewer
+  // than ten digits as its canonical text does: the text read is that text.
+  const std::string_view digits = mantissa.view();
+  const bool plainWhole = !real && !negative && digits.size() < kPlainWholeDigits &&
+                          (digits.size() == 1 || digits.front() != '0');
+  if (!plainWhole && !shortLiteralText(digits, power, negative, token_.text)) {
     numberToText(x, token_.text, false, -1);
     lowerInPlace(token_.text);
   }

@@ -97,6 +97,15 @@ class CFormulaLexer {
   bool takeChar(wchar_t c);
 
   void readName();
+  // A name of ASCII letters and digits that an operator or the end of the
+  // text ends, taken into the token text at once; false, with nothing
+  // taken, for any other name.
+  bool takePlainName();
+  // The characters of any other name, taken one by one; blankAt receives
+  // the position of its first blank outside quotes and brackets, colonMark
+  // the source position of its latest colon. False when a character was
+  // refused.
+  bool readNameCharacters(std::size_t& blankAt, std::size_t& colonMark);
   void readModelName();
   void readNumber(Value& target);
   void readText();

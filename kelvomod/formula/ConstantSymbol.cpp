@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -27,10 +28,10 @@ bool holdsConstant(Symbol& s, const Value& value) {
 
 // The symbol of the constant among the numbered names "text#2", "text#3",
 // ..., once the symbol of the plain name holds another constant.
-Symbol* numberedConstantSymbol(SymbolTable& symbols, const std::wstring& text, const Value& value) {
+Symbol* numberedConstantSymbol(SymbolTable& symbols, std::wstring_view text, const Value& value) {
   for (std::int32_t n = 2;; ++n) {
     // One search: a symbol made here is unclaimed.
-    Symbol* s = symbols.findOrInsert(text + L'#' + std::to_wstring(n));
+    Symbol* s = symbols.findOrInsert(std::wstring(text) + L'#' + std::to_wstring(n));
     if (!s) return nullptr;
     if (holdsConstant(*s, value)) return s;
   }
@@ -86,7 +87,9 @@ Symbol* ConstantSymbols::findCellNumber(SymbolTable& symbols, const Value& value
   }
   char digits[32];
   const char* end = std::to_chars(digits, digits + sizeof digits, value.number).ptr;
-  const std::wstring text(static_cast<const char*>(digits), end);
+  wchar_t wide[sizeof digits];
+  const wchar_t* wideEnd = std::copy(static_cast<const char*>(digits), end, wide);
+  const std::wstring_view text(wide, static_cast<std::size_t>(wideEnd - wide));
   Symbol* plain = symbols.findOrInsert(text);
   if (!plain) return nullptr;
   Symbol* symbol =

@@ -279,8 +279,15 @@ class CWorkbookModel {
   std::unique_ptr<WorkbookHostRange> rangeAt(const CellLocation& location) const;
   bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
                      const SheetRecord* sheetRecord);
+  // Which cells of a grid, row by row, hold a formula, and which of those a
+  // data table's.
+  struct GridFormulas {
+    std::vector<bool> formula;
+    std::vector<bool> dataTable;
+  };
+  // kinds, when given, tells what the grid's cells hold.
   bool readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
-                        const SheetRecord& sheetRecord);
+                        const SheetRecord& sheetRecord, const GridFormulas* kinds);
   void rewriteStructuredText(const std::wstring& text, const CellLocation& result);
   // The symbol-table key of a location (the lower-case sheet-qualified A1
   // text) with the suffix.

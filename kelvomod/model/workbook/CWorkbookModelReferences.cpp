@@ -529,8 +529,12 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   at.set(location.sheet, first, location.column, last, location.column, 0);
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
   InlineGrid values;
+  if (!range || !range->getValues(values) || !linkGridFits(values, at)) return nullptr;
+  // Only a cell holding a number is asked whether it holds a formula.
+  const bool anyNumber = std::ranges::any_of(
+      values.cells, [](const InlineCell& cell) { return cell.type == InlineCell::Type::number; });
   InlineGrid formulas;
-  if (!readValuesAndFormulas(range.get(), at, values, formulas)) return nullptr;
+  if (anyNumber && (!range->getFormulas(formulas) || !linkGridFits(formulas, at))) return nullptr;
   SheetColumnNumbers::Span span;
   span.firstRow = first;
   span.rows = last - first + 1;
@@ -539,10 +543,12 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   span.othersAbove.assign(static_cast<std::size_t>(span.rows) + 1, 0);
   for (std::int32_t row = 0; row < span.rows; ++row) {
     const InlineCell& value = values.at(row, 0);
-    const InlineCell& formula = formulas.at(row, 0);
-    bool plain = value.type == InlineCell::Type::number &&
-                 !(formula.type == InlineCell::Type::text && formula.text &&
-                   isFormulaText(*formula.text, nullptr));
+    bool plain = value.type == InlineCell::Type::number;
+    if (plain) {
+      const InlineCell& formula = formulas.at(row, 0);
+      plain = !(formula.type == InlineCell::Type::text && formula.text &&
+                isFormulaText(*formula.text, nullptr));
+    }
     if (plain && sheet.readSpills) {
       std::unique_ptr<WorkbookHostRange> cell;
       if (!range->getCell(row + 1, 1, cell) || !cell) return nullptr;
@@ -756,16 +762,26 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
   if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location) ||
       formulas.rows != rows || formulas.columns != columns)
     return false;
-  if (packed)
+  // A packed grid holds no texts that could show a formula's value: which
+  // cells hold a formula, and which a data table's, is found in one pass
+  // over the formulas, for the blanks and for the formula cells.
+  GridFormulas kinds;
+  if (packed) {
+    kinds.formula.resize(empty.size());
+    kinds.dataTable.resize(empty.size());
     for (std::int32_t row = 0; row < rows; ++row)
       for (std::int32_t column = 0; column < columns; ++column) {
+        const std::size_t at = static_cast<std::size_t>(row) * columns + column;
         const InlineCell& formula = formulas.at(row, column);
-        const bool blank = empty[static_cast<std::size_t>(row) * columns + column] &&
-                           !(formula.type == InlineCell::Type::text && formula.text &&
-                             isFormulaText(*formula.text, nullptr));
-        if (blank) array.at(row, column).release();
+        const bool isFormula = formula.type == InlineCell::Type::text && formula.text &&
+                               isFormulaText(*formula.text, nullptr);
+        kinds.formula[at] = isFormula;
+        kinds.dataTable[at] = isFormula && isDataTableFormula(*formula.text);
+        if (empty[at] && !isFormula) array.at(row, column).release();
       }
-  if (!readGridFormulas(r, symbol, formulas, *sheetRecord)) return false;
+  }
+  if (!readGridFormulas(r, symbol, formulas, *sheetRecord, packed ? &kinds : nullptr))
+    return false;
   array.packIfPlainNumbers();
   return true;
 }
@@ -773,7 +789,8 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
 // The formulas of a grid's cells, each with a symbol of its own, and the
 // spills and array formulas among them.
 bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const InlineGrid& formulas,
-                                      const SheetRecord& sheetRecord) {
+                                      const SheetRecord& sheetRecord,
+                                      const GridFormulas* kinds) {
   bool arraySeen = false;
   Value scratch(context_);
   for (std::int32_t column = 0; column < formulas.columns; ++column)
@@ -783,8 +800,10 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
           formula.type == InlineCell::Type::text && formula.text ? *formula.text : kNoLinkFormula;
       // A formula cell of a packed grid reads 0 until its formula gives it a value.
       const Value& element = symbol.value.array->read(row, column, scratch);
+      const std::size_t cell = static_cast<std::size_t>(row) * formulas.columns + column;
       const bool isFormula =
-          isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
+          kinds ? kinds->formula[cell]
+                : isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
       std::unique_ptr<WorkbookHostRange> cellRange;
       if (!isFormula) {
         if (sheetRecord.readSpills) {
@@ -793,7 +812,7 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
         }
         continue;
       }
-      const bool dataTable = isDataTableFormula(formulaText);
+      const bool dataTable = kinds ? kinds->dataTable[cell] : isDataTableFormula(formulaText);
       bool spill = false;
       bool array = false;
       CellLocation at;

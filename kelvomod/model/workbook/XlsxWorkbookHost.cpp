@@ -329,6 +329,10 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
     sheet->book = &book;
     sheet->name = sheets_[i].name;
     sheet->isWorksheet = sheets_[i].isWorksheet;
+    // A sheet without array formulas has no blocks or spills to read with
+    // its cells: its cells are not asked for them one by one.
+    if (sheets_[i].cells.arrayFormulas.all().empty())
+      sheet->readArrayFormulas = sheet->readSpills = 0;
     const HostRect& used = sheets_[i].used;
     if (used.firstRow > 0)
       sheet->usedRange.set(static_cast<std::int32_t>(i) + 1, used.firstRow, used.firstColumn,

@@ -168,6 +168,32 @@ TEST_F(LexerTest, SpreadsheetFormulasSplitIntoTokenKinds) {
       {L"café", {{K::Name, L"café"}, {K::End, L""}}},
       {L"#REF", {{K::Name, L"#ref"}, {K::End, L""}}},
       {L"  ", {{K::End, L""}}},
+      // A name of letters and digits ends at an operator, and goes on over
+      // what may continue a name: a blank, a line break, a colon, a bang.
+      {L"MOD(53*A2,17)-C2/D2",
+       {{K::FunctionName, L"mod"},
+        {K::LeftParen, L"("},
+        {K::Number, L"53"},
+        {K::Multiply, L"*"},
+        {K::Name, L"a2"},
+        {K::Comma, L","},
+        {K::Number, L"17"},
+        {K::RightParen, L")"},
+        {K::Minus, L"-"},
+        {K::Name, L"c2"},
+        {K::Divide, L"/"},
+        {K::Name, L"d2"},
+        {K::End, L""}}},
+      {L"A1 +B1", {{K::Name, L"a1"}, {K::Plus, L"+"}, {K::Name, L"b1"}, {K::End, L""}}},
+      {L"A\n1+x1<>y",
+       {{K::Name, L"a1"},
+        {K::Plus, L"+"},
+        {K::Name, L"x1"},
+        {K::NotEqual, L"<>"},
+        {K::Name, L"y"},
+        {K::End, L""}}},
+      {L"A1:B2&Data!C3",
+       {{K::Name, L"a1:b2"}, {K::Concat, L"&"}, {K::Name, L"data!c3"}, {K::End, L""}}},
   };
   for (const Case& c : cases) {
     lexer();
@@ -266,6 +292,10 @@ TEST_F(LexerTest, NumbersGiveIntegersOrNumbersAndTheirCanonicalText) {
   const Case cases[] = {
       {L"42", kind::integer, 42, L"42"},
       {L"007", kind::integer, 7, L"7"},
+      {L"0", kind::integer, 0, L"0"},
+      {L"00", kind::integer, 0, L"0"},
+      {L"999999999", kind::integer, 999999999, L"999999999"},
+      {L"1000000000", kind::integer, 1000000000, L"1000000000"},
       {L"1.", kind::number, 1, L"1"},
       {L".5", kind::number, 0.5, L"0.5"},
       {L"0.3", kind::number, 0.3, L"0.3"},
@@ -353,6 +383,8 @@ TEST_F(LexerTest, LexerErrorsAreRecordedWithOrWithoutLocation) {
 TEST_F(LexerTest, TokenTextsStopAt255Characters) {
   const std::wstring name(255, L'n');
   EXPECT_EQ(tokens(name), (Tokens{{K::Name, name}, {K::End, L""}}));
+  EXPECT_EQ(tokens(name + L"+1"),
+            (Tokens{{K::Name, name}, {K::Plus, L"+"}, {K::Number, L"1"}, {K::End, L""}}));
   const std::wstring text(255, L't');
   EXPECT_EQ(tokens(L"\"" + text + L"\""), (Tokens{{K::Text, text}, {K::End, L""}}));
   EXPECT_EQ(firstError(), kNoError);
@@ -362,6 +394,9 @@ TEST_F(LexerTest, TokenTextsStopAt255Characters) {
   EXPECT_EQ(first(L"\"" + quoted + L"\"").text, std::wstring(254, L't') + L"\"");
   EXPECT_EQ(firstError(), kNoError);
   EXPECT_EQ(first(L"\"" + quoted + L"x\"").kind, K::Invalid);
+  EXPECT_EQ(firstError(), kErrorInvalidToken);
+  context.clearError(-1);
+  EXPECT_EQ(first(std::wstring(256, L'n') + L"+1").kind, K::Invalid);
   EXPECT_EQ(firstError(), kErrorInvalidToken);
 
   // In model mode a quoted sheet name and the name after it together stay

@@ -396,3 +396,27 @@ TEST_F(CodeSegmentTest, FittedCodeStillTakesItsRewritingButNothingMore) {
   ASSERT_TRUE(segment.insertPush(0, 14, 99));
   EXPECT_EQ(read(segment), (Code{{OpName, 99}, {OpName, 13}, {OpAdd}, {OpEnd}}));
 }
+
+TEST_F(CodeSegmentTest, ABufferGivenBackWithCodeStartsTheNextSegmentClean) {
+  // Sizes that a segment's first buffer and a fitted code's buffer take.
+  for (std::int32_t textLength : {12, 40, 1000}) {
+    for (int round = 0; round < 2; ++round) {
+      CodeSegment segment(ctx, textLength);
+      const std::int32_t capacity = segment.capacity();
+      const bool clean = std::all_of(segment.begin() + 1, segment.begin() + capacity,
+                                     [](std::uint8_t b) { return b == 0; });
+      EXPECT_TRUE(clean) << textLength << " round " << round;
+      EXPECT_EQ(read(segment), (Code{{OpEnd}}));
+      // Half filled with pushes, then fitted into a buffer of its own: both
+      // buffers go back holding code.
+      std::int32_t id = 1;
+      while (segment.cursor() + 6 < capacity / 2) emit(segment, {{OpName, id++}});
+      ASSERT_TRUE(segment.emitByte(OpEnd));
+      const Code code = read(segment);
+      segment.fitToCode();
+      EXPECT_EQ(read(segment), code);
+      EXPECT_EQ(segment.begin()[segment.capacity() - 1], 0);
+    }
+  }
+  EXPECT_EQ(ctx.errorCount, 0);
+}

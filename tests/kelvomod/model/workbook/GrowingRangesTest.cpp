@@ -1,8 +1,9 @@
 // Ranges that grow a row per row down a column ($K$4:K4, $K$4:K5, ...) and
 // windows that slide down it: the calculation gives every cell what
 // Gnumeric's `ssconvert --recalc` gives it, whether the column holds
-// numbers, formulas (a running balance), numbers broken by a text and a
-// blank, or all of these mixed with formulas, one of which gives a text.
+// numbers, formulas (a running balance, with or without a number at its
+// top), numbers broken by a text and a blank, or all of these mixed with
+// formulas, one of which gives a text.
 
 #include "kelvomod/model/WorkbookCalculation.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
@@ -28,9 +29,11 @@ constexpr int kFirstRow = 4;
 constexpr int kRows = 40;
 constexpr int kLastRow = kFirstRow + kRows - 1;
 
-enum class Column { numbers, balance, broken, mixed };
+enum class Column { numbers, balance, formulas, broken, mixed };
 
-// K4:K43 as the case has it (mixed: every third row a running balance of
+// K4:K43 as the case has it (formulas: the balance whose first cell is a
+// formula too, so that no cell of the column holds a number; mixed: every
+// third row a running balance of
 // the rows above, K10 a formula giving a text, a text in K15 and a blank
 // K30); L the last cell of the growing range by INDEX plus one, M the
 // growing range's SUM, N the SUM of a window of five rows from the row on
@@ -44,6 +47,8 @@ WorkbookSketch growingBook(Column column) {
     std::string k = number;
     if (column == Column::balance)
       k = r == kFirstRow ? number : "=K" + std::to_string(r - 1) + "+" + number;
+    if (column == Column::formulas)
+      k = r == kFirstRow ? "=" + number : "=K" + std::to_string(r - 1) + "+" + number;
     if (column == Column::mixed && r % 3 == 0) k = "=K" + std::to_string(r - 1) + "+" + number;
     if (column == Column::mixed && r == 10) k = "=\"t\"";
     const bool breaks = column == Column::broken || column == Column::mixed;
@@ -113,14 +118,16 @@ TEST_P(GrowingRangesTest, EveryCellIsGnumericsValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, GrowingRangesTest,
-                         ::testing::Values(Column::numbers, Column::balance, Column::broken,
-                                           Column::mixed),
+                         ::testing::Values(Column::numbers, Column::balance, Column::formulas,
+                                           Column::broken, Column::mixed),
                          [](const ::testing::TestParamInfo<Column>& info) {
                            switch (info.param) {
                              case Column::numbers:
                                return std::string("Numbers");
                              case Column::balance:
                                return std::string("RunningBalance");
+                             case Column::formulas:
+                               return std::string("FormulasOnly");
                              case Column::broken:
                                return std::string("TextAndBlank");
                              case Column::mixed:

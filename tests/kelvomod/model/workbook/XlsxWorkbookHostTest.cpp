@@ -11,6 +11,7 @@
 #include "support/PeerWorkbookScript.h"
 #include "support/RawWorkbook.h"
 #include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
 #include "support/WorkbookPeerBooks.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,24 @@ TEST_F(XlsxWorkbookHostTest, CellsRangesFormulasAndNamesResolveFromTheFile) {
   EXPECT_EQ(rate.number, 2.5);
   // Nothing outside the file is opened.
   EXPECT_FALSE(host->openWorkbook(L"Other.xlsx"));
+}
+
+TEST_F(XlsxWorkbookHostTest, OnlyASheetWithArrayFormulasHasItsCellsReadForBlocks) {
+  // Neither sheet of the peer's book holds an array formula: their cells
+  // are not asked for blocks or spills one by one.
+  for (std::int32_t sheet : {1, 2}) {
+    EXPECT_FALSE(model().findBook(0)->sheet(sheet)->readArrayFormulas) << sheet;
+    EXPECT_FALSE(model().findBook(0)->sheet(sheet)->readSpills) << sheet;
+  }
+  const std::string path =
+      kelvo::test::sourceDir() + "/tests/brennix/problem/reference/spreadsheet-results/blanks.xlsx";
+  XlsxWorkbookHost arrays(std::wstring(path.begin(), path.end()));
+  Context other;
+  other.symbolTable = std::make_unique<SymbolTable>(&other);
+  CWorkbookModel arraysModel(&other, &arrays);
+  arrays.attachTo(arraysModel);
+  EXPECT_TRUE(arraysModel.findBook(0)->sheet(1)->readArrayFormulas);
+  EXPECT_TRUE(arraysModel.findBook(0)->sheet(1)->readSpills);
 }
 
 TEST_F(XlsxWorkbookHostTest, FormulasChainedAcrossSheetsAndNamesAreCalculated) {
