@@ -83,8 +83,7 @@ void CellSymbolIndex::grow() {
     if (s.block != 0) slots_[slotOf(s.block)] = s;
 }
 
-void CellSymbolIndex::noteName(std::wstring_view name, Symbol* symbol) {
-  const std::uint64_t position = positionOfKey(name);
+void CellSymbolIndex::insert(std::uint64_t position, Symbol* symbol) {
   if (position == 0) return;
   const std::uint64_t block = (position & ~kRowMask) + 1;
   if (2 * (blocks_.size() + 1) > slots_.size()) grow();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,7 +174,13 @@ TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
   };
   inOrder(inOrder, table->root);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(walked, names);
+  // A cell's canonical key ("s0!c1") is held by the index of positions,
+  // not by the tree; every other name is in the tree.
+  std::vector<std::wstring> treeNames;
+  for (const auto& n : names)
+    if (CellSymbolIndex::positionOfKey(n) == 0) treeNames.push_back(n);
+  EXPECT_EQ(treeNames.size() + 1, names.size());
+  EXPECT_EQ(walked, treeNames);
   for (const auto& n : names) EXPECT_EQ(table->find(n)->name, n);
   EXPECT_EQ(table->find(L"c2"), nullptr);
 }
@@ -575,10 +582,39 @@ TEST_F(SymbolTableTest, ACellIsFoundByItsPositionAsByItsCanonicalKey) {
   EXPECT_EQ(table->findCell(0, 1, 1, 17603), nullptr);
   EXPECT_EQ(table->findCell(256, 1, 1, 1), nullptr);
 
+  // A key is one symbol however it is reached, and the other spellings
+  // stay names of their own.
+  for (const Keyed& k : keyed) {
+    Symbol* s = table->find(k.name);
+    ASSERT_NE(s, nullptr) << k.name;
+    EXPECT_EQ(s->name, k.name);
+    EXPECT_EQ(table->findOrInsert(k.name), s) << k.name;
+    bool made = true;
+    EXPECT_EQ(table->findOrMake(k.name, made), s) << k.name;
+    EXPECT_FALSE(made);
+  }
+  EXPECT_NE(table->find(L"s1!A2"), nullptr);
+  EXPECT_EQ(table->find(L"s1!a2"), nullptr);
+  EXPECT_TRUE(table->holdsQualifiedNames());
+  // Every symbol is visited once, cell keys and tree names alike.
+  std::vector<std::int32_t> visited;
+  table->forEachSymbol([&](const Symbol* s) { visited.push_back(s->id); });
+  std::vector<std::int32_t> ids(static_cast<std::size_t>(table->lastId));
+  std::iota(ids.begin(), ids.end(), 1);
+  EXPECT_EQ(visited, ids);
+
   table->clear();
   EXPECT_EQ(table->findCell(0, 1, 1, 1), nullptr);
+  EXPECT_EQ(table->find(L"s1!a1"), nullptr);
   Symbol* again = table->findOrInsert(L"s1!a1");
   EXPECT_EQ(table->findCell(0, 1, 1, 1), again);
+  EXPECT_EQ(table->find(L"s1!a1"), again);
+}
+
+TEST_F(SymbolTableTest, AFirstCellKeyMarksTheTableAsHoldingQualifiedNames) {
+  EXPECT_FALSE(table->holdsQualifiedNames());
+  table->findOrInsert(L"s1!c3");
+  EXPECT_TRUE(table->holdsQualifiedNames());
 }
 
 TEST_F(SymbolTableTest, FindCellMarksATrackedSymbolUsedAsFindDoes) {
