@@ -31,6 +31,12 @@ class CellSymbolIndex {
   static std::uint64_t positionOf(std::int32_t book, std::int32_t sheet, std::int32_t row,
                                   std::int32_t column);
 
+  // Room for the longest canonical key ("b255s255!yzz2147483647").
+  static constexpr std::size_t kKeyCharacters = 24;
+  // The canonical key of a packed position (not 0), written to room of
+  // kKeyCharacters.
+  static std::wstring_view keyOf(std::uint64_t position, wchar_t* room);
+
   // Keeps the symbol under the packed position (positionOf, positionOfKey);
   // nothing for position 0.
   void insert(std::uint64_t position, Symbol* symbol);

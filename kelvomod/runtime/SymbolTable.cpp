@@ -128,6 +128,16 @@ Symbol* SymbolTable::findOrMake(std::wstring_view name, bool& made, std::wstring
   return made ? symbol : noteUse(symbol);
 }
 
+Symbol* SymbolTable::findOrMakeCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                                    std::int32_t column, bool& made) {
+  made = false;
+  const std::uint64_t position = CellSymbolIndex::positionOf(book, sheet, row, column);
+  if (position == 0) return nullptr;
+  if (Symbol* known = cells_.find(position)) return noteUse(known);
+  wchar_t key[CellSymbolIndex::kKeyCharacters];
+  return findOrMake(CellSymbolIndex::keyOf(position, key), made);
+}
+
 void SymbolTable::rebalanceAfterInsert(Symbol* n) { nametree::rebalanceFrom(root, n); }
 
 bool SymbolTable::rebuildIdArray() {

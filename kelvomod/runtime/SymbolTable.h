@@ -61,6 +61,11 @@ class SymbolTable {
   // findOrInsert in one search, made saying whether the symbol is new; an
   // existing one is marked used as find marks it.
   Symbol* findOrMake(std::wstring_view name, bool& made, std::wstring_view alias = {});
+  // findOrMake of one worksheet cell's canonical key (CellSymbolIndex.h),
+  // the key written only when the symbol is made; null, with made false,
+  // for a position no key names (CellSymbolIndex::positionOf gives 0).
+  Symbol* findOrMakeCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                         std::int32_t column, bool& made);
   // The symbol already resolved for an alias key (a name or reference text
   // qualified by book and sheet, as a host workbook resolves it), or null.
   Symbol* findAlias(const std::wstring& key) const;

@@ -582,9 +582,15 @@ TEST_F(SymbolTableTest, ACellIsFoundByItsPositionAsByItsCanonicalKey) {
   EXPECT_EQ(table->findCell(0, 1, 1, 17603), nullptr);
   EXPECT_EQ(table->findCell(256, 1, 1, 1), nullptr);
 
-  // A key is one symbol however it is reached, and the other spellings
-  // stay names of their own.
+  // A key is one symbol however it is reached (its position writes it
+  // back), and the other spellings stay names of their own.
   for (const Keyed& k : keyed) {
+    wchar_t room[CellSymbolIndex::kKeyCharacters];
+    const std::uint64_t position = CellSymbolIndex::positionOf(k.book, k.sheet, k.row, k.column);
+    EXPECT_EQ(CellSymbolIndex::keyOf(position, room), std::wstring_view(k.name));
+    bool cellMade = true;
+    EXPECT_EQ(table->findOrMakeCell(k.book, k.sheet, k.row, k.column, cellMade), table->find(k.name));
+    EXPECT_FALSE(cellMade);
     Symbol* s = table->find(k.name);
     ASSERT_NE(s, nullptr) << k.name;
     EXPECT_EQ(s->name, k.name);
@@ -609,6 +615,36 @@ TEST_F(SymbolTableTest, ACellIsFoundByItsPositionAsByItsCanonicalKey) {
   Symbol* again = table->findOrInsert(L"s1!a1");
   EXPECT_EQ(table->findCell(0, 1, 1, 1), again);
   EXPECT_EQ(table->find(L"s1!a1"), again);
+}
+
+TEST_F(SymbolTableTest, ACellMadeByItsPositionIsNamedByItsCanonicalKey) {
+  // Column letters at the edges of one, two and three letters, books and
+  // sheets of several digits, rows of one to ten digits.
+  const wchar_t* const names[] = {L"s1!a1",   L"s1!z9",      L"s1!aa10",      L"s3!az26",
+                                     L"s1!ba1",  L"s12!zz99",   L"s1!aaa100",    L"b7s1!xfd1048576",
+                                     L"s1!yzz1", L"b255s255!yzz2147483647", L"s0!b20001"};
+  for (const wchar_t* name : names) {
+    const std::uint64_t position = CellSymbolIndex::positionOfKey(name);
+    ASSERT_NE(position, 0u) << name;
+    const auto book = static_cast<std::int32_t>(position >> 56);
+    const auto sheet = static_cast<std::int32_t>(position >> 48 & 0xff);
+    const auto column = static_cast<std::int32_t>(position >> 32 & 0xffff);
+    const auto row = static_cast<std::int32_t>(position & 0xffffffff);
+    bool made = false;
+    Symbol* s = table->findOrMakeCell(book, sheet, row, column, made);
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_TRUE(made) << name;
+    EXPECT_EQ(s->name.view(), std::wstring_view(name));
+    EXPECT_EQ(table->find(name), s) << name;
+    EXPECT_EQ(table->findOrMakeCell(book, sheet, row, column, made), s) << name;
+    EXPECT_FALSE(made) << name;
+  }
+  // No key names a position past the last column letters or row 0.
+  bool made = true;
+  EXPECT_EQ(table->findOrMakeCell(0, 1, 1, 17603, made), nullptr);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(table->findOrMakeCell(0, 1, 0, 1, made), nullptr);
+  EXPECT_EQ(table->findOrMakeCell(0, 256, 1, 1, made), nullptr);
 }
 
 TEST_F(SymbolTableTest, AFirstCellKeyMarksTheTableAsHoldingQualifiedNames) {
