@@ -128,7 +128,7 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
     made.name = std::move(cell.name);
     made.symbol = symbol;
     made.formula = std::move(cell.formula);
-    made.sheet = cell.sheet;
+    made.sheet = static_cast<std::int16_t>(cell.sheet);  // at most kMaxSheets
     made.cell = cell.position;
     if (!cell.place.empty()) otherPlaces_.emplace(entries_.size(), std::move(cell.place));
     if (made.section == SimulationSection::objective ||
