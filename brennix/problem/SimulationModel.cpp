@@ -333,14 +333,23 @@ void SimulationModel::orderFormulas() {
   const bool throughAll = host_ != nullptr;
   constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
   // The symbols walked: the formula entries' first (node k is entry k),
-  // then what else is met on the way.
+  // then what else is met on the way. A workbook walks a node or more a
+  // cell: each is kept small.
   std::vector<const kelvo::Symbol*> nodes;
-  std::vector<std::size_t> entryOf;
   SymbolIndex bySymbol;
+  bySymbol.reserveIds(static_cast<std::size_t>(std::max(context_->symbolTable->lastId, 0)) + 1);
+  struct Walk {
+    std::uint32_t reached = 0;  // its place in the order formulas are reached, from 1; 0: not reached
+    std::uint32_t low = 0;      // the earliest reached formula of its group that it reaches
+    bool formula = false;       // an entry's formula (node k of entry k)
+    bool onPath = false;        // its precedents are being walked
+    bool grouped = false;       // its group is ordered
+  };
+  std::vector<Walk> walks;
   // A workbook's formulas read ranges and names besides their cells.
   const std::size_t expected = entries_.size() + (throughAll ? entries_.size() / 2 : 0);
   nodes.reserve(expected);
-  entryOf.reserve(expected);
+  walks.reserve(expected);
   order_.reserve(entries_.size());
   for (std::size_t k = 0; k < entries_.size(); ++k) {
     nodes.push_back(entries_[k].symbol);
@@ -348,19 +357,12 @@ void SimulationModel::orderFormulas() {
                          (throughAll && entries_[k].section != SimulationSection::variables &&
                           (entries_[k].section != SimulationSection::data ||
                            entries_[k].symbol->definition));
-    entryOf.push_back(formula ? k : kNoEntry);
+    walks.emplace_back().formula = formula;
     if (!formula) continue;
     bySymbol.insert(entries_[k].symbol, k);
     entries_[k].symbol->flags &= ~kelvo::symbolflag::circular;
   }
-  struct Walk {
-    std::size_t reached = 0;  // its place in the order formulas are reached, from 1; 0: not reached
-    std::size_t low = 0;      // the earliest reached formula of its group that it reaches
-    bool onPath = false;      // its precedents are being walked
-    bool grouped = false;     // its group is ordered
-  };
-  std::vector<Walk> walks(nodes.size());
-  walks.reserve(expected);
+  const auto isFormula = [&](std::size_t k) { return walks[k].formula; };
   std::vector<std::size_t> ungrouped;  // reached, their group not yet ordered
   struct Frame {
     std::size_t node;
@@ -368,9 +370,12 @@ void SimulationModel::orderFormulas() {
   };
   std::vector<Frame> path;
   std::vector<std::size_t> group;  // the formulas of the group being ordered
-  std::size_t reachedCount = 0;
+  std::uint32_t reachedCount = 0;
   const auto reach = [&](std::size_t k) {
-    walks[k] = {++reachedCount, reachedCount, true, false};
+    ++reachedCount;
+    walks[k].reached = walks[k].low = reachedCount;
+    walks[k].onPath = true;
+    walks[k].grouped = false;
     ungrouped.push_back(k);
     path.push_back({k, nodes[k]->list.head});
   };
@@ -380,15 +385,13 @@ void SimulationModel::orderFormulas() {
     if (!throughAll || !symbol->list.head) return kNoEntry;
     bySymbol.insert(symbol, nodes.size());
     nodes.push_back(symbol);
-    entryOf.push_back(kNoEntry);
     walks.emplace_back();
     return nodes.size() - 1;
   };
   // How a circle's chain names a node: a formula by its entry's label, a
   // defined name as it is written; nothing for a range it runs through.
   const auto chainLabel = [&](std::size_t k) {
-    return entryOf[k] != kNoEntry ? labelOf(entries_[k])
-                                  : kelvo::CWorkbookModel::definedNameOf(*nodes[k]);
+    return isFormula(k) ? labelOf(entries_[k]) : kelvo::CWorkbookModel::definedNameOf(*nodes[k]);
   };
   // Whether the circle that node p, met again, closes runs through a
   // formula, which can be iterated.
@@ -396,7 +399,7 @@ void SimulationModel::orderFormulas() {
     bool inChain = false;
     for (const Frame& f : path) {
       inChain = inChain || f.node == p;
-      if (inChain && entryOf[f.node] != kNoEntry) return true;
+      if (inChain && isFormula(f.node)) return true;
     }
     return false;
   };
@@ -411,10 +414,10 @@ void SimulationModel::orderFormulas() {
     for (const Frame& f : path) {
       inChain = inChain || f.node == p;
       if (!inChain) {
-        if (entryOf[f.node] != kNoEntry) reader = labelOf(entries_[f.node]);
+        if (isFormula(f.node)) reader = labelOf(entries_[f.node]);
         continue;
       }
-      throughFormula = throughFormula || entryOf[f.node] != kNoEntry;
+      throughFormula = throughFormula || isFormula(f.node);
       const std::wstring label = chainLabel(f.node);
       if (!label.empty()) chain += label + L" -> ";
     }
@@ -424,7 +427,7 @@ void SimulationModel::orderFormulas() {
                           throughFormula || reader.empty() ? chain : reader + L": " + chain);
   };
   for (std::size_t root = 0; root < entries_.size(); ++root) {
-    if (entryOf[root] == kNoEntry || walks[root].reached) continue;
+    if (!isFormula(root) || walks[root].reached) continue;
     reach(root);
     while (!path.empty()) {
       const std::size_t k = path.back().node;
@@ -434,7 +437,7 @@ void SimulationModel::orderFormulas() {
         const std::size_t p = nodeOf(node->symbol);
         if (p == kNoEntry) continue;
         if (p == k) {
-          if (!iterates || entryOf[k] == kNoEntry) refuseCircle(p);
+          if (!iterates || !isFormula(k)) refuseCircle(p);
           entries_[k].symbol->flags |= kelvo::symbolflag::circular;
         } else if (!walks[p].reached) {
           reach(p);
@@ -454,7 +457,7 @@ void SimulationModel::orderFormulas() {
       const bool circle = ungrouped.end() - head > 1;
       group.clear();
       for (auto g = head; g != ungrouped.end(); ++g)
-        if (entryOf[*g] != kNoEntry) group.push_back(*g);
+        if (isFormula(*g)) group.push_back(*g);
       for (auto g = head; g != ungrouped.end(); ++g) walks[*g].grouped = true;
       ungrouped.erase(head, ungrouped.end());
       std::sort(group.begin(), group.end());

@@ -47,20 +47,22 @@ struct WorkbookModel;
 // An entry of the model. A workbook has one a cell, a million of them in a
 // large book: what only messages need (the cell's place, why its formula
 // does not compile) the model makes or keeps aside (placeOf, failureOf).
+// The members lie largest first, so that an entry takes 96 bytes.
 struct SimulationModelEntry {
-  SimulationSection section = SimulationSection::data;
-  std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
   std::wstring name;
-  kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
-  kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
   // As written; empty for a data value, and for a workbook's formula cell,
   // whose text the workbook's cell keeps, unless it reads a calculation's
   // parameter (given it once compiled).
   std::wstring formula;
-  std::int32_t sheet = 0;                // a workbook cell's, from 1; 0 for a model text's entry
+  kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
+  kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
   Vexaro::Xlsx::CellPosition cell;       // a workbook cell's
+  std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
+  std::int16_t sheet = 0;                // a workbook cell's, from 1; 0 for a model text's entry
+  SimulationSection section = SimulationSection::data;
   bool failed = false;                   // a workbook cell's formula does not compile
 };
+static_assert(sizeof(SimulationModelEntry) <= 96);
 
 class SimulationModel {
  public:

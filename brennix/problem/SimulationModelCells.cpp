@@ -127,7 +127,7 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
     made.section = cell.section;
     made.name = std::move(cell.name);
     made.symbol = symbol;
-    made.sheet = cell.sheet;
+    made.sheet = static_cast<std::int16_t>(cell.sheet);  // at most kMaxSheets
     made.cell = cell.position;
     if (cell.function) {
       made.formula = std::move(cell.function->formula);

@@ -32,7 +32,7 @@ class Context;
 
 namespace Corvane::DAG {
 
-enum class SimulationSection {
+enum class SimulationSection : std::uint8_t {
   data,
   formulas,
   uncertainVariables,

@@ -25,6 +25,12 @@ class SymbolIndex {
     if (found == others_.end()) return std::nullopt;
     return found->second;
   }
+  // Makes room at once for the symbols of ids below count (those of a
+  // table of count - 1 symbols), which then find their slots without the
+  // index growing on the way.
+  void reserveIds(std::size_t count) {
+    if (byId_.size() < count) byId_.resize(count);
+  }
   // Forgets every symbol, keeping the room for the next ones.
   void clear() {
     std::fill(byId_.begin(), byId_.end(), Slot{});

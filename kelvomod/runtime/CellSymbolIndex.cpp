@@ -67,6 +67,34 @@ bool CellSymbolIndex::readCellText(std::wstring_view text, std::int32_t& row,
   return true;
 }
 
+std::wstring_view CellSymbolIndex::keyOf(std::uint64_t position, wchar_t* room) {
+  wchar_t* at = room;
+  const auto number = [&at](std::uint64_t n) {
+    wchar_t digits[20];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<wchar_t>(L'0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    while (count > 0) *at++ = digits[--count];
+  };
+  if (const std::uint64_t book = position >> 56; book != 0) {
+    *at++ = L'b';
+    number(book);
+  }
+  *at++ = L's';
+  number(position >> 48 & 0xff);
+  *at++ = L'!';
+  // Bijective base 26, the first letter first.
+  wchar_t letters[3];
+  std::size_t count = 0;
+  for (std::uint64_t column = position >> 32 & 0xffff; column > 0 && count < 3; column = (column - 1) / 26)
+    letters[count++] = static_cast<wchar_t>(L'a' + (column - 1) % 26);
+  while (count > 0) *at++ = letters[--count];
+  number(position & 0xffffffff);
+  return {room, static_cast<std::size_t>(at - room)};
+}
+
 std::size_t CellSymbolIndex::slotOf(std::uint64_t block) const {
   // Fibonacci hashing over the table, probing on from there.
   const int shift = 64 - std::countr_zero(slots_.size());
@@ -83,8 +111,7 @@ void CellSymbolIndex::grow() {
     if (s.block != 0) slots_[slotOf(s.block)] = s;
 }
 
-void CellSymbolIndex::noteName(std::wstring_view name, Symbol* symbol) {
-  const std::uint64_t position = positionOfKey(name);
+void CellSymbolIndex::insert(std::uint64_t position, Symbol* symbol) {
   if (position == 0) return;
   const std::uint64_t block = (position & ~kRowMask) + 1;
   if (2 * (blocks_.size() + 1) > slots_.size()) grow();

@@ -3,10 +3,11 @@
 // workbook resolves are named by their sheet-qualified A1 key
 // ("s<sheet>!<column letters><row>", after "b<book>" for a book other than
 // the model's own), and a symbol table keeps each symbol of such a name
-// here as it makes it, so that a cell is found from its book, sheet, row
-// and column without writing its key and searching the name tree. Only the
-// canonical spelling of a key counts (lower-case letters, no "$", no
-// leading zeros): exactly the names a search by the key would find.
+// here instead of in its name tree, so that a cell is found from its book,
+// sheet, row and column without writing its key, and a search by the key
+// is a look-up of the position it names. Only the canonical spelling of a
+// key counts (lower-case letters, no "$", no leading zeros); any other
+// spelling is a name of the tree.
 
 #include <array>
 #include <cstdint>
@@ -30,9 +31,15 @@ class CellSymbolIndex {
   static std::uint64_t positionOf(std::int32_t book, std::int32_t sheet, std::int32_t row,
                                   std::int32_t column);
 
-  // Keeps the symbol under the position of its name when that name is a
-  // canonical cell key.
-  void noteName(std::wstring_view name, Symbol* symbol);
+  // Room for the longest canonical key ("b255s255!yzz2147483647").
+  static constexpr std::size_t kKeyCharacters = 24;
+  // The canonical key of a packed position (not 0), written to room of
+  // kKeyCharacters.
+  static std::wstring_view keyOf(std::uint64_t position, wchar_t* room);
+
+  // Keeps the symbol under the packed position (positionOf, positionOfKey);
+  // nothing for position 0.
+  void insert(std::uint64_t position, Symbol* symbol);
   // The symbol kept at the packed position, or null.
   Symbol* find(std::uint64_t position) const;
   void clear();

@@ -6,7 +6,6 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextFile.h"
 #include "kelvomod/runtime/ModelTextUtf8.h"
-#include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/OleDateSerial.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -223,7 +222,7 @@ void ReferenceNamer::linkFormulaCells(Symbol& s, const CellLocation& range) {
   // the formula symbols named after one of its cells and located there are
   // found by visiting the symbols instead, then taken row by row.
   std::vector<Symbol*> formulas;
-  nametree::forEach(symbols->root, [&](Symbol* f) {
+  symbols->forEachSymbol([&](Symbol* f) {
     const CellLocation* at = f->value.location.get();
     if (!isFormula(f) || !at || at->flags != 0 || at->sheet != range.sheet ||
         coversSeveralCells(*at))

@@ -15,11 +15,13 @@ const std::size_t SymbolStore::largeBlockSymbols = kHugePageBytes / sizeof(Symbo
 
 namespace {
 
-// The name blocks double from the first size up to the last, so that a
-// small table takes little room and a large one few blocks; a name longer
-// than that gets a block of its own size.
+// The name blocks double from the first size up to the last small one, so
+// that a small table takes little room; a table of more names (a workbook
+// names every cell it reads) takes whole huge pages from then on, a few page
+// faults instead of one per 4 KiB of names. A name longer than a block gets
+// a block of its own size.
 constexpr std::size_t kFirstNameBlockBytes = 1024;
-constexpr std::size_t kLargestNameBlockBytes = 64 * 1024;
+constexpr std::size_t kLargestSmallNameBlockBytes = 64 * 1024;
 
 }  // namespace
 
@@ -54,11 +56,13 @@ Symbol* SymbolStore::emplace(std::wstring_view name) {
 void* SymbolStore::nameRoom(std::size_t characters) {
   const std::size_t bytes = SymbolName::bytesFor(characters);
   if (bytes > nameFreeBytes_) {
-    nameBlockBytes_ = std::min(nameBlockBytes_ ? 2 * nameBlockBytes_ : kFirstNameBlockBytes,
-                               kLargestNameBlockBytes);
+    nameBlockBytes_ = !nameBlockBytes_                                  ? kFirstNameBlockBytes
+                      : nameBlockBytes_ < kLargestSmallNameBlockBytes ? 2 * nameBlockBytes_
+                                                                       : kHugePageBytes;
     const std::size_t blockBytes = std::max(bytes, nameBlockBytes_);
     nameBlocks_.reserve(nameBlocks_.size() + 1);
-    void* room = std::malloc(blockBytes);
+    void* room = blockBytes >= kHugePageBytes ? allocateHugePageBlock(blockBytes)
+                                              : std::malloc(blockBytes);
     if (!room) throw std::bad_alloc();
     nameBlocks_.emplace_back(static_cast<unsigned char*>(room));
     nameFree_ = nameBlocks_.back().get();

@@ -72,7 +72,11 @@ SymbolTable::SymbolTable(Context* c) : context(c) { reset(); }
 
 SymbolTable::~SymbolTable() { clear(); }
 
-Symbol* SymbolTable::find(std::wstring_view name) { return noteUse(nametree::search(root, name).match); }
+Symbol* SymbolTable::find(std::wstring_view name) {
+  if (const std::uint64_t position = CellSymbolIndex::positionOfKey(name))
+    return noteUse(cells_.find(position));
+  return noteUse(nametree::search(root, name).match);
+}
 
 Symbol* SymbolTable::findCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
                               std::int32_t column) {
@@ -92,19 +96,28 @@ Symbol* SymbolTable::findAlias(const std::wstring& key) const {
 void SymbolTable::insertAlias(const std::wstring& key, Symbol* symbol) { aliases_.emplace(key, symbol); }
 
 Symbol* SymbolTable::findOrInsert(std::wstring_view name, std::wstring_view alias) {
-  const nametree::Probe<Symbol> probe = nametree::search(root, name);
-  if (probe.match) return probe.match;
+  // A cell's canonical key is kept by the position index alone: a workbook
+  // names hundreds of thousands of cells so, which the tree need not hold.
+  const std::uint64_t position = CellSymbolIndex::positionOfKey(name);
+  nametree::Probe<Symbol> probe;
+  if (position != 0) {
+    if (Symbol* known = cells_.find(position)) return known;
+  } else {
+    probe = nametree::search(root, name);
+    if (probe.match) return probe.match;
+  }
   if (!idarray::canHandOutId(lastId, context)) return nullptr;
   Symbol* added = symbols_.emplace(name);
   added->id = ++lastId;
   added->value.setContext(context);
-  nametree::attach(root, probe, added);
-  if (name.find(L'!') != std::wstring_view::npos) {
-    qualifiedNamesEntered_ = true;
-    cells_.noteName(name, added);
+  if (position != 0) {
+    cells_.insert(position, added);
+  } else {
+    nametree::attach(root, probe, added);
+    if (rebalance) rebalanceAfterInsert(added);
   }
+  if (name.find(L'!') != std::wstring_view::npos) qualifiedNamesEntered_ = true;
   added->setAlias(alias);
-  if (rebalance) rebalanceAfterInsert(added);
   return added;
 }
 
@@ -113,6 +126,16 @@ Symbol* SymbolTable::findOrMake(std::wstring_view name, bool& made, std::wstring
   Symbol* symbol = findOrInsert(name, alias);
   made = symbol && symbol->id > before;
   return made ? symbol : noteUse(symbol);
+}
+
+Symbol* SymbolTable::findOrMakeCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                                    std::int32_t column, bool& made) {
+  made = false;
+  const std::uint64_t position = CellSymbolIndex::positionOf(book, sheet, row, column);
+  if (position == 0) return nullptr;
+  if (Symbol* known = cells_.find(position)) return noteUse(known);
+  wchar_t key[CellSymbolIndex::kKeyCharacters];
+  return findOrMake(CellSymbolIndex::keyOf(position, key), made);
 }
 
 void SymbolTable::rebalanceAfterInsert(Symbol* n) { nametree::rebalanceFrom(root, n); }

@@ -1,5 +1,7 @@
 #pragma once
-// The symbols of a run: a search tree keyed by the exact name, a 1-based
+// The symbols of a run: a search tree keyed by the exact name (a cell's
+// canonical key, such as "s1!b2", is kept by the index of cell positions
+// instead, see CellSymbolIndex.h), a 1-based
 // array that finds a symbol by its id, the list of symbols that cover
 // several cells, the index of qualified reference names and the "global"
 // function frame. The context owns the table; the table owns its symbols.
@@ -59,6 +61,11 @@ class SymbolTable {
   // findOrInsert in one search, made saying whether the symbol is new; an
   // existing one is marked used as find marks it.
   Symbol* findOrMake(std::wstring_view name, bool& made, std::wstring_view alias = {});
+  // findOrMake of one worksheet cell's canonical key (CellSymbolIndex.h),
+  // the key written only when the symbol is made; null, with made false,
+  // for a position no key names (CellSymbolIndex::positionOf gives 0).
+  Symbol* findOrMakeCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                         std::int32_t column, bool& made);
   // The symbol already resolved for an alias key (a name or reference text
   // qualified by book and sheet, as a host workbook resolves it), or null.
   Symbol* findAlias(const std::wstring& key) const;
@@ -81,6 +88,12 @@ class SymbolTable {
   // Pass marks are set through here only, so that a rebuild visits just
   // the marked symbols.
   void setPassMark(Symbol &s, std::uint16_t mark);
+  // Calls visit(Symbol*) for every symbol of the table, in the order of
+  // their ids (those the tree holds and those of cell keys alike).
+  template <class Visit>
+  void forEachSymbol(Visit visit) const {
+    for (std::size_t i = 0; i < symbols_.size(); ++i) visit(symbols_[i]);
+  }
   // Deletes every symbol, the qualified-name index and the global frame and
   // empties the lists; the table is then empty.
   void clear();

@@ -30,6 +30,9 @@ const std::wstring kNoLinkFormula;
 constexpr std::int32_t kHostWorksheetType = -4167;
 constexpr std::int32_t kLinkMaxRow = 1048576;
 constexpr std::int32_t kLinkMaxColumn = 16384;
+// The A1 text of the last cell of a sheet, "XFD1048576", and longer for a
+// position past it.
+constexpr std::size_t kLongestCellText = 10;
 // Ranges of more cells than this (16 whole columns) are not read: a whole
 // sheet that the used range cannot cut would otherwise take every cell.
 constexpr std::int64_t kMaxReadCells = std::int64_t{16} * kLinkMaxRow;
@@ -135,7 +138,8 @@ std::wstring CWorkbookModel::locationKey(const CellLocation& location, const wch
 
 Symbol* CWorkbookModel::findOrMakeCellSymbol(const CellLocation& cell, bool& made) {
   made = false;
-  if (Symbol* known = findCellSymbol(cell)) return known;
+  if (CellSymbolIndex::positionOf(cell.book, cell.sheet, cell.row, cell.column) != 0)
+    return symbols_->findOrMakeCell(cell.book, cell.sheet, cell.row, cell.column, made);
   return symbols_->findOrMake(locationKey(cell, nullptr), made);
 }
 
@@ -186,6 +190,7 @@ Symbol* CWorkbookModel::resolveCell(std::int32_t sheet, std::int32_t row, std::i
   if (found) *found = false;
   if (!host_ || !symbols_) return nullptr;
   std::wstring text;
+  text.reserve(kLongestCellText);
   if (row < 1 || !appendColumnLetters(column, L'A', text)) {
     context_->setError(kErrorRangeFailure, L"a cell without a place on its sheet");
     return nullptr;
@@ -470,13 +475,20 @@ Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
   const bool cacheable =
       !r.isCellReference && !(r.structured && (aliasKey.find(L"@") != std::wstring::npos ||
                                                aliasKey.find(L"#this row") != std::wstring::npos));
-  if (r.key.empty()) r.key = locationKey(location, r.suffix);
-  const std::wstring& key = r.key;
   // One search finds the range's symbol or makes it: one made before is
-  // the known symbol, taken as a look-up takes it.
+  // the known symbol, taken as a look-up takes it. A cell reference to one
+  // cell is found by its position, its key written only for a new symbol.
   bool made = false;
-  Symbol* symbol = symbols_->findOrMake(
-      key, made, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
+  const bool oneCell = r.isCellReference && !r.suffix && location.row == location.lastRow &&
+                       location.column == location.lastColumn;
+  Symbol* symbol = nullptr;
+  if (oneCell) {
+    symbol = findOrMakeCellSymbol(location, made);
+  } else {
+    if (r.key.empty()) r.key = locationKey(location, r.suffix);
+    symbol = symbols_->findOrMake(
+        r.key, made, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
+  }
   if (!symbol) return nullptr;
   if (!made) return takeKnownSymbol(r, *symbol);
   giveLinkLocation(*symbol, location);

@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/NumberText.h"
 
+#include "kelvomod/runtime/DecimalText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,5 +126,14 @@ TEST(NumberTextTest, ValueTextsKeepFifteenSignificantDigits) {
     std::wstring out = L"old";
     numberToValueText(c.x, out);
     EXPECT_EQ(out, c.text) << c.x;
+  }
+}
+
+TEST(DecimalText, AppendsTheDigitsAsToWstringWritesThem) {
+  for (const std::int32_t n : {0, 7, -5, 999, 1000, 20001, 1048576, std::numeric_limits<std::int32_t>::max(),
+                               std::numeric_limits<std::int32_t>::min()}) {
+    std::wstring out = L"s1!e";
+    appendDecimal(n, out);
+    EXPECT_EQ(out, L"s1!e" + std::to_wstring(n)) << n;
   }
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,7 +174,13 @@ TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
   };
   inOrder(inOrder, table->root);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(walked, names);
+  // A cell's canonical key ("s0!c1") is held by the index of positions,
+  // not by the tree; every other name is in the tree.
+  std::vector<std::wstring> treeNames;
+  for (const auto& n : names)
+    if (CellSymbolIndex::positionOfKey(n) == 0) treeNames.push_back(n);
+  EXPECT_EQ(treeNames.size() + 1, names.size());
+  EXPECT_EQ(walked, treeNames);
   for (const auto& n : names) EXPECT_EQ(table->find(n)->name, n);
   EXPECT_EQ(table->find(L"c2"), nullptr);
 }
@@ -575,10 +582,75 @@ TEST_F(SymbolTableTest, ACellIsFoundByItsPositionAsByItsCanonicalKey) {
   EXPECT_EQ(table->findCell(0, 1, 1, 17603), nullptr);
   EXPECT_EQ(table->findCell(256, 1, 1, 1), nullptr);
 
+  // A key is one symbol however it is reached (its position writes it
+  // back), and the other spellings stay names of their own.
+  for (const Keyed& k : keyed) {
+    wchar_t room[CellSymbolIndex::kKeyCharacters];
+    const std::uint64_t position = CellSymbolIndex::positionOf(k.book, k.sheet, k.row, k.column);
+    EXPECT_EQ(CellSymbolIndex::keyOf(position, room), std::wstring_view(k.name));
+    bool cellMade = true;
+    EXPECT_EQ(table->findOrMakeCell(k.book, k.sheet, k.row, k.column, cellMade), table->find(k.name));
+    EXPECT_FALSE(cellMade);
+    Symbol* s = table->find(k.name);
+    ASSERT_NE(s, nullptr) << k.name;
+    EXPECT_EQ(s->name, k.name);
+    EXPECT_EQ(table->findOrInsert(k.name), s) << k.name;
+    bool made = true;
+    EXPECT_EQ(table->findOrMake(k.name, made), s) << k.name;
+    EXPECT_FALSE(made);
+  }
+  EXPECT_NE(table->find(L"s1!A2"), nullptr);
+  EXPECT_EQ(table->find(L"s1!a2"), nullptr);
+  EXPECT_TRUE(table->holdsQualifiedNames());
+  // Every symbol is visited once, cell keys and tree names alike.
+  std::vector<std::int32_t> visited;
+  table->forEachSymbol([&](const Symbol* s) { visited.push_back(s->id); });
+  std::vector<std::int32_t> ids(static_cast<std::size_t>(table->lastId));
+  std::iota(ids.begin(), ids.end(), 1);
+  EXPECT_EQ(visited, ids);
+
   table->clear();
   EXPECT_EQ(table->findCell(0, 1, 1, 1), nullptr);
+  EXPECT_EQ(table->find(L"s1!a1"), nullptr);
   Symbol* again = table->findOrInsert(L"s1!a1");
   EXPECT_EQ(table->findCell(0, 1, 1, 1), again);
+  EXPECT_EQ(table->find(L"s1!a1"), again);
+}
+
+TEST_F(SymbolTableTest, ACellMadeByItsPositionIsNamedByItsCanonicalKey) {
+  // Column letters at the edges of one, two and three letters, books and
+  // sheets of several digits, rows of one to ten digits.
+  const wchar_t* const names[] = {L"s1!a1",   L"s1!z9",      L"s1!aa10",      L"s3!az26",
+                                     L"s1!ba1",  L"s12!zz99",   L"s1!aaa100",    L"b7s1!xfd1048576",
+                                     L"s1!yzz1", L"b255s255!yzz2147483647", L"s0!b20001"};
+  for (const wchar_t* name : names) {
+    const std::uint64_t position = CellSymbolIndex::positionOfKey(name);
+    ASSERT_NE(position, 0u) << name;
+    const auto book = static_cast<std::int32_t>(position >> 56);
+    const auto sheet = static_cast<std::int32_t>(position >> 48 & 0xff);
+    const auto column = static_cast<std::int32_t>(position >> 32 & 0xffff);
+    const auto row = static_cast<std::int32_t>(position & 0xffffffff);
+    bool made = false;
+    Symbol* s = table->findOrMakeCell(book, sheet, row, column, made);
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_TRUE(made) << name;
+    EXPECT_EQ(s->name.view(), std::wstring_view(name));
+    EXPECT_EQ(table->find(name), s) << name;
+    EXPECT_EQ(table->findOrMakeCell(book, sheet, row, column, made), s) << name;
+    EXPECT_FALSE(made) << name;
+  }
+  // No key names a position past the last column letters or row 0.
+  bool made = true;
+  EXPECT_EQ(table->findOrMakeCell(0, 1, 1, 17603, made), nullptr);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(table->findOrMakeCell(0, 1, 0, 1, made), nullptr);
+  EXPECT_EQ(table->findOrMakeCell(0, 256, 1, 1, made), nullptr);
+}
+
+TEST_F(SymbolTableTest, AFirstCellKeyMarksTheTableAsHoldingQualifiedNames) {
+  EXPECT_FALSE(table->holdsQualifiedNames());
+  table->findOrInsert(L"s1!c3");
+  EXPECT_TRUE(table->holdsQualifiedNames());
 }
 
 TEST_F(SymbolTableTest, FindCellMarksATrackedSymbolUsedAsFindDoes) {
