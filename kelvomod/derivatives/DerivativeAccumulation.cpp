@@ -6,6 +6,9 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace kelvo {
 namespace {
 
@@ -51,7 +54,22 @@ bool addsInPlace(const Value& total) {
   return total.payload && c && !c->symbolicText && !threadRecordsOperations(*c);
 }
 
+template <class Payload>
+void reserveSparseGradient(Payload& t, std::size_t terms) {
+  if (t.isDense()) return;
+  const auto most = static_cast<std::size_t>(t.varCount < 0 ? 0 : t.varCount);
+  t.sparseGrad.reserve(t.sparseGrad.size() + std::min(terms, most));
+}
+
 }  // namespace
+
+void reserveDerivativeEntries(Value& total, std::size_t terms) {
+  if (!addsInPlace(total)) return;
+  if (total.kind == kind::hessian)
+    reserveSparseGradient(static_cast<HessianValue&>(*total.payload), terms);
+  else if (total.kind == kind::gradient)
+    reserveSparseGradient(static_cast<GradientValue&>(*total.payload), terms);
+}
 
 bool addScaledDerivativesInPlace(Value& total, double scale, const Value& v) {
   if (total.kind != kind::hessian || v.kind != kind::hessian || !v.payload || !addsInPlace(total))

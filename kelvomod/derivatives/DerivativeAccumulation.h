@@ -4,6 +4,8 @@
 // it anew for every term, so that a sum of n terms costs the terms'
 // entries instead of n copies of the growing total.
 
+#include <cstddef>
+
 namespace kelvo {
 
 class Value;
@@ -19,5 +21,10 @@ bool addDerivativesInPlace(Value& total, const Value& v);
 // the product the operator gives: its value and each of its entries scale
 // times v's. False, and nothing changed, for every other pair.
 bool addScaledDerivativesInPlace(Value& total, double scale, const Value& v);
+// Makes room in a sparse sum's first derivatives for the entries of terms
+// more terms of one variable each (no more than the sum's variables), so
+// that the map is not rebuilt as it grows; the entries and their values do
+// not change. Nothing for a dense sum and for what takes no terms in place.
+void reserveDerivativeEntries(Value& total, std::size_t terms);
 
 }  // namespace kelvo

@@ -31,12 +31,11 @@ using SparseIntervalGradient = std::unordered_map<std::int32_t, Interval>;
 using SparseHessian = std::unordered_map<std::int64_t, double>;
 using SparseIntervalHessian = std::unordered_map<std::int64_t, Interval>;
 
-// A new map: 8 buckets, at most one entry per bucket before it grows.
+// A new map: it allocates nothing until its first entry (a dense payload
+// never has one), and holds at most one entry per bucket before it grows.
 template <class Map>
 Map newSparseMap() {
-  Map map(8);
-  map.max_load_factor(1.0f);
-  return map;
+  return Map();
 }
 
 // The key of Hessian entry (i, j) of n variables: (i - 1) n + (j - 1),

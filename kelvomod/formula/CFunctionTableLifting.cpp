@@ -13,6 +13,8 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <span>
 
@@ -22,10 +24,21 @@ namespace {
 // The most elements an array argument of a lifted call may have.
 constexpr std::int32_t kLiftedArrayLimit = 100;
 
+// Whether ranges run upwards without overlapping, as inRanges looks them up.
+constexpr bool ascending(std::span<const lifting::CodeRange> ranges) {
+  for (std::size_t k = 0; k < ranges.size(); ++k)
+    if (ranges[k].first > ranges[k].last || (k > 0 && ranges[k - 1].last >= ranges[k].first))
+      return false;
+  return true;
+}
+static_assert(ascending(lifting::kWholeArrayCodes) && ascending(lifting::kVectorLiftedCodes));
+
+// By binary search: the dispatcher asks at every call.
 bool inRanges(BuiltinCode code, std::span<const lifting::CodeRange> ranges) {
-  return std::any_of(ranges.begin(), ranges.end(), [code](const lifting::CodeRange& r) {
-    return code >= r.first && code <= r.last;
-  });
+  const auto after = std::upper_bound(
+      ranges.begin(), ranges.end(), code,
+      [](BuiltinCode c, const lifting::CodeRange& r) { return c < r.first; });
+  return after != ranges.begin() && code <= std::prev(after)->last;
 }
 
 // Sample t (1-based) of a trial vector; NaN past its end.

@@ -222,12 +222,19 @@ Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context*
   zero.setNumber(0);
   Value scratch(call.context);
   RunningTotal total(call.context, Accumulation::sum);
+  const auto cells = static_cast<std::size_t>(shape.rows) * static_cast<std::size_t>(shape.columns);
+  bool roomMade = false;
   for (std::int32_t i = 0; i < shape.rows; ++i)
     for (std::int32_t j = 0; j < shape.columns; ++j) {
-      // A derivative times plain numbers joins the total in place.
+      // A derivative times plain numbers joins the total in place; the
+      // total makes room at once for a derivative in every cell.
       double scale = 1;
       const Value* other = scaledFactorAt(count, args, i, j, zero, scratch, scale);
-      if (other && total.combineScaled(scale, *other)) continue;
+      if (other && total.combineScaled(scale, *other)) {
+        if (!roomMade) total.expectTerms(cells - static_cast<std::size_t>(i * shape.columns + j));
+        roomMade = true;
+        continue;
+      }
       RunningTotal product(call.context, Accumulation::product);
       for (std::int32_t a = 0; a < count; ++a)
         product.combine(factorAt(args, a, i, j, zero, scratch));

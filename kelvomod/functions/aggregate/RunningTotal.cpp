@@ -23,6 +23,10 @@ bool RunningTotal::combineScaled(double scale, const Value& v) {
   return how_ == Accumulation::sum && addScaledDerivativesInPlace(total_, scale, v);
 }
 
+void RunningTotal::expectTerms(std::size_t terms) {
+  if (how_ == Accumulation::sum) reserveDerivativeEntries(total_, terms);
+}
+
 void RunningTotal::combineNumbers(const double* numbers, std::int32_t n) {
   if (total_.kind != kind::number) {
     Value number(total_.context);

@@ -8,6 +8,8 @@
 
 #include "kelvomod/runtime/Value.h"
 
+#include <cstddef>
+
 namespace kelvo {
 
 enum class Accumulation { sum, product };
@@ -21,6 +23,9 @@ class RunningTotal {
   // derivatives that take the product in place (addScaledDerivativesInPlace);
   // false, nothing changed, otherwise.
   bool combineScaled(double scale, const Value& v);
+  // Room for the first derivatives of terms more terms of one variable each
+  // (reserveDerivativeEntries).
+  void expectTerms(std::size_t terms);
   // combine of each of the n plain numbers in turn.
   void combineNumbers(const double* numbers, std::int32_t n);
   // The sum less v (the operator's difference).
