@@ -13,7 +13,7 @@ inline constexpr int kPrimitivePolynomialDegrees = 14;
 // x^d + a1 x^(d-1) + ... + a(d-1) x + 1 is the integer whose bits are
 // a1 ... a(d-1), a1 the highest. Degree 0 holds the single code 0 and degree
 // 1 the polynomial x + 1. Null for a degree outside 0..13. The tables are
-// constants of the program, found when it is compiled.
+// built once and live for the whole process.
 const std::int32_t* primitivePolynomialTable(int degree);
 
 }  // namespace kelvo
