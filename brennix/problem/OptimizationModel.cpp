@@ -5,6 +5,7 @@
 #include "brennix/problem/SimulationModelText.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DecimalText.h"
 #include "kelvomod/runtime/ErrorCode.h"
 
 #include <algorithm>
@@ -38,17 +39,11 @@ std::wstring numberText(double v) {
 
 // "x[k]", the name of cell k of block x, made in one string.
 std::wstring blockCellName(const std::wstring& block, std::size_t k) {
-  wchar_t digits[24];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<wchar_t>(L'0' + k % 10);
-    k /= 10;
-  } while (k != 0);
   std::wstring name;
-  name.reserve(block.size() + count + 2);
+  name.reserve(block.size() + kelvo::kMaxDecimalDigits + 2);
   name += block;
   name += L'[';
-  while (count > 0) name += digits[--count];
+  kelvo::appendDecimal(static_cast<std::int64_t>(k), name);
   name += L']';
   return name;
 }

@@ -80,8 +80,7 @@ IterationCallback inModelSense(const IterationCallback& onIteration, double sign
   };
 }
 
-// Whether the model needs the nonlinear engine: a smooth objective, or a
-// constraint that is not linear.
+// Whether a variable of the model takes whole values only.
 bool hasIntegers(const OptimizationModel& model) {
   return std::any_of(model.variables().begin(), model.variables().end(),
                      [](const OptimizationVariable& v) { return v.integer; });

@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/CellSymbolIndex.h"
 
+#include "kelvomod/runtime/DecimalText.h"
+
 #include <bit>
 
 namespace kelvo {
@@ -69,21 +71,12 @@ bool CellSymbolIndex::readCellText(std::wstring_view text, std::int32_t& row,
 
 std::wstring_view CellSymbolIndex::keyOf(std::uint64_t position, wchar_t* room) {
   wchar_t* at = room;
-  const auto number = [&at](std::uint64_t n) {
-    wchar_t digits[20];
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<wchar_t>(L'0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    while (count > 0) *at++ = digits[--count];
-  };
   if (const std::uint64_t book = position >> 56; book != 0) {
     *at++ = L'b';
-    number(book);
+    at = writeDecimal(book, at);
   }
   *at++ = L's';
-  number(position >> 48 & 0xff);
+  at = writeDecimal(position >> 48 & 0xff, at);
   *at++ = L'!';
   // Bijective base 26, the first letter first.
   wchar_t letters[3];
@@ -91,7 +84,7 @@ std::wstring_view CellSymbolIndex::keyOf(std::uint64_t position, wchar_t* room) 
   for (std::uint64_t column = position >> 32 & 0xffff; column > 0 && count < 3; column = (column - 1) / 26)
     letters[count++] = static_cast<wchar_t>(L'a' + (column - 1) % 26);
   while (count > 0) *at++ = letters[--count];
-  number(position & 0xffffffff);
+  at = writeDecimal(position & 0xffffffff, at);
   return {room, static_cast<std::size_t>(at - room)};
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 namespace kelvo {
@@ -297,15 +298,19 @@ void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbo
     sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
     if (sheet.isWorksheet) {
       // Room for as many cells as the range the sheet says it uses holds, at
-      // most as many as a sheet's cells that are read.
+      // most as many as a sheet's cells that are read. The range is only a
+      // hint: room that cannot be had is left to come as the cells do.
       Vexaro::Xlsx::SheetCells rest = workbook.readCells(
           static_cast<std::int32_t>(i),
           [&](XlsxCell& cell) { addCell(sheet.cells, cell, sheetNames); },
           [&](const Vexaro::Xlsx::CellRange& range) {
             const std::int64_t cells = std::int64_t{range.last.row - range.first.row + 1} *
                                        (range.last.column - range.first.column + 1);
-            sheet.cells.reserve(
-                static_cast<std::size_t>(std::min(cells, Vexaro::Xlsx::kMaxSheetCells)));
+            try {
+              sheet.cells.reserve(
+                  static_cast<std::size_t>(std::min(cells, Vexaro::Xlsx::kMaxSheetCells)));
+            } catch (const std::bad_alloc&) {
+            }
           });
       if (const auto used = Vexaro::Xlsx::usedRangeOf(sheet.cells.cells(), rest.arrayFormulas))
         sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1,
