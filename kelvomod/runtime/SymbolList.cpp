@@ -4,6 +4,7 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kelvo {
 
@@ -17,7 +18,7 @@ void SymbolList::append(Symbol* symbol, bool unique) {
   if (unique)
     for (const Node* n = head; n; n = n->next)
       if (n->symbol == symbol) return;
-  Node* node = new Node{symbol, nullptr};
+  Node* node = makeNode(symbol);
   if (tail)
     tail->next = node;
   else
@@ -40,7 +41,7 @@ bool SymbolList::removeFirst(Match match) {
   (previous ? previous->next : head) = n->next;
   if (tail == n) tail = previous;
   forgetNode(n);
-  delete n;
+  freeNode(n);
   cursor = head;
   return true;
 }
@@ -60,7 +61,8 @@ Symbol* SymbolList::walk(std::int32_t slot, Match match) {
   // A slot without a prepared cursor walks with a cursor of its own.
   Node* unprepared = nullptr;
   const auto index = static_cast<std::size_t>(slot);
-  Node*& c = slot < 0 ? cursor : index < slotCount() ? (*slotCursors_)[index] : unprepared;
+  Node*& c =
+      slot < 0 ? cursor : index < slotCount() ? companions_->slotCursors[index] : unprepared;
   // A null symbol ends the walk.
   for (c = head; c && c->symbol; c = c->next)
     if (match(*c->symbol)) return c->symbol;
@@ -83,10 +85,45 @@ void SymbolList::clear() {
   while (head) {
     Node* node = head;
     head = node->next;
-    delete node;
+    freeNode(node);
   }
   cursor = tail = nullptr;
-  if (slotCursors_) std::fill(slotCursors_->begin(), slotCursors_->end(), nullptr);
+  if (!companions_) return;
+  std::fill(companions_->slotCursors.begin(), companions_->slotCursors.end(), nullptr);
+  companions_->reserved.reset();
+  companions_->reservedCount = companions_->reservedUsed = 0;
+  dropEmptyCompanions();
+}
+
+void SymbolList::reserve(std::size_t n) {
+  if (n == 0 || (companions_ && companions_->reserved)) return;
+  if (!companions_) companions_ = std::make_unique<Companions>();
+  companions_->reserved = std::make_unique<Node[]>(n);
+  companions_->reservedCount = n;
+  companions_->reservedUsed = 0;
+}
+
+SymbolList::Node* SymbolList::makeNode(Symbol* symbol) {
+  if (!companions_ || companions_->reservedUsed == companions_->reservedCount)
+    return new Node{symbol, nullptr};
+  Node* node = &companions_->reserved[companions_->reservedUsed++];
+  node->symbol = symbol;
+  node->next = nullptr;
+  return node;
+}
+
+void SymbolList::freeNode(Node* node) {
+  if (companions_ && companions_->reserved) {
+    const std::less<const Node*> before;
+    const Node* first = companions_->reserved.get();
+    if (!before(node, first) && before(node, first + companions_->reservedCount)) return;
+  }
+  delete node;
+}
+
+void SymbolList::dropEmptyCompanions() {
+  if (companions_ && companions_->slotCursors.empty() && !companions_->reserved)
+    companions_.reset();
 }
 
 void SymbolList::prepareSlots(std::int32_t n) {
@@ -94,19 +131,26 @@ void SymbolList::prepareSlots(std::int32_t n) {
     releaseSlots();
     return;
   }
-  slotCursors_ = std::make_unique<std::vector<Node*>>(static_cast<std::size_t>(n), nullptr);
+  if (!companions_) companions_ = std::make_unique<Companions>();
+  companions_->slotCursors.assign(static_cast<std::size_t>(n), nullptr);
+}
+
+void SymbolList::releaseSlots() {
+  if (!companions_) return;
+  std::vector<Node*>().swap(companions_->slotCursors);
+  dropEmptyCompanions();
 }
 
 SymbolList::Node* SymbolList::slotCursor(std::int32_t slot) const {
   return slot >= 0 && static_cast<std::size_t>(slot) < slotCount()
-             ? (*slotCursors_)[static_cast<std::size_t>(slot)]
+             ? companions_->slotCursors[static_cast<std::size_t>(slot)]
              : nullptr;
 }
 
 // Clears the slot cursors that point at node.
 void SymbolList::forgetNode(const Node* node) {
-  if (!slotCursors_) return;
-  for (Node*& slotCursor : *slotCursors_)
+  if (!companions_) return;
+  for (Node*& slotCursor : companions_->slotCursors)
     if (slotCursor == node) slotCursor = nullptr;
 }
 

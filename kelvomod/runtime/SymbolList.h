@@ -44,22 +44,40 @@ class SymbolList {
   Symbol* byLocation(const CellLocation* location, std::int32_t slot);
   // Frees every node; the symbols are not touched.
   void clear();
+  // Makes room in one array for the nodes of the next n appends, so that
+  // a list whose length is known costs one block rather than a block per
+  // symbol; appends past them take nodes of their own. Nothing when the
+  // list has such room already (until clear) or n is 0.
+  void reserve(std::size_t n);
   // Gives each of n worker-thread slots a cursor of its own (none for n
   // below 1); releaseSlots frees them.
   void prepareSlots(std::int32_t n);
-  void releaseSlots() { slotCursors_.reset(); }
+  void releaseSlots();
   // The slot's cursor; null for a slot without one.
   Node* slotCursor(std::int32_t slot) const;
-  std::size_t slotCount() const { return slotCursors_ ? slotCursors_->size() : 0; }
+  std::size_t slotCount() const { return companions_ ? companions_->slotCursors.size() : 0; }
 
   Node* head = nullptr;
   Node* cursor = nullptr;
   Node* tail = nullptr;
 
  private:
-  // Most lists are only walked by one thread: the cursors of the
-  // worker-thread slots are made on first need.
-  std::unique_ptr<std::vector<Node*>> slotCursors_;  // null in single-threaded runs
+  // What few lists have, made on first need: the cursors of the
+  // worker-thread slots (most lists are only walked by one thread) and the
+  // nodes reserved in one array, handed out in order.
+  struct Companions {
+    std::vector<Node*> slotCursors;
+    std::unique_ptr<Node[]> reserved;
+    std::size_t reservedCount = 0;
+    std::size_t reservedUsed = 0;
+  };
+  std::unique_ptr<Companions> companions_;  // null for most lists
+
+  Node* makeNode(Symbol* symbol);
+  // Frees a node that is not one of the reserved ones.
+  void freeNode(Node* node);
+  // Lets go of the companions when they hold nothing any more.
+  void dropEmptyCompanions();
 
   template <class Match>
   Symbol* walk(std::int32_t slot, Match match);

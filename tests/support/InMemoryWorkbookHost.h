@@ -32,6 +32,7 @@ class InMemoryWorkbookHost : public WorkbookHost {
     std::wstring arrayFormula;
     bool hasSpill = false;
     HostRect spillAnchor;
+    bool formulaUnreadable = false;  // getFormula of the cell fails
   };
   struct Sheet {
     Sheet(std::wstring sheetName = {}) : name(std::move(sheetName)) {}
@@ -285,6 +286,7 @@ class InMemoryHostRange : public WorkbookHostRange {
     });
   }
   bool getFormula(InlineCell& cell) override {
+    if (first().formulaUnreadable) return false;
     cell.type = InlineCell::Type::text;
     cell.text = &first().formula;
     return true;

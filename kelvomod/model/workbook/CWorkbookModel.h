@@ -251,6 +251,9 @@ class CWorkbookModel {
   Symbol* columnBlock(const std::shared_ptr<ColumnCells>& cells, const CellLocation& column,
                       std::int32_t level, std::int32_t index);
   bool readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas);
+  // The range of a resolution's location, opened when the cell was read
+  // without one; null when the host has none.
+  WorkbookHostRange* cellRange(Resolution& r) const;
   Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,
                              bool* found, const wchar_t* suffix);
   // The sheet whose own names a name read on sheet is looked up in: the

@@ -80,6 +80,16 @@ bool linkGridFits(const InlineGrid& grid, const CellLocation& location) {
          grid.columns == linkColumnsOf(location);
 }
 
+// The A1 text of the cell at row and column (both from 1); false, with
+// text untouched, for a position that has none.
+bool writeCellText(std::int32_t row, std::int32_t column, std::wstring& text) {
+  if (row < 1) return false;
+  text.reserve(kLongestCellText);
+  if (!appendColumnLetters(column, L'A', text)) return false;
+  appendDecimal(row, text);
+  return true;
+}
+
 // The values and formulas the host's range holds for the cells of at;
 // false when it has none or they do not fit the cells.
 bool readValuesAndFormulas(WorkbookHostRange* range, const CellLocation& at, InlineGrid& values,
@@ -95,6 +105,10 @@ struct CWorkbookModel::Resolution {
   std::int32_t book = 0;   // the book the text was given in
   std::int32_t sheet = 0;  // the sheet the text is read on (0: none yet)
   std::wstring text;
+  // The text is the location's A1 text, written only when a step needs it
+  // (spellOut): a cell given by its position and read whole from the host
+  // needs none.
+  bool textOfLocation = false;
   bool* found = nullptr;
   const wchar_t* suffix = nullptr;
   bool isCellReference = false;  // the text parsed as a cell or range reference
@@ -106,6 +120,10 @@ struct CWorkbookModel::Resolution {
   CellLocation location;
   std::wstring key;  // the location's symbol key, once the location is known
   std::unique_ptr<WorkbookHostRange> range;
+  // One cell read from the host without a range (range then stays null
+  // until a block or a spill is read through it).
+  bool cellRead = false;
+  HostCellRead hostCell;
   // The range's contents: one cell, or the grid of a larger range.
   bool single = false;
   InlineCell cell;
@@ -117,6 +135,9 @@ struct CWorkbookModel::Resolution {
 
   void markFound() const {
     if (found) *found = true;
+  }
+  void spellOut() {
+    if (textOfLocation && text.empty()) writeCellText(location.row, location.column, text);
   }
 };
 
@@ -189,23 +210,23 @@ Symbol* CWorkbookModel::resolveCell(std::int32_t sheet, std::int32_t row, std::i
                                     bool* found, const wchar_t* suffix) {
   if (found) *found = false;
   if (!host_ || !symbols_) return nullptr;
-  std::wstring text;
-  text.reserve(kLongestCellText);
-  if (row < 1 || !appendColumnLetters(column, L'A', text)) {
-    context_->setError(kErrorRangeFailure, L"a cell without a place on its sheet");
-    return nullptr;
-  }
-  appendDecimal(row, text);
   Resolution r;
   CellLocation& location = r.location;
   location.set(sheet, row, column, 0, 0, 0);
   const WorkbookRecord* record = findBook(0);
-  const bool plainCell = record && record->index == activeBook && sheet >= 1 &&
-                         sheet <= kMaxSheets && row <= kLinkMaxRow && column <= kLinkMaxColumn &&
-                         !isNameArea(location);
-  if (!plainCell) return resolveReference(0, sheet, text, found, suffix);
+  const bool plainCell = row >= 1 && column >= 1 && record && record->index == activeBook &&
+                         sheet >= 1 && sheet <= kMaxSheets && row <= kLinkMaxRow &&
+                         column <= kLinkMaxColumn && !isNameArea(location);
+  if (!plainCell) {
+    std::wstring text;
+    if (!writeCellText(row, column, text)) {
+      context_->setError(kErrorRangeFailure, L"a cell without a place on its sheet");
+      return nullptr;
+    }
+    return resolveReference(0, sheet, text, found, suffix);
+  }
   r.sheet = sheet;
-  r.text = std::move(text);
+  r.textOfLocation = true;
   r.found = found;
   r.suffix = suffix;
   r.isCellReference = true;
@@ -219,7 +240,7 @@ Symbol* CWorkbookModel::resolveClassified(Resolution& r) {
   if (isExternalResolution(r)) return resolveExternalResolution(r);
   if (errorPending() || !r.record) return nullptr;
   openCellRange(r);
-  if (!r.range) {
+  if (!r.range && !r.cellRead) {
     if (const std::optional<Symbol*> named = openRangeByText(r)) return *named;
   }
   // A range whose symbol is made already is not read from the host again.
@@ -246,15 +267,15 @@ bool CWorkbookModel::readConstantCell(std::int32_t book, std::int32_t sheet,
   const WorkbookRecord* record = findBook(0);
   const SheetRecord* sheetRecord = record ? record->sheet(location.sheet) : nullptr;
   if (!sheetRecord || findCellSymbol(location)) return false;
-  const std::unique_ptr<WorkbookHostRange> range = rangeAt(location);
-  if (!range || !range->isSingleCell()) return false;
-  if ((sheetRecord->readSpills && range->hasSpill()) ||
-      (sheetRecord->readArrayFormulas && range->hasArrayFormula()))
+  HostCellRead cell;
+  if (!host_->readCell(location.book, location.sheet, location.row, location.column, cell) ||
+      !cell.formulaRead)
     return false;
-  InlineCell cell;
-  InlineCell formula;
-  if (!range->getValue(cell) || !range->getFormula(formula)) return false;
-  cellToValue(cell, value, false);
+  if ((sheetRecord->readSpills && cell.spill) ||
+      (sheetRecord->readArrayFormulas && cell.arrayFormula))
+    return false;
+  cellToValue(cell.value, value, false);
+  const InlineCell& formula = cell.formula;
   const std::wstring* formulaText =
       formula.type == InlineCell::Type::text && formula.text ? formula.text : nullptr;
   return (value.kind == kind::number || value.kind == kind::boolean) &&
@@ -332,6 +353,13 @@ Symbol* CWorkbookModel::resolveExternalResolution(const Resolution& r) {
 void CWorkbookModel::openCellRange(Resolution& r) {
   CellLocation& location = r.location;
   if (!location.isValid() || location.book != 0) return;
+  // One cell is read whole from the host; the used range never cuts it.
+  if (location.row == location.lastRow && location.column == location.lastColumn &&
+      host_->readCell(location.book, location.sheet, location.row, location.column, r.hostCell)) {
+    r.cellRead = true;
+    return;
+  }
+  r.spellOut();
   r.range = rangeAt(location);
   const SheetRecord* sheetRecord = r.record->sheet(location.sheet);
   if (!sheetRecord || !sheetRecord->usedRange.isValid()) return;
@@ -401,6 +429,11 @@ Symbol* CWorkbookModel::unknownNameSymbol(const Resolution& r) {
 // location. False (error set) for a range too large to read, one the host
 // cannot read, a grid that does not fit the location, or several areas.
 bool CWorkbookModel::readRangeContents(Resolution& r) {
+  if (r.cellRead) {
+    r.single = true;
+    r.cell = r.hostCell.value;
+    return true;
+  }
   CellLocation& location = r.location;
   WorkbookHostRange& range = *r.range;
   if (location.isValid() &&
@@ -435,9 +468,11 @@ void CWorkbookModel::readCellKind(Resolution& r) {
   const WorkbookRecord* locationBook = findBook(r.location.book);
   r.sheetRecord = locationBook ? locationBook->sheet(r.location.sheet) : nullptr;
   const SheetRecord* sheetRecord = r.sheetRecord;
-  r.spill = r.single && sheetRecord && sheetRecord->readSpills && r.range->hasSpill();
+  r.spill = r.single && sheetRecord && sheetRecord->readSpills &&
+            (r.cellRead ? r.hostCell.spill : r.range->hasSpill());
   r.array = r.single && sheetRecord && sheetRecord->readArrayFormulas &&
-            r.range->hasArrayFormula() && !isInTable(r.location) && !r.spill;
+            (r.cellRead ? r.hostCell.arrayFormula : r.range->hasArrayFormula()) &&
+            !isInTable(r.location) && !r.spill;
 }
 
 Symbol* CWorkbookModel::findCellSymbol(const CellLocation& cell) const {
@@ -500,6 +535,7 @@ Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
       r.single ? readCellSymbol(r, *symbol, readFormulas)
                : readGridCells(r, *symbol, r.values, readFormulas ? r.sheetRecord : nullptr);
   if (!read) {
+    r.spellOut();
     context_->setError(kErrorRangeFailure, r.text.c_str());
     return nullptr;
   }
@@ -705,6 +741,11 @@ Symbol* CWorkbookModel::columnBlock(const std::shared_ptr<ColumnCells>& cells,
   return block;
 }
 
+WorkbookHostRange* CWorkbookModel::cellRange(Resolution& r) const {
+  if (!r.range) r.range = rangeAt(r.location);
+  return r.range.get();
+}
+
 // The value of a one-cell symbol and, when formulas are read, its formula:
 // an array formula's block, a data table's, or the formula itself; then the
 // anchor of a spill. False when the host cannot give a part.
@@ -713,7 +754,12 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
   bool failed = false;
   if (readFormulas) {
     InlineCell formula;
-    failed = !r.range->getFormula(formula);
+    if (r.cellRead) {
+      formula = r.hostCell.formula;
+      failed = !r.hostCell.formulaRead;
+    } else {
+      failed = !r.range->getFormula(formula);
+    }
     const std::wstring& formulaText =
         !failed && formula.type == InlineCell::Type::text && formula.text ? *formula.text
                                                                           : kNoLinkFormula;
@@ -722,13 +768,17 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
       if (r.array) {
         if (!dataTable) symbol.setArrayFormula(1);
         bool sameBlock = false;
-        failed = !readArrayBlock(*r.range, symbol, dataTable, r.array, sameBlock);
+        WorkbookHostRange* range = cellRange(r);
+        failed = !range || !readArrayBlock(*range, symbol, dataTable, r.array, sameBlock);
       }
       if (!failed && !r.array && !dataTable && !r.spill)
         setLinkFormula(symbol, withoutEtaPrefix(formulaText));
     }
   }
-  if (!failed && r.spill) failed = !readSpillAnchor(*r.range, symbol);
+  if (!failed && r.spill) {
+    WorkbookHostRange* range = cellRange(r);
+    failed = !range || !readSpillAnchor(*range, symbol);
+  }
   return !failed;
 }
 
@@ -805,6 +855,10 @@ bool CWorkbookModel::readGridFormulas(Resolution& r, Symbol& symbol, const Inlin
                                       const GridFormulas* kinds) {
   bool arraySeen = false;
   Value scratch(context_);
+  // Each formula cell goes into the range's list: the list's nodes are
+  // taken at once where the formula cells are known.
+  if (kinds) symbol.list.reserve(static_cast<std::size_t>(
+                 std::count(kinds->formula.begin(), kinds->formula.end(), true)));
   for (std::int32_t column = 0; column < formulas.columns; ++column)
     for (std::int32_t row = 0; row < formulas.rows; ++row) {
       const InlineCell& formula = formulas.at(row, column);

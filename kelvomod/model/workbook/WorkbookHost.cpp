@@ -22,6 +22,18 @@ bool InlineGrid::isWellFormed() const {
          cells.size() == static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
 
+bool WorkbookHost::readCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                            std::int32_t column, HostCellRead& cell) {
+  std::unique_ptr<WorkbookHostRange> range;
+  if (!getRangeByRect(book, sheet, column, row, column, row, range) || !range ||
+      !range->isSingleCell() || !range->getValue(cell.value))
+    return false;
+  cell.formulaRead = range->getFormula(cell.formula);
+  cell.spill = range->hasSpill();
+  cell.arrayFormula = range->hasArrayFormula();
+  return true;
+}
+
 HostRect HostRect::fromLocation(const CellLocation& location) {
   HostRect rect;
   rect.book = location.book;

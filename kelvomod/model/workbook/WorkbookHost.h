@@ -82,6 +82,17 @@ class WorkbookHostRange {
   virtual bool getRowFlags(InlineGrid& grid) = 0;
 };
 
+// What a one-cell range tells of its cell, read in one go: its value and
+// its formula (the texts the host's, as a range's are), and whether it
+// belongs to a dynamic-array spill or an array-formula block.
+struct HostCellRead {
+  InlineCell value;
+  InlineCell formula;
+  bool formulaRead = false;  // the host gave the formula
+  bool spill = false;
+  bool arrayFormula = false;
+};
+
 class WorkbookHost {
  public:
   virtual ~WorkbookHost() = default;
@@ -96,6 +107,12 @@ class WorkbookHost {
   virtual bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn,
                               std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
                               std::unique_ptr<WorkbookHostRange>& range) = 0;
+  // The cell at row and column (both from 1) as its one-cell range of
+  // getRangeByRect reads it; false where there is no such range or it
+  // does not give the value. A host that keeps its cells answers without
+  // making the range.
+  virtual bool readCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                        std::int32_t column, HostCellRead& cell);
   // A single value into cell, or an array into grid (rows and columns above
   // 0).
   virtual bool evaluate(const std::wstring& text, InlineCell& cell, InlineGrid& grid) = 0;

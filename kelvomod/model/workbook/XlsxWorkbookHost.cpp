@@ -58,6 +58,53 @@ HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstCol
   return rect;
 }
 
+// A cell of an array formula's range other than the formula's own holds
+// only what the formula gave it when the file was saved: the calculation
+// gives it anew, from blank (a spill that comes out smaller leaves it so).
+// array: the array formula whose range holds the cell, or null.
+InlineCell valueOfCell(const HostSheetCells& cells, const HostCell* cell, const ArrayFormula* array) {
+  InlineCell inline_;
+  if (cell == nullptr) return inline_;
+  if (array != nullptr && !(array->range.first == cell->position)) return inline_;
+  switch (cell->kind) {
+    case XlsxCellKind::Number:
+      inline_.type = InlineCell::Type::number;
+      inline_.number = cell->number;
+      break;
+    case XlsxCellKind::Boolean:
+      inline_.type = InlineCell::Type::boolean;
+      inline_.number = cell->number;
+      break;
+    case XlsxCellKind::Text:
+      inline_.type = InlineCell::Type::text;
+      inline_.text = &cells.text(*cell);
+      break;
+    case XlsxCellKind::Error:
+      inline_.type = InlineCell::Type::error;
+      inline_.number = worksheetErrorNumber(cells.text(*cell));
+      break;
+    default:
+      break;
+  }
+  return inline_;
+}
+
+InlineCell formulaOfCell(const HostSheetCells* cells, const HostCell* cell) {
+  static const std::wstring kNone;
+  InlineCell inline_;
+  inline_.type = InlineCell::Type::text;
+  inline_.text = cell != nullptr ? &cells->formula(*cell) : &kNone;
+  return inline_;
+}
+
+// The cell whose formula a cell shows: a cell of an array formula's block
+// shows the block's formula, as in a spreadsheet (array: the array formula
+// whose range holds the cell, or null).
+const HostCell* formulaCellOf(const HostSheetCells& cells, const HostCell* cell,
+                              const ArrayFormula* array) {
+  return array != nullptr && !array->dynamic ? cells.find(array->range.first) : cell;
+}
+
 // A rectangle of a sheet of the host.
 class XlsxHostRange : public WorkbookHostRange {
  public:
@@ -136,9 +183,7 @@ class XlsxHostRange : public WorkbookHostRange {
   }
   bool getFormula(InlineCell& cell) override {
     const ArrayFormula* array = arrayFormula();
-    const HostCell* anchor =
-        array != nullptr && !array->dynamic ? cells().find(array->range.first) : first();
-    cell = formulaOf(anchor);
+    cell = formulaOf(array != nullptr ? formulaCellOf(cells(), first(), array) : first());
     return true;
   }
   bool getFormulaText(std::wstring& formula) override {
@@ -164,42 +209,12 @@ class XlsxHostRange : public WorkbookHostRange {
  private:
   // The cells of the range's sheet; a cell is only found on a sheet there is.
   const HostSheetCells& cells() const { return host_.sheetAt(1, rect_.sheet)->cells; }
-  // A cell of an array formula's range other than the formula's own holds
-  // only what the formula gave it when the file was saved: the calculation
-  // gives it anew, from blank (a spill that comes out smaller leaves it so).
   InlineCell valueOf(const HostCell* cell) const {
-    InlineCell inline_;
-    if (cell == nullptr) return inline_;
-    const ArrayFormula* array = cells().arrayFormulas.containing(cell->position);
-    if (array != nullptr && !(array->range.first == cell->position)) return inline_;
-    switch (cell->kind) {
-      case XlsxCellKind::Number:
-        inline_.type = InlineCell::Type::number;
-        inline_.number = cell->number;
-        break;
-      case XlsxCellKind::Boolean:
-        inline_.type = InlineCell::Type::boolean;
-        inline_.number = cell->number;
-        break;
-      case XlsxCellKind::Text:
-        inline_.type = InlineCell::Type::text;
-        inline_.text = &cells().text(*cell);
-        break;
-      case XlsxCellKind::Error:
-        inline_.type = InlineCell::Type::error;
-        inline_.number = worksheetErrorNumber(cells().text(*cell));
-        break;
-      default:
-        break;
-    }
-    return inline_;
+    if (cell == nullptr) return InlineCell();
+    return valueOfCell(cells(), cell, cells().arrayFormulas.containing(cell->position));
   }
   InlineCell formulaOf(const HostCell* cell) const {
-    static const std::wstring kNone;
-    InlineCell inline_;
-    inline_.type = InlineCell::Type::text;
-    inline_.text = cell != nullptr ? &cells().formula(*cell) : &kNone;
-    return inline_;
+    return formulaOfCell(cell != nullptr ? &cells() : nullptr, cell);
   }
   const HostCell* at(std::int32_t r, std::int32_t c) const {
     return host_.cellAt(rect_.sheet, rect_.firstRow + r, rect_.firstColumn + c);
@@ -447,6 +462,22 @@ bool XlsxWorkbookHost::getRangeByRect(std::int32_t book, std::int32_t sheet,
   if (sheetAt(book, sheet) == nullptr) return false;
   range = std::make_unique<XlsxHostRange>(
       *this, rectOf(sheet, firstRow, firstColumn, lastRow, lastColumn));
+  return true;
+}
+
+bool XlsxWorkbookHost::readCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                                std::int32_t column, HostCellRead& read) {
+  const Sheet* s = sheetAt(book, sheet);
+  if (s == nullptr) return false;
+  const Vexaro::Xlsx::CellPosition position{row - 1, column - 1};
+  const HostCell* cell = s->cells.find(position);
+  const ArrayFormula* array = s->cells.arrayFormulas.containing(position);
+  read.value = valueOfCell(s->cells, cell, array);
+  const HostCell* shown = formulaCellOf(s->cells, cell, array);
+  read.formula = formulaOfCell(shown != nullptr ? &s->cells : nullptr, shown);
+  read.formulaRead = true;
+  read.spill = array != nullptr && array->dynamic;
+  read.arrayFormula = array != nullptr && !array->dynamic;
   return true;
 }
 

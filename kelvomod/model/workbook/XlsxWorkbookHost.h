@@ -62,6 +62,9 @@ class XlsxWorkbookHost : public WorkbookHost {
   bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn,
                       std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
                       std::unique_ptr<WorkbookHostRange>& range) override;
+  // Straight from the sheet's cells, without a range.
+  bool readCell(std::int32_t book, std::int32_t sheet, std::int32_t row, std::int32_t column,
+                HostCellRead& cell) override;
   bool evaluate(const std::wstring& text, InlineCell& cell, InlineGrid& grid) override;
   bool getBookName(std::int32_t book, std::wstring& name, std::wstring& second) override;
   bool getNameFormula(std::int32_t book, const std::wstring& name, std::wstring& formula) override;

@@ -74,6 +74,40 @@ TEST(SymbolList, RemoveKeepsTheTailRight) {
   EXPECT_FALSE(list.remove(nullptr));
 }
 
+// Room reserved for two nodes: the third append takes a node of its own;
+// removing a reserved node and a node of its own, walking with a slot's
+// cursor, clearing and reserving again all keep the list as appends and
+// removals make it (the sanitizer build sees any node freed wrongly).
+TEST(SymbolList, ReservedNodesActAsNodesOfTheirOwn) {
+  SymbolList list;
+  Symbol a(L"a"), b(L"b"), c(L"c"), d(L"d");
+  a.id = 1;
+  b.id = 2;
+  c.id = 3;
+  d.id = 4;
+  list.reserve(2);
+  list.reserve(5);  // room already reserved: nothing more
+  list.prepareSlots(2);
+  for (Symbol* s : {&a, &b, &c}) list.append(s, false);
+  EXPECT_EQ(list.byId(3, 1), &c);
+  EXPECT_EQ(list.slotCursor(1)->symbol, &c);
+  EXPECT_TRUE(list.remove(&c));  // its own node, the slot's cursor
+  EXPECT_EQ(list.slotCursor(1), nullptr);
+  EXPECT_TRUE(list.remove(&a));  // a reserved node
+  list.append(&d, false);
+  EXPECT_EQ(members(list), (std::vector<Symbol*>{&b, &d}));
+  EXPECT_EQ(list.tail->symbol, &d);
+  list.releaseSlots();
+  EXPECT_EQ(list.slotCount(), 0u);
+  list.clear();
+  EXPECT_EQ(list.head, nullptr);
+  list.reserve(1);
+  list.append(&a, true);
+  list.append(&a, true);
+  list.append(&b, true);
+  EXPECT_EQ(members(list), (std::vector<Symbol*>{&a, &b}));
+}
+
 TEST(SymbolList, LookupsByIdAndByLocation) {
   SymbolList list;
   Symbol a(L"a"), b(L"b");

@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolList.h"
@@ -360,6 +361,30 @@ TEST_F(WorkbookLinkResolutionTest, ACellWhoseTextNamesADefinedNameAreaIsThatName
   Symbol* byText = resolve(L"B4");
   ASSERT_NE(byText, nullptr);
   EXPECT_EQ(model().resolveCell(1, 4, 2, nullptr, nullptr), byText);
+}
+
+// A cell whose formula the host cannot give is a range failure named by
+// the cell's text, given by its text or by its position; where only the
+// active sheet's formulas are read, a cell of another sheet is read by its
+// value alone.
+TEST_F(WorkbookLinkResolutionTest, ACellWhoseFormulaCannotBeReadIsARangeFailureOfItsText) {
+  host.number(1, 1, 5, 2, 3).formulaUnreadable = true;
+  host.number(1, 1, 6, 2, 3).formulaUnreadable = true;
+  host.number(1, 2, 12, 30, 4).formulaUnreadable = true;
+  for (const bool byPosition : {true, false}) {
+    const Symbol* cell =
+        byPosition ? model().resolveCell(1, 5, 2, nullptr, nullptr) : resolve(L"B6");
+    EXPECT_EQ(cell, nullptr) << byPosition;
+    EXPECT_EQ(context.errorCode, kErrorRangeFailure) << byPosition;
+    ASSERT_NE(context.errorDetail, nullptr);
+    EXPECT_EQ(context.errorDetail->detail, byPosition ? L"B5" : L"B6");
+    context.clearError(-1);
+    context.errorDetail = std::make_unique<ErrorDetail>();
+  }
+  context.activeSheetFormulasOnly = true;
+  const Symbol* ad12 = model().resolveCell(2, 12, 30, nullptr, nullptr);
+  ASSERT_NE(ad12, nullptr);
+  EXPECT_EQ(ad12->value.number, 4);
 }
 
 TEST_F(WorkbookLinkResolutionTest, APositionWithoutACellTextIsARangeFailure) {

@@ -356,6 +356,62 @@ TEST(XlsxWorkbookHostKinds, TheLibrarysCalculationReadsEachFormulaByItsKind) {
   }
 }
 
+// A cell read whole from the host is what its one-cell range reads: the
+// text and number cells as the file has them, an array formula's block
+// shown by its formula in every cell (only the first keeps a value), a
+// spill marked on its anchor and on the cells it spills over, a blank, and
+// no cell at all on a sheet the book does not have.
+TEST(XlsxWorkbookHostCells, ACellReadWholeIsWhatItsOneCellRangeReads) {
+  XlsxWorkbookHost book((std::filesystem::path(kelvo::test::sourceDir()) /
+                         "tests/brennix/problem/reference/spreadsheet-results/intersection.xlsx")
+                            .wstring());
+  struct Case {
+    const char* cell;
+    std::int32_t row, column;
+    InlineCell::Type value;
+    const wchar_t* formula;
+    bool spill, array;
+  };
+  using T = InlineCell::Type;
+  const Case cases[] = {
+      {"A1", 1, 1, T::text, L"", false, false},
+      {"C2", 2, 3, T::number, L"", false, false},
+      {"B2", 2, 2, T::empty, L"=C1:C3", false, false},
+      {"F1", 1, 6, T::empty, L"=C1:C3*10", false, true},
+      {"F3", 3, 6, T::empty, L"=C1:C3*10", false, true},
+      {"G1", 1, 7, T::empty, L"=SUM(C1:C3*C1:C3)", false, true},
+      {"H1", 1, 8, T::empty, L"=C1:C3*2", true, false},
+      {"H2", 2, 8, T::empty, L"", true, false},
+      {"D1", 1, 4, T::empty, L"", false, false},
+  };
+  for (const Case& c : cases) {
+    HostCellRead read;
+    ASSERT_TRUE(book.readCell(1, 1, c.row, c.column, read)) << c.cell;
+    std::unique_ptr<WorkbookHostRange> range;
+    ASSERT_TRUE(book.getRangeByRect(1, 1, c.column, c.row, c.column, c.row, range)) << c.cell;
+    InlineCell value, formula;
+    ASSERT_TRUE(range->getValue(value) && range->getFormula(formula)) << c.cell;
+    EXPECT_TRUE(read.formulaRead) << c.cell;
+    for (const InlineCell* v : {&read.value, &value}) {
+      EXPECT_EQ(v->type, c.value) << c.cell;
+      if (c.value == T::number) EXPECT_EQ(v->number, 2) << c.cell;
+    }
+    EXPECT_EQ(read.value.text, value.text) << c.cell;  // the host's own text, not a copy
+    for (const InlineCell* f : {&read.formula, &formula}) {
+      ASSERT_EQ(f->type, T::text) << c.cell;
+      EXPECT_EQ(*f->text, c.formula) << c.cell;
+    }
+    EXPECT_EQ(std::make_pair(read.spill, read.arrayFormula), std::make_pair(c.spill, c.array))
+        << c.cell;
+    EXPECT_EQ(std::make_pair(range->hasSpill(), range->hasArrayFormula()),
+              std::make_pair(c.spill, c.array))
+        << c.cell;
+  }
+  HostCellRead none;
+  EXPECT_FALSE(book.readCell(1, 2, 1, 1, none));
+  EXPECT_FALSE(book.readCell(2, 1, 1, 1, none));
+}
+
 // COUNTIF of each criterion alone (column D) and lifted over all of them
 // (column E) in the book the peer writes, beside Gnumeric's counts of the
 // same book. Where the engine's criterion rules differ from Gnumeric's
