@@ -1,5 +1,8 @@
 #include "kelvomod/runtime/CellLocation.h"
 
+#include "kelvomod/numeric/memory/RecordPool.h"
+#include "kelvomod/runtime/FormulaRecordPool.h"
+
 #include <algorithm>
 #include <utility>
 #include <new>
@@ -13,6 +16,12 @@ bool sameSheetAndFlags(const CellRef& a, const CellRef& b) {
 }
 
 }  // namespace
+
+void* CellLocation::operator new(std::size_t size) { return formulaRecordPool().take(size); }
+
+void CellLocation::operator delete(void* location, std::size_t size) {
+  formulaRecordPool().give(location, size);
+}
 
 bool CellRef::equals(const CellRef& other) const {
   return sameSheetAndFlags(*this, other) && row == other.row && column == other.column;

@@ -2,6 +2,7 @@
 // Cell locations: a rectangular range of worksheet cells, or of the element
 // positions of an array-valued symbol, with an optional exclusion mask.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,6 +55,10 @@ struct CellLocation : CellRef {
   CellLocation() = default;
   CellLocation(const CellLocation&) = delete;
   CellLocation& operator=(const CellLocation&) = delete;
+  // A location made on its own, as every cell's symbol has one, is kept
+  // among the formula records (FormulaRecordPool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* location, std::size_t size);
 
   // Every field 0 and no mask, as a new location; returns the location.
   CellLocation& init();

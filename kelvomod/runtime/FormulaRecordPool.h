@@ -1,8 +1,8 @@
 #pragma once
-// The pool of the records that every compiled formula has, its code block
-// and its code segment: a model of many formulas keeps them close together
-// on a few huge pages (RecordPool). Their classes take their memory here in
-// their own operator new and delete.
+// The pool of the records that every compiled formula has, its code block,
+// its code segment and its cell's location: a model of many formulas keeps
+// them close together on a few huge pages (RecordPool). Their classes take
+// their memory here in their own operator new and delete.
 
 #include <cstddef>
 
