@@ -24,10 +24,11 @@ bool isSameConstant(const Value& a, const Value& b);
 // The symbols under the plain names of the constants one compiler has met,
 // by their text, so that a constant met again is reached without a search
 // of the symbol tree; so is the numbered symbol of the text found last (a
-// literal 7 beside the cells' number 7, which took the plain name). A symbol never moves, and the table lets go of its
-// symbols only all at once, which changes its contents stamp: a stamp other
-// than the one the symbols were remembered under (another table, or this
-// one emptied since) makes it forget them before it looks.
+// literal 7 beside the cells' number 7, which took the plain name). A
+// symbol never moves, and the table lets go of its symbols only all at
+// once, which changes its contents stamp: a stamp other than the one the
+// symbols were remembered under (another table, or this one emptied since)
+// makes it forget them before it looks.
 class ConstantSymbols {
  public:
   // The symbol that holds exactly this constant, found under the text or
