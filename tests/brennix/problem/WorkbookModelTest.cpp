@@ -816,12 +816,19 @@ TEST_F(WorkbookModelTest, ASmoothObjectiveOfCellsReachesItsOptimumOnIpopt) {
 // is refused naming its cell, even where it bends far from the point.
 TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
   struct Case {
-    std::string objective;  // of S!C1, over A1 in [0.5, 10] from 1 and A2 =A1*2
+    std::string objective;  // of S!C1, over A1 in [0.5, 10] from 1, A2 =A1*2 and B1:B2 = 3, 4
     std::wstring engine;    // empty: refused
     double optimum;         // at A1 <= 5
   };
   const Case cases[] = {
       {"=SUM(A1:A2)*2", L"Clp", 30},
+      // 3 A1 + 4 (2 A1) and 9 A1 + 16 (2 A1), the variables' factors in
+      // every place of the product.
+      {"=SUMPRODUCT(B1:B2,A1:A2)", L"Clp", 55},
+      {"=SUMPRODUCT(A1:A2,B1:B2)", L"Clp", 55},
+      {"=SUMPRODUCT(B1:B2,B1:B2,A1:A2)", L"Clp", 205},
+      {"=SUMPRODUCT(A1:A2,B1:B2,B1:B2)", L"Clp", 205},
+      {"=SUMPRODUCT(B1:B2,A1:A2,B1:B2)", L"Clp", 205},
       {"=LN(A2)", L"Ipopt", std::log(10.0)},
       {"=IF(A1>1000,A1^2,A1)", L"", 0},
       {"=ABS(SUM(A1:A2)-3)", L"", 0},
@@ -832,6 +839,8 @@ TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
     problem.Load(write({{SketchSheet{"S",
                                      {{"A1", "1"},
                                       {"A2", "=A1*2"},
+                                      {"B1", "3"},
+                                      {"B2", "4"},
                                       {"C1", c.objective},
                                       {"D1", "=QorVar(A1,0.5,10)"},
                                       {"D2", "=QorObj(C1,\"max\")"},
