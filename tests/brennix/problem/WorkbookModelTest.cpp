@@ -1439,7 +1439,7 @@ TEST(WorkbookPlacesTest, ANameGivesTheFirstCellOfThatName) {
   std::vector<std::wstring> names;
   for (int k = 0; k < 1000; ++k) names.push_back(L"n" + std::to_wstring(k));
   for (const std::size_t room : {std::size_t{1001}, std::size_t{0}}) {
-    WorkbookPlaces places({L"S", L"T"}, room, 4 * room);
+    WorkbookPlaces places({L"S", L"T"}, {L"S_", L"T_"}, room);
     for (int k = 0; k < 1000; ++k) places.add({names[k], 1 + k % 2, {k, 1}});
     places.add({names[5], 1, {2000, 0}});
     EXPECT_EQ(places.find(L"n0"), L"S!B1") << room;
@@ -1449,6 +1449,27 @@ TEST(WorkbookPlacesTest, ANameGivesTheFirstCellOfThatName) {
     EXPECT_EQ(places.find(L"n"), std::nullopt) << room;
   }
   EXPECT_EQ(WorkbookPlaces().find(L"n0"), std::nullopt);
+}
+
+// Names made of a sheet's prefix and a cell's address are found as the
+// names that are kept are: only the exact name of the cell's own address
+// finds it, and a name that looks like another cell's address is kept as
+// it stands.
+TEST(WorkbookPlacesTest, AGeneratedNameIsFoundByItsCellsAddressOnly) {
+  WorkbookPlaces places({L"Mix", L"Two"}, {L"Mix_", L"Two_"}, 8);
+  places.add({L"Mix_E2", 1, {1, 4}});
+  places.add({L"Two_XFD1048576", 2, {1048575, 16383}});
+  places.add({L"Mix_B7", 1, {2, 1}});    // kept: not the address of its own cell
+  places.add({L"mix_C3", 1, {2, 2}});    // kept: not the prefix's case
+  places.add({L"Two_AA10", 1, {9, 26}});  // kept: another sheet's prefix
+  const std::pair<const wchar_t*, std::optional<std::wstring>> cases[] = {
+      {L"Mix_E2", L"Mix!E2"},         {L"Two_XFD1048576", L"Two!XFD1048576"},
+      {L"Mix_B7", L"Mix!B3"},         {L"Mix_B3", std::nullopt},
+      {L"mix_C3", L"Mix!C3"},         {L"Mix_C3", std::nullopt},
+      {L"Two_AA10", L"Mix!AA10"},     {L"Mix_AA10", std::nullopt},
+      {L"Mix_E", std::nullopt},       {L"Mix_E20", std::nullopt},
+      {L"E2", std::nullopt}};
+  for (const auto& [name, place] : cases) EXPECT_EQ(places.find(name), place) << name;
 }
 
 }  // namespace
