@@ -92,6 +92,40 @@ struct Marker {
 // What a cell is in the model.
 enum class CellRole { marker, input, variable };
 
+// The roles of the cells that have one, kept by cell in the sheets' order
+// in one array: a large block of variables takes its place in one merge.
+class CellRoles {
+ public:
+  // The role of the cell, or null.
+  const CellRole* find(const CellKey& key) const {
+    const auto at = std::lower_bound(roles_.begin(), roles_.end(), key, keyBefore);
+    return at != roles_.end() && at->first == key ? &at->second : nullptr;
+  }
+  bool has(const CellKey& key) const { return find(key) != nullptr; }
+  // Gives the cell the role.
+  void set(const CellKey& key, CellRole role) {
+    const auto at = std::lower_bound(roles_.begin(), roles_.end(), key, keyBefore);
+    if (at != roles_.end() && at->first == key)
+      at->second = role;
+    else
+      roles_.insert(at, {key, role});
+  }
+  // Gives cells that have no role yet, in the sheets' order, the role.
+  void addBlock(const std::vector<CellKey>& cells, CellRole role) {
+    const auto middle = static_cast<std::ptrdiff_t>(roles_.size());
+    roles_.reserve(roles_.size() + cells.size());
+    for (const CellKey& key : cells) roles_.emplace_back(key, role);
+    std::inplace_merge(roles_.begin(), roles_.begin() + middle, roles_.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+
+ private:
+  static bool keyBefore(const std::pair<CellKey, CellRole>& role, const CellKey& key) {
+    return role.first < key;
+  }
+  std::vector<std::pair<CellKey, CellRole>> roles_;
+};
+
 // A formula cell that is no marker: its sheet (from 0), its cell and the
 // section of its entry.
 struct FormulaCell {
@@ -143,7 +177,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
         if (call && kindOf(*call).marker) {
           if (markerSheet_ < 0 || markerSheet_ == s)
             markers.push_back({s, &cell, *wholeFormulaCall(shown)});
-          roles_[keyOf(s, cell.position)] = CellRole::marker;
+          roles_.set(keyOf(s, cell.position), CellRole::marker);
         } else {
           formulas.push_back({s, &cell, sectionOf(shown, call)});
         }
@@ -159,7 +193,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       atCell(f.sheet, *f.cell, [&] { addFormulaCell(f.sheet, *f.cell, f.section); });
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
       for (const Vexaro::Xlsx::ArrayFormula& array : cellsOf(s).arrayFormulas.all())
-        if (!roles_.count(keyOf(s, array.range.first))) addArrayFormulaCells(s, array);
+        if (!roles_.has(keyOf(s, array.range.first))) addArrayFormulaCells(s, array);
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
     const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
     model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
@@ -335,7 +369,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       return EntryScalar{EntryScalar::Kind::boolean, word == L"true" ? 1.0 : 0.0, {}};
     const WorkbookReference place = placeOf(argument, sheet);
     const Cell* cell = cellAt(place.sheet, place.range.first);
-    if (cellCount(place.range) != 1 || roles_.count(keyOf(place.sheet, place.range.first)) ||
+    if (cellCount(place.range) != 1 || roles_.has(keyOf(place.sheet, place.range.first)) ||
         (cell && (cell->kind == CellKind::Error || cell->formula != 0)))
       refuse(L"'" + argument + L"' is no constant.");
     return cell ? scalarOf(place.sheet, *cell) : EntryScalar{};
@@ -377,7 +411,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       entry.name = nameOf(m.sheet, m.cell->position);
       entry.value = constantOf(m.call.arguments[0], m.sheet);
       if (!entry.value) refuse(L"QorInput takes a constant.");
-      roles_[keyOf(m.sheet, m.cell->position)] = CellRole::input;
+      roles_.set(keyOf(m.sheet, m.cell->position), CellRole::input);
       model_.inputs.push_back(entry.name);
       WorkbookCellEntry input;
       input.sheet = m.sheet + 1;
@@ -418,18 +452,20 @@ class WorkbookModelReader final : public WorkbookSheetNames {
       entry.matrix->cells.reserve(static_cast<std::size_t>(cellCount(place.range)));
     }
     std::int64_t position = 0;
+    std::vector<CellKey> cells;
+    cells.reserve(static_cast<std::size_t>(cellCount(place.range)));
     for (std::int32_t row = place.range.first.row; row <= place.range.last.row; ++row) {
       for (std::int32_t column = place.range.first.column; column <= place.range.last.column;
            ++column) {
         const CellPosition p{row, column};
         const Cell* cell = cellAt(place.sheet, p);
-        if (roles_.count(keyOf(place.sheet, p)) || (cell && cell->formula != 0))
+        if (roles_.has(keyOf(place.sheet, p)) || (cell && cell->formula != 0))
           refuse(L"The decision variable " + placeName(place.sheet, {p, p}) +
                  L" is declared twice or holds a formula.");
         if (cell && cell->kind != CellKind::Number && cell->kind != CellKind::Empty)
           refuse(L"The decision variable " + placeName(place.sheet, {p, p}) + L" holds no number.");
         const EntryScalar start{EntryScalar::Kind::number, cell ? cell->number : 0.0, {}};
-        roles_.emplace_hint(roles_.end(), keyOf(place.sheet, p), CellRole::variable);
+        cells.push_back(keyOf(place.sheet, p));
         ++position;
         if (block) entry.matrix->cells.push_back(start); else entry.value = start;
         WorkbookCellEntry variable;
@@ -440,6 +476,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
         model_.cells.push_back(std::move(variable));
       }
     }
+    roles_.addBlock(cells, CellRole::variable);
     variables_.push_back(std::move(entry));
   }
 
@@ -496,9 +533,8 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     // (whose name its results carry).
     const auto left = findPlace(args[0], m.sheet);
     if (left) checkSize(*left);
-    const auto leftRole = left ? roles_.find(keyOf(left->sheet, left->range.first)) : roles_.end();
-    const bool leftNames =
-        left && !(leftRole != roles_.end() && leftRole->second == CellRole::variable);
+    const CellRole* leftRole = left ? roles_.find(keyOf(left->sheet, left->range.first)) : nullptr;
+    const bool leftNames = left && !(leftRole != nullptr && *leftRole == CellRole::variable);
     const std::wstring name = own != placeNames_.end() ? own->second
                               : leftNames              ? nameOf(left->sheet, left->range)
                                                        : nameOf(m.sheet, m.cell->position);
@@ -632,7 +668,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
            ++column) {
         const CellPosition p{row, column};
         const Cell* cell = cellAt(sheet, p);
-        if (p == array.range.first || roles_.count(keyOf(sheet, p)) || (cell && cell->formula != 0))
+        if (p == array.range.first || roles_.has(keyOf(sheet, p)) || (cell && cell->formula != 0))
           continue;
         WorkbookCellEntry entry;
         entry.sheet = sheet + 1;
@@ -668,7 +704,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
     name.reserve(block.size() + static_cast<std::size_t>(end - digits) + 2);
     name += block;
     name += L'[';
-    name.append(static_cast<const char*>(digits), end);
+    for (const char* digit = digits; digit != end; ++digit) name += static_cast<wchar_t>(*digit);
     name += L']';
     return name;
   }
@@ -684,14 +720,9 @@ class WorkbookModelReader final : public WorkbookSheetNames {
                cell.section == SimulationSection::uncertainVariables ||
                cell.section == SimulationSection::uncertainFunctions;
       };
-      std::size_t count = 0;
-      std::size_t nameLength = 0;
-      for (const WorkbookCellEntry& cell : model_.cells)
-        if (isFormula(cell)) {
-          ++count;
-          nameLength += cell.name.size();
-        }
-      model_.places = WorkbookPlaces(model_.sheetNames, count, nameLength);
+      const std::size_t count =
+          static_cast<std::size_t>(std::count_if(model_.cells.begin(), model_.cells.end(), isFormula));
+      model_.places = WorkbookPlaces(model_.sheetNames, sheetPrefixes_, count);
       for (const WorkbookCellEntry& cell : model_.cells)
         if (isFormula(cell)) model_.places.add({cell.name, cell.sheet, cell.position});
     }
@@ -731,7 +762,7 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>,
            std::wstring>
       placeNames_;
-  std::map<CellKey, CellRole> roles_;
+  CellRoles roles_;
   std::vector<SimulationEntryText> data_;
   std::vector<SimulationEntryText> variables_;
   std::vector<SimulationEntryText> constraints_;

@@ -8,35 +8,63 @@
 namespace Corvane::DAG {
 namespace {
 
-// FNV-1a over the name's characters, its high half folded into the low one
-// that the slots are taken from.
-std::size_t nameHash(std::wstring_view name) {
-  std::uint64_t hash = 14695981039346656037u;
-  for (wchar_t c : name) {
+constexpr std::uint64_t kHashStart = 14695981039346656037u;
+
+// FNV-1a over the characters, going on from hash.
+std::uint64_t hashed(std::wstring_view text, std::uint64_t hash) {
+  for (wchar_t c : text) {
     hash ^= static_cast<std::uint32_t>(c);
     hash *= 1099511628211u;
   }
+  return hash;
+}
+
+// The hash of a name in two parts, its high half folded into the low one
+// that the slots are taken from.
+std::size_t nameHash(std::wstring_view head, std::wstring_view tail = {}) {
+  const std::uint64_t hash = hashed(tail, hashed(head, kHashStart));
   return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+bool sameName(std::wstring_view name, std::wstring_view head, std::wstring_view tail) {
+  return name.size() == head.size() + tail.size() && name.substr(0, head.size()) == head &&
+         name.substr(head.size()) == tail;
 }
 
 }  // namespace
 
-WorkbookPlaces::WorkbookPlaces(std::vector<std::wstring> sheetNames, std::size_t cells,
-                               std::size_t nameLength)
-    : sheetNames_(std::move(sheetNames)) {
+WorkbookPlaces::WorkbookPlaces(std::vector<std::wstring> sheetNames,
+                               std::vector<std::wstring> namePrefixes, std::size_t cells)
+    : sheetNames_(std::move(sheetNames)), namePrefixes_(std::move(namePrefixes)) {
   // A large book's places fill a few huge pages.
-  names_.reserve(nameLength);
-  kelvo::adviseHugePages(names_.data(), nameLength * sizeof(wchar_t));
   kelvo::reserveOnHugePages(places_, cells);
   std::size_t slots = 16;
   while (slots < 2 * cells) slots *= 2;
   kelvo::assignOnHugePages(slots_, slots, std::uint32_t{0});
 }
 
+std::wstring_view WorkbookPlaces::prefixOf(std::int32_t sheet) const {
+  if (sheet < 1 || static_cast<std::size_t>(sheet) > namePrefixes_.size()) return {};
+  return namePrefixes_[static_cast<std::size_t>(sheet) - 1];
+}
+
+WorkbookPlaces::NameParts WorkbookPlaces::nameOf(
+    const Place& place, wchar_t (&room)[Vexaro::Xlsx::kLongestCellName]) const {
+  if (place.name != kGenerated) return {std::wstring_view(names_).substr(place.name, place.length), {}};
+  return {prefixOf(place.sheet), Vexaro::Xlsx::writeCellName(place.position, room)};
+}
+
 void WorkbookPlaces::add(const Cell& cell) {
-  places_.push_back({static_cast<std::uint32_t>(names_.size()),
-                     static_cast<std::uint32_t>(cell.name.size()), cell.sheet, cell.position});
-  names_ += cell.name;
+  Place place{kGenerated, 0, cell.sheet, cell.position};
+  wchar_t room[Vexaro::Xlsx::kLongestCellName];
+  const std::wstring_view prefix = prefixOf(cell.sheet);
+  if (prefix.empty() ||
+      !sameName(cell.name, prefix, Vexaro::Xlsx::writeCellName(cell.position, room))) {
+    place.name = static_cast<std::uint32_t>(names_.size());
+    place.length = static_cast<std::uint32_t>(cell.name.size());
+    names_ += cell.name;
+  }
+  places_.push_back(place);
   // At most half the slots are taken: more cells than there was room for
   // take a table twice as large.
   if (2 * places_.size() > slots_.size()) {
@@ -47,9 +75,10 @@ void WorkbookPlaces::add(const Cell& cell) {
 }
 
 void WorkbookPlaces::fillSlot(std::size_t place) {
-  const Place& p = places_[place];
+  wchar_t room[Vexaro::Xlsx::kLongestCellName];
+  const NameParts name = nameOf(places_[place], room);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = nameHash(std::wstring_view(names_).substr(p.name, p.length)) & mask;
+  std::size_t slot = nameHash(name.head, name.tail) & mask;
   while (slots_[slot] != 0) slot = (slot + 1) & mask;
   slots_[slot] = static_cast<std::uint32_t>(place + 1);
 }
@@ -59,7 +88,9 @@ std::optional<std::wstring> WorkbookPlaces::find(std::wstring_view name) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = nameHash(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
     const Place& place = places_[slots_[slot] - 1];
-    if (std::wstring_view(names_).substr(place.name, place.length) == name)
+    wchar_t room[Vexaro::Xlsx::kLongestCellName];
+    const NameParts parts = nameOf(place, room);
+    if (sameName(name, parts.head, parts.tail))
       return workbookCellPlace(sheetNames_, place.sheet, place.position);
   }
   return std::nullopt;

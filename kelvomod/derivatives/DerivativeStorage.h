@@ -7,6 +7,7 @@
 // payload is dense or sparse follows the calling thread's sparse flag.
 
 #include "kelvomod/derivatives/interval/Interval.h"
+#include "kelvomod/derivatives/SparseEntryMap.h"
 #include "kelvomod/derivatives/interval/IntervalMatrix.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/runtime/Context.h"
@@ -18,21 +19,20 @@
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 
 namespace kelvo {
 
 // Sparse first derivatives: variable index to partial derivative.
-using SparseGradient = std::unordered_map<std::int32_t, double>;
-using SparseIntervalGradient = std::unordered_map<std::int32_t, Interval>;
+using SparseGradient = SparseEntryMap<std::int32_t, double>;
+using SparseIntervalGradient = SparseEntryMap<std::int32_t, Interval>;
 // Sparse second derivatives, keyed by sparseHessianKey; both (i, j) and
 // (j, i) are present.
-using SparseHessian = std::unordered_map<std::int64_t, double>;
-using SparseIntervalHessian = std::unordered_map<std::int64_t, Interval>;
+using SparseHessian = SparseEntryMap<std::int64_t, double>;
+using SparseIntervalHessian = SparseEntryMap<std::int64_t, Interval>;
 
-// A new map: it allocates nothing until its first entry (a dense payload
-// never has one), and holds at most one entry per bucket before it grows.
+// A new map: it allocates nothing until its second entry (a dense payload
+// never has one).
 template <class Map>
 Map newSparseMap() {
   return Map();

@@ -103,6 +103,8 @@ void CFormulaCompiler::reset() {
   functionObjects_.clear();
   beingCompiled_ = {};
   constants_.clear();
+  knownCalls_.clear();
+  knownCallsStamp_ = 0;
   nesting_ = 0;
   dependencyDepth_ = 0;
 }

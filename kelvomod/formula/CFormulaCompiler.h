@@ -27,7 +27,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
@@ -288,6 +290,10 @@ class CFormulaCompiler {
   Symbol* makeCallSymbol(BuiltinCode id, std::int32_t argumentCount, const std::wstring& name,
                          const std::wstring& writtenName, UncertainVar* record,
                          Symbol* reductionArgument);
+  // The call symbol that a search of the symbol table would give a plain
+  // function's call of that name and argument count, as remembered from the
+  // last search; null when there is none to trust.
+  Symbol* knownCallSymbol(const std::wstring& name, std::int32_t argumentCount);
   // The text of the current LET or LAMBDA up to its closing parenthesis;
   // false, with error 17 (or 21 for a text too long) recorded for what,
   // when it cannot be had.
@@ -324,6 +330,21 @@ class CFormulaCompiler {
   std::unordered_map<const Symbol*, std::vector<CFunObj*>> functionObjects_;  // by owner
   SmallPointerSet<Symbol> beingCompiled_;
   ConstantSymbols constants_;  // of the formulas compiled since the last reset
+  // The call symbols of plain functions, by the name and the argument count
+  // of the call: the symbol of the name itself (named), and the one the
+  // calls get (itself, or the name with the count appended when the named
+  // one serves another count). Symbols never move; the table's contents
+  // stamp tells when the symbols were let go.
+  struct KnownCall {
+    Symbol* named;
+    Symbol* symbol;
+  };
+  struct CallKeyHash {
+    std::size_t operator()(const std::pair<std::wstring_view, std::int32_t>& key) const;
+  };
+  std::unordered_map<std::pair<std::wstring_view, std::int32_t>, KnownCall, CallKeyHash>
+      knownCalls_;  // the name viewed in the named symbol
+  std::uint64_t knownCallsStamp_ = 0;
   std::int32_t nesting_ = 0;          // expressions open in the current formula
   std::int32_t dependencyDepth_ = 0;  // statement compiles open
 };

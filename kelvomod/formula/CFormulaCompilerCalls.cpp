@@ -66,6 +66,14 @@ constexpr BuiltinCode kSumIf = 52;
 constexpr BuiltinCode kDataTable = 818;
 constexpr BuiltinCode kMakeInput = 9412;
 
+// Whether the symbol is the call symbol of a plain function's calls with
+// that many arguments, which the calls of that count share.
+bool servesCount(const Symbol& s, std::int32_t argumentCount) {
+  if (s.kind != symbolkind::function) return false;
+  const std::optional<CallDescriptor> recorded = decodeCallDescriptor(s.value.number);
+  return recorded && recorded->argumentCount == argumentCount;
+}
+
 bool isCubeFunction(BuiltinCode id) { return id == 156 || id == 157 || id == 160 || id == 161; }
 
 // Functions that read their reference argument only for where it lies or
@@ -429,22 +437,23 @@ Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCo
   // never takes over a symbol of another kind (its Value is the call's), nor
   // the name of a literal (TRUE(), FALSE()), whose constant symbol would
   // take it over.
-  Value literal;
-  const bool literalName = literalValue(callName, literal);
-  Symbol* s = literalName ? nullptr : symbols->find(callName);
-  if (!s && !literalName) {
-    s = symbols->findOrInsert(callName);
-  } else {
-    const std::optional<CallDescriptor> recorded =
-        s ? decodeCallDescriptor(s->value.number) : std::nullopt;
-    const bool reusable = !special && s && s->kind == symbolkind::function && recorded &&
-                          recorded->argumentCount == argumentCount;
-    if (!reusable) {
+  Symbol* s = special ? nullptr : knownCallSymbol(callName, argumentCount);
+  if (!s) {
+    Value literal;
+    const bool literalName = literalValue(callName, literal);
+    Symbol* named = literalName ? nullptr : symbols->find(callName);
+    if (!named && !literalName) {
+      named = s = symbols->findOrInsert(callName);
+    } else if (!special && named && servesCount(*named, argumentCount)) {
+      s = named;
+    } else {
       if (!special) instance = argumentCount;
       s = symbols->findOrInsert(callName + std::to_wstring(instance));
     }
+    if (!s) return nullptr;
+    if (!special && named)
+      knownCalls_.insert_or_assign({named->name.view(), argumentCount}, KnownCall{named, s});
   }
-  if (!s) return nullptr;
   s->kind = symbolkind::function;
   s->value.setNumber(*number);
   s->setAlias(writtenName);
@@ -468,6 +477,28 @@ Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCo
   }
   s->flags |= kVolatileFlag;
   return s;
+}
+
+std::size_t CFormulaCompiler::CallKeyHash::operator()(
+    const std::pair<std::wstring_view, std::int32_t>& key) const {
+  return std::hash<std::wstring_view>{}(key.first) ^ static_cast<std::size_t>(key.second);
+}
+
+Symbol* CFormulaCompiler::knownCallSymbol(const std::wstring& callName,
+                                          std::int32_t argumentCount) {
+  if (knownCallsStamp_ != symbols->contentsStamp()) {
+    knownCalls_.clear();
+    knownCallsStamp_ = symbols->contentsStamp();
+    return nullptr;
+  }
+  const auto known = knownCalls_.find({callName, argumentCount});
+  if (known == knownCalls_.end()) return nullptr;
+  const KnownCall& call = known->second;
+  // The search finds the named symbol (and marks it used) and gives it
+  // while it serves this count, else the symbol of the name and count.
+  SymbolTable::noteUse(call.named);
+  const bool servedByName = servesCount(*call.named, argumentCount);
+  return servedByName == (call.symbol == call.named) ? call.symbol : nullptr;
 }
 
 bool CFormulaCompiler::captureDefinition(std::wstring& definition, const wchar_t* what,

@@ -63,15 +63,22 @@ void ConstantSymbols::followTable(const SymbolTable& symbols) {
 
 Symbol* ConstantSymbols::find(SymbolTable& symbols, const std::wstring& text, const Value& value) {
   followTable(symbols);
-  Symbol* plain = nullptr;
-  if (const auto known = plain_.find(text); known != plain_.end()) {
-    plain = known->second;
-  } else {
-    plain = symbols.findOrInsert(text);
+  auto known = plain_.find(text);
+  if (known == plain_.end()) {
+    Symbol* plain = symbols.findOrInsert(text);
     if (!plain) return nullptr;
-    plain_.emplace(plain->name.view(), plain);
+    known = plain_.emplace(plain->name.view(), Named{plain, nullptr}).first;
   }
-  return holdsConstant(*plain, value) ? plain : numberedConstantSymbol(symbols, text, value);
+  Named& named = known->second;
+  if (holdsConstant(*named.plain, value)) return named.plain;
+  // Only the compiler gives constant symbols their values: the numbered
+  // symbol found before still holds its constant, and no symbol numbered
+  // lower has become free since.
+  if (named.numbered && isSameConstant(named.numbered->value, value))
+    return SymbolTable::noteUse(named.numbered);
+  Symbol* numbered = numberedConstantSymbol(symbols, text, value);
+  if (numbered) named.numbered = numbered;
+  return numbered;
 }
 
 // The number's text is searched in the table itself: a cell's numbers are

@@ -23,10 +23,12 @@ bool isSameConstant(const Value& a, const Value& b);
 
 // The symbols under the plain names of the constants one compiler has met,
 // by their text, so that a constant met again is reached without a search
-// of the symbol tree. A symbol never moves, and the table lets go of its
-// symbols only all at once, which changes its contents stamp: a stamp other
-// than the one the symbols were remembered under (another table, or this
-// one emptied since) makes it forget them before it looks.
+// of the symbol tree; so is the numbered symbol of the text found last (a
+// literal 7 beside the cells' number 7, which took the plain name). A
+// symbol never moves, and the table lets go of its symbols only all at
+// once, which changes its contents stamp: a stamp other than the one the
+// symbols were remembered under (another table, or this one emptied since)
+// makes it forget them before it looks.
 class ConstantSymbols {
  public:
   // The symbol that holds exactly this constant, found under the text or
@@ -44,8 +46,15 @@ class ConstantSymbols {
   void followTable(const SymbolTable& symbols);
 
   std::uint64_t tableStamp_ = 0;  // the contents stamp of the symbols' table
-  // By the symbol's own name, which stays where it is while the symbol lives.
-  std::unordered_map<std::wstring_view, Symbol*> plain_;
+  // The symbol of a plain name, and the numbered symbol found last for a
+  // constant that the plain one did not hold.
+  struct Named {
+    Symbol* plain = nullptr;
+    Symbol* numbered = nullptr;
+  };
+  // By the plain symbol's own name, which stays where it is while the
+  // symbol lives.
+  std::unordered_map<std::wstring_view, Named> plain_;
   std::unordered_map<std::uint64_t, Symbol*> cellNumbers_;  // by the number's bits
 };
 

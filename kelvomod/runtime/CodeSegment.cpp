@@ -17,6 +17,29 @@ namespace {
 constexpr std::int64_t kBytesPerUnit = 5;
 constexpr std::int64_t kArgumentCellSlack = 3;
 
+// Buffers up to this size come from the pool of formula records, so that a
+// formula's first buffer, given back once its code is fitted, serves the
+// next formula, and the fitted code of a model's many formulas lies close
+// together; larger ones come from the heap.
+constexpr std::int32_t kPooledBufferBytes = 256;
+
+// A buffer of that many bytes, all zero.
+std::uint8_t* takeBuffer(std::int32_t bytes) {
+  const auto size = static_cast<std::size_t>(bytes);
+  if (bytes > kPooledBufferBytes) return new std::uint8_t[size]();
+  auto* buffer = static_cast<std::uint8_t*>(formulaRecordPool().take(size));
+  std::fill_n(buffer, size, std::uint8_t{0});
+  return buffer;
+}
+
+// Gives back a buffer that takeBuffer gave for that many bytes.
+void giveBuffer(std::uint8_t* buffer, std::int32_t bytes) {
+  if (bytes > kPooledBufferBytes)
+    delete[] buffer;
+  else
+    formulaRecordPool().give(buffer, static_cast<std::size_t>(bytes));
+}
+
 }  // namespace
 
 void* CodeSegment::operator new(std::size_t size) { return formulaRecordPool().take(size); }
@@ -36,13 +59,13 @@ CodeSegment::CodeSegment(Context& context, Capacity capacity) : context_(&contex
     return;
   }
   capacity_ = static_cast<std::int32_t>(capacity.bytes);
-  if (capacity_ > kInlineBytes) bytes_ = new std::uint8_t[static_cast<std::size_t>(capacity_)]();
+  if (capacity_ > kInlineBytes) bytes_ = takeBuffer(capacity_);
   emitByte(OpEnd);
   cursor_ = 0;
 }
 
 CodeSegment::~CodeSegment() {
-  if (bytes_ != inline_) delete[] bytes_;
+  if (bytes_ != inline_) giveBuffer(bytes_, capacity_);
 }
 
 std::unique_ptr<CodeSegment> CodeSegment::forInstructions(Context& context,
@@ -245,9 +268,9 @@ void CodeSegment::fitToCode() {
   const std::int32_t fitted = *end + 1;  // with the last byte, never written
   if (fitted >= capacity_) return;
   std::uint8_t* const code = bytes_;
-  bytes_ = fitted <= kInlineBytes ? inline_ : new std::uint8_t[static_cast<std::size_t>(fitted)]();
+  bytes_ = fitted <= kInlineBytes ? inline_ : takeBuffer(fitted);
   std::copy_n(code, *end, bytes_);
-  delete[] code;
+  giveBuffer(code, capacity_);
   capacity_ = fitted;
   cursor_ = std::min(cursor_, *end);
 }

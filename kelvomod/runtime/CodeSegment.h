@@ -11,7 +11,10 @@
 // formulas need far less than their capacity), so that a model's many
 // segments hold little more than their code: code that fits in the segment
 // itself moves there, and the segment takes no buffer of its own. Segments
-// made with new come from the pool of formula records (FormulaRecordPool).
+// made with new, and buffers of a few hundred bytes at most, come from the
+// pool of formula records (FormulaRecordPool): the buffer a formula is
+// compiled in goes back there when its code is fitted, for the next formula
+// to take.
 //
 // Positions are byte offsets from the start of the buffer; jump targets are
 // such offsets as well.

@@ -187,9 +187,10 @@ const Value& factorAt(const Value* args, std::int32_t a, std::int32_t i, std::in
 // rounding the product's steps give it). Null when the product has no such
 // form, or a factor is a cell bound to a model variable.
 const Value* scaledFactorAt(std::int32_t count, const Value* args, std::int32_t i,
-                            std::int32_t j, const Value& zero, Value& scratch, double& scale) {
+                            std::int32_t j, const Value& zero, Value& scratch, double& scale,
+                            std::int32_t& otherAt) {
   const Value* other = nullptr;
-  std::int32_t otherAt = -1;
+  otherAt = -1;
   scale = 1;
   for (std::int32_t a = 0; a < count; ++a) {
     const Value& element = elementOf(args, a, i, j, scratch);
@@ -207,6 +208,31 @@ const Value* scaledFactorAt(std::int32_t count, const Value* args, std::int32_t 
   return other && (otherAt == count - 1 || (otherAt == 0 && count == 2)) ? other : nullptr;
 }
 
+// The product at (i, j) of the form scaledFactorAt found, into term, by the
+// multiplications a running product from 1 makes: the scale (the plain
+// numbers before the other factor) times the other factor, or, when the
+// other factor comes first of two, 1 times it, then times the factor after
+// it. term keeps its payload from one cell to the next, as a product made
+// afresh for each cell could not.
+const Value& scaledProduct(std::int32_t count, const Value* args, std::int32_t i, std::int32_t j,
+                           const Value& other, std::int32_t otherAt, double scale,
+                           const Value& zero, Value& leading, Value& scratch, Value& term) {
+  if (otherAt == count - 1) {
+    leading.setNumber(scale);
+    return term.assign(multiply(leading, other));
+  }
+  leading.setNumber(1);
+  term.assign(multiply(leading, other));
+  const Value& read = elementOf(args, 1, i, j, scratch);
+  const Value& after = isSummableKind(read.kind) ? read : zero;
+  // Two plain numbers are multiplied directly, as the running product does.
+  if (term.kind == kind::number && after.kind == kind::number) {
+    term.number *= after.number;
+    return term;
+  }
+  return term.assign(multiply(term, after));
+}
+
 }  // namespace
 
 Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -221,6 +247,8 @@ Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context*
   Value zero(call.context);
   zero.setNumber(0);
   Value scratch(call.context);
+  Value leading(call.context);
+  Value term(call.context);
   RunningTotal total(call.context, Accumulation::sum);
   const auto cells = static_cast<std::size_t>(shape.rows) * static_cast<std::size_t>(shape.columns);
   bool roomMade = false;
@@ -229,10 +257,16 @@ Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context*
       // A derivative times plain numbers joins the total in place; the
       // total makes room at once for a derivative in every cell.
       double scale = 1;
-      const Value* other = scaledFactorAt(count, args, i, j, zero, scratch, scale);
+      std::int32_t otherAt = -1;
+      const Value* other = scaledFactorAt(count, args, i, j, zero, scratch, scale, otherAt);
       if (other && total.combineScaled(scale, *other)) {
         if (!roomMade) total.expectTerms(cells - static_cast<std::size_t>(i * shape.columns + j));
         roomMade = true;
+        continue;
+      }
+      if (other) {
+        total.combine(
+            scaledProduct(count, args, i, j, *other, otherAt, scale, zero, leading, scratch, term));
         continue;
       }
       RunningTotal product(call.context, Accumulation::product);

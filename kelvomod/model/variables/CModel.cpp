@@ -62,13 +62,27 @@ bool CModel::addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t
   return true;
 }
 
+std::size_t CModel::FoldedNameHash::operator()(std::wstring_view name) const noexcept {
+  // FNV-1a over the folded characters.
+  std::size_t h = 14695981039346656037ull;
+  for (const wchar_t c : name) {
+    h ^= static_cast<std::size_t>(platform::ole::foldAscii(c));
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool CModel::FoldedNameEqual::operator()(std::wstring_view a, std::wstring_view b) const noexcept {
+  return equalsIgnoringAsciiCase(a, b);
+}
+
 ModelElement* CModel::addNamedVariable(std::wstring name, const CellRef* cell) {
-  if (!name.empty() && !namedVariables_.insert(lowerAscii(name)).second) return nullptr;
   auto entry = std::make_unique<ModelElement>();
   entry->initVariable(kind::number);
+  entry->name = std::move(name);
+  if (!entry->name.empty() && !namedVariables_.insert(entry->name).second) return nullptr;
   entry->named = true;
   entry->id = ++nextElementId_;
-  entry->name = std::move(name);
   if (cell) entry->cell = *cell;
   variables_.push_back(std::move(entry));
   return variables_.back().get();

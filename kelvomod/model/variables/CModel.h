@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -175,8 +176,15 @@ class CModel {
   std::unique_ptr<ModelFunctionList> modelFunctions_;
   std::vector<UncertainCellEntry> uncertainCells_;
   std::unordered_map<std::wstring, std::size_t> inputCellIndex_;
-  // The names of the named variables, in lower case.
-  std::unordered_set<std::wstring> namedVariables_;
+  // The names of the named variables (views of their elements' names,
+  // which never change), compared with A to Z folded.
+  struct FoldedNameHash {
+    std::size_t operator()(std::wstring_view name) const noexcept;
+  };
+  struct FoldedNameEqual {
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept;
+  };
+  std::unordered_set<std::wstring_view, FoldedNameHash, FoldedNameEqual> namedVariables_;
   std::vector<std::unique_ptr<CellLocation>> inputCells_;
   std::vector<const CellLocation*> inputRanges_;  // the ranges among inputCells_
   std::int32_t nextElementId_ = 0;

@@ -41,22 +41,26 @@ std::wstring columnName(std::int32_t column) {
   return letters;
 }
 
+std::wstring_view writeCellName(CellPosition cell, wchar_t (&room)[kLongestCellName]) {
+  // Written from the end: the row's digits (without the C library's wide
+  // formatting), then the column's letters; 26^7 letters pass the largest
+  // column number.
+  std::size_t at = kLongestCellName;
+  const std::int64_t row = static_cast<std::int64_t>(cell.row) + 1;
+  std::int64_t rest = row < 0 ? -row : row;
+  do {
+    room[--at] = static_cast<wchar_t>(L'0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  if (row < 0) room[--at] = L'-';
+  for (std::int32_t letters = cell.column + 1; letters > 0; letters = (letters - 1) / 26)
+    room[--at] = static_cast<wchar_t>(L'A' + (letters - 1) % 26);
+  return std::wstring_view(room + at, kLongestCellName - at);
+}
+
 void appendCellName(std::wstring& text, CellPosition cell) {
-  wchar_t letters[8];  // 26^7 letters pass the largest column number
-  int count = 0;
-  for (std::int32_t rest = cell.column + 1; rest > 0; rest = (rest - 1) / 26)
-    letters[count++] = static_cast<wchar_t>(L'A' + (rest - 1) % 26);
-  while (count > 0) text.push_back(letters[--count]);
-  if (cell.row < 0) {
-    text += std::to_wstring(static_cast<std::int64_t>(cell.row) + 1);
-    return;
-  }
-  // The row's digits, without the C library's wide formatting.
-  wchar_t digits[12];
-  for (std::int64_t row = static_cast<std::int64_t>(cell.row) + 1; count == 0 || row > 0;
-       row /= 10)
-    digits[count++] = static_cast<wchar_t>(L'0' + row % 10);
-  while (count > 0) text.push_back(digits[--count]);
+  wchar_t room[kLongestCellName];
+  text += writeCellName(cell, room);
 }
 
 std::wstring cellName(CellPosition cell) {

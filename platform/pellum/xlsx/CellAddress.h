@@ -48,6 +48,9 @@ std::wstring columnName(std::int32_t column);
 std::wstring cellName(CellPosition cell);
 // The same appended to text.
 void appendCellName(std::wstring& text, CellPosition cell);
+// The same written into a caller's room, which the view shows.
+inline constexpr std::size_t kLongestCellName = 24;
+std::wstring_view writeCellName(CellPosition cell, wchar_t (&room)[kLongestCellName]);
 std::wstring rangeName(const CellRange& range);
 
 }  // namespace Vexaro::Xlsx

@@ -816,12 +816,19 @@ TEST_F(WorkbookModelTest, ASmoothObjectiveOfCellsReachesItsOptimumOnIpopt) {
 // is refused naming its cell, even where it bends far from the point.
 TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
   struct Case {
-    std::string objective;  // of S!C1, over A1 in [0.5, 10] from 1 and A2 =A1*2
+    std::string objective;  // of S!C1, over A1 in [0.5, 10] from 1, A2 =A1*2 and B1:B2 = 3, 4
     std::wstring engine;    // empty: refused
     double optimum;         // at A1 <= 5
   };
   const Case cases[] = {
       {"=SUM(A1:A2)*2", L"Clp", 30},
+      // 3 A1 + 4 (2 A1) and 9 A1 + 16 (2 A1), the variables' factors in
+      // every place of the product.
+      {"=SUMPRODUCT(B1:B2,A1:A2)", L"Clp", 55},
+      {"=SUMPRODUCT(A1:A2,B1:B2)", L"Clp", 55},
+      {"=SUMPRODUCT(B1:B2,B1:B2,A1:A2)", L"Clp", 205},
+      {"=SUMPRODUCT(A1:A2,B1:B2,B1:B2)", L"Clp", 205},
+      {"=SUMPRODUCT(B1:B2,A1:A2,B1:B2)", L"Clp", 205},
       {"=LN(A2)", L"Ipopt", std::log(10.0)},
       {"=IF(A1>1000,A1^2,A1)", L"", 0},
       {"=ABS(SUM(A1:A2)-3)", L"", 0},
@@ -832,6 +839,8 @@ TEST_F(WorkbookModelTest, TheAnalysisOverTheCellsClassesEachFunction) {
     problem.Load(write({{SketchSheet{"S",
                                      {{"A1", "1"},
                                       {"A2", "=A1*2"},
+                                      {"B1", "3"},
+                                      {"B2", "4"},
                                       {"C1", c.objective},
                                       {"D1", "=QorVar(A1,0.5,10)"},
                                       {"D2", "=QorObj(C1,\"max\")"},
@@ -1439,7 +1448,7 @@ TEST(WorkbookPlacesTest, ANameGivesTheFirstCellOfThatName) {
   std::vector<std::wstring> names;
   for (int k = 0; k < 1000; ++k) names.push_back(L"n" + std::to_wstring(k));
   for (const std::size_t room : {std::size_t{1001}, std::size_t{0}}) {
-    WorkbookPlaces places({L"S", L"T"}, room, 4 * room);
+    WorkbookPlaces places({L"S", L"T"}, {L"S_", L"T_"}, room);
     for (int k = 0; k < 1000; ++k) places.add({names[k], 1 + k % 2, {k, 1}});
     places.add({names[5], 1, {2000, 0}});
     EXPECT_EQ(places.find(L"n0"), L"S!B1") << room;
@@ -1449,6 +1458,27 @@ TEST(WorkbookPlacesTest, ANameGivesTheFirstCellOfThatName) {
     EXPECT_EQ(places.find(L"n"), std::nullopt) << room;
   }
   EXPECT_EQ(WorkbookPlaces().find(L"n0"), std::nullopt);
+}
+
+// Names made of a sheet's prefix and a cell's address are found as the
+// names that are kept are: only the exact name of the cell's own address
+// finds it, and a name that looks like another cell's address is kept as
+// it stands.
+TEST(WorkbookPlacesTest, AGeneratedNameIsFoundByItsCellsAddressOnly) {
+  WorkbookPlaces places({L"Mix", L"Two"}, {L"Mix_", L"Two_"}, 8);
+  places.add({L"Mix_E2", 1, {1, 4}});
+  places.add({L"Two_XFD1048576", 2, {1048575, 16383}});
+  places.add({L"Mix_B7", 1, {2, 1}});    // kept: not the address of its own cell
+  places.add({L"mix_C3", 1, {2, 2}});    // kept: not the prefix's case
+  places.add({L"Two_AA10", 1, {9, 26}});  // kept: another sheet's prefix
+  const std::pair<const wchar_t*, std::optional<std::wstring>> cases[] = {
+      {L"Mix_E2", L"Mix!E2"},         {L"Two_XFD1048576", L"Two!XFD1048576"},
+      {L"Mix_B7", L"Mix!B3"},         {L"Mix_B3", std::nullopt},
+      {L"mix_C3", L"Mix!C3"},         {L"Mix_C3", std::nullopt},
+      {L"Two_AA10", L"Mix!AA10"},     {L"Mix_AA10", std::nullopt},
+      {L"Mix_E", std::nullopt},       {L"Mix_E20", std::nullopt},
+      {L"E2", std::nullopt}};
+  for (const auto& [name, place] : cases) EXPECT_EQ(places.find(name), place) << name;
 }
 
 }  // namespace

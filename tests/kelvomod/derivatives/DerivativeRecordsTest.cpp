@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <map>
 
 namespace kelvo {
 namespace {
@@ -130,7 +132,66 @@ TEST(DerivativeRecordsTest, AssignCopiesBetweenDenseAndSparseStorage) {
   hs.assign(h);
   EXPECT_EQ(hs.sparseHess.size(), 3u);
   EXPECT_EQ(hs.second(2, 1), 3);
-  EXPECT_EQ(hs.sparseHess.at(sparseHessianKey(1, 2, 2)), 3);
+  const auto entry = hs.sparseHess.find(sparseHessianKey(1, 2, 2));
+  ASSERT_NE(entry, hs.sparseHess.end());
+  EXPECT_EQ(entry->second, 3);
+}
+
+// The sparse maps hold what an ordered map given the same operations holds,
+// through the single slot, the growth of the block, keys that a power of
+// two apart would crowd one place, copies, moves and clearing.
+TEST(DerivativeRecordsTest, SparseMapsHoldWhatAnOrderedMapHolds) {
+  const auto contents = [](const SparseHessian& m) {
+    std::map<std::int64_t, double> seen;
+    for (const auto& [k, e] : m) EXPECT_TRUE(seen.emplace(k, e).second) << "key twice: " << k;
+    return seen;
+  };
+  const struct {
+    const char* name;
+    std::int64_t first, step;
+    int count;
+  } cases[] = {
+      {"one entry", 7, 1, 1},
+      {"sequential", 1, 1, 300},
+      {"a power of two apart", 0, 1024, 200},
+      {"negative and spread", -5000, 37, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SparseHessian map;
+    std::map<std::int64_t, double> expected;
+    for (int i = 0; i < c.count; ++i) {
+      const std::int64_t k = c.first + c.step * i;
+      EXPECT_TRUE(map.try_emplace(k, i).second);
+      expected.emplace(k, i);
+      // Adding again keeps the entry; insert_or_assign and [] change it.
+      EXPECT_FALSE(map.emplace(k, -1.0).second);
+      if (i % 3 == 0) map.insert_or_assign(k, expected[k] = 2.0 * i);
+      if (i % 5 == 0) map[k] += 0.5, expected[k] += 0.5;
+    }
+    map[c.first - 1] = 9;  // absent: added as zero, then set
+    expected[c.first - 1] = 9;
+    EXPECT_EQ(map.size(), expected.size());
+    EXPECT_EQ(contents(map), expected);
+    for (const auto& [k, e] : expected) {
+      ASSERT_NE(map.find(k), map.end()) << k;
+      EXPECT_EQ(map.find(k)->second, e);
+    }
+    EXPECT_EQ(map.count(c.first + c.step * c.count), 0u);
+
+    SparseHessian copy = map;
+    copy[c.first] = 123;
+    EXPECT_EQ(contents(map), expected);  // the copy is apart
+    SparseHessian moved = std::move(copy);
+    EXPECT_EQ(moved.find(c.first)->second, 123);
+    EXPECT_TRUE(copy.empty());
+    map.reserve(4 * expected.size());
+    EXPECT_EQ(contents(map), expected);
+    map.clear();
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(map.begin(), map.end());
+    EXPECT_EQ(map.find(c.first), map.end());
+  }
 }
 
 TEST(DerivativeRecordsTest, ValuesOfTheDerivativeKindsCarryTheirPayloads) {

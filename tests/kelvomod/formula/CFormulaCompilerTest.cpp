@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,42 @@ TEST_F(CFormulaCompilerTest, CallsOfOneFormShareACallSymbol) {
   EXPECT_EQ(descriptorOf(L"sum").argumentCount, 2);
   EXPECT_EQ(descriptorOf(L"sum3").argumentCount, 3);
   EXPECT_EQ(third[2], call(L"sum"));
+}
+
+// The symbol a call gets depends on the counts met before and on what else
+// holds the function's name, in whatever order the formulas come, also once
+// the symbol table has been emptied.
+TEST_F(CFormulaCompilerTest, CallSymbolsFollowTheCountsAndTheNamesMetBefore) {
+  struct Case {
+    const wchar_t* formula;
+    const wchar_t* callSymbol;
+    std::int32_t argumentCount;
+  };
+  const Case before[] = {
+      {L"SUM(1,2)", L"sum", 2},  {L"SUM(1,2,3)", L"sum3", 3}, {L"SUM(4,5)", L"sum", 2},
+      {L"SUM(6,7,8)", L"sum3", 3}, {L"SUM(9)", L"sum1", 1},   {L"SUM(4,5)", L"sum", 2},
+      {L"MAX(1,2)", L"max2", 2}, {L"MAX(3,4)", L"max2", 2},  {L"MAX(5)", L"max1", 1},
+  };
+  const Case afterReset[] = {
+      {L"SUM(1,2,3)", L"sum", 3}, {L"SUM(4,5)", L"sum2", 2}, {L"SUM(6,7,8)", L"sum", 3},
+      {L"MAX(1,2)", L"max", 2},
+  };
+  const auto check = [&](std::span<const Case> cases) {
+    for (const Case& c : cases) {
+      const Code code = f.codeOf(c.formula);
+      ASSERT_GE(code.size(), 2u) << c.formula;
+      EXPECT_EQ(code[code.size() - 2], call(c.callSymbol)) << c.formula;
+      EXPECT_EQ(descriptorOf(c.callSymbol).argumentCount, c.argumentCount) << c.formula;
+    }
+  };
+  // A name that holds a number is no call symbol.
+  f.context.symbolTable->findOrInsert(L"max")->value.setNumber(5);
+  check(before);
+  EXPECT_EQ(f.context.symbolTable->find(L"max")->value.number, 5);
+
+  f.context.symbolTable->reset();
+  check(afterReset);
+  EXPECT_EQ(f.firstError(), kNoError);
 }
 
 TEST_F(CFormulaCompilerTest, ACallOfTrueOrFalseKeepsTheLiteral) {

@@ -175,6 +175,9 @@ TEST(ConstantSymbolTest, RememberedSymbolsStayTheTablesOwn) {
   Symbol* numbered = constants.find(table, L"1", real);
   ASSERT_NE(numbered, nullptr);
   EXPECT_EQ(numbered, table.find(L"1#2"));
+  numbered->flags |= symbolflag::trackUse;
+  EXPECT_EQ(constants.find(table, L"1", real), numbered);
+  EXPECT_TRUE(numbered->flags & symbolflag::used);
   EXPECT_EQ(constants.find(table, L"1", one), plain);
   // The plain symbol given another constant behind the remembered one's back.
   plain->value.setNumber(1);
@@ -188,6 +191,10 @@ TEST(ConstantSymbolTest, RememberedSymbolsStayTheTablesOwn) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again, table.find(L"1"));
   EXPECT_EQ(again->value.kind, kind::integer);
+  Symbol* numberedAgain = constants.find(table, L"1", real);
+  ASSERT_NE(numberedAgain, nullptr);
+  EXPECT_EQ(numberedAgain, table.find(L"1#2"));
+  EXPECT_EQ(numberedAgain->value.kind, kind::number);
 
   SymbolTable other(&context);
   Symbol* elsewhere = constants.find(other, L"1", one);

@@ -166,11 +166,21 @@ TEST_F(CodeBlockTest, ReleasingTheNodesClearsTheNodeKind) {
 TEST_F(CodeBlockTest, BlocksAndTheirCodeAreRecordsOfTheFormulaPool) {
   const RecordPool& pool = formulaRecordPool();
   const std::size_t before = pool.liveRecords();
-  {
-    auto block = std::make_unique<CodeBlock>();
-    block->code = std::make_unique<CodeSegment>(ctx, 40);  // with a buffer of its own
-    block->extras();
-    EXPECT_EQ(pool.liveRecords(), before + 2);
+  // A segment's buffer is a record too while it is short (a formula of 40
+  // characters gets 205 bytes), and comes from the heap beyond (5,005 bytes).
+  struct Case {
+    std::int32_t textLength;
+    std::size_t records;
+  };
+  for (const Case& c : {Case{40, 3}, Case{1000, 2}}) {
+    {
+      auto block = std::make_unique<CodeBlock>();
+      block->code = std::make_unique<CodeSegment>(ctx, c.textLength);
+      block->extras();
+      EXPECT_EQ(pool.liveRecords(), before + c.records) << c.textLength;
+      block->code->fitToCode();  // a lone end moves inline
+      EXPECT_EQ(pool.liveRecords(), before + 2) << c.textLength;
+    }
+    EXPECT_EQ(pool.liveRecords(), before) << c.textLength;
   }
-  EXPECT_EQ(pool.liveRecords(), before);
 }

@@ -79,6 +79,15 @@ TEST_F(CModelTest, NamedVariablesDifferingOnlyInCaseAreRefused) {
   EXPECT_EQ(second->id, 2);
   EXPECT_TRUE(model().rebuildIndexes(false));
   EXPECT_EQ(model().variableCount(), 3);
+  // Names added after many others still meet them, in either case.
+  for (int k = 1; k <= 1000; ++k)
+    ASSERT_NE(model().addNamedVariable(L"v" + std::to_wstring(k), nullptr), nullptr) << k;
+  for (int k = 1; k <= 1000; ++k)
+    EXPECT_EQ(model().addNamedVariable(L"V" + std::to_wstring(k), nullptr), nullptr) << k;
+  EXPECT_EQ(model().addNamedVariable(L"cOST", nullptr), nullptr);
+  ModelElement* last = model().addNamedVariable(L"V1001", nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->id, 1003);
 }
 
 TEST_F(CModelTest, InputCellsAreKeyedAndNeverOverlapDeclarations) {

@@ -34,6 +34,16 @@ TEST(CellAddress, RangesParseAndPrintInA1Form) {
   EXPECT_EQ(columnName(16383), L"XFD");
   EXPECT_EQ(columnName(701), L"ZZ");
   EXPECT_EQ(columnName(702), L"AAA");
+  // A name written into room of its own reads as the one appended to a text,
+  // for the largest positions too.
+  const CellPosition positions[] = {{0, 0}, {9, 26}, {1048575, 16383}, {2147483646, 2147483646},
+                                    {-2, 0}};
+  const wchar_t* names[] = {L"A1", L"AA10", L"XFD1048576", L"FXSHRXW2147483647", L"A-1"};
+  for (std::size_t k = 0; k < std::size(positions); ++k) {
+    wchar_t room[kLongestCellName];
+    EXPECT_EQ(writeCellName(positions[k], room), names[k]);
+    EXPECT_EQ(cellName(positions[k]), names[k]);
+  }
 }
 
 TEST(SharedFormula, RelativeReferencesMoveAndTheRestStays) {
