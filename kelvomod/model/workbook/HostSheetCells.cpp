@@ -72,6 +72,22 @@ std::vector<HostSheetCells::Cell>::const_iterator HostSheetCells::firstFrom(
   return std::lower_bound(low, high, position, hostCellBefore);
 }
 
+std::vector<HostSheetCells::Cell>::const_iterator HostSheetCells::firstBackFrom(
+    std::vector<Cell>::const_iterator to, Vexaro::Xlsx::CellPosition position) const {
+  // Galloping back from `to`, which lies at or after position: a cell a few
+  // places before (one the formula of a later cell reads) is found in steps
+  // as few as the places between.
+  const auto begin = cells_.cbegin();
+  std::ptrdiff_t step = 1;
+  auto high = to;
+  while (high - begin >= step && !hostCellBefore(high[-step], position)) {
+    high -= step;
+    step *= 2;
+  }
+  const auto low = high - begin >= step ? high - step : begin;
+  return std::lower_bound(low, high, position, hostCellBefore);
+}
+
 const HostSheetCells::Cell* HostSheetCells::find(Vexaro::Xlsx::CellPosition position) const {
   const std::size_t last = lastFound_.load(std::memory_order_relaxed);
   for (const std::size_t near : {last, last + 1})
@@ -79,11 +95,12 @@ const HostSheetCells::Cell* HostSheetCells::find(Vexaro::Xlsx::CellPosition posi
       lastFound_.store(near, std::memory_order_relaxed);
       return &cells_[near];
     }
-  // A cell after the one found last is searched from there on.
-  const auto from = last < cells_.size() && hostCellBefore(cells_[last], position)
-                        ? cells_.cbegin() + static_cast<std::ptrdiff_t>(last)
-                        : cells_.cbegin();
-  const auto found = firstFrom(from, position);
+  // A cell after the one found last is searched from there on, one
+  // before it from there back.
+  const auto lastPlace = cells_.cbegin() + static_cast<std::ptrdiff_t>(last);
+  const auto found = last >= cells_.size()                     ? firstFrom(cells_.cbegin(), position)
+                     : hostCellBefore(cells_[last], position) ? firstFrom(lastPlace, position)
+                                                              : firstBackFrom(lastPlace, position);
   if (found == cells_.cend() || found->position != position) return nullptr;
   lastFound_.store(static_cast<std::size_t>(found - cells_.cbegin()), std::memory_order_relaxed);
   return &*found;

@@ -69,6 +69,10 @@ class HostSheetCells {
   SheetArrayFormulas arrayFormulas;
 
  private:
+  // The first cell at or after position in the sheet's order, searched from
+  // `to` back; the cell at `to` lies at or after position.
+  std::vector<Cell>::const_iterator firstBackFrom(std::vector<Cell>::const_iterator to,
+                                                  Vexaro::Xlsx::CellPosition position) const;
   // Keeps a text that is not empty and gives its place; 0 for an empty one.
   std::uint32_t keep(std::wstring text);
 

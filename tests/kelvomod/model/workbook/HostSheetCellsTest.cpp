@@ -93,4 +93,28 @@ TEST(HostSheetCellsTest, TheSearchFromACellFindsTheFirstCellAtOrAfterAPosition) 
       }
 }
 
+TEST(HostSheetCellsTest, FindGivesTheCellAtAPositionWhicheverCellWasFoundBefore) {
+  Vexaro::Xlsx::SheetCells read;
+  for (std::int32_t row = 0; row < 40; ++row)
+    for (std::int32_t column : {1, 3})
+      read.cells.push_back({{row, column}, CellKind::Number, row * 10.0 + column, {}, {}});
+  const HostSheetCells cells(std::move(read));
+  // Each search starts after a find of another cell: before, at or after
+  // the one looked for, near it or far from it, or a find of a gap.
+  for (std::int32_t firstRow = -1; firstRow <= 40; ++firstRow)
+    for (std::int32_t firstColumn : {1, 2, 3})
+      for (std::int32_t row = -1; row <= 40; ++row)
+        for (std::int32_t column = 0; column <= 4; ++column) {
+          cells.find({firstRow, firstColumn});
+          const HostSheetCells::Cell* found = cells.find({row, column});
+          const bool exists = row >= 0 && row < 40 && (column == 1 || column == 3);
+          ASSERT_EQ(found != nullptr, exists) << firstRow << " " << firstColumn << " " << row
+                                              << " " << column;
+          if (exists) {
+            EXPECT_EQ(found->position, (CellPosition{row, column}));
+            EXPECT_EQ(found->number, row * 10.0 + column);
+          }
+        }
+}
+
 }  // namespace
