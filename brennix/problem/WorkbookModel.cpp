@@ -7,6 +7,7 @@
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/DecimalText.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
@@ -698,13 +699,11 @@ class WorkbookModelReader final : public WorkbookSheetNames {
 
   // The name of the element (from 1) of a block of that name: "block[2]".
   static std::wstring elementName(const std::wstring& block, std::int64_t element) {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, element).ptr;
     std::wstring name;
-    name.reserve(block.size() + static_cast<std::size_t>(end - digits) + 2);
+    name.reserve(block.size() + kelvo::kMaxDecimalDigits + 3);
     name += block;
     name += L'[';
-    for (const char* digit = digits; digit != end; ++digit) name += static_cast<wchar_t>(*digit);
+    kelvo::appendDecimal(element, name);
     name += L']';
     return name;
   }

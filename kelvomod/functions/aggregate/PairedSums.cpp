@@ -223,8 +223,7 @@ const Value& scaledProduct(std::int32_t count, const Value* args, std::int32_t i
   }
   leading.setNumber(1);
   term.assign(multiply(leading, other));
-  const Value& read = elementOf(args, 1, i, j, scratch);
-  const Value& after = isSummableKind(read.kind) ? read : zero;
+  const Value& after = factorAt(args, 1, i, j, zero, scratch);
   // Two plain numbers are multiplied directly, as the running product does.
   if (term.kind == kind::number && after.kind == kind::number) {
     term.number *= after.number;
