@@ -1,5 +1,7 @@
 #include "brennix/problem/FormulasOverVariables.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace Corvane::DAG {
@@ -11,6 +13,16 @@ namespace {
 class OverVariablesWalk {
  public:
   explicit OverVariablesWalk(const SymbolIndex& variables) : variables_(variables) {}
+
+  // Makes room for walks that reach the symbols, before they start: the
+  // walks then take their room once.
+  void reserve(const std::vector<const kelvo::Symbol*>& symbols) {
+    std::int32_t lastId = 0;
+    for (const kelvo::Symbol* s : symbols) lastId = std::max(lastId, s->id);
+    reached_.reserveIds(static_cast<std::size_t>(lastId) + 1);
+    reachedInOrder_.reserve(symbols.size());
+    over_.reserve(symbols.size());
+  }
 
   // Forgets what the walks so far reached, keeping their room: symbol by
   // symbol, since a walk reaches few of the symbols whose ids the index has
@@ -66,7 +78,7 @@ class OverVariablesWalk {
 
   const SymbolIndex& variables_;
   SymbolIndex reached_;
-  std::vector<const kelvo::Symbol*> reachedInOrder_;  // numbered as in reached_
+  kelvo::HugePageVector<const kelvo::Symbol*> reachedInOrder_;  // numbered as in reached_
   std::vector<bool> over_;
   std::vector<Frame> path_;
 };
@@ -93,8 +105,10 @@ std::vector<bool> symbolsOverVariables(const std::vector<const kelvo::Symbol*>& 
                                        const SymbolIndex& variables,
                                        std::vector<const kelvo::Symbol*>* overRead) {
   OverVariablesWalk walk(variables);
+  walk.reserve(symbols);
   std::vector<bool> over;
   over.reserve(symbols.size());
+  if (overRead) overRead->reserve(overRead->size() + symbols.size());
   const auto done = [overRead](const kelvo::Symbol& s) {
     if (overRead) overRead->push_back(&s);
   };

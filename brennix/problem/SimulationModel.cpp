@@ -335,7 +335,7 @@ void SimulationModel::orderFormulas() {
   // The symbols walked: the formula entries' first (node k is entry k),
   // then what else is met on the way. A workbook walks a node or more a
   // cell: each is kept small.
-  std::vector<const kelvo::Symbol*> nodes;
+  kelvo::HugePageVector<const kelvo::Symbol*> nodes;
   SymbolIndex bySymbol;
   bySymbol.reserveIds(static_cast<std::size_t>(std::max(context_->symbolTable->lastId, 0)) + 1);
   struct Walk {
@@ -345,7 +345,7 @@ void SimulationModel::orderFormulas() {
     bool onPath = false;        // its precedents are being walked
     bool grouped = false;       // its group is ordered
   };
-  std::vector<Walk> walks;
+  kelvo::HugePageVector<Walk> walks;
   // A workbook's formulas read ranges and names besides their cells.
   const std::size_t expected = entries_.size() + (throughAll ? entries_.size() / 2 : 0);
   nodes.reserve(expected);

@@ -11,12 +11,14 @@
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/CWorkbookLink.h"
 #include "kelvomod/runtime/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -109,7 +111,7 @@ void SimulationModel::defineCells(WorkbookModel& workbook) {
   for (const SimulationEntryText& e : workbook.text.entries)
     if (e.value) inputValues.insert_or_assign(e.name, &*e.value);
   sheetNames_ = workbook.sheetNames;
-  entries_.reserve(workbook.cells.size());
+  kelvo::reserveOnHugePages(entries_, workbook.cells.size());
   for (WorkbookCellEntry& cell : workbook.cells) {
     bool found = false;
     // A marker's later functions are symbols of their own at its cell.
@@ -225,6 +227,7 @@ void SimulationModel::compileCells() {
   // model (a defined name's formula, a range), compiled once, with the
   // first cell that reads it.
   SymbolIndex known;
+  known.reserveIds(static_cast<std::size_t>(std::max(c.symbolTable->lastId, 0)) + 1);
   for (const SimulationModelEntry& e : entries_) known.insert(e.symbol, 0);
   std::vector<kelvo::Symbol*> pending;
   for (SimulationModelEntry& e : entries_) {

@@ -4,7 +4,9 @@
 // own), else through a map (a symbol of another table whose id another
 // symbol holds already, a frame member). A workbook's model keeps one for
 // the hundreds of thousands of symbols its formulas read, where a map
-// alone is the most of the cost of walking them.
+// alone is the most of the cost of walking them. The slots by id lie on
+// huge pages: an index is made for each walk over the model.
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Symbol.h"
 
 #include <algorithm>
@@ -69,7 +71,7 @@ class SymbolIndex {
     const kelvo::Symbol* symbol = nullptr;
     std::size_t number = 0;
   };
-  std::vector<Slot> byId_;
+  kelvo::HugePageVector<Slot> byId_;
   std::unordered_map<const kelvo::Symbol*, std::size_t> others_;
 };
 

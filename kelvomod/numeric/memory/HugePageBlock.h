@@ -7,8 +7,11 @@
 // ordinary memory.
 
 #include <cstddef>
+#include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace kelvo {
@@ -59,5 +62,42 @@ void reserveOnHugePages(std::vector<T>& v, std::size_t n) {
   room.insert(room.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
   v = std::move(room);
 }
+
+// An allocator whose blocks of a huge page or more are taken with
+// allocateHugePageBlock, smaller ones as std::allocator takes them: a vector
+// of millions of elements that grows, or that is made and let go of in each
+// step of a run, then costs a few page faults a block instead of one per
+// 4 KiB of it.
+template <class T>
+struct HugePageAllocator {
+  using value_type = T;
+  static_assert(alignof(T) <= kHugePageBytes);
+
+  HugePageAllocator() noexcept = default;
+  template <class U>
+  HugePageAllocator(const HugePageAllocator<U>&) noexcept {}  // NOLINT: converts as allocators do
+
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    if (onHugePages(n)) return static_cast<T*>(allocateHugePageBlock(n * sizeof(T)));
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (onHugePages(n))
+      std::free(p);
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+  friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) noexcept {
+    return true;
+  }
+
+ private:
+  static bool onHugePages(std::size_t n) noexcept { return n * sizeof(T) >= kHugePageBytes; }
+};
+
+// A vector whose large storage lies on huge pages.
+template <class T>
+using HugePageVector = std::vector<T, HugePageAllocator<T>>;
 
 }  // namespace kelvo

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,34 @@ TEST(HugePageBlockTest, AssignFillsAndKeepsStorageThatIsLargeEnough) {
   EXPECT_EQ(v.front(), 0.25);
   EXPECT_EQ(v[650000], 0.25);
   EXPECT_EQ(v.back(), 0.25);
+}
+
+// A vector on the allocator grows from a few elements to many huge pages
+// and back, keeping every element through each move: storage of a huge
+// page or more starts on a huge-page boundary and carries the advice.
+TEST(HugePageBlockTest, VectorsGrowAcrossTheHugePageSizeKeepingTheirElements) {
+  const bool advised = systemOffersHugePages();
+  HugePageVector<std::uint64_t> v;
+  const std::size_t elementsInHugePage = kHugePageBytes / sizeof(std::uint64_t);
+  for (std::uint64_t i = 0; i < 3 * elementsInHugePage + 17; ++i) v.push_back(i * 2654435761u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % kHugePageBytes, 0u);
+  EXPECT_EQ(mappingFlagsAt(v.data() + v.size() / 2).find(" hg ") != std::string::npos, advised);
+  for (std::uint64_t i = 0; i < v.size(); i += 4099) ASSERT_EQ(v[i], i * 2654435761u) << i;
+  EXPECT_EQ(v.back(), (v.size() - 1) * 2654435761u);
+
+  v.resize(10);
+  v.shrink_to_fit();  // back to the ordinary heap, the first ten kept
+  for (std::uint64_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i], i * 2654435761u);
+
+  // Exactly one huge page takes the huge-page path; one element less does not.
+  HugePageVector<std::uint64_t> one(elementsInHugePage, 5);
+  HugePageVector<std::uint64_t> less(elementsInHugePage - 1, 6);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(one.data()) % kHugePageBytes, 0u);
+  EXPECT_EQ(one.back(), 5u);
+  EXPECT_EQ(less.back(), 6u);
+  HugePageVector<std::uint64_t> copied = one;
+  EXPECT_EQ(copied, one);
+  EXPECT_THROW(HugePageAllocator<std::uint64_t>().allocate(std::size_t(-1) / 4), std::bad_alloc);
 }
 
 }  // namespace
