@@ -40,7 +40,6 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace kelvo {
 namespace {
@@ -565,7 +564,15 @@ TypeCode CFormulaCompiler::reference() {
 }
 
 bool CFormulaCompiler::isOperatorOperand() const {
-  const auto isOperator = [](wchar_t c) { return c != L'\0' && std::wcschr(L"+-*/^&=<>", c); };
+  const auto isOperator = [](wchar_t c) {
+    switch (c) {
+      case L'+': case L'-': case L'*': case L'/': case L'^': case L'&': case L'=': case L'<':
+      case L'>':
+        return true;
+      default:
+        return false;
+    }
+  };
   const wchar_t after = lexer->upcomingChar();
   if (isOperator(after) || after == L'%') return true;
   std::size_t at = std::min(token->start, text_.size());

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,7 +42,15 @@ bool isAsciiLetterOrDigit(wchar_t c) {
 
 // The characters after which a name of letters and digits ends as it is:
 // operators that neither continue a name nor mark a range in it.
-constexpr const wchar_t* kPlainNameEnds = L"%&()*+,-/<=>^";
+bool endsPlainName(wchar_t c) {
+  switch (c) {
+    case L'%': case L'&': case L'(': case L')': case L'*': case L'+': case L',':
+    case L'-': case L'/': case L'<': case L'=': case L'>': case L'^':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The digits of a number literal's mantissa or exponent as they are read,
 // at most kMaxDigits of them.
@@ -323,7 +330,7 @@ bool CFormulaLexer::takePlainName() {
     ++end;
   if (end == start || end - start > FormulaToken::kMaxTextLength) return false;
   const wchar_t after = source_.at(end);
-  if (after != L'\0' && std::wcschr(kPlainNameEnds, after) == nullptr) return false;
+  if (after != L'\0' && !endsPlainName(after)) return false;
   token_.text.assign(source, start, end - start);
   source_.cursor = end;
   return true;

@@ -54,6 +54,24 @@ bool isSameConstant(const Value& a, const Value& b) {
   return true;
 }
 
+// FNV-1a over the characters.
+std::size_t ConstantSymbols::TextHash::operator()(std::wstring_view text) const noexcept {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const wchar_t c : text) {
+    hash ^= static_cast<std::uint32_t>(c);
+    hash *= 1099511628211ULL;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+bool ConstantSymbols::TextEqual::operator()(std::wstring_view a,
+                                            std::wstring_view b) const noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 void ConstantSymbols::followTable(const SymbolTable& symbols) {
   if (tableStamp_ == symbols.contentsStamp()) return;
   plain_.clear();

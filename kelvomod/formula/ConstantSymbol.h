@@ -52,9 +52,17 @@ class ConstantSymbols {
     Symbol* plain = nullptr;
     Symbol* numbered = nullptr;
   };
+  // Constant texts are a few characters long: hashed and compared in
+  // place, character by character, without a library call.
+  struct TextHash {
+    std::size_t operator()(std::wstring_view text) const noexcept;
+  };
+  struct TextEqual {
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept;
+  };
   // By the plain symbol's own name, which stays where it is while the
   // symbol lives.
-  std::unordered_map<std::wstring_view, Named> plain_;
+  std::unordered_map<std::wstring_view, Named, TextHash, TextEqual> plain_;
   std::unordered_map<std::uint64_t, Symbol*> cellNumbers_;  // by the number's bits
 };
 

@@ -3,7 +3,7 @@
 namespace kelvo {
 
 void FormulaSource::assign(std::wstring_view source) {
-  text.assign(source.substr(0, source.find(L'\0')));
+  text.assign(source);
   cursor = 0;
 }
 

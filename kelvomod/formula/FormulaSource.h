@@ -15,8 +15,9 @@ class FormulaSource {
   // Longest formula text the source takes.
   static constexpr std::size_t kMaxTextLength = 16385;
 
-  // Takes a copy of the text up to its first 0 character (the caller keeps
-  // it within kMaxTextLength) and puts the cursor on its first character.
+  // Takes a copy of the text, which the caller has cut before its first 0
+  // character and kept within kMaxTextLength, and puts the cursor on its
+  // first character.
   void assign(std::wstring_view text);
 
   // The character at the cursor; 0 at the end of the text.

@@ -46,8 +46,10 @@ class CodeSegment {
   static void* operator new(std::size_t size);
   static void operator delete(void* segment, std::size_t size);
 
-  // The capacity a segment holds inside itself, without a buffer of its own.
-  static constexpr std::int32_t kInlineBytes = 24;
+  // The capacity a segment holds inside itself, without a buffer of its own:
+  // room for the code of a formula of a few operands and a call or two
+  // (=1+MOD(53*A2,17) takes 29 bytes with its last byte).
+  static constexpr std::int32_t kInlineBytes = 32;
 
   // The segment of an argument cell that receives instructionCount
   // instructions: 5 x (n + 3) bytes, prepared like every segment.
