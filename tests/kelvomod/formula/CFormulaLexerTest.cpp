@@ -282,6 +282,18 @@ TEST_F(LexerTest, LiteralNamesAreConstantsWithTheirValues) {
   EXPECT_EQ(errorValueToNumber(errorvalue::div0), -536608761);
 }
 
+// Names that share a literal's first character or its length, but are no
+// literal, stay names.
+TEST_F(LexerTest, NamesCloseToALiteralStayNames) {
+  for (const wchar_t* text : {L"t", L"f", L"fals", L"falsy", L"truth", L"TRUE1", L"A1234", L"REF",
+                              L"tru+1"}) {
+    const FormulaToken& t = first(text);
+    EXPECT_EQ(t.kind, K::Name) << text;
+    EXPECT_EQ(t.value.kind, kind::empty) << text;
+  }
+  EXPECT_EQ(firstError(), kNoError);
+}
+
 TEST_F(LexerTest, NumbersGiveIntegersOrNumbersAndTheirCanonicalText) {
   struct Case {
     const wchar_t* text;
@@ -644,6 +656,19 @@ TEST_F(LexerTest, SetTextRefusesTextsOver16385Characters) {
   context.clearError(-1);
   EXPECT_TRUE(l.setText(std::wstring(16384, L' ') + L"7"));
   EXPECT_EQ(l.nextToken(nullptr).text, L"7");
+  EXPECT_EQ(firstError(), kNoError);
+}
+
+// A text ends at its first 0 character: what follows is neither read nor
+// counted against the length limit.
+TEST_F(LexerTest, TheTextEndsAtItsFirstZeroCharacter) {
+  EXPECT_EQ(tokens(std::wstring(L"1+A2\0+3", 7)),
+            (Tokens{{K::Number, L"1"}, {K::Plus, L"+"}, {K::Name, L"a2"}, {K::End, L""}}));
+
+  std::wstring cutShort = L"7";
+  cutShort += L'\0';
+  cutShort += std::wstring(16390, L'1');
+  EXPECT_EQ(tokens(cutShort), (Tokens{{K::Number, L"7"}, {K::End, L""}}));
   EXPECT_EQ(firstError(), kNoError);
 }
 

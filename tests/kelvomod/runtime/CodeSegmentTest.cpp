@@ -380,6 +380,36 @@ TEST_F(CodeSegmentTest, FittingKeepsTheCodeInJustTheRoomItNeeds) {
   EXPECT_EQ(ctx.errorCount, 0);
 }
 
+TEST_F(CodeSegmentTest, FittedCodeLiesInTheSegmentItselfWhileItsRoomHoldsIt) {
+  // Code of n bytes (pushes, one-byte operators and the end) needs n + 1.
+  auto codeOfBytes = [](std::int32_t n) {
+    Code code;
+    for (; n > 6; n -= 5) code.push_back({OpName, n});
+    for (; n > 1; --n) code.push_back({OpAdd});
+    code.push_back({OpEnd});
+    return code;
+  };
+  struct Case {
+    std::int32_t codeBytes;
+    bool inside;
+  };
+  const std::int32_t room = CodeSegment::kInlineBytes;
+  for (const Case& c : {Case{room - 1, true}, Case{room, false}, Case{6, true}}) {
+    CodeSegment segment(ctx, 40);
+    emit(segment, codeOfBytes(c.codeBytes));
+    ASSERT_EQ(segment.cursor(), c.codeBytes);
+    const Code code = read(segment);
+
+    segment.fitToCode();
+    const auto* self = reinterpret_cast<const std::uint8_t*>(&segment);
+    const bool inside = segment.begin() >= self && segment.begin() < self + sizeof segment;
+    EXPECT_EQ(inside, c.inside) << c.codeBytes;
+    EXPECT_EQ(segment.capacity(), c.codeBytes + 1) << c.codeBytes;
+    EXPECT_EQ(read(segment), code) << c.codeBytes;
+  }
+  EXPECT_EQ(ctx.errorCount, 0);
+}
+
 TEST_F(CodeSegmentTest, FittedCodeStillTakesItsRewritingButNothingMore) {
   CodeSegment segment(ctx, 10);
   // f(a, b) + c
