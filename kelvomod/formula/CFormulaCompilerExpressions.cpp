@@ -40,6 +40,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kelvo {
 namespace {
@@ -565,13 +566,8 @@ TypeCode CFormulaCompiler::reference() {
 
 bool CFormulaCompiler::isOperatorOperand() const {
   const auto isOperator = [](wchar_t c) {
-    switch (c) {
-      case L'+': case L'-': case L'*': case L'/': case L'^': case L'&': case L'=': case L'<':
-      case L'>':
-        return true;
-      default:
-        return false;
-    }
+    constexpr std::wstring_view kOperators = L"+-*/^&=<>";
+    return std::find(kOperators.begin(), kOperators.end(), c) != kOperators.end();
   };
   const wchar_t after = lexer->upcomingChar();
   if (isOperator(after) || after == L'%') return true;

@@ -41,15 +41,11 @@ bool isAsciiLetterOrDigit(wchar_t c) {
 }
 
 // The characters after which a name of letters and digits ends as it is:
-// operators that neither continue a name nor mark a range in it.
+// the operators of every mode, which neither continue a name nor mark a
+// range in it.
 bool endsPlainName(wchar_t c) {
-  switch (c) {
-    case L'%': case L'&': case L'(': case L')': case L'*': case L'+': case L',':
-    case L'-': case L'/': case L'<': case L'=': case L'>': case L'^':
-      return true;
-    default:
-      return false;
-  }
+  return c > 0 && c < 128 &&
+         charclass::kTable[static_cast<std::size_t>(c)] == FormulaCharClass::Operator;
 }
 
 // The digits of a number literal's mantissa or exponent as they are read,

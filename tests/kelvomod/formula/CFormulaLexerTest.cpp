@@ -285,8 +285,8 @@ TEST_F(LexerTest, LiteralNamesAreConstantsWithTheirValues) {
 // Names that share a literal's first character or its length, but are no
 // literal, stay names.
 TEST_F(LexerTest, NamesCloseToALiteralStayNames) {
-  for (const wchar_t* text : {L"t", L"f", L"fals", L"falsy", L"truth", L"TRUE1", L"A1234", L"REF",
-                              L"tru+1"}) {
+  for (const wchar_t* text :
+       {L"t", L"f", L"fals", L"falsy", L"truth", L"TRUE1", L"A1234", L"REF", L"tru+1"}) {
     const FormulaToken& t = first(text);
     EXPECT_EQ(t.kind, K::Name) << text;
     EXPECT_EQ(t.value.kind, kind::empty) << text;
