@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -777,7 +779,10 @@ bool CFormulaLexer::isKnownName(const std::wstring& name) {
 
 void CFormulaLexer::lookupFunction() {
   token_.kind = FormulaTokenKind::FunctionName;
-  token_.functionInfo = BuiltinInfo{};
+  // Made anew in its place: the record holds a type for each possible
+  // argument, a kilobyte that an assignment of a new record copies twice.
+  std::destroy_at(&token_.functionInfo);
+  ::new (static_cast<void*>(&token_.functionInfo)) BuiltinInfo;
   for (const FunctionFrame* frame = scope_; frame && frame->kind != framekind::global;
        frame = frame->enclosing)
     if (frame->findMember(token_.text)) return;

@@ -28,10 +28,12 @@ bool containsName(std::wstring_view text, std::span<const std::wstring_view> lis
 }
 
 bool literalValue(std::wstring_view name, Value& value, bool ignoreCase) {
-  // The names are lower case; most names met are cell references, which
-  // differ from every literal in their first character already.
+  // The names are lower case and start with f, t or #; most names met are
+  // cell references, which differ from every literal in their first
+  // character already.
   if (name.empty()) return false;
   const wchar_t first = ignoreCase ? foldAtoZ(name.front()) : name.front();
+  if (first != L'f' && first != L't' && first != L'#') return false;
   auto found = std::find_if(formulaLiteralNames.begin(), formulaLiteralNames.end(),
                             [&](std::wstring_view literal) {
                               if (literal.front() != first) return false;
