@@ -255,10 +255,6 @@ FormulaCharClass CFormulaLexer::classOf(wchar_t c, bool bracketScope) const {
 
 bool CFormulaLexer::modelMode() const { return context_->modelTextMode; }
 
-void CFormulaLexer::skipBlanks() {
-  while (isSpacing(source_.current())) source_.advance();
-}
-
 void CFormulaLexer::rejectToken(ErrorCode code, const wchar_t* detail) {
   token_.kind = FormulaTokenKind::Invalid;
   token_.text.clear();

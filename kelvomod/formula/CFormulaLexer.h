@@ -85,7 +85,11 @@ class CFormulaLexer {
   FormulaCharClass classOf(wchar_t c, bool bracketScope) const;
   FormulaCharClass classOf(wchar_t c) const { return classOf(c, bracketScope_); }
   bool modelMode() const;
-  void skipBlanks();
+  // Passes over blanks and line breaks; called around every token: kept
+  // inline.
+  void skipBlanks() {
+    while (isSpacing(source_.current())) source_.advance();
+  }
   // Refuses the token: kind Invalid with the current character as text; the
   // cursor passes that character and the blanks after it; the error is
   // recorded at the context's current symbol.
