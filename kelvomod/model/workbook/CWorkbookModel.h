@@ -280,8 +280,32 @@ class CWorkbookModel {
   bool readTextGrid(WorkbookHostRange& range, TextGrid& grid);
   // A range object of the location's rectangle.
   std::unique_ptr<WorkbookHostRange> rangeAt(const CellLocation& location) const;
-  bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
-                     const SheetRecord* sheetRecord);
+  // The values and formulas of the cells of one rectangle, read from the
+  // host into room kept from one read to the next. Within one resolution a
+  // rectangle read once is not read again: the range whose column's span
+  // was read for just its rows takes the span's grids.
+  struct GridScratch {
+    CellLocation at;  // the rectangle the grids hold, when held is set
+    bool held = false;
+    InlineGrid values;
+    InlineGrid formulas;
+    bool formulasRead = false;
+    // Of each cell, row by row, whether it holds a formula, as the host
+    // marked it; empty where the host left that to the texts.
+    std::vector<bool> formulaCells;
+  };
+  class ScratchUse;
+  // The values of the location's cells into the scratch through range,
+  // unless it holds them already; false where the host cannot give them or
+  // they do not fit the location.
+  bool readScratchValues(WorkbookHostRange& range, const CellLocation& at);
+  // The same for the formulas, after the values.
+  bool readScratchFormulas(WorkbookHostRange& range, const CellLocation& at);
+  // Whether the scratch's cell (row by row) holds a formula (isFormulaText
+  // of its formula text, without a value text).
+  bool scratchHoldsFormula(std::size_t cell) const;
+  // The grid of the range's values in the scratch.
+  bool readGridCells(Resolution& r, Symbol& symbol, const SheetRecord* sheetRecord);
   // Which cells of a grid, row by row, hold a formula, and which of those a
   // data table's.
   struct GridFormulas {
@@ -307,6 +331,7 @@ class CWorkbookModel {
   // by sheet and column; none yet for a column that only its first such
   // range read.
   std::map<std::pair<std::int32_t, std::int32_t>, std::shared_ptr<ColumnCells>> columnCells_;
+  GridScratch scratch_;
 };
 
 }  // namespace kelvo

@@ -37,6 +37,11 @@ constexpr std::size_t kLongestCellText = 10;
 // sheet that the used range cannot cut would otherwise take every cell.
 constexpr std::int64_t kMaxReadCells = std::int64_t{16} * kLinkMaxRow;
 
+// The scratch grids keep their room for the next read up to this many
+// cells each (a few megabytes): a larger grid's room is let go of with the
+// resolution that read it.
+constexpr std::size_t kKeptScratchCells = std::size_t{1} << 17;
+
 std::int64_t linkCellCount(std::int64_t rows, std::int64_t columns) { return rows * columns; }
 
 // Removes every occurrence of part, ignoring case.
@@ -90,12 +95,15 @@ bool writeCellText(std::int32_t row, std::int32_t column, std::wstring& text) {
   return true;
 }
 
-// The values and formulas the host's range holds for the cells of at;
-// false when it has none or they do not fit the cells.
-bool readValuesAndFormulas(WorkbookHostRange* range, const CellLocation& at, InlineGrid& values,
-                           InlineGrid& formulas) {
-  return range && range->getValues(values) && linkGridFits(values, at) &&
-         range->getFormulas(formulas) && linkGridFits(formulas, at);
+// Whether two locations cover the same cells of the same sheet.
+bool sameRectangle(const CellLocation& a, const CellLocation& b) {
+  return a.book == b.book && a.sheet == b.sheet && a.row == b.row && a.column == b.column &&
+         a.lastRow == b.lastRow && a.lastColumn == b.lastColumn;
+}
+
+// Lets go of a grid's room where it is larger than a scratch grid keeps.
+void trimScratchGrid(InlineGrid& grid) {
+  if (grid.cells.capacity() > kKeptScratchCells) grid.clear();
 }
 
 }  // namespace
@@ -124,10 +132,10 @@ struct CWorkbookModel::Resolution {
   // until a block or a spill is read through it).
   bool cellRead = false;
   HostCellRead hostCell;
-  // The range's contents: one cell, or the grid of a larger range.
+  // The range's contents: one cell, or the grid of a larger range (in the
+  // model's scratch).
   bool single = false;
   InlineCell cell;
-  InlineGrid values;
   // What the sheet lets the one cell be read as.
   const SheetRecord* sheetRecord = nullptr;
   bool spill = false;
@@ -140,6 +148,53 @@ struct CWorkbookModel::Resolution {
     if (textOfLocation && text.empty()) writeCellText(location.row, location.column, text);
   }
 };
+
+// One resolution's use of the scratch grids: what they hold is not taken by
+// a later resolution (the host's cells may change in between), and the room
+// of a large grid is let go of.
+class CWorkbookModel::ScratchUse {
+ public:
+  explicit ScratchUse(GridScratch& scratch) : scratch_(scratch) {}
+  ~ScratchUse() {
+    scratch_.held = scratch_.formulasRead = false;
+    scratch_.formulaCells.clear();
+    trimScratchGrid(scratch_.values);
+    trimScratchGrid(scratch_.formulas);
+  }
+  ScratchUse(const ScratchUse&) = delete;
+  ScratchUse& operator=(const ScratchUse&) = delete;
+
+ private:
+  GridScratch& scratch_;
+};
+
+bool CWorkbookModel::readScratchValues(WorkbookHostRange& range, const CellLocation& at) {
+  if (scratch_.held && sameRectangle(scratch_.at, at)) return true;
+  scratch_.held = scratch_.formulasRead = false;
+  scratch_.formulaCells.clear();
+  if (!range.getValues(scratch_.values) || !linkGridFits(scratch_.values, at)) return false;
+  scratch_.at.assign(at);
+  scratch_.held = true;
+  return true;
+}
+
+bool CWorkbookModel::readScratchFormulas(WorkbookHostRange& range, const CellLocation& at) {
+  if (!scratch_.held || !sameRectangle(scratch_.at, at)) return false;
+  if (scratch_.formulasRead) return true;
+  if (!range.getFormulas(scratch_.formulas) || !linkGridFits(scratch_.formulas, at)) return false;
+  if (!range.getFormulaCells(scratch_.formulaCells) ||
+      scratch_.formulaCells.size() != scratch_.formulas.cells.size())
+    scratch_.formulaCells.clear();
+  scratch_.formulasRead = true;
+  return true;
+}
+
+bool CWorkbookModel::scratchHoldsFormula(std::size_t cell) const {
+  if (!scratch_.formulaCells.empty()) return scratch_.formulaCells[cell];
+  const InlineCell& formula = scratch_.formulas.cells[cell];
+  return formula.type == InlineCell::Type::text && formula.text &&
+         isFormulaText(*formula.text, nullptr);
+}
 
 std::wstring CWorkbookModel::withoutEtaPrefix(std::wstring formula) {
   // Most formulas have no "_" at all, and so no prefix to look for.
@@ -236,6 +291,7 @@ Symbol* CWorkbookModel::resolveCell(std::int32_t sheet, std::int32_t row, std::i
 
 // The steps of a resolution after its text is classified.
 Symbol* CWorkbookModel::resolveClassified(Resolution& r) {
+  const ScratchUse scratchUse(scratch_);
   if (!findResolutionBook(r)) return nullptr;
   if (isExternalResolution(r)) return resolveExternalResolution(r);
   if (errorPending() || !r.record) return nullptr;
@@ -442,10 +498,20 @@ bool CWorkbookModel::readRangeContents(Resolution& r) {
     return false;
   }
   r.single = range.isSingleCell();
-  const bool read = r.single ? range.getValue(r.cell) : range.getValues(r.values);
+  // A grid over a known location may be in the scratch already.
+  InlineGrid& values = scratch_.values;
+  bool read = false;
+  if (r.single) {
+    read = range.getValue(r.cell);
+  } else if (location.isValid()) {
+    read = readScratchValues(range, location);
+  } else {
+    scratch_.held = false;
+    read = range.getValues(values);
+  }
   bool failed =
-      !read || (!r.single && (!r.values.isWellFormed() ||
-                              linkCellCount(r.values.rows, r.values.columns) > kMaxReadCells));
+      !read || (!r.single && (!values.isWellFormed() ||
+                              linkCellCount(values.rows, values.columns) > kMaxReadCells));
   if (!failed && !location.isValid()) {
     if (!rangeLocation(range, location, true)) {
       failed = true;
@@ -457,7 +523,13 @@ bool CWorkbookModel::readRangeContents(Resolution& r) {
       }
     }
   }
-  if (!failed && !r.single && !linkGridFits(r.values, location)) failed = true;
+  if (!failed && !r.single && !linkGridFits(values, location)) failed = true;
+  if (!failed && !r.single && !scratch_.held) {
+    scratch_.at.assign(location);
+    scratch_.held = true;
+    scratch_.formulasRead = false;
+    scratch_.formulaCells.clear();
+  }
   if (failed) context_->setError(kErrorRangeFailure, r.text.c_str());
   return !failed;
 }
@@ -533,7 +605,7 @@ Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
       !context_->activeSheetFormulasOnly || (location.book == 0 && location.sheet == activeSheet);
   const bool read =
       r.single ? readCellSymbol(r, *symbol, readFormulas)
-               : readGridCells(r, *symbol, r.values, readFormulas ? r.sheetRecord : nullptr);
+               : readGridCells(r, *symbol, readFormulas ? r.sheetRecord : nullptr);
   if (!read) {
     r.spellOut();
     context_->setError(kErrorRangeFailure, r.text.c_str());
@@ -576,13 +648,12 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   CellLocation at;
   at.set(location.sheet, first, location.column, last, location.column, 0);
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
-  InlineGrid values;
-  if (!range || !range->getValues(values) || !linkGridFits(values, at)) return nullptr;
+  if (!range || !readScratchValues(*range, at)) return nullptr;
+  const InlineGrid& values = scratch_.values;
   // Only a cell holding a number is asked whether it holds a formula.
   const bool anyNumber = std::ranges::any_of(
       values.cells, [](const InlineCell& cell) { return cell.type == InlineCell::Type::number; });
-  InlineGrid formulas;
-  if (anyNumber && (!range->getFormulas(formulas) || !linkGridFits(formulas, at))) return nullptr;
+  if (anyNumber && !readScratchFormulas(*range, at)) return nullptr;
   SheetColumnNumbers::Span span;
   span.firstRow = first;
   span.rows = last - first + 1;
@@ -591,12 +662,8 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   span.othersAbove.assign(static_cast<std::size_t>(span.rows) + 1, 0);
   for (std::int32_t row = 0; row < span.rows; ++row) {
     const InlineCell& value = values.at(row, 0);
-    bool plain = value.type == InlineCell::Type::number;
-    if (plain) {
-      const InlineCell& formula = formulas.at(row, 0);
-      plain = !(formula.type == InlineCell::Type::text && formula.text &&
-                isFormulaText(*formula.text, nullptr));
-    }
+    bool plain = value.type == InlineCell::Type::number &&
+                 !scratchHoldsFormula(static_cast<std::size_t>(row));
     if (plain && sheet.readSpills) {
       std::unique_ptr<WorkbookHostRange> cell;
       if (!range->getCell(row + 1, 1, cell) || !cell) return nullptr;
@@ -660,9 +727,9 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
   at.set(location.sheet, span->firstRow, location.column, span->firstRow + span->rows - 1,
          location.column, 0);
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
-  InlineGrid values;
-  InlineGrid formulas;
-  if (!readValuesAndFormulas(range.get(), at, values, formulas)) return nullptr;
+  if (!range || !readScratchValues(*range, at) || !readScratchFormulas(*range, at)) return nullptr;
+  const InlineGrid& values = scratch_.values;
+  const InlineGrid& formulas = scratch_.formulas;
   const auto rows = static_cast<std::size_t>(span->rows);
   std::shared_ptr<double[]> numbers = tryAllocateZeroedNumbers(rows);
   if (!numbers) return nullptr;
@@ -671,10 +738,11 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
   for (std::size_t row = 0; row < rows; ++row) {
     const InlineCell& value = values.at(static_cast<std::int32_t>(row), 0);
     const InlineCell& formula = formulas.at(static_cast<std::int32_t>(row), 0);
-    const std::wstring formulaText =
-        formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
-    const bool isFormula =
-        isFormulaText(formulaText, value.type == InlineCell::Type::text ? value.text : nullptr);
+    const std::wstring& formulaText =
+        formula.type == InlineCell::Type::text && formula.text ? *formula.text : kNoLinkFormula;
+    const bool isFormula = value.type == InlineCell::Type::text
+                               ? isFormulaText(formulaText, value.text)
+                               : scratchHoldsFormula(row);
     // A cell of a spill or an array formula, a data table's and any cell
     // other than a number or a formula are read with the range's cells.
     bool other = !isFormula && value.type != InlineCell::Type::number;
@@ -789,10 +857,9 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
 // number or, where the context calculates a range's formula cells before
 // the range is read, is empty and turns out a formula cell (held as 0 until
 // its formula gives a value); an empty cell without a formula is a blank,
-// for which the numbers become element Values. The values are let go of
-// before the formulas are read: a large grid is held twice at most.
-bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
-                                   const SheetRecord* sheetRecord) {
+// for which the numbers become element Values.
+bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, const SheetRecord* sheetRecord) {
+  const InlineGrid& values = scratch_.values;
   const bool emptyMayBeFormula = sheetRecord && context_->workbookModelCells;
   bool packed = true;
   for (const InlineCell& cell : values.cells)
@@ -818,12 +885,9 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
     }
   const std::int32_t rows = values.rows;
   const std::int32_t columns = values.columns;
-  values.clear();
   if (!sheetRecord) return true;
-  InlineGrid formulas;
-  if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location) ||
-      formulas.rows != rows || formulas.columns != columns)
-    return false;
+  if (!readScratchFormulas(*r.range, r.location)) return false;
+  const InlineGrid& formulas = scratch_.formulas;
   // A packed grid holds no texts that could show a formula's value: which
   // cells hold a formula, and which a data table's, is found in one pass
   // over the formulas, for the blanks and for the formula cells.
@@ -835,10 +899,10 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
       for (std::int32_t column = 0; column < columns; ++column) {
         const std::size_t at = static_cast<std::size_t>(row) * columns + column;
         const InlineCell& formula = formulas.at(row, column);
-        const bool isFormula = formula.type == InlineCell::Type::text && formula.text &&
-                               isFormulaText(*formula.text, nullptr);
+        const bool isFormula = scratchHoldsFormula(at);
         kinds.formula[at] = isFormula;
-        kinds.dataTable[at] = isFormula && isDataTableFormula(*formula.text);
+        kinds.dataTable[at] = isFormula && formula.type == InlineCell::Type::text &&
+                              formula.text && isDataTableFormula(*formula.text);
         if (empty[at] && !isFormula) array.at(row, column).release();
       }
   }

@@ -32,6 +32,16 @@ class XlsxWorkbookHost : public WorkbookHost {
     bool isWorksheet = true;
     HostSheetCells cells;  // formula texts with their leading "="
     HostRect used;                   // firstRow 0: no cells
+    // The cells whose formula text is no formula (CWorkbookModel::
+    // isFormulaText: "=" and blanks alone), in the sheet's order: almost
+    // always none, so that a cell's formula index tells whether it holds a
+    // formula without the text being read.
+    std::vector<Vexaro::Xlsx::CellPosition> textsNotFormulas;
+
+    // Whether the cell holds a formula.
+    bool holdsFormula(const HostSheetCells::Cell& cell) const;
+    // Notes whether the cell's formula text, given it now, is a formula.
+    void noteFormulaText(Vexaro::Xlsx::CellPosition position, const std::wstring& formula);
   };
 
   // Reads the workbook at path; throws Vexaro::Exception naming the file.

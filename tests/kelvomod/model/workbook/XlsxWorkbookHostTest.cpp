@@ -412,6 +412,121 @@ TEST(XlsxWorkbookHostCells, ACellReadWholeIsWhatItsOneCellRangeReads) {
   EXPECT_FALSE(book.readCell(2, 1, 1, 1, none));
 }
 
+// A range marks as formula cells exactly those whose formula texts, as
+// getFormulas gives them, are formulas: a cell of an array formula's block
+// by the block's formula, a spill's other cells not, a formula text of "="
+// and blanks alone not (whether the file or setFormula gave it), and a cell
+// given a formula after a text that was none.
+TEST(XlsxWorkbookHostCells, ARangesFormulaCellsAreTheCellsWhoseTextsAreFormulas) {
+  kelvo::test::TempDirectory folder;
+  const std::filesystem::path raw = folder.path() / "marks.xlsx";
+  kelvo::test::writePackage(
+      raw, kelvo::test::rawWorkbookParts(
+               {{"S", "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f>A1+1</f><v>2</v></c>"
+                      "<c r=\"C1\"><f> </f><v>3</v></c></row>"
+                      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>=A1</t></is></c></row>"}}));
+  const std::filesystem::path intersection =
+      std::filesystem::path(kelvo::test::sourceDir()) /
+      "tests/brennix/problem/reference/spreadsheet-results/intersection.xlsx";
+  struct Expected {
+    std::int32_t row, column;
+    bool formula;
+  };
+  const struct {
+    std::filesystem::path book;
+    std::vector<Expected> cells;
+  } books[] = {
+      // D1 "=0" on a blank, D2 "= ", E1 "= " then "=A1", E2 "=A1" then "=".
+      {raw, {{1, 1, false}, {1, 2, true}, {2, 1, false}, {1, 4, true}, {2, 4, false},
+             {1, 5, true}, {2, 5, false}}},
+      // F1:F3 and G1 array formulas, H1 a spill over H1:H3.
+      {intersection, {{2, 2, true}, {3, 6, true}, {1, 7, true}, {1, 8, true}, {2, 8, false},
+                      {2, 3, false}}},
+  };
+  for (const auto& [path, expected] : books) {
+    XlsxWorkbookHost host(path.wstring());
+    host.setFormula(1, 1, 4, L"=0");
+    host.setFormula(1, 2, 4, L"= ");
+    host.setFormula(1, 1, 5, L"= ");
+    host.setFormula(1, 1, 5, L"=A1");
+    host.setFormula(1, 2, 5, L"=A1");
+    host.setFormula(1, 2, 5, L"=");
+    std::unique_ptr<WorkbookHostRange> range;
+    ASSERT_TRUE(host.getRangeByRect(1, 1, 1, 1, 12, 4, range));
+    InlineGrid formulas;
+    std::vector<bool> marks;
+    ASSERT_TRUE(range->getFormulas(formulas));
+    ASSERT_TRUE(range->getFormulaCells(marks));
+    ASSERT_EQ(marks.size(), formulas.cells.size());
+    for (std::int32_t r = 0; r < formulas.rows; ++r)
+      for (std::int32_t c = 0; c < formulas.columns; ++c) {
+        const InlineCell& formula = formulas.at(r, c);
+        ASSERT_EQ(formula.type, InlineCell::Type::text);
+        EXPECT_EQ(marks[static_cast<std::size_t>(r * formulas.columns + c)],
+                  CWorkbookModel::isFormulaText(*formula.text, nullptr))
+            << path << " row " << r + 1 << " column " << c + 1 << " " << *formula.text;
+      }
+    for (const Expected& cell : expected)
+      EXPECT_EQ(marks[static_cast<std::size_t>((cell.row - 1) * formulas.columns + cell.column - 1)],
+                cell.formula)
+          << path << " row " << cell.row << " column " << cell.column;
+    // A smaller range marks its own cells.
+    ASSERT_TRUE(host.getRangeByRect(1, 1, 2, 1, 2, 2, range));
+    ASSERT_TRUE(range->getFormulaCells(marks));
+    EXPECT_EQ(marks, std::vector<bool>({true, path == intersection}));
+  }
+}
+
+// A cell whose formula text is "=" and blanks alone keeps its value in the
+// ranges that read it, beside the formula cells of a column that a range
+// reads once for its column and once for its own cells: the sums are the
+// closed forms of the cells' values.
+TEST(XlsxWorkbookHostCells, AFormulaTextOfBlanksAloneIsAValueInTheRangesThatReadIt) {
+  kelvo::test::TempDirectory folder;
+  const std::filesystem::path path = folder.path() / "blank-formula.xlsx";
+  std::string rows;
+  for (int r = 1; r <= 6; ++r) {
+    const std::string row = std::to_string(r);
+    // A: 1 to 6, A3 "= " with the value 3; B: =A*2; C: 10 to 60, C5 "= "
+    // with the value 50 (given by setFormula).
+    rows += "<row r=\"" + row + "\"><c r=\"A" + row + "\">" + (r == 3 ? "<f> </f>" : "") +
+            "<v>" + row + "</v></c><c r=\"B" + row + "\"><f>A" + row + "*2</f><v>0</v></c>" +
+            "<c r=\"C" + row + "\"><v>" + row + "0</v></c></row>";
+  }
+  rows += "<row r=\"8\"><c r=\"A8\"><f>SUM(A1:A6)</f></c><c r=\"B8\"><f>SUM(B1:B6)</f></c>"
+          "<c r=\"C8\"><f>SUMPRODUCT(B1:B6,C1:C6)</f></c></row>";
+  kelvo::test::writePackage(path, kelvo::test::rawWorkbookParts({{"S", rows}}));
+  XlsxWorkbookHost host(path.wstring());
+  host.setFormula(1, 5, 3, L"=  ");
+  WorkbookCalculation calculation(host);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  const std::pair<const wchar_t*, double> expected[] = {
+      {L"A3", 3}, {L"A8", 21}, {L"B3", 6}, {L"B8", 42}, {L"C5", 50}, {L"C8", 2 * 10 * 91}};
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(1, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+  // The ranges the model reads: A's and C's hold no formula cell, B's six.
+  Context context;
+  context.symbolTable = std::make_unique<SymbolTable>(&context);
+  context.workbook = std::make_unique<CWorkbookLink>();
+  context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, &host);
+  host.attachTo(*context.workbook->linkedModel);
+  const std::pair<const wchar_t*, std::size_t> formulaCells[] = {
+      {L"A1:A6", 0}, {L"B1:B6", 6}, {L"C1:C6", 0}, {L"A2:A4", 0}};
+  for (const auto& [text, count] : formulaCells) {
+    Symbol* range =
+        context.workbook->linkedModel->resolveReference(0, 1, text, nullptr, nullptr);
+    ASSERT_NE(range, nullptr) << text;
+    std::size_t listed = 0;
+    for (const SymbolList::Node* node = range->list.head; node; node = node->next) ++listed;
+    EXPECT_EQ(listed, count) << text;
+    ASSERT_EQ(range->value.kind, kind::array) << text;
+    EXPECT_EQ(range->value.array->rows, text == std::wstring(L"A2:A4") ? 3 : 6) << text;
+  }
+}
+
 // COUNTIF of each criterion alone (column D) and lifted over all of them
 // (column E) in the book the peer writes, beside Gnumeric's counts of the
 // same book. Where the engine's criterion rules differ from Gnumeric's
