@@ -657,26 +657,32 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   SheetColumnNumbers::Span span;
   span.firstRow = first;
   span.rows = last - first + 1;
-  std::unique_ptr<double[]> numbers = tryAllocateZeroedNumbers(static_cast<std::size_t>(span.rows));
-  if (!numbers) return nullptr;
-  span.othersAbove.assign(static_cast<std::size_t>(span.rows) + 1, 0);
-  for (std::int32_t row = 0; row < span.rows; ++row) {
-    const InlineCell& value = values.at(row, 0);
-    bool plain = value.type == InlineCell::Type::number &&
-                 !scratchHoldsFormula(static_cast<std::size_t>(row));
-    if (plain && sheet.readSpills) {
+  const auto rows = static_cast<std::size_t>(span.rows);
+  std::vector<bool> plain(rows, false);
+  bool anyPlain = false;
+  for (std::size_t row = 0; row < rows; ++row) {
+    const auto at = static_cast<std::int32_t>(row);
+    bool number = values.at(at, 0).type == InlineCell::Type::number && !scratchHoldsFormula(row);
+    if (number && sheet.readSpills) {
       std::unique_ptr<WorkbookHostRange> cell;
-      if (!range->getCell(row + 1, 1, cell) || !cell) return nullptr;
-      plain = !cell->hasSpill();
+      if (!range->getCell(at + 1, 1, cell) || !cell) return nullptr;
+      number = !cell->hasSpill();
     }
-    if (plain) numbers[static_cast<std::size_t>(row)] = value.number;
-    span.othersAbove[static_cast<std::size_t>(row) + 1] =
-        span.othersAbove[static_cast<std::size_t>(row)] + (plain ? 0 : 1);
+    plain[row] = number;
+    anyPlain = anyPlain || number;
   }
-  if (span.othersAbove.back() == span.rows)
-    span.othersAbove = {};  // no number to view: the span keeps nothing but its rows
-  else
+  // A span without a number to view (a column of formulas) keeps nothing
+  // but its rows: its numbers and counts are not even taken.
+  if (anyPlain) {
+    std::unique_ptr<double[]> numbers = tryAllocateZeroedNumbers(rows);
+    if (!numbers) return nullptr;
+    span.othersAbove.assign(rows + 1, 0);
+    for (std::size_t row = 0; row < rows; ++row) {
+      if (plain[row]) numbers[row] = values.at(static_cast<std::int32_t>(row), 0).number;
+      span.othersAbove[row + 1] = span.othersAbove[row] + (plain[row] ? 0 : 1);
+    }
     span.numbers = std::move(numbers);
+  }
   return &columnNumbers_.keep(location.sheet, location.column, std::move(span));
 }
 
