@@ -103,6 +103,10 @@ class CWorkbookModel {
   static bool externalBookName(std::wstring_view text, std::wstring& path);
   // The formula calls TABLE( or the host language's name for it.
   bool isDataTableFormula(std::wstring_view formula) const;
+  // Whether the formula may call TABLE( or any host language's name for
+  // it: true wherever isDataTableFormula is, whatever the language (and
+  // for a few formulas more).
+  static bool mayCallDataTable(std::wstring_view formula);
   // After blanks, "=" and more text; with a value text, the formula (from
   // its "=") also differs from it ignoring case.
   static bool isFormulaText(std::wstring_view text, const std::wstring* valueText);
@@ -290,9 +294,9 @@ class CWorkbookModel {
     InlineGrid values;
     InlineGrid formulas;
     bool formulasRead = false;
-    // Of each cell, row by row, whether it holds a formula, as the host
-    // marked it; empty where the host left that to the texts.
-    std::vector<bool> formulaCells;
+    // Of each cell, row by row, what its formula is, as the host marked
+    // it; empty where the host left that to the texts.
+    std::vector<HostFormulaKind> formulaKinds;
   };
   class ScratchUse;
   // The values of the location's cells into the scratch through range,
@@ -304,6 +308,8 @@ class CWorkbookModel {
   // Whether the scratch's cell (row by row) holds a formula (isFormulaText
   // of its formula text, without a value text).
   bool scratchHoldsFormula(std::size_t cell) const;
+  // Whether the scratch's formula cell (row by row) is a data table's.
+  bool scratchHoldsDataTable(std::size_t cell) const;
   // The grid of the range's values in the scratch.
   bool readGridCells(Resolution& r, Symbol& symbol, const SheetRecord* sheetRecord);
   // Which cells of a grid, row by row, hold a formula, and which of those a

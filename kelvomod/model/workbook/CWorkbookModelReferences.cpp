@@ -157,7 +157,7 @@ class CWorkbookModel::ScratchUse {
   explicit ScratchUse(GridScratch& scratch) : scratch_(scratch) {}
   ~ScratchUse() {
     scratch_.held = scratch_.formulasRead = false;
-    scratch_.formulaCells.clear();
+    scratch_.formulaKinds.clear();
     trimScratchGrid(scratch_.values);
     trimScratchGrid(scratch_.formulas);
   }
@@ -171,7 +171,7 @@ class CWorkbookModel::ScratchUse {
 bool CWorkbookModel::readScratchValues(WorkbookHostRange& range, const CellLocation& at) {
   if (scratch_.held && sameRectangle(scratch_.at, at)) return true;
   scratch_.held = scratch_.formulasRead = false;
-  scratch_.formulaCells.clear();
+  scratch_.formulaKinds.clear();
   if (!range.getValues(scratch_.values) || !linkGridFits(scratch_.values, at)) return false;
   scratch_.at.assign(at);
   scratch_.held = true;
@@ -182,18 +182,27 @@ bool CWorkbookModel::readScratchFormulas(WorkbookHostRange& range, const CellLoc
   if (!scratch_.held || !sameRectangle(scratch_.at, at)) return false;
   if (scratch_.formulasRead) return true;
   if (!range.getFormulas(scratch_.formulas) || !linkGridFits(scratch_.formulas, at)) return false;
-  if (!range.getFormulaCells(scratch_.formulaCells) ||
-      scratch_.formulaCells.size() != scratch_.formulas.cells.size())
-    scratch_.formulaCells.clear();
+  if (!range.getFormulaKinds(scratch_.formulaKinds) ||
+      scratch_.formulaKinds.size() != scratch_.formulas.cells.size())
+    scratch_.formulaKinds.clear();
   scratch_.formulasRead = true;
   return true;
 }
 
 bool CWorkbookModel::scratchHoldsFormula(std::size_t cell) const {
-  if (!scratch_.formulaCells.empty()) return scratch_.formulaCells[cell];
+  if (!scratch_.formulaKinds.empty()) return scratch_.formulaKinds[cell] != HostFormulaKind::none;
   const InlineCell& formula = scratch_.formulas.cells[cell];
   return formula.type == InlineCell::Type::text && formula.text &&
          isFormulaText(*formula.text, nullptr);
+}
+
+bool CWorkbookModel::scratchHoldsDataTable(std::size_t cell) const {
+  if (!scratch_.formulaKinds.empty() &&
+      scratch_.formulaKinds[cell] != HostFormulaKind::mayCallDataTable)
+    return false;
+  const InlineCell& formula = scratch_.formulas.cells[cell];
+  return formula.type == InlineCell::Type::text && formula.text &&
+         isDataTableFormula(*formula.text);
 }
 
 std::wstring CWorkbookModel::withoutEtaPrefix(std::wstring formula) {
@@ -528,7 +537,7 @@ bool CWorkbookModel::readRangeContents(Resolution& r) {
     scratch_.at.assign(location);
     scratch_.held = true;
     scratch_.formulasRead = false;
-    scratch_.formulaCells.clear();
+    scratch_.formulaKinds.clear();
   }
   if (failed) context_->setError(kErrorRangeFailure, r.text.c_str());
   return !failed;
@@ -752,7 +761,7 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
     // A cell of a spill or an array formula, a data table's and any cell
     // other than a number or a formula are read with the range's cells.
     bool other = !isFormula && value.type != InlineCell::Type::number;
-    if (!other && isFormula) other = isDataTableFormula(formulaText);
+    if (!other && isFormula) other = scratchHoldsDataTable(row);
     if (!other && (sheet.readSpills || (isFormula && sheet.readArrayFormulas))) {
       std::unique_ptr<WorkbookHostRange> cell;
       if (!range->getCell(static_cast<std::int32_t>(row) + 1, 1, cell) || !cell) return nullptr;
@@ -904,11 +913,9 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, const SheetRec
     for (std::int32_t row = 0; row < rows; ++row)
       for (std::int32_t column = 0; column < columns; ++column) {
         const std::size_t at = static_cast<std::size_t>(row) * columns + column;
-        const InlineCell& formula = formulas.at(row, column);
         const bool isFormula = scratchHoldsFormula(at);
         kinds.formula[at] = isFormula;
-        kinds.dataTable[at] = isFormula && formula.type == InlineCell::Type::text &&
-                              formula.text && isDataTableFormula(*formula.text);
+        kinds.dataTable[at] = isFormula && scratchHoldsDataTable(at);
         if (empty[at] && !isFormula) array.at(row, column).release();
       }
   }

@@ -24,7 +24,7 @@ bool InlineGrid::isWellFormed() const {
          cells.size() == static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
 
-bool WorkbookHostRange::getFormulaCells(std::vector<bool>&) { return false; }
+bool WorkbookHostRange::getFormulaKinds(std::vector<HostFormulaKind>&) { return false; }
 
 bool WorkbookHost::readCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
                             std::int32_t column, HostCellRead& cell) {

@@ -187,31 +187,32 @@ class XlsxHostRange : public WorkbookHostRange {
     return true;
   }
   // As getFormulas, a cell of an array formula's block takes the block's.
-  bool getFormulaCells(std::vector<bool>& marks) override {
+  bool getFormulaKinds(std::vector<HostFormulaKind>& kinds) override {
     const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
     const std::int32_t rows = rect_.lastRow - rect_.firstRow + 1;
     const std::int32_t columns = rect_.lastColumn - rect_.firstColumn + 1;
     if (sheet == nullptr || rows < 1 || columns < 1) return false;
-    marks.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), false);
-    const auto mark = [&](std::int32_t r, std::int32_t c) {
-      return marks[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+    kinds.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+                 HostFormulaKind::none);
+    const auto kindAt = [&](std::int32_t r, std::int32_t c) -> HostFormulaKind& {
+      return kinds[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
                    static_cast<std::size_t>(c)];
     };
     walk(*sheet, rows, [&](std::int32_t r, const HostCell& cell) {
-      mark(r, cell.position.column - (rect_.firstColumn - 1)) = sheet->holdsFormula(cell);
+      kindAt(r, cell.position.column - (rect_.firstColumn - 1)) = sheet->formulaKind(cell);
     });
     for (const ArrayFormula& block : sheet->cells.arrayFormulas.all()) {
       if (block.dynamic) continue;
       const HostCell* anchor = cells().find(block.range.first);
       if (anchor == nullptr) continue;
-      const bool formula = sheet->holdsFormula(*anchor);
+      const HostFormulaKind kind = sheet->formulaKind(*anchor);
       const std::int32_t firstRow = std::max(block.range.first.row + 1, rect_.firstRow);
       const std::int32_t lastRow = std::min(block.range.last.row + 1, rect_.lastRow);
       const std::int32_t firstColumn = std::max(block.range.first.column + 1, rect_.firstColumn);
       const std::int32_t lastColumn = std::min(block.range.last.column + 1, rect_.lastColumn);
       for (std::int32_t r = firstRow; r <= lastRow; ++r)
         for (std::int32_t c = firstColumn; c <= lastColumn; ++c)
-          mark(r - rect_.firstRow, c - rect_.firstColumn) = formula;
+          kindAt(r - rect_.firstRow, c - rect_.firstColumn) = kind;
     }
     return true;
   }
@@ -431,23 +432,41 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
   model.maxChange = calculation_.maxChange;
 }
 
-bool XlsxWorkbookHost::Sheet::holdsFormula(const HostSheetCells::Cell& cell) const {
-  return cell.formula != 0 &&
-         (textsNotFormulas.empty() ||
-          !std::binary_search(textsNotFormulas.begin(), textsNotFormulas.end(), cell.position,
-                              positionBefore));
+namespace {
+
+bool holdsPosition(const std::vector<Vexaro::Xlsx::CellPosition>& positions,
+                   Vexaro::Xlsx::CellPosition position) {
+  return !positions.empty() &&
+         std::binary_search(positions.begin(), positions.end(), position, positionBefore);
+}
+
+// Keeps the position among the ordered positions when in is set, else takes
+// it out.
+void notePosition(std::vector<Vexaro::Xlsx::CellPosition>& positions,
+                  Vexaro::Xlsx::CellPosition position, bool in) {
+  const auto place = std::lower_bound(positions.begin(), positions.end(), position, positionBefore);
+  const bool noted = place != positions.end() && *place == position;
+  if (in && !noted)
+    positions.insert(place, position);
+  else if (!in && noted)
+    positions.erase(place);
+}
+
+}  // namespace
+
+HostFormulaKind XlsxWorkbookHost::Sheet::formulaKind(const HostSheetCells::Cell& cell) const {
+  if (cell.formula == 0 || holdsPosition(textsNotFormulas, cell.position))
+    return HostFormulaKind::none;
+  return holdsPosition(textsMayCallDataTable, cell.position) ? HostFormulaKind::mayCallDataTable
+                                                             : HostFormulaKind::formula;
 }
 
 void XlsxWorkbookHost::Sheet::noteFormulaText(Vexaro::Xlsx::CellPosition position,
                                               const std::wstring& formula) {
-  const auto place = std::lower_bound(textsNotFormulas.begin(), textsNotFormulas.end(), position,
-                                      positionBefore);
-  const bool noted = place != textsNotFormulas.end() && *place == position;
-  const bool notFormula = !CWorkbookModel::isFormulaText(formula, nullptr);
-  if (notFormula && !noted)
-    textsNotFormulas.insert(place, position);
-  else if (!notFormula && noted)
-    textsNotFormulas.erase(place);
+  const bool isFormula = CWorkbookModel::isFormulaText(formula, nullptr);
+  notePosition(textsNotFormulas, position, !isFormula);
+  notePosition(textsMayCallDataTable, position,
+               isFormula && CWorkbookModel::mayCallDataTable(formula));
 }
 
 const XlsxWorkbookHost::Sheet* XlsxWorkbookHost::sheetAt(std::int32_t book,

@@ -33,14 +33,16 @@ class XlsxWorkbookHost : public WorkbookHost {
     HostSheetCells cells;  // formula texts with their leading "="
     HostRect used;                   // firstRow 0: no cells
     // The cells whose formula text is no formula (CWorkbookModel::
-    // isFormulaText: "=" and blanks alone), in the sheet's order: almost
-    // always none, so that a cell's formula index tells whether it holds a
-    // formula without the text being read.
+    // isFormulaText: "=" and blanks alone, or nothing), and those whose
+    // formula may call a data table (CWorkbookModel::mayCallDataTable),
+    // each in the sheet's order: almost always none, so that a cell's
+    // formula index tells what its formula is without the text being read.
     std::vector<Vexaro::Xlsx::CellPosition> textsNotFormulas;
+    std::vector<Vexaro::Xlsx::CellPosition> textsMayCallDataTable;
 
-    // Whether the cell holds a formula.
-    bool holdsFormula(const HostSheetCells::Cell& cell) const;
-    // Notes whether the cell's formula text, given it now, is a formula.
+    // What the cell's formula is.
+    HostFormulaKind formulaKind(const HostSheetCells::Cell& cell) const;
+    // Notes what the cell's formula text, given it now, is.
     void noteFormulaText(Vexaro::Xlsx::CellPosition position, const std::wstring& formula);
   };
 
