@@ -120,10 +120,10 @@ bool CWorkbookModel::mayCallDataTable(std::wstring_view formula) {
   // Each name of TABLE holds "TAB", but for TAULUKKO( and
   // MEHRFACHOPERATION(: one pass over the formula finds any of them.
   for (std::size_t i = 0; i < formula.size(); ++i) {
+    if (formula[i] != L'T' && formula[i] != L'M') continue;
     const std::wstring_view rest = formula.substr(i);
-    if ((rest.starts_with(L'T') &&
-         (rest.starts_with(L"TAB") || rest.starts_with(L"TAULUKKO("))) ||
-        (rest.starts_with(L'M') && rest.starts_with(L"MEHRFACHOPERATION(")))
+    if (rest.starts_with(L"TAB") || rest.starts_with(L"TAULUKKO(") ||
+        rest.starts_with(L"MEHRFACHOPERATION("))
       return true;
   }
   return false;
