@@ -23,6 +23,8 @@ using XlsxCellKind = Vexaro::Xlsx::CellKind;
 using ArrayFormula = Vexaro::Xlsx::ArrayFormula;
 
 constexpr std::int32_t kWorksheetType = -4167;
+// A range of more cells than this is not read as a grid.
+constexpr std::int64_t kMaxGridCells = std::int64_t{1} << 26;
 constexpr std::int32_t kChartType = -4109;
 // The calculation version of the file's plain formulas: a spreadsheet saves
 // each formula whose array results spill as a dynamic-array formula, so a
@@ -191,7 +193,9 @@ class XlsxHostRange : public WorkbookHostRange {
     const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
     const std::int32_t rows = rect_.lastRow - rect_.firstRow + 1;
     const std::int32_t columns = rect_.lastColumn - rect_.firstColumn + 1;
-    if (sheet == nullptr || rows < 1 || columns < 1) return false;
+    if (sheet == nullptr || rows < 1 || columns < 1 ||
+        std::int64_t{rows} * columns > kMaxGridCells)
+      return false;
     kinds.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
                  HostFormulaKind::none);
     const auto kindAt = [&](std::int32_t r, std::int32_t c) -> HostFormulaKind& {
@@ -274,7 +278,7 @@ class XlsxHostRange : public WorkbookHostRange {
   bool fill(InlineGrid& grid, Convert convert) {
     const std::int64_t cells = std::int64_t{rect_.lastRow - rect_.firstRow + 1} *
                                (rect_.lastColumn - rect_.firstColumn + 1);
-    if (cells <= 0 || cells > std::int64_t{1} << 26) return false;
+    if (cells <= 0 || cells > kMaxGridCells) return false;
     grid.allocate(rect_.lastRow - rect_.firstRow + 1, rect_.lastColumn - rect_.firstColumn + 1);
     const InlineCell blank = convert(nullptr);
     for (InlineCell& cell : grid.cells) cell = blank;
