@@ -103,6 +103,10 @@ class CWorkbookModel {
   static bool externalBookName(std::wstring_view text, std::wstring& path);
   // The formula calls TABLE( or the host language's name for it.
   bool isDataTableFormula(std::wstring_view formula) const;
+  // Whether the formula may call TABLE( or any host language's name for
+  // it: true wherever isDataTableFormula is, whatever the language (and
+  // for a few formulas more).
+  static bool mayCallDataTable(std::wstring_view formula);
   // After blanks, "=" and more text; with a value text, the formula (from
   // its "=") also differs from it ignoring case.
   static bool isFormulaText(std::wstring_view text, const std::wstring* valueText);
@@ -280,8 +284,34 @@ class CWorkbookModel {
   bool readTextGrid(WorkbookHostRange& range, TextGrid& grid);
   // A range object of the location's rectangle.
   std::unique_ptr<WorkbookHostRange> rangeAt(const CellLocation& location) const;
-  bool readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
-                     const SheetRecord* sheetRecord);
+  // The values and formulas of the cells of one rectangle, read from the
+  // host into room kept from one read to the next. Within one resolution a
+  // rectangle read once is not read again: the range whose column's span
+  // was read for just its rows takes the span's grids.
+  struct GridScratch {
+    CellLocation at;  // the rectangle the grids hold, when held is set
+    bool held = false;
+    InlineGrid values;
+    InlineGrid formulas;
+    bool formulasRead = false;
+    // Of each cell, row by row, what its formula is, as the host marked
+    // it; empty where the host left that to the texts.
+    std::vector<HostFormulaKind> formulaKinds;
+  };
+  class ScratchUse;
+  // The values of the location's cells into the scratch through range,
+  // unless it holds them already; false where the host cannot give them or
+  // they do not fit the location.
+  bool readScratchValues(WorkbookHostRange& range, const CellLocation& at);
+  // The same for the formulas, after the values.
+  bool readScratchFormulas(WorkbookHostRange& range, const CellLocation& at);
+  // Whether the scratch's cell (row by row) holds a formula (isFormulaText
+  // of its formula text, without a value text).
+  bool scratchHoldsFormula(std::size_t cell) const;
+  // Whether the scratch's formula cell (row by row) is a data table's.
+  bool scratchHoldsDataTable(std::size_t cell) const;
+  // The grid of the range's values in the scratch.
+  bool readGridCells(Resolution& r, Symbol& symbol, const SheetRecord* sheetRecord);
   // Which cells of a grid, row by row, hold a formula, and which of those a
   // data table's.
   struct GridFormulas {
@@ -307,6 +337,7 @@ class CWorkbookModel {
   // by sheet and column; none yet for a column that only its first such
   // range read.
   std::map<std::pair<std::int32_t, std::int32_t>, std::shared_ptr<ColumnCells>> columnCells_;
+  GridScratch scratch_;
 };
 
 }  // namespace kelvo

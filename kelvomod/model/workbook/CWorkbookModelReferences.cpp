@@ -37,6 +37,11 @@ constexpr std::size_t kLongestCellText = 10;
 // sheet that the used range cannot cut would otherwise take every cell.
 constexpr std::int64_t kMaxReadCells = std::int64_t{16} * kLinkMaxRow;
 
+// The scratch grids keep their room for the next read up to this many
+// cells each (a few megabytes): a larger grid's room is let go of with the
+// resolution that read it.
+constexpr std::size_t kKeptScratchCells = std::size_t{1} << 17;
+
 std::int64_t linkCellCount(std::int64_t rows, std::int64_t columns) { return rows * columns; }
 
 // Removes every occurrence of part, ignoring case.
@@ -90,12 +95,15 @@ bool writeCellText(std::int32_t row, std::int32_t column, std::wstring& text) {
   return true;
 }
 
-// The values and formulas the host's range holds for the cells of at;
-// false when it has none or they do not fit the cells.
-bool readValuesAndFormulas(WorkbookHostRange* range, const CellLocation& at, InlineGrid& values,
-                           InlineGrid& formulas) {
-  return range && range->getValues(values) && linkGridFits(values, at) &&
-         range->getFormulas(formulas) && linkGridFits(formulas, at);
+// Whether two locations cover the same cells of the same sheet.
+bool sameRectangle(const CellLocation& a, const CellLocation& b) {
+  return a.book == b.book && a.sheet == b.sheet && a.row == b.row && a.column == b.column &&
+         a.lastRow == b.lastRow && a.lastColumn == b.lastColumn;
+}
+
+// Lets go of a grid's room where it is larger than a scratch grid keeps.
+void trimScratchGrid(InlineGrid& grid) {
+  if (grid.cells.capacity() > kKeptScratchCells) grid.clear();
 }
 
 }  // namespace
@@ -124,10 +132,10 @@ struct CWorkbookModel::Resolution {
   // until a block or a spill is read through it).
   bool cellRead = false;
   HostCellRead hostCell;
-  // The range's contents: one cell, or the grid of a larger range.
+  // The range's contents: one cell, or the grid of a larger range (in the
+  // model's scratch).
   bool single = false;
   InlineCell cell;
-  InlineGrid values;
   // What the sheet lets the one cell be read as.
   const SheetRecord* sheetRecord = nullptr;
   bool spill = false;
@@ -140,6 +148,62 @@ struct CWorkbookModel::Resolution {
     if (textOfLocation && text.empty()) writeCellText(location.row, location.column, text);
   }
 };
+
+// One resolution's use of the scratch grids: what they hold is not taken by
+// a later resolution (the host's cells may change in between), and the room
+// of a large grid is let go of.
+class CWorkbookModel::ScratchUse {
+ public:
+  explicit ScratchUse(GridScratch& scratch) : scratch_(scratch) {}
+  ~ScratchUse() {
+    scratch_.held = scratch_.formulasRead = false;
+    scratch_.formulaKinds.clear();
+    trimScratchGrid(scratch_.values);
+    trimScratchGrid(scratch_.formulas);
+  }
+  ScratchUse(const ScratchUse&) = delete;
+  ScratchUse& operator=(const ScratchUse&) = delete;
+
+ private:
+  GridScratch& scratch_;
+};
+
+bool CWorkbookModel::readScratchValues(WorkbookHostRange& range, const CellLocation& at) {
+  if (scratch_.held && sameRectangle(scratch_.at, at)) return true;
+  scratch_.held = scratch_.formulasRead = false;
+  scratch_.formulaKinds.clear();
+  if (!range.getValues(scratch_.values) || !linkGridFits(scratch_.values, at)) return false;
+  scratch_.at.assign(at);
+  scratch_.held = true;
+  return true;
+}
+
+bool CWorkbookModel::readScratchFormulas(WorkbookHostRange& range, const CellLocation& at) {
+  if (!scratch_.held || !sameRectangle(scratch_.at, at)) return false;
+  if (scratch_.formulasRead) return true;
+  if (!range.getFormulas(scratch_.formulas) || !linkGridFits(scratch_.formulas, at)) return false;
+  if (!range.getFormulaKinds(scratch_.formulaKinds) ||
+      scratch_.formulaKinds.size() != scratch_.formulas.cells.size())
+    scratch_.formulaKinds.clear();
+  scratch_.formulasRead = true;
+  return true;
+}
+
+bool CWorkbookModel::scratchHoldsFormula(std::size_t cell) const {
+  if (!scratch_.formulaKinds.empty()) return scratch_.formulaKinds[cell] != HostFormulaKind::none;
+  const InlineCell& formula = scratch_.formulas.cells[cell];
+  return formula.type == InlineCell::Type::text && formula.text &&
+         isFormulaText(*formula.text, nullptr);
+}
+
+bool CWorkbookModel::scratchHoldsDataTable(std::size_t cell) const {
+  if (!scratch_.formulaKinds.empty() &&
+      scratch_.formulaKinds[cell] != HostFormulaKind::mayCallDataTable)
+    return false;
+  const InlineCell& formula = scratch_.formulas.cells[cell];
+  return formula.type == InlineCell::Type::text && formula.text &&
+         isDataTableFormula(*formula.text);
+}
 
 std::wstring CWorkbookModel::withoutEtaPrefix(std::wstring formula) {
   // Most formulas have no "_" at all, and so no prefix to look for.
@@ -236,6 +300,7 @@ Symbol* CWorkbookModel::resolveCell(std::int32_t sheet, std::int32_t row, std::i
 
 // The steps of a resolution after its text is classified.
 Symbol* CWorkbookModel::resolveClassified(Resolution& r) {
+  const ScratchUse scratchUse(scratch_);
   if (!findResolutionBook(r)) return nullptr;
   if (isExternalResolution(r)) return resolveExternalResolution(r);
   if (errorPending() || !r.record) return nullptr;
@@ -442,10 +507,20 @@ bool CWorkbookModel::readRangeContents(Resolution& r) {
     return false;
   }
   r.single = range.isSingleCell();
-  const bool read = r.single ? range.getValue(r.cell) : range.getValues(r.values);
+  // A grid over a known location may be in the scratch already.
+  InlineGrid& values = scratch_.values;
+  bool read = false;
+  if (r.single) {
+    read = range.getValue(r.cell);
+  } else if (location.isValid()) {
+    read = readScratchValues(range, location);
+  } else {
+    scratch_.held = false;
+    read = range.getValues(values);
+  }
   bool failed =
-      !read || (!r.single && (!r.values.isWellFormed() ||
-                              linkCellCount(r.values.rows, r.values.columns) > kMaxReadCells));
+      !read || (!r.single && (!values.isWellFormed() ||
+                              linkCellCount(values.rows, values.columns) > kMaxReadCells));
   if (!failed && !location.isValid()) {
     if (!rangeLocation(range, location, true)) {
       failed = true;
@@ -457,7 +532,13 @@ bool CWorkbookModel::readRangeContents(Resolution& r) {
       }
     }
   }
-  if (!failed && !r.single && !linkGridFits(r.values, location)) failed = true;
+  if (!failed && !r.single && !linkGridFits(values, location)) failed = true;
+  if (!failed && !r.single && !scratch_.held) {
+    scratch_.at.assign(location);
+    scratch_.held = true;
+    scratch_.formulasRead = false;
+    scratch_.formulaKinds.clear();
+  }
   if (failed) context_->setError(kErrorRangeFailure, r.text.c_str());
   return !failed;
 }
@@ -533,7 +614,7 @@ Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
       !context_->activeSheetFormulasOnly || (location.book == 0 && location.sheet == activeSheet);
   const bool read =
       r.single ? readCellSymbol(r, *symbol, readFormulas)
-               : readGridCells(r, *symbol, r.values, readFormulas ? r.sheetRecord : nullptr);
+               : readGridCells(r, *symbol, readFormulas ? r.sheetRecord : nullptr);
   if (!read) {
     r.spellOut();
     context_->setError(kErrorRangeFailure, r.text.c_str());
@@ -576,40 +657,41 @@ const SheetColumnNumbers::Span* CWorkbookModel::columnSpan(const CellLocation& l
   CellLocation at;
   at.set(location.sheet, first, location.column, last, location.column, 0);
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
-  InlineGrid values;
-  if (!range || !range->getValues(values) || !linkGridFits(values, at)) return nullptr;
+  if (!range || !readScratchValues(*range, at)) return nullptr;
+  const InlineGrid& values = scratch_.values;
   // Only a cell holding a number is asked whether it holds a formula.
   const bool anyNumber = std::ranges::any_of(
       values.cells, [](const InlineCell& cell) { return cell.type == InlineCell::Type::number; });
-  InlineGrid formulas;
-  if (anyNumber && (!range->getFormulas(formulas) || !linkGridFits(formulas, at))) return nullptr;
+  if (anyNumber && !readScratchFormulas(*range, at)) return nullptr;
   SheetColumnNumbers::Span span;
   span.firstRow = first;
   span.rows = last - first + 1;
-  std::unique_ptr<double[]> numbers = tryAllocateZeroedNumbers(static_cast<std::size_t>(span.rows));
-  if (!numbers) return nullptr;
-  span.othersAbove.assign(static_cast<std::size_t>(span.rows) + 1, 0);
-  for (std::int32_t row = 0; row < span.rows; ++row) {
-    const InlineCell& value = values.at(row, 0);
-    bool plain = value.type == InlineCell::Type::number;
-    if (plain) {
-      const InlineCell& formula = formulas.at(row, 0);
-      plain = !(formula.type == InlineCell::Type::text && formula.text &&
-                isFormulaText(*formula.text, nullptr));
-    }
-    if (plain && sheet.readSpills) {
+  const auto rows = static_cast<std::size_t>(span.rows);
+  std::vector<bool> plain(rows, false);
+  bool anyPlain = false;
+  for (std::size_t row = 0; row < rows; ++row) {
+    const auto at = static_cast<std::int32_t>(row);
+    bool number = values.at(at, 0).type == InlineCell::Type::number && !scratchHoldsFormula(row);
+    if (number && sheet.readSpills) {
       std::unique_ptr<WorkbookHostRange> cell;
-      if (!range->getCell(row + 1, 1, cell) || !cell) return nullptr;
-      plain = !cell->hasSpill();
+      if (!range->getCell(at + 1, 1, cell) || !cell) return nullptr;
+      number = !cell->hasSpill();
     }
-    if (plain) numbers[static_cast<std::size_t>(row)] = value.number;
-    span.othersAbove[static_cast<std::size_t>(row) + 1] =
-        span.othersAbove[static_cast<std::size_t>(row)] + (plain ? 0 : 1);
+    plain[row] = number;
+    anyPlain = anyPlain || number;
   }
-  if (span.othersAbove.back() == span.rows)
-    span.othersAbove = {};  // no number to view: the span keeps nothing but its rows
-  else
+  // A span without a number to view (a column of formulas) keeps nothing
+  // but its rows: its numbers and counts are not even taken.
+  if (anyPlain) {
+    std::unique_ptr<double[]> numbers = tryAllocateZeroedNumbers(rows);
+    if (!numbers) return nullptr;
+    span.othersAbove.assign(rows + 1, 0);
+    for (std::size_t row = 0; row < rows; ++row) {
+      if (plain[row]) numbers[row] = values.at(static_cast<std::int32_t>(row), 0).number;
+      span.othersAbove[row + 1] = span.othersAbove[row] + (plain[row] ? 0 : 1);
+    }
     span.numbers = std::move(numbers);
+  }
   return &columnNumbers_.keep(location.sheet, location.column, std::move(span));
 }
 
@@ -660,9 +742,9 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
   at.set(location.sheet, span->firstRow, location.column, span->firstRow + span->rows - 1,
          location.column, 0);
   const std::unique_ptr<WorkbookHostRange> range = rangeAt(at);
-  InlineGrid values;
-  InlineGrid formulas;
-  if (!readValuesAndFormulas(range.get(), at, values, formulas)) return nullptr;
+  if (!range || !readScratchValues(*range, at) || !readScratchFormulas(*range, at)) return nullptr;
+  const InlineGrid& values = scratch_.values;
+  const InlineGrid& formulas = scratch_.formulas;
   const auto rows = static_cast<std::size_t>(span->rows);
   std::shared_ptr<double[]> numbers = tryAllocateZeroedNumbers(rows);
   if (!numbers) return nullptr;
@@ -671,14 +753,15 @@ std::shared_ptr<ColumnCells> CWorkbookModel::columnCells(const CellLocation& loc
   for (std::size_t row = 0; row < rows; ++row) {
     const InlineCell& value = values.at(static_cast<std::int32_t>(row), 0);
     const InlineCell& formula = formulas.at(static_cast<std::int32_t>(row), 0);
-    const std::wstring formulaText =
-        formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
-    const bool isFormula =
-        isFormulaText(formulaText, value.type == InlineCell::Type::text ? value.text : nullptr);
+    const std::wstring& formulaText =
+        formula.type == InlineCell::Type::text && formula.text ? *formula.text : kNoLinkFormula;
+    const bool isFormula = value.type == InlineCell::Type::text
+                               ? isFormulaText(formulaText, value.text)
+                               : scratchHoldsFormula(row);
     // A cell of a spill or an array formula, a data table's and any cell
     // other than a number or a formula are read with the range's cells.
     bool other = !isFormula && value.type != InlineCell::Type::number;
-    if (!other && isFormula) other = isDataTableFormula(formulaText);
+    if (!other && isFormula) other = scratchHoldsDataTable(row);
     if (!other && (sheet.readSpills || (isFormula && sheet.readArrayFormulas))) {
       std::unique_ptr<WorkbookHostRange> cell;
       if (!range->getCell(static_cast<std::int32_t>(row) + 1, 1, cell) || !cell) return nullptr;
@@ -789,10 +872,9 @@ bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readForm
 // number or, where the context calculates a range's formula cells before
 // the range is read, is empty and turns out a formula cell (held as 0 until
 // its formula gives a value); an empty cell without a formula is a blank,
-// for which the numbers become element Values. The values are let go of
-// before the formulas are read: a large grid is held twice at most.
-bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values,
-                                   const SheetRecord* sheetRecord) {
+// for which the numbers become element Values.
+bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, const SheetRecord* sheetRecord) {
+  const InlineGrid& values = scratch_.values;
   const bool emptyMayBeFormula = sheetRecord && context_->workbookModelCells;
   bool packed = true;
   for (const InlineCell& cell : values.cells)
@@ -818,12 +900,9 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
     }
   const std::int32_t rows = values.rows;
   const std::int32_t columns = values.columns;
-  values.clear();
   if (!sheetRecord) return true;
-  InlineGrid formulas;
-  if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location) ||
-      formulas.rows != rows || formulas.columns != columns)
-    return false;
+  if (!readScratchFormulas(*r.range, r.location)) return false;
+  const InlineGrid& formulas = scratch_.formulas;
   // A packed grid holds no texts that could show a formula's value: which
   // cells hold a formula, and which a data table's, is found in one pass
   // over the formulas, for the blanks and for the formula cells.
@@ -834,11 +913,9 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
     for (std::int32_t row = 0; row < rows; ++row)
       for (std::int32_t column = 0; column < columns; ++column) {
         const std::size_t at = static_cast<std::size_t>(row) * columns + column;
-        const InlineCell& formula = formulas.at(row, column);
-        const bool isFormula = formula.type == InlineCell::Type::text && formula.text &&
-                               isFormulaText(*formula.text, nullptr);
+        const bool isFormula = scratchHoldsFormula(at);
         kinds.formula[at] = isFormula;
-        kinds.dataTable[at] = isFormula && isDataTableFormula(*formula.text);
+        kinds.dataTable[at] = isFormula && scratchHoldsDataTable(at);
         if (empty[at] && !isFormula) array.at(row, column).release();
       }
   }

@@ -88,24 +88,44 @@ bool CWorkbookModel::externalBookName(std::wstring_view text, std::wstring& path
   return true;
 }
 
+namespace {
+
+// The names of TABLE in the host languages that have their own, by the
+// language's identifier.
+constexpr std::array<std::pair<std::int32_t, std::wstring_view>, 12> kLocalTableNames = {{
+    {5, L"TABELOVAT("},
+    {6, L"TABEL("},
+    {19, L"TABEL("},
+    {7, L"MEHRFACHOPERATION("},
+    {10, L"TABLA("},
+    {11, L"TAULUKKO("},
+    {16, L"TABELLA("},
+    {20, L"TABELL("},
+    {21, L"TABELA("},
+    {22, L"TABELA("},
+    {29, L"SKAPA.TABELL("},
+    {31, L"TABLO("},
+}};
+
+}  // namespace
+
 bool CWorkbookModel::isDataTableFormula(std::wstring_view formula) const {
   if (formula.find(L"TABLE(") != std::wstring_view::npos) return true;
-  static constexpr std::array<std::pair<std::int32_t, std::wstring_view>, 12> kLocalNames = {{
-      {5, L"TABELOVAT("},
-      {6, L"TABEL("},
-      {19, L"TABEL("},
-      {7, L"MEHRFACHOPERATION("},
-      {10, L"TABLA("},
-      {11, L"TAULUKKO("},
-      {16, L"TABELLA("},
-      {20, L"TABELL("},
-      {21, L"TABELA("},
-      {22, L"TABELA("},
-      {29, L"SKAPA.TABELL("},
-      {31, L"TABLO("},
-  }};
-  for (const auto& [language, name] : kLocalNames)
+  for (const auto& [language, name] : kLocalTableNames)
     if (language == languageCode) return formula.find(name) != std::wstring_view::npos;
+  return false;
+}
+
+bool CWorkbookModel::mayCallDataTable(std::wstring_view formula) {
+  // Each name of TABLE holds "TAB", but for TAULUKKO( and
+  // MEHRFACHOPERATION(: one pass over the formula finds any of them.
+  for (std::size_t i = 0; i < formula.size(); ++i) {
+    if (formula[i] != L'T' && formula[i] != L'M') continue;
+    const std::wstring_view rest = formula.substr(i);
+    if (rest.starts_with(L"TAB") || rest.starts_with(L"TAULUKKO(") ||
+        rest.starts_with(L"MEHRFACHOPERATION("))
+      return true;
+  }
   return false;
 }
 

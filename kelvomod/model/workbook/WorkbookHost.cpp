@@ -5,8 +5,10 @@
 namespace kelvo {
 
 void InlineGrid::allocate(std::int32_t rowCount, std::int32_t columnCount) {
-  clear();
-  if (rowCount < 1 || columnCount < 1) return;
+  if (rowCount < 1 || columnCount < 1) {
+    clear();
+    return;
+  }
   rows = rowCount;
   columns = columnCount;
   cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), InlineCell());
@@ -21,6 +23,8 @@ bool InlineGrid::isWellFormed() const {
   return rows >= 1 && columns >= 1 &&
          cells.size() == static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
+
+bool WorkbookHostRange::getFormulaKinds(std::vector<HostFormulaKind>&) { return false; }
 
 bool WorkbookHost::readCell(std::int32_t book, std::int32_t sheet, std::int32_t row,
                             std::int32_t column, HostCellRead& cell) {

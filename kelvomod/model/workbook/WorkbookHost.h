@@ -25,7 +25,9 @@ using InlineCell = VariantCell;
 // Rows of cells in one block, row by row; cell (r, c) is row r, column c,
 // both from 0.
 struct InlineGrid {
-  // Clears the grid and makes rows x columns empty cells.
+  // Makes rows x columns empty cells (none for a count below 1), in the
+  // room the grid holds already where that is enough: a grid read again
+  // and again takes its room once.
   void allocate(std::int32_t rowCount, std::int32_t columnCount);
   // Frees the cells (not the cell texts) and zeroes both counts.
   void clear();
@@ -57,6 +59,12 @@ struct HostRect {
   std::int32_t lastRow = 0;
 };
 
+// What the formula text of a cell is, as a host can tell without reading
+// it: no formula (CWorkbookModel::isFormulaText without a value text), a
+// formula, or a formula that may call a data table
+// (CWorkbookModel::mayCallDataTable).
+enum class HostFormulaKind : std::uint8_t { none, formula, mayCallDataTable };
+
 class WorkbookHostRange {
  public:
   virtual ~WorkbookHostRange() = default;
@@ -76,6 +84,10 @@ class WorkbookHostRange {
   virtual bool getArrayFormula(std::wstring& formula) = 0;
   // One text cell per cell with its formula text.
   virtual bool getFormulas(InlineGrid& grid) = 0;
+  // Of each cell, row by row, what the text getFormulas gives it is, where
+  // the host knows that without the texts being read; false where it does
+  // not.
+  virtual bool getFormulaKinds(std::vector<HostFormulaKind>& kinds);
   virtual bool getFormula(InlineCell& cell) = 0;  // of a one-cell range
   virtual bool getFormulaText(std::wstring& formula) = 0;
   // One row per range row; element 0 not 0 marks the row.

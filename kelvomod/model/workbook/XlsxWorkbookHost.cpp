@@ -23,6 +23,8 @@ using XlsxCellKind = Vexaro::Xlsx::CellKind;
 using ArrayFormula = Vexaro::Xlsx::ArrayFormula;
 
 constexpr std::int32_t kWorksheetType = -4167;
+// A range of more cells than this is not read as a grid.
+constexpr std::int64_t kMaxGridCells = std::int64_t{1} << 26;
 constexpr std::int32_t kChartType = -4109;
 // The calculation version of the file's plain formulas: a spreadsheet saves
 // each formula whose array results spill as a dynamic-array formula, so a
@@ -44,6 +46,11 @@ double worksheetErrorNumber(const std::wstring& text) {
       return static_cast<double>(static_cast<std::uint32_t>(
           toWorksheetErrorValue(static_cast<std::int32_t>(errorvalue::null + offset))));
   return 0;
+}
+
+// Whether a comes before b in a sheet's order: by row, then by column.
+bool positionBefore(Vexaro::Xlsx::CellPosition a, Vexaro::Xlsx::CellPosition b) {
+  return a.row != b.row ? a.row < b.row : a.column < b.column;
 }
 
 HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstColumn,
@@ -181,6 +188,38 @@ class XlsxHostRange : public WorkbookHostRange {
     }
     return true;
   }
+  // As getFormulas, a cell of an array formula's block takes the block's.
+  bool getFormulaKinds(std::vector<HostFormulaKind>& kinds) override {
+    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
+    const std::int32_t rows = rect_.lastRow - rect_.firstRow + 1;
+    const std::int32_t columns = rect_.lastColumn - rect_.firstColumn + 1;
+    if (sheet == nullptr || rows < 1 || columns < 1 ||
+        std::int64_t{rows} * columns > kMaxGridCells)
+      return false;
+    kinds.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+                 HostFormulaKind::none);
+    const auto kindAt = [&](std::int32_t r, std::int32_t c) -> HostFormulaKind& {
+      return kinds[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                   static_cast<std::size_t>(c)];
+    };
+    walk(*sheet, rows, [&](std::int32_t r, const HostCell& cell) {
+      kindAt(r, cell.position.column - (rect_.firstColumn - 1)) = sheet->formulaKind(cell);
+    });
+    for (const ArrayFormula& block : sheet->cells.arrayFormulas.all()) {
+      if (block.dynamic) continue;
+      const HostCell* anchor = cells().find(block.range.first);
+      if (anchor == nullptr) continue;
+      const HostFormulaKind kind = sheet->formulaKind(*anchor);
+      const std::int32_t firstRow = std::max(block.range.first.row + 1, rect_.firstRow);
+      const std::int32_t lastRow = std::min(block.range.last.row + 1, rect_.lastRow);
+      const std::int32_t firstColumn = std::max(block.range.first.column + 1, rect_.firstColumn);
+      const std::int32_t lastColumn = std::min(block.range.last.column + 1, rect_.lastColumn);
+      for (std::int32_t r = firstRow; r <= lastRow; ++r)
+        for (std::int32_t c = firstColumn; c <= lastColumn; ++c)
+          kindAt(r - rect_.firstRow, c - rect_.firstColumn) = kind;
+    }
+    return true;
+  }
   bool getFormula(InlineCell& cell) override {
     const ArrayFormula* array = arrayFormula();
     cell = formulaOf(array != nullptr ? formulaCellOf(cells(), first(), array) : first());
@@ -239,24 +278,32 @@ class XlsxHostRange : public WorkbookHostRange {
   bool fill(InlineGrid& grid, Convert convert) {
     const std::int64_t cells = std::int64_t{rect_.lastRow - rect_.firstRow + 1} *
                                (rect_.lastColumn - rect_.firstColumn + 1);
-    if (cells <= 0 || cells > std::int64_t{1} << 26) return false;
+    if (cells <= 0 || cells > kMaxGridCells) return false;
     grid.allocate(rect_.lastRow - rect_.firstRow + 1, rect_.lastColumn - rect_.firstColumn + 1);
     const InlineCell blank = convert(nullptr);
     for (InlineCell& cell : grid.cells) cell = blank;
     const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
     if (sheet == nullptr) return true;
-    // The cells of each row are found once and walked in the sheet's order.
-    const std::vector<HostCell>& sheetCells = sheet->cells.cells();
+    walk(*sheet, grid.rows, [&](std::int32_t r, const HostCell& cell) {
+      grid.at(r, cell.position.column - (rect_.firstColumn - 1)) = convert(&cell);
+    });
+    return true;
+  }
+  // Visits each cell the sheet has in the range's first rows, with its row
+  // within the range: the cells of each row are found once and walked in
+  // the sheet's order.
+  template <class Visit>
+  void walk(const XlsxWorkbookHost::Sheet& sheet, std::int32_t rows, Visit visit) const {
+    const std::vector<HostCell>& sheetCells = sheet.cells.cells();
     auto cell = sheetCells.begin();
-    for (std::int32_t r = 0; r < grid.rows; ++r) {
+    for (std::int32_t r = 0; r < rows; ++r) {
       const std::int32_t row = rect_.firstRow + r - 1;
-      cell = sheet->cells.firstFrom(cell, Vexaro::Xlsx::CellPosition{row, rect_.firstColumn - 1});
+      cell = sheet.cells.firstFrom(cell, Vexaro::Xlsx::CellPosition{row, rect_.firstColumn - 1});
       for (; cell != sheetCells.end() && cell->position.row == row &&
              cell->position.column <= rect_.lastColumn - 1;
            ++cell)
-        grid.at(r, cell->position.column - (rect_.firstColumn - 1)) = convert(&*cell);
+        visit(r, *cell);
     }
-    return true;
   }
 
   using Sheet = XlsxWorkbookHost::Sheet;
@@ -269,10 +316,12 @@ class XlsxHostRange : public WorkbookHostRange {
 
 namespace {
 
-// Adds the cell read to cells: its formula as a spreadsheet shows it, and
-// as it is calculated, with its spans of sheets written out and its whole
-// rows as ranges (sheets: the book's sheet names in order).
-void addCell(HostSheetCells& cells, XlsxCell& read, const std::vector<std::wstring>& sheets) {
+// Adds the cell read to the sheet's cells: its formula as a spreadsheet
+// shows it, and as it is calculated, with its spans of sheets written out
+// and its whole rows as ranges (sheets: the book's sheet names in order).
+void addCell(XlsxWorkbookHost::Sheet& sheet, XlsxCell& read,
+             const std::vector<std::wstring>& sheets) {
+  HostSheetCells& cells = sheet.cells;
   std::wstring shownText;
   std::wstring_view shown = read.formula;
   if (!showsAsStored(shown)) shown = shownText = shownFormula(shown);
@@ -283,10 +332,12 @@ void addCell(HostSheetCells& cells, XlsxCell& read, const std::vector<std::wstri
     formula.reserve(shown.size() + 1);
     formula += L'=';
     formula += shown;
+    sheet.noteFormulaText(read.position, formula);
     return cells.add(read, std::move(formula));
   }
   formula = L"=" + withWholeRowsAsRanges(withSheetSpansWrittenOut(shown, sheets));
   const bool shownAsCalculated = std::wstring_view(formula).substr(1) == shown;
+  sheet.noteFormulaText(read.position, formula);
   cells.add(read, std::move(formula), shownAsCalculated ? std::wstring() : std::wstring(shown));
 }
 
@@ -317,7 +368,7 @@ void XlsxWorkbookHost::take(const std::wstring& path, const Vexaro::Xlsx::Workbo
       // hint: room that cannot be had is left to come as the cells do.
       Vexaro::Xlsx::SheetCells rest = workbook.readCells(
           static_cast<std::int32_t>(i),
-          [&](XlsxCell& cell) { addCell(sheet.cells, cell, sheetNames); },
+          [&](XlsxCell& cell) { addCell(sheet, cell, sheetNames); },
           [&](const Vexaro::Xlsx::CellRange& range) {
             const std::int64_t cells = std::int64_t{range.last.row - range.first.row + 1} *
                                        (range.last.column - range.first.column + 1);
@@ -385,6 +436,43 @@ void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
   model.maxChange = calculation_.maxChange;
 }
 
+namespace {
+
+bool holdsPosition(const std::vector<Vexaro::Xlsx::CellPosition>& positions,
+                   Vexaro::Xlsx::CellPosition position) {
+  return !positions.empty() &&
+         std::binary_search(positions.begin(), positions.end(), position, positionBefore);
+}
+
+// Keeps the position among the ordered positions when in is set, else takes
+// it out.
+void notePosition(std::vector<Vexaro::Xlsx::CellPosition>& positions,
+                  Vexaro::Xlsx::CellPosition position, bool in) {
+  const auto place = std::lower_bound(positions.begin(), positions.end(), position, positionBefore);
+  const bool noted = place != positions.end() && *place == position;
+  if (in && !noted)
+    positions.insert(place, position);
+  else if (!in && noted)
+    positions.erase(place);
+}
+
+}  // namespace
+
+HostFormulaKind XlsxWorkbookHost::Sheet::formulaKind(const HostSheetCells::Cell& cell) const {
+  if (cell.formula == 0 || holdsPosition(textsNotFormulas, cell.position))
+    return HostFormulaKind::none;
+  return holdsPosition(textsMayCallDataTable, cell.position) ? HostFormulaKind::mayCallDataTable
+                                                             : HostFormulaKind::formula;
+}
+
+void XlsxWorkbookHost::Sheet::noteFormulaText(Vexaro::Xlsx::CellPosition position,
+                                              const std::wstring& formula) {
+  const bool isFormula = CWorkbookModel::isFormulaText(formula, nullptr);
+  notePosition(textsNotFormulas, position, !isFormula);
+  notePosition(textsMayCallDataTable, position,
+               isFormula && CWorkbookModel::mayCallDataTable(formula));
+}
+
 const XlsxWorkbookHost::Sheet* XlsxWorkbookHost::sheetAt(std::int32_t book,
                                                          std::int32_t sheet) const {
   if ((book != 0 && book != 1) || sheet < 1 || sheet > static_cast<std::int32_t>(sheets_.size()))
@@ -402,6 +490,7 @@ void XlsxWorkbookHost::setFormula(std::int32_t sheet, std::int32_t row, std::int
                                   const std::wstring& formula) {
   if (sheet < 1 || sheet > static_cast<std::int32_t>(sheets_.size())) return;
   Sheet& s = sheets_[static_cast<std::size_t>(sheet - 1)];
+  s.noteFormulaText({row - 1, column - 1}, formula);
   s.cells.setFormula({row - 1, column - 1}, formula);
   if (s.used.firstRow == 0) {
     s.used = rectOf(sheet, row, column, row, column);

@@ -32,6 +32,18 @@ class XlsxWorkbookHost : public WorkbookHost {
     bool isWorksheet = true;
     HostSheetCells cells;  // formula texts with their leading "="
     HostRect used;                   // firstRow 0: no cells
+    // The cells whose formula text is no formula (CWorkbookModel::
+    // isFormulaText: "=" and blanks alone, or nothing), and those whose
+    // formula may call a data table (CWorkbookModel::mayCallDataTable),
+    // each in the sheet's order: almost always none, so that a cell's
+    // formula index tells what its formula is without the text being read.
+    std::vector<Vexaro::Xlsx::CellPosition> textsNotFormulas;
+    std::vector<Vexaro::Xlsx::CellPosition> textsMayCallDataTable;
+
+    // What the cell's formula is.
+    HostFormulaKind formulaKind(const HostSheetCells::Cell& cell) const;
+    // Notes what the cell's formula text, given it now, is.
+    void noteFormulaText(Vexaro::Xlsx::CellPosition position, const std::wstring& formula);
   };
 
   // Reads the workbook at path; throws Vexaro::Exception naming the file.

@@ -146,6 +146,30 @@ TEST_F(WorkbookLinkResolutionTest, FormulaCellsOfARangeGetSymbolsOfTheirOwn) {
   EXPECT_EQ(a5->definition->formulaText, L"=MAP(A1:A3,ABS)");
 }
 
+// Each range is read from the host as it is when the range is resolved:
+// one read after the host's cells changed gives the new values and
+// formulas, whether it covers one column, of numbers and formulas, or two.
+TEST_F(WorkbookLinkResolutionTest, ARangeReadAfterTheHostChangedReadsItsCellsAnew) {
+  for (std::int32_t row = 1; row <= 3; ++row) {
+    host.number(1, 1, row, 2, row);
+    host.number(1, 1, row, 3, 10 * row);
+  }
+  host.cells[{1, 1, 2, 2}].formula = L"=1+1";
+  for (const wchar_t* text : {L"b1:b3", L"b1:c3"}) {
+    Symbol* before = resolve(text);
+    ASSERT_NE(before, nullptr) << text;
+    EXPECT_EQ(listLength(*before), 1) << text;
+    host.number(1, 1, 3, 2, 7).formula = L"=3+4";
+    Symbol* after = model().resolveReference(0, 1, text, nullptr, L"#2");
+    ASSERT_NE(after, nullptr) << text;
+    ASSERT_NE(after, before) << text;
+    EXPECT_EQ(listLength(*after), 2) << text;
+    Value scratch(&context);
+    EXPECT_EQ(after->value.array->read(2, 0, scratch).number, 7) << text;
+    host.number(1, 1, 3, 2, 3).formula.clear();
+  }
+}
+
 TEST_F(WorkbookLinkResolutionTest, ArrayBlocksAndSpillsAreTheirOwnSymbols) {
   for (std::int32_t row = 1; row <= 2; ++row) {
     InMemoryWorkbookHost::Cell& cell = host.number(1, 1, row, 4, row);

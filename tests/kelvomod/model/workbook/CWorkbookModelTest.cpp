@@ -115,6 +115,29 @@ TEST_F(WorkbookModelTextsTest, RecognisesExternalBooksAndDataTables) {
   EXPECT_FALSE(model.isDataTableFormula(L"=SUM(B1)"));
 }
 
+// Every language's name of a data table's TABLE: the formula that calls it
+// is a data table's in that language alone, and may call a data table in
+// any; a formula that names no such function may not.
+TEST_F(WorkbookModelTextsTest, AFormulaThatCallsADataTableInAnyLanguageMayCallOne) {
+  const std::pair<std::int32_t, const wchar_t*> names[] = {
+      {0, L"TABLE("},         {5, L"TABELOVAT("}, {6, L"TABEL("},      {19, L"TABEL("},
+      {7, L"MEHRFACHOPERATION("}, {10, L"TABLA("},  {11, L"TAULUKKO("}, {16, L"TABELLA("},
+      {20, L"TABELL("},       {21, L"TABELA("},   {22, L"TABELA("},    {29, L"SKAPA.TABELL("},
+      {31, L"TABLO("}};
+  for (const auto& [language, name] : names) {
+    const std::wstring formula = L"=1+" + std::wstring(name) + L"B1;C1)";
+    model.languageCode = language;
+    EXPECT_TRUE(model.isDataTableFormula(formula)) << formula;
+    EXPECT_TRUE(CWorkbookModel::mayCallDataTable(formula)) << formula;
+    model.languageCode = language == 11 ? 7 : 11;
+    if (language != 0) {
+      EXPECT_FALSE(model.isDataTableFormula(formula)) << formula;
+    }
+  }
+  for (const wchar_t* formula : {L"=SUM(B1:B3)", L"=A1*2", L"=MOD(T1,3)", L"=MEHR(1)", L""})
+    EXPECT_FALSE(CWorkbookModel::mayCallDataTable(formula)) << formula;
+}
+
 TEST_F(WorkbookModelTextsTest, FormulaTextsStartWithAnEqualSign) {
   EXPECT_TRUE(CWorkbookModel::isFormulaText(L"  =A1+1", nullptr));
   EXPECT_FALSE(CWorkbookModel::isFormulaText(L"= ", nullptr));

@@ -412,6 +412,142 @@ TEST(XlsxWorkbookHostCells, ACellReadWholeIsWhatItsOneCellRangeReads) {
   EXPECT_FALSE(book.readCell(2, 1, 1, 1, none));
 }
 
+// A range tells what the formula of each of its cells is exactly as its
+// formula text, as getFormulas gives it, tells: a cell of an array
+// formula's block by the block's formula, a spill's other cells hold none,
+// nor does a formula text of "=" and blanks alone (whether the file or
+// setFormula gave it); a formula that names TABLE or a language's name for
+// it may call a data table, and a cell given a formula after a text that
+// was none, or after one that may call a data table, holds what it holds now.
+TEST(XlsxWorkbookHostCells, ARangesFormulaKindsAreWhatTheirTextsAre) {
+  using K = HostFormulaKind;
+  kelvo::test::TempDirectory folder;
+  const std::filesystem::path raw = folder.path() / "marks.xlsx";
+  kelvo::test::writePackage(
+      raw, kelvo::test::rawWorkbookParts(
+               {{"S", "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f>A1+1</f><v>2</v></c>"
+                      "<c r=\"C1\"><f> </f><v>3</v></c><c r=\"F1\"><f>TABELA(A1)</f></c></row>"
+                      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>=A1</t></is></c>"
+                      "<c r=\"F2\"><f>MEHRFACHOPERATION(A1)</f></c></row>"}}));
+  const std::filesystem::path intersection =
+      std::filesystem::path(kelvo::test::sourceDir()) /
+      "tests/brennix/problem/reference/spreadsheet-results/intersection.xlsx";
+  struct Expected {
+    std::int32_t row, column;
+    HostFormulaKind kind;
+  };
+  // Given to both books: D1 "=0" on a blank, D2 "= ", E1 "= " then "=A1",
+  // E2 "=A1" then "=", K1 "=TABLE(,A1)", K2 "=TABLE(,A1)" then "=A1".
+  const std::vector<Expected> given = {{1, 4, K::formula}, {2, 4, K::none},
+                                       {1, 5, K::formula}, {2, 5, K::none},
+                                       {1, 11, K::mayCallDataTable}, {2, 11, K::formula}};
+  const struct {
+    std::filesystem::path book;
+    std::vector<Expected> cells;
+  } books[] = {
+      {raw, {{1, 1, K::none}, {1, 2, K::formula}, {2, 1, K::none}, {1, 3, K::none},
+             {1, 6, K::mayCallDataTable}, {2, 6, K::mayCallDataTable}}},
+      // F1:F3 and G1 array formulas, H1 a spill over H1:H3.
+      {intersection, {{2, 2, K::formula}, {3, 6, K::formula}, {1, 7, K::formula},
+                      {1, 8, K::formula}, {2, 8, K::none}, {2, 3, K::none}}},
+  };
+  for (const auto& [path, expected] : books) {
+    XlsxWorkbookHost host(path.wstring());
+    host.setFormula(1, 1, 4, L"=0");
+    host.setFormula(1, 2, 4, L"= ");
+    host.setFormula(1, 1, 5, L"= ");
+    host.setFormula(1, 1, 5, L"=A1");
+    host.setFormula(1, 2, 5, L"=A1");
+    host.setFormula(1, 2, 5, L"=");
+    host.setFormula(1, 1, 11, L"=TABLE(,A1)");
+    host.setFormula(1, 2, 11, L"=TABLE(,A1)");
+    host.setFormula(1, 2, 11, L"=A1");
+    std::unique_ptr<WorkbookHostRange> range;
+    ASSERT_TRUE(host.getRangeByRect(1, 1, 1, 1, 12, 4, range));
+    InlineGrid formulas;
+    std::vector<HostFormulaKind> kinds;
+    ASSERT_TRUE(range->getFormulas(formulas));
+    ASSERT_TRUE(range->getFormulaKinds(kinds));
+    ASSERT_EQ(kinds.size(), formulas.cells.size());
+    for (std::int32_t r = 0; r < formulas.rows; ++r)
+      for (std::int32_t c = 0; c < formulas.columns; ++c) {
+        const InlineCell& formula = formulas.at(r, c);
+        ASSERT_EQ(formula.type, InlineCell::Type::text);
+        const bool isFormula = CWorkbookModel::isFormulaText(*formula.text, nullptr);
+        const K kind = !isFormula                                        ? K::none
+                       : CWorkbookModel::mayCallDataTable(*formula.text) ? K::mayCallDataTable
+                                                                         : K::formula;
+        EXPECT_EQ(kinds[static_cast<std::size_t>(r * formulas.columns + c)], kind)
+            << path << " row " << r + 1 << " column " << c + 1 << " " << *formula.text;
+      }
+    std::vector<Expected> cells = expected;
+    cells.insert(cells.end(), given.begin(), given.end());
+    for (const Expected& cell : cells)
+      EXPECT_EQ(kinds[static_cast<std::size_t>((cell.row - 1) * formulas.columns + cell.column - 1)],
+                cell.kind)
+          << path << " row " << cell.row << " column " << cell.column;
+    // A smaller range tells of its own cells.
+    ASSERT_TRUE(host.getRangeByRect(1, 1, 2, 1, 2, 2, range));
+    ASSERT_TRUE(range->getFormulaKinds(kinds));
+    EXPECT_EQ(kinds, std::vector<K>({K::formula, path == intersection ? K::formula : K::none}));
+  }
+}
+
+// A cell whose formula text is "=" and blanks alone keeps its value in the
+// ranges that read it, beside the formula cells of a column that a range
+// reads once for its column and once for its own cells: the sums are the
+// closed forms of the cells' values. A range lists its formula cells but
+// those, and a data table's.
+TEST(XlsxWorkbookHostCells, AFormulaTextOfBlanksAloneIsAValueInTheRangesThatReadIt) {
+  kelvo::test::TempDirectory folder;
+  const std::filesystem::path path = folder.path() / "blank-formula.xlsx";
+  std::string rows;
+  for (int r = 1; r <= 6; ++r) {
+    const std::string row = std::to_string(r);
+    // A: 1 to 6, A3 "= " with the value 3; B: =A*2; C: 10 to 60, C5 "= "
+    // with the value 50 (given by setFormula).
+    rows += "<row r=\"" + row + "\"><c r=\"A" + row + "\">" + (r == 3 ? "<f> </f>" : "") +
+            "<v>" + row + "</v></c><c r=\"B" + row + "\"><f>A" + row + "*2</f><v>0</v></c>" +
+            "<c r=\"C" + row + "\"><v>" + row + "0</v></c></row>";
+  }
+  rows += "<row r=\"8\"><c r=\"A8\"><f>SUM(A1:A6)</f></c><c r=\"B8\"><f>SUM(B1:B6)</f></c>"
+          "<c r=\"C8\"><f>SUMPRODUCT(B1:B6,C1:C6)</f></c></row>";
+  kelvo::test::writePackage(path, kelvo::test::rawWorkbookParts({{"S", rows}}));
+  XlsxWorkbookHost host(path.wstring());
+  host.setFormula(1, 5, 3, L"=  ");
+  WorkbookCalculation calculation(host);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  const std::pair<const wchar_t*, double> expected[] = {
+      {L"A3", 3}, {L"A8", 21}, {L"B3", 6}, {L"B8", 42}, {L"C5", 50}, {L"C8", 2 * 10 * 91}};
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(1, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+  // The ranges the model reads: A's and C's hold no formula cell, B's six
+  // but the data table's.
+  XlsxWorkbookHost listed(path.wstring());
+  listed.setFormula(1, 5, 3, L"=  ");
+  listed.setFormula(1, 4, 2, L"=TABLE(,A1)");
+  Context context;
+  context.symbolTable = std::make_unique<SymbolTable>(&context);
+  context.workbook = std::make_unique<CWorkbookLink>();
+  context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, &listed);
+  listed.attachTo(*context.workbook->linkedModel);
+  const std::pair<const wchar_t*, std::size_t> formulaCells[] = {
+      {L"A1:A6", 0}, {L"B1:B6", 5}, {L"C1:C6", 0}, {L"A2:A4", 0}};
+  for (const auto& [text, count] : formulaCells) {
+    Symbol* range =
+        context.workbook->linkedModel->resolveReference(0, 1, text, nullptr, nullptr);
+    ASSERT_NE(range, nullptr) << text;
+    std::size_t listed = 0;
+    for (const SymbolList::Node* node = range->list.head; node; node = node->next) ++listed;
+    EXPECT_EQ(listed, count) << text;
+    ASSERT_EQ(range->value.kind, kind::array) << text;
+    EXPECT_EQ(range->value.array->rows, text == std::wstring(L"A2:A4") ? 3 : 6) << text;
+  }
+}
+
 // COUNTIF of each criterion alone (column D) and lifted over all of them
 // (column E) in the book the peer writes, beside Gnumeric's counts of the
 // same book. Where the engine's criterion rules differ from Gnumeric's
