@@ -210,12 +210,13 @@ DecisionVariables OptimizationModel::decisionVariables() const {
 
 void OptimizationModel::addVariables(const SimulationEntryText& e) {
   const bool binary = e.type == L"binary";
+  const auto results = std::make_shared<const CDAGJSONResults>(e.results);
   const auto add = [&](std::wstring name, const EntryScalar& value) {
     if (value.kind != EntryScalar::Kind::number)
       refuse(L"The value of variable '" + name + L"' is no number.");
     variables_.push_back({std::move(name), value.number,
                           e.lower.value_or(binary ? 0 : -kInfinity),
-                          e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty(), e.results});
+                          e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty(), results});
   };
   if (!e.matrix) return add(e.name, *e.value);
   const EntryMatrix& block = *e.matrix;

@@ -30,7 +30,9 @@ struct OptimizationVariable {
   double lower = 0;  // -infinity: no lower bound
   double upper = 0;  // +infinity: no upper bound
   bool integer = false;
-  CDAGJSONResults results;
+  // The results asked of the variable: the list of its entry, which every
+  // variable of a block shares.
+  std::shared_ptr<const CDAGJSONResults> results;
 };
 
 class WorkbookFunctions;

@@ -5,10 +5,26 @@
 
 #include "kelvomod/runtime/Context.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace kelvo {
+
+// The position (1..limit) the thread's counter names next in a node array
+// of limit + 1 nodes, or the limit past it (error 2). The limit is at least
+// 1.
+inline std::size_t nextNodeIndex(Context& context, std::int32_t limit) {
+  std::int32_t* counter = nullptr;
+  context.threadState(nullptr, nullptr, nullptr, &counter);
+  if (*counter >= 0 && *counter < limit) {
+    ++*counter;
+    return static_cast<std::size_t>(*counter);
+  }
+  if (*counter < INT32_MAX) ++*counter;
+  context.setError(kErrorNotEnoughMemory);
+  return static_cast<std::size_t>(limit);
+}
 
 // The node the thread's counter names next in nodes, or the one at the
 // limit past it (error 2); null, with error 2, when there is no array of at
@@ -19,16 +35,7 @@ Node* nextNodeOf(Context& context, std::vector<Node>* nodes) {
     context.setError(kErrorNotEnoughMemory);
     return nullptr;
   }
-  std::int32_t* counter = nullptr;
-  context.threadState(nullptr, nullptr, nullptr, &counter);
-  const auto limit = static_cast<std::int32_t>(nodes->size() - 1);
-  if (*counter >= 0 && *counter < limit) {
-    ++*counter;
-    return &(*nodes)[static_cast<std::size_t>(*counter)];
-  }
-  if (*counter < INT32_MAX) ++*counter;
-  context.setError(kErrorNotEnoughMemory);
-  return &(*nodes)[static_cast<std::size_t>(limit)];
+  return &(*nodes)[nextNodeIndex(context, static_cast<std::int32_t>(nodes->size() - 1))];
 }
 
 }  // namespace kelvo

@@ -23,8 +23,11 @@ struct AnalysisNodeBuffers {
   std::vector<LinearityNodeValue> linearity;
   std::vector<IntervalGraphNodeValue> intervalGraph;
   std::vector<GraphNodeValue> graph;
-  // The last node taken from the buffer kept (one kind at a time) since it
-  // was made new: every node past it is as made.
+  // The nodes the buffer kept (one kind at a time) has room for (its limit
+  // + 1); those it holds are the ones made so far.
+  std::size_t nodeCount = 0;
+  // The last node taken from the buffer kept since it was made new: every
+  // node past it is as made.
   std::size_t takenThrough = 0;
 };
 

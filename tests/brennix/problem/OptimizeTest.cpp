@@ -53,7 +53,7 @@ TEST(Optimize, LinearProgramThroughClp) {
   EXPECT_NEAR(named(r.variables, L"y").finalValue, 1, 1e-9);
   EXPECT_NEAR(r.objective.finalValue, 11, 1e-9);
   EXPECT_EQ(problem.get_EngineName(), L"Clp");
-  EXPECT_EQ(problem.get_OptimizationModel()->variables()[0].results,
+  EXPECT_EQ(*problem.get_OptimizationModel()->variables()[0].results,
             (CDAGJSONResults{L"finalValue", L"dualValue"}));
   // All three limits bind at (3, 1), so the shadow prices are not unique;
   // any of them is nonnegative and prices y's profit: u + 3v = 2.

@@ -174,6 +174,41 @@ TEST(LinearityNodeKernels, NodesTakenInARunAreAsMadeOnceTheBufferIsPreparedAgain
   EXPECT_EQ(nodes[3].operandClasses, (std::array<std::int32_t, 2>{0, 0}));
 }
 
+// A buffer holds the nodes its passes took, not all it has room for: one
+// made for 100,000 nodes holds the three that three operations took, each
+// naming itself and chaining to the one before, and a later pass that
+// takes more makes them in turn.
+TEST(LinearityNodeKernels, ABufferMakesOnlyTheNodesItsPassesTake) {
+  test::NodeModeContext m(kind::linearityNode, {{2, 2}}, 100000);
+  Context& c = m.context();
+  Value x, y, r(&c);
+  m.linearityLeaf(x, 1);
+  const auto run = [&](std::int32_t operations) {
+    c.operationCount = 0;
+    ASSERT_TRUE(prepareAnalysisNodes(c, kind::linearityNode));
+    for (std::int32_t i = 0; i < operations; ++i) {
+      y.assign(r.kind == kind::linearityNode ? r : x);
+      ASSERT_TRUE(linearityArithmetic(KernelOperation::sum, y, x, r));
+    }
+  };
+  run(3);
+  const std::vector<LinearityNodeValue>& nodes = c.analysisNodes->linearity;
+  ASSERT_EQ(nodes.size(), 4u);
+  for (std::size_t i = 1; i < nodes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(nodes[i].own.index, static_cast<std::int32_t>(i));
+    EXPECT_EQ(nodes[i].context, &c);
+  }
+  EXPECT_EQ(nodes[3].operands[0].code, kind::linearityNode);
+  EXPECT_EQ(nodes[3].operands[0].index, 2);
+  EXPECT_EQ(payloadOf<LinearityNodeValue>(r).own.index, 3);
+  run(5);
+  ASSERT_EQ(nodes.size(), 6u);
+  EXPECT_EQ(payloadOf<LinearityNodeValue>(r).own.index, 5);
+  EXPECT_EQ(nodes[5].operands[0].code, kind::linearityNode);
+  EXPECT_EQ(nodes[5].operands[0].index, 4);
+}
+
 // The merging structure operations: every kind-19 part of the operands
 // (array elements row by row, within the given rows and columns) joins
 // the scratch node with the class; no node part: false and nothing.
