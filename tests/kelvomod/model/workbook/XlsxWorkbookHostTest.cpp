@@ -394,7 +394,9 @@ TEST(XlsxWorkbookHostCells, ACellReadWholeIsWhatItsOneCellRangeReads) {
     EXPECT_TRUE(read.formulaRead) << c.cell;
     for (const InlineCell* v : {&read.value, &value}) {
       EXPECT_EQ(v->type, c.value) << c.cell;
-      if (c.value == T::number) EXPECT_EQ(v->number, 2) << c.cell;
+      if (c.value == T::number) {
+        EXPECT_EQ(v->number, 2) << c.cell;
+      }
     }
     EXPECT_EQ(read.value.text, value.text) << c.cell;  // the host's own text, not a copy
     for (const InlineCell* f : {&read.formula, &formula}) {
