@@ -3,7 +3,6 @@
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 
-
 namespace Corvane::DAG {
 namespace {
 
@@ -62,7 +61,10 @@ void WorkbookPlaces::add(const Cell& cell) {
   }
   places_.push_back(place);
   // Slots made before are made anew with this place's.
-  if (slots_) slots_->slots.clear();
+  if (slots_)
+    slots_->slots.clear();
+  else
+    slots_ = std::make_unique<Slots>();
 }
 
 void WorkbookPlaces::fillSlots(std::vector<std::uint32_t>& slots) const {

@@ -74,7 +74,7 @@ class WorkbookPlaces {
   std::vector<std::wstring> namePrefixes_;
   std::wstring names_;         // the names not generated, one after another
   std::vector<Place> places_;  // in the cells' order
-  // Null only once the places are moved away.
+  // Null only once the places are moved away, until a cell is added.
   std::unique_ptr<Slots> slots_ = std::make_unique<Slots>();
 };
 
