@@ -129,11 +129,9 @@ class CellRoles {
 
 // A formula cell that is no marker: its sheet (from 0), its cell and the
 // section of its entry.
-struct FormulaCell {
-  std::int32_t sheet;
-  const Cell* cell;
-  SimulationSection section;
-};
+// The section a marker's cell takes among the sections of a book's formula
+// cells, none of which is data: the marker is no formula of the model.
+constexpr SimulationSection kMarkerCell = SimulationSection::data;
 
 // What a function that a formula calls tells of the model.
 struct FunctionKind {
@@ -159,11 +157,14 @@ class WorkbookModelReader final : public WorkbookSheetNames {
   WorkbookModel read() {
     for (const auto& sheet : book_.sheets()) model_.sheetNames.push_back(sheet.name);
     std::vector<Marker> markers;
-    std::vector<FormulaCell> formulas;
+    // The section of each formula cell in the sheets' order (kMarkerCell
+    // for a marker's); the cells are walked again for their entries.
+    std::vector<SimulationSection> sections;
+    std::size_t formulaCount = 0;
     std::size_t cellCount = 0;
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
       cellCount += cellsOf(s).cells().size();
-    formulas.reserve(cellCount);  // room for as many as there are cells
+    sections.reserve(cellCount);  // room for as many as there are cells
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s) {
       for (const Cell& cell : cellsOf(s).cells()) {
         if (cell.formula == 0) continue;
@@ -179,19 +180,26 @@ class WorkbookModelReader final : public WorkbookSheetNames {
           if (markerSheet_ < 0 || markerSheet_ == s)
             markers.push_back({s, &cell, *wholeFormulaCall(shown)});
           roles_.set(keyOf(s, cell.position), CellRole::marker);
+          sections.push_back(kMarkerCell);
         } else {
-          formulas.push_back({s, &cell, sectionOf(shown, call)});
+          sections.push_back(sectionOf(shown, call));
+          ++formulaCount;
         }
       }
     }
     // The model has a cell for each formula and each marker at least, and
     // one for each decision variable (see readVariables).
-    cellsToCome_ = formulas.size() + markers.size();
+    cellsToCome_ = formulaCount + markers.size();
     kelvo::reserveOnHugePages(model_.cells, cellsToCome_);
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readStructureMarker(m); });
-    model_.calculation = !formulas.empty();
-    for (const FormulaCell& f : formulas)
-      atCell(f.sheet, *f.cell, [&] { addFormulaCell(f.sheet, *f.cell, f.section); });
+    model_.calculation = formulaCount > 0;
+    auto section = sections.cbegin();
+    for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
+      for (const Cell& cell : cellsOf(s).cells()) {
+        if (cell.formula == 0) continue;
+        if (const SimulationSection own = *section++; own != kMarkerCell)
+          atCell(s, cell, [&] { addFormulaCell(s, cell, own); });
+      }
     for (std::int32_t s = 0; s < static_cast<std::int32_t>(book_.sheets().size()); ++s)
       for (const Vexaro::Xlsx::ArrayFormula& array : cellsOf(s).arrayFormulas.all())
         if (!roles_.has(keyOf(s, array.range.first))) addArrayFormulaCells(s, array);

@@ -3,8 +3,6 @@
 #include "brennix/problem/WorkbookModel.h"
 #include "kelvomod/numeric/memory/HugePageBlock.h"
 
-#include <algorithm>
-
 namespace Corvane::DAG {
 namespace {
 
@@ -38,9 +36,6 @@ WorkbookPlaces::WorkbookPlaces(std::vector<std::wstring> sheetNames,
     : sheetNames_(std::move(sheetNames)), namePrefixes_(std::move(namePrefixes)) {
   // A large book's places fill a few huge pages.
   kelvo::reserveOnHugePages(places_, cells);
-  std::size_t slots = 16;
-  while (slots < 2 * cells) slots *= 2;
-  kelvo::assignOnHugePages(slots_, slots, std::uint32_t{0});
 }
 
 std::wstring_view WorkbookPlaces::prefixOf(std::int32_t sheet) const {
@@ -65,29 +60,36 @@ void WorkbookPlaces::add(const Cell& cell) {
     names_ += cell.name;
   }
   places_.push_back(place);
-  // At most half the slots are taken: more cells than there was room for
-  // take a table twice as large.
-  if (2 * places_.size() > slots_.size()) {
-    slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), 0);
-    for (std::size_t k = 0; k + 1 < places_.size(); ++k) fillSlot(k);
-  }
-  fillSlot(places_.size() - 1);
+  // Slots made before are made anew with this place's.
+  if (slots_)
+    slots_->slots.clear();
+  else
+    slots_ = std::make_unique<Slots>();
 }
 
-void WorkbookPlaces::fillSlot(std::size_t place) {
-  wchar_t room[Vexaro::Xlsx::kLongestCellName];
-  const NameParts name = nameOf(places_[place], room);
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = nameHash(name.head, name.tail) & mask;
-  while (slots_[slot] != 0) slot = (slot + 1) & mask;
-  slots_[slot] = static_cast<std::uint32_t>(place + 1);
+void WorkbookPlaces::fillSlots(std::vector<std::uint32_t>& slots) const {
+  // At most half the slots are taken.
+  std::size_t size = 16;
+  while (size < 2 * places_.size()) size *= 2;
+  kelvo::assignOnHugePages(slots, size, std::uint32_t{0});
+  const std::size_t mask = size - 1;
+  for (std::size_t place = 0; place < places_.size(); ++place) {
+    wchar_t room[Vexaro::Xlsx::kLongestCellName];
+    const NameParts name = nameOf(places_[place], room);
+    std::size_t slot = nameHash(name.head, name.tail) & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = static_cast<std::uint32_t>(place + 1);
+  }
 }
 
 std::optional<std::wstring> WorkbookPlaces::find(std::wstring_view name) const {
-  if (slots_.empty()) return std::nullopt;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = nameHash(name) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-    const Place& place = places_[slots_[slot] - 1];
+  if (places_.empty()) return std::nullopt;
+  const std::lock_guard<std::mutex> made(slots_->made);
+  std::vector<std::uint32_t>& slots = slots_->slots;
+  if (slots.empty()) fillSlots(slots);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t slot = nameHash(name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+    const Place& place = places_[slots[slot] - 1];
     wchar_t room[Vexaro::Xlsx::kLongestCellName];
     const NameParts parts = nameOf(place, room);
     if (sameName(name, parts.head, parts.tail))

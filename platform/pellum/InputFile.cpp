@@ -61,6 +61,10 @@ std::string readFileBytes(const WString& path) {
   InputFile file(path);
   std::string bytes;
   constexpr std::size_t chunk = std::size_t{1} << 16;
+  // Room for the whole file as it was opened and one more chunk, which the
+  // last read finds empty: a file that does not grow is read without the
+  // text moving to larger room on the way.
+  bytes.reserve(file.size() + chunk);
   for (;;) {
     const std::size_t filled = bytes.size();
     bytes.resize(filled + chunk);

@@ -92,13 +92,25 @@ bool decodeAt(std::string_view bytes, std::size_t& i, char32_t& c) {
 }  // namespace
 
 bool decodeUtf8(std::string_view bytes, std::wstring& out) {
-  out.clear();
-  out.reserve(bytes.size());
+  // No text decodes to more characters than it has bytes: the characters
+  // are written into room for that many, runs of ASCII one for one.
+  out.resize(bytes.size());
+  wchar_t* written = out.data();
   char32_t c;
   for (std::size_t i = 0; i < bytes.size();) {
-    if (!decodeAt(bytes, i, c)) return false;
-    out += wchar_t(c);
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      *written++ = wchar_t(lead);
+      ++i;
+      continue;
+    }
+    if (!decodeAt(bytes, i, c)) {
+      out.resize(static_cast<std::size_t>(written - out.data()));
+      return false;
+    }
+    *written++ = wchar_t(c);
   }
+  out.resize(static_cast<std::size_t>(written - out.data()));
   return true;
 }
 

@@ -83,7 +83,9 @@ void readPartText(std::string_view utf8, const ZipPackage& package, const std::s
     throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(package.path()) +
                         " holds text that is not UTF-8.",
                     InvalidData);
-  if (text.find(L"_x") == std::wstring::npos) return;
+  // An escape is ASCII, which UTF-8 holds as it is: the bytes tell whether
+  // the text has one.
+  if (utf8.find("_x") == std::string_view::npos) return;
   std::wstring decoded;
   decoded.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {

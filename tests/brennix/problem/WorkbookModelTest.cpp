@@ -1460,6 +1460,20 @@ TEST(WorkbookPlacesTest, ANameGivesTheFirstCellOfThatName) {
   EXPECT_EQ(WorkbookPlaces().find(L"n0"), std::nullopt);
 }
 
+// A cell added after names were looked for is found as the cells before
+// it are, and a name of two cells still gives the first.
+TEST(WorkbookPlacesTest, ACellAddedAfterALookUpIsFound) {
+  WorkbookPlaces places({L"S"}, {L"S_"}, 2);
+  places.add({L"first", 1, {0, 0}});
+  EXPECT_EQ(places.find(L"later"), std::nullopt);
+  places.add({L"later", 1, {4, 2}});
+  places.add({L"S_D9", 1, {8, 3}});
+  places.add({L"first", 1, {9, 9}});
+  EXPECT_EQ(places.find(L"later"), L"S!C5");
+  EXPECT_EQ(places.find(L"S_D9"), L"S!D9");
+  EXPECT_EQ(places.find(L"first"), L"S!A1");
+}
+
 // Names made of a sheet's prefix and a cell's address are found as the
 // names that are kept are: only the exact name of the cell's own address
 // finds it, and a name that looks like another cell's address is kept as

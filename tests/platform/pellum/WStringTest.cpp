@@ -99,6 +99,44 @@ TEST(Utf8Conversion, PathBytesRoundTripThroughWideText) {
             "\xef\xbf\xbd\xef\xbf\xbd");
 }
 
+// Wide text of UTF-8, in place of what the output held (longer or
+// shorter): ASCII runs, every encoding length at the start, middle and
+// end; bytes that are no well-formed UTF-8 (a stray continuation byte, a
+// truncated sequence, an overlong form, a surrogate, a code point past
+// U+10FFFF) are refused wherever they stand.
+TEST(Utf8Conversion, DecodesEveryEncodingLengthAndRefusesMalformedBytes) {
+  const std::string run40(40, 'r');
+  const std::wstring wideRun40(40, L'r');
+  const struct {
+    std::string bytes;
+    std::wstring text;
+  } decoded[] = {
+      {"", L""},
+      {"x", L"x"},
+      {run40, wideRun40},
+      {"\xc3\xa9" + run40, L"\u00e9" + wideRun40},
+      {run40 + "\xe2\x82\xac" + run40, wideRun40 + L"\u20ac" + wideRun40},
+      {"a\xf0\x9f\x98\x80", L"a\U0001F600"},
+      {"\x7f\xc2\x80\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf",
+       std::wstring{L'\x7f', wchar_t(0x80), wchar_t(0x7FF), wchar_t(0xFFFF), wchar_t(0x10FFFF)}},
+  };
+  for (const auto& c : decoded)
+    for (const std::wstring& before : {std::wstring(), std::wstring(100, L'o')}) {
+      std::wstring out = before;
+      EXPECT_TRUE(Vexaro::decodeUtf8(c.bytes, out)) << c.bytes;
+      EXPECT_EQ(out, c.text) << c.bytes;
+    }
+  const std::string malformed[] = {"\x80",         "ab\xbf",       "\xc3",
+                                   "x\xe2\x82",   "\xc0\xaf",    "\xe0\x80\xaf",
+                                   "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff",
+                                   "\xc3\x28"};
+  for (const std::string& bytes : malformed) {
+    std::wstring out = L"old";
+    EXPECT_FALSE(Vexaro::decodeUtf8(run40 + bytes + run40, out)) << bytes;
+    EXPECT_FALSE(Vexaro::decodeUtf8(bytes, out)) << bytes;
+  }
+}
+
 // UTF-8 of wide text, appended after what the output holds: ASCII runs of
 // any length (also past the widths that are narrowed together), every
 // encoding length at the start, middle and end, and wide characters that
