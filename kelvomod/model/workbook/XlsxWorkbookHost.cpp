@@ -168,13 +168,12 @@ class XlsxHostRange : public WorkbookHostRange {
       formula = cells().formula(*cell);
     return true;
   }
-  // A cell of an array formula's block shows the block's formula, as in a
-  // spreadsheet.
-  bool getFormulas(InlineGrid& grid) override {
-    if (!fill(grid, [this](const HostCell* cell) { return formulaOf(cell); })) return false;
-    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
-    if (sheet == nullptr) return true;
-    for (const ArrayFormula& block : sheet->cells.arrayFormulas.all()) {
+  // Calls visit(anchor, row, column) for each cell of the range (row and
+  // column from 0 in it) that lies in a block of an array formula of the
+  // sheet, not a dynamic array's spill, whose anchor cell the sheet holds.
+  template <class Visit>
+  void forEachBlockCell(const XlsxWorkbookHost::Sheet& sheet, Visit visit) const {
+    for (const ArrayFormula& block : sheet.cells.arrayFormulas.all()) {
       if (block.dynamic) continue;
       const HostCell* anchor = cells().find(block.range.first);
       if (anchor == nullptr) continue;
@@ -184,8 +183,18 @@ class XlsxHostRange : public WorkbookHostRange {
       const std::int32_t lastColumn = std::min(block.range.last.column + 1, rect_.lastColumn);
       for (std::int32_t r = firstRow; r <= lastRow; ++r)
         for (std::int32_t c = firstColumn; c <= lastColumn; ++c)
-          grid.at(r - rect_.firstRow, c - rect_.firstColumn) = formulaOf(anchor);
+          visit(*anchor, r - rect_.firstRow, c - rect_.firstColumn);
     }
+  }
+  // A cell of an array formula's block shows the block's formula, as in a
+  // spreadsheet.
+  bool getFormulas(InlineGrid& grid) override {
+    if (!fill(grid, [this](const HostCell* cell) { return formulaOf(cell); })) return false;
+    const Sheet* sheet = host_.sheetAt(1, rect_.sheet);
+    if (sheet == nullptr) return true;
+    forEachBlockCell(*sheet, [&](const HostCell& anchor, std::int32_t r, std::int32_t c) {
+      grid.at(r, c) = formulaOf(&anchor);
+    });
     return true;
   }
   // As getFormulas, a cell of an array formula's block takes the block's.
@@ -205,19 +214,9 @@ class XlsxHostRange : public WorkbookHostRange {
     walk(*sheet, rows, [&](std::int32_t r, const HostCell& cell) {
       kindAt(r, cell.position.column - (rect_.firstColumn - 1)) = sheet->formulaKind(cell);
     });
-    for (const ArrayFormula& block : sheet->cells.arrayFormulas.all()) {
-      if (block.dynamic) continue;
-      const HostCell* anchor = cells().find(block.range.first);
-      if (anchor == nullptr) continue;
-      const HostFormulaKind kind = sheet->formulaKind(*anchor);
-      const std::int32_t firstRow = std::max(block.range.first.row + 1, rect_.firstRow);
-      const std::int32_t lastRow = std::min(block.range.last.row + 1, rect_.lastRow);
-      const std::int32_t firstColumn = std::max(block.range.first.column + 1, rect_.firstColumn);
-      const std::int32_t lastColumn = std::min(block.range.last.column + 1, rect_.lastColumn);
-      for (std::int32_t r = firstRow; r <= lastRow; ++r)
-        for (std::int32_t c = firstColumn; c <= lastColumn; ++c)
-          kindAt(r - rect_.firstRow, c - rect_.firstColumn) = kind;
-    }
+    forEachBlockCell(*sheet, [&](const HostCell& anchor, std::int32_t r, std::int32_t c) {
+      kindAt(r, c) = sheet->formulaKind(anchor);
+    });
     return true;
   }
   bool getFormula(InlineCell& cell) override {

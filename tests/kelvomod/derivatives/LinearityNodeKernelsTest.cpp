@@ -139,26 +139,40 @@ TEST(LinearityNodeKernels, TheNodePastTheLimitIsTheLastOneAgain) {
   EXPECT_EQ(m.context().errorCode, kErrorNotEnoughMemory);
 }
 
-// A buffer prepared again after a run is as made: the nodes the run took
-// (the one at the limit among them, taken twice) hold their classes no
-// more, and every node names itself; the next run takes them from 1.
-TEST(LinearityNodeKernels, NodesTakenInARunAreAsMadeOnceTheBufferIsPreparedAgain) {
-  test::NodeModeContext m(kind::linearityNode, {{2, 2}}, 5);
-  Context& c = m.context();
-  Value x, y, r(&c);
-  m.linearityLeaf(x, 1);
-  const auto run = [&](std::int32_t operations) {
+// A context of the linearity mode with one variable's leaf x and room for
+// nodeLimit nodes, whose passes each prepare the buffer and then apply the
+// operation again and again to the result before (to x at first) and x.
+struct LinearityPasses {
+  LinearityPasses(std::int32_t nodeLimit, KernelOperation operation)
+      : m(kind::linearityNode, {{2, 2}}, nodeLimit), operation(operation) {
+    m.linearityLeaf(x, 1);
+  }
+  void run(std::int32_t operations) {
     c.operationCount = 0;
     ASSERT_TRUE(prepareAnalysisNodes(c, kind::linearityNode));
     for (std::int32_t i = 0; i < operations; ++i) {
       y.assign(r.kind == kind::linearityNode ? r : x);
-      ASSERT_TRUE(linearityArithmetic(KernelOperation::product, y, x, r));
+      ASSERT_TRUE(linearityArithmetic(operation, y, x, r));
     }
-  };
-  run(6);
-  c.clearError(-1);
-  run(0);
-  const std::vector<LinearityNodeValue>& nodes = c.analysisNodes->linearity;
+  }
+  const std::vector<LinearityNodeValue>& nodes() const { return c.analysisNodes->linearity; }
+  std::int32_t resultNode() const { return payloadOf<LinearityNodeValue>(r).own.index; }
+
+  test::NodeModeContext m;
+  Context& c = m.context();
+  Value x, y, r{&c};
+  KernelOperation operation;
+};
+
+// A buffer prepared again after a run is as made: the nodes the run took
+// (the one at the limit among them, taken twice) hold their classes no
+// more, and every node names itself; the next run takes them from 1.
+TEST(LinearityNodeKernels, NodesTakenInARunAreAsMadeOnceTheBufferIsPreparedAgain) {
+  LinearityPasses passes(5, KernelOperation::product);
+  passes.run(6);
+  passes.c.clearError(-1);
+  passes.run(0);
+  const std::vector<LinearityNodeValue>& nodes = passes.nodes();
   ASSERT_EQ(nodes.size(), 6u);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     SCOPED_TRACE(i);
@@ -166,10 +180,10 @@ TEST(LinearityNodeKernels, NodesTakenInARunAreAsMadeOnceTheBufferIsPreparedAgain
     EXPECT_EQ(nodes[i].own.code, kind::linearityNode);
     EXPECT_EQ(nodes[i].operandClasses, (std::array<std::int32_t, 2>{0, 0}));
     EXPECT_EQ(nodes[i].operands[0].index, 0);
-    EXPECT_EQ(nodes[i].context, &c);
+    EXPECT_EQ(nodes[i].context, &passes.c);
   }
-  run(2);
-  EXPECT_EQ(payloadOf<LinearityNodeValue>(r).own.index, 2);
+  passes.run(2);
+  EXPECT_EQ(passes.resultNode(), 2);
   EXPECT_EQ(nodes[2].operandClasses, (std::array<std::int32_t, 2>{degree::quadratic, degree::quadratic}));
   EXPECT_EQ(nodes[3].operandClasses, (std::array<std::int32_t, 2>{0, 0}));
 }
@@ -179,32 +193,21 @@ TEST(LinearityNodeKernels, NodesTakenInARunAreAsMadeOnceTheBufferIsPreparedAgain
 // naming itself and chaining to the one before, and a later pass that
 // takes more makes them in turn.
 TEST(LinearityNodeKernels, ABufferMakesOnlyTheNodesItsPassesTake) {
-  test::NodeModeContext m(kind::linearityNode, {{2, 2}}, 100000);
-  Context& c = m.context();
-  Value x, y, r(&c);
-  m.linearityLeaf(x, 1);
-  const auto run = [&](std::int32_t operations) {
-    c.operationCount = 0;
-    ASSERT_TRUE(prepareAnalysisNodes(c, kind::linearityNode));
-    for (std::int32_t i = 0; i < operations; ++i) {
-      y.assign(r.kind == kind::linearityNode ? r : x);
-      ASSERT_TRUE(linearityArithmetic(KernelOperation::sum, y, x, r));
-    }
-  };
-  run(3);
-  const std::vector<LinearityNodeValue>& nodes = c.analysisNodes->linearity;
+  LinearityPasses passes(100000, KernelOperation::sum);
+  passes.run(3);
+  const std::vector<LinearityNodeValue>& nodes = passes.nodes();
   ASSERT_EQ(nodes.size(), 4u);
   for (std::size_t i = 1; i < nodes.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(nodes[i].own.index, static_cast<std::int32_t>(i));
-    EXPECT_EQ(nodes[i].context, &c);
+    EXPECT_EQ(nodes[i].context, &passes.c);
   }
   EXPECT_EQ(nodes[3].operands[0].code, kind::linearityNode);
   EXPECT_EQ(nodes[3].operands[0].index, 2);
-  EXPECT_EQ(payloadOf<LinearityNodeValue>(r).own.index, 3);
-  run(5);
+  EXPECT_EQ(passes.resultNode(), 3);
+  passes.run(5);
   ASSERT_EQ(nodes.size(), 6u);
-  EXPECT_EQ(payloadOf<LinearityNodeValue>(r).own.index, 5);
+  EXPECT_EQ(passes.resultNode(), 5);
   EXPECT_EQ(nodes[5].operands[0].code, kind::linearityNode);
   EXPECT_EQ(nodes[5].operands[0].index, 4);
 }
