@@ -291,6 +291,9 @@ class CWorkbookModel {
   struct GridScratch {
     CellLocation at;  // the rectangle the grids hold, when held is set
     bool held = false;
+    // The values of a large grid were let go of once read (its formulas
+    // may still be read): they are to be read again.
+    bool valuesReleased = false;
     InlineGrid values;
     InlineGrid formulas;
     bool formulasRead = false;

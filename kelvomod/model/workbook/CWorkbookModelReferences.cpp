@@ -156,7 +156,7 @@ class CWorkbookModel::ScratchUse {
  public:
   explicit ScratchUse(GridScratch& scratch) : scratch_(scratch) {}
   ~ScratchUse() {
-    scratch_.held = scratch_.formulasRead = false;
+    scratch_.held = scratch_.formulasRead = scratch_.valuesReleased = false;
     scratch_.formulaKinds.clear();
     trimScratchGrid(scratch_.values);
     trimScratchGrid(scratch_.formulas);
@@ -169,8 +169,8 @@ class CWorkbookModel::ScratchUse {
 };
 
 bool CWorkbookModel::readScratchValues(WorkbookHostRange& range, const CellLocation& at) {
-  if (scratch_.held && sameRectangle(scratch_.at, at)) return true;
-  scratch_.held = scratch_.formulasRead = false;
+  if (scratch_.held && !scratch_.valuesReleased && sameRectangle(scratch_.at, at)) return true;
+  scratch_.held = scratch_.formulasRead = scratch_.valuesReleased = false;
   scratch_.formulaKinds.clear();
   if (!range.getValues(scratch_.values) || !linkGridFits(scratch_.values, at)) return false;
   scratch_.at.assign(at);
@@ -515,7 +515,7 @@ bool CWorkbookModel::readRangeContents(Resolution& r) {
   } else if (location.isValid()) {
     read = readScratchValues(range, location);
   } else {
-    scratch_.held = false;
+    scratch_.held = scratch_.valuesReleased = false;
     read = range.getValues(values);
   }
   bool failed =
@@ -901,6 +901,12 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, const SheetRec
   const std::int32_t rows = values.rows;
   const std::int32_t columns = values.columns;
   if (!sheetRecord) return true;
+  // A large grid's values go before its formulas come: the range is held
+  // twice at most, as its array and as one grid.
+  if (scratch_.values.cells.capacity() > kKeptScratchCells) {
+    scratch_.values.clear();
+    scratch_.valuesReleased = true;
+  }
   if (!readScratchFormulas(*r.range, r.location)) return false;
   const InlineGrid& formulas = scratch_.formulas;
   // A packed grid holds no texts that could show a formula's value: which

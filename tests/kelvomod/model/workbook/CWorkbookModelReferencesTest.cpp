@@ -170,6 +170,35 @@ TEST_F(WorkbookLinkResolutionTest, ARangeReadAfterTheHostChangedReadsItsCellsAne
   }
 }
 
+// A grid larger than the room the model keeps for the next read lets go of
+// its values before its formulas are read: the range still holds every
+// value and each formula cell, and the next read of the same cells, after
+// the host changed, reads them anew.
+TEST_F(WorkbookLinkResolutionTest, ALargeGridKeepsItsValuesAndFormulaCells) {
+  constexpr std::int32_t kRows = 70000;  // two columns: 140,000 cells
+  for (std::int32_t row = 1; row <= kRows; ++row) {
+    host.number(1, 1, row, 2, row);
+    host.number(1, 1, row, 3, -row);
+  }
+  host.cells[{1, 1, 5, 2}].formula = L"=2+3";
+  host.cells[{1, 1, kRows, 3}].formula = L"=0-70000";
+  Symbol* before = resolve(L"b1:c70000");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(listLength(*before), 2);
+  Value scratch(&context);
+  EXPECT_EQ(before->value.array->read(4, 0, scratch).number, 5);
+  EXPECT_EQ(before->value.array->read(kRows - 1, 1, scratch).number, -kRows);
+  EXPECT_EQ(before->value.array->read(kRows / 2, 1, scratch).number, -(kRows / 2 + 1));
+
+  host.number(1, 1, 9, 2, 90).formula = L"=90";
+  Symbol* after = model().resolveReference(0, 1, L"b1:c70000", nullptr, L"#2");
+  ASSERT_NE(after, nullptr);
+  ASSERT_NE(after, before);
+  EXPECT_EQ(listLength(*after), 3);
+  EXPECT_EQ(after->value.array->read(8, 0, scratch).number, 90);
+  EXPECT_EQ(after->value.array->read(kRows - 2, 0, scratch).number, kRows - 1);
+}
+
 TEST_F(WorkbookLinkResolutionTest, ArrayBlocksAndSpillsAreTheirOwnSymbols) {
   for (std::int32_t row = 1; row <= 2; ++row) {
     InMemoryWorkbookHost::Cell& cell = host.number(1, 1, row, 4, row);
