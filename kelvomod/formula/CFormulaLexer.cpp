@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -778,7 +777,7 @@ void CFormulaLexer::lookupFunction() {
   // Made anew in its place: the record holds a type for each possible
   // argument, a kilobyte that an assignment of a new record copies twice.
   std::destroy_at(&token_.functionInfo);
-  ::new (static_cast<void*>(&token_.functionInfo)) BuiltinInfo;
+  std::construct_at(&token_.functionInfo);
   for (const FunctionFrame* frame = scope_; frame && frame->kind != framekind::global;
        frame = frame->enclosing)
     if (frame->findMember(token_.text)) return;
